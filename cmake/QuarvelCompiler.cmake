@@ -1,0 +1,38 @@
+# Compiler, language level, output folders and the compiler cache.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+# Hidden visibility: every library exports what its generated export header marks.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
+
+# Qt's own headers stay quiet; ours keep -Wall -Wextra clean.
+set(QUARVEL_WARNINGS -Wall -Wextra)
+
+# Keep object files small in debug builds: line tables are enough for backtraces.
+string(REPLACE "-g" "-g1" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+
+# The compiler cache. The source root is its base folder and the folder itself is
+# not hashed, so that a fresh clone elsewhere (as CI makes) hits what an earlier
+# build compiled. Precompiled headers need the sloppiness below to be cacheable.
+option(QUARVEL_USE_CCACHE "Compile through ccache when it is installed" ON)
+find_program(QUARVEL_CCACHE ccache)
+if(QUARVEL_USE_CCACHE AND QUARVEL_CCACHE)
+    set(_quarvel_launcher
+        "${CMAKE_COMMAND}" -E env
+        "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
+        "CCACHE_NOHASHDIR=1"
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,locale"
+        "CCACHE_COMPILERCHECK=content"
+        "${QUARVEL_CCACHE}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_quarvel_launcher})
+    set(CMAKE_C_COMPILER_LAUNCHER ${_quarvel_launcher})
+endif()

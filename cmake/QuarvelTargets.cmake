@@ -1,0 +1,92 @@
+# One helper per kind of target. A new library is a few lines:
+#
+#   quarvel_add_library(NAME tabex
+#       SOURCES src/... RESOURCES resources/tabex.qrc
+#       DEPENDS kernix Qt6::Sql          # public: part of the headers
+#       PRIVATE_DEPENDS ZLIB::ZLIB)      # used inside only
+#
+# Every library is a shared library with hidden visibility and a generated export
+# header <name>/<name>_export.h defining <NAME>_EXPORT. Headers that other
+# deliverables use live in include/<name>/ beside the CMakeLists.txt.
+
+include(CMakeParseArguments)
+include(GenerateExportHeader)
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+
+function(_quarvel_common target)
+    target_compile_options(${target} PRIVATE ${QUARVEL_WARNINGS})
+    target_include_directories(${target} PRIVATE "${CMAKE_BINARY_DIR}/include")
+    target_compile_definitions(${target} PRIVATE
+        QT_NO_KEYWORDS
+        QT_USE_QSTRINGBUILDER
+        QT_NO_CAST_FROM_BYTEARRAY)
+    quarvel_use_pch(${target})
+endfunction()
+
+function(quarvel_add_library)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;RESOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+    add_library(${ARG_NAME} SHARED ${ARG_SOURCES} ${ARG_RESOURCES})
+    string(TOUPPER ${ARG_NAME} _upper)
+    generate_export_header(${ARG_NAME}
+        BASE_NAME ${_upper}
+        EXPORT_FILE_NAME "${CMAKE_BINARY_DIR}/include/${ARG_NAME}/${ARG_NAME}_export.h")
+    target_include_directories(${ARG_NAME}
+        PUBLIC
+            "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>"
+            "$<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/include>"
+        PRIVATE
+            "${CMAKE_CURRENT_SOURCE_DIR}/src")
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+    set_target_properties(${ARG_NAME} PROPERTIES
+        VERSION ${PROJECT_VERSION}
+        SOVERSION ${PROJECT_VERSION_MAJOR})
+    _quarvel_common(${ARG_NAME})
+endfunction()
+
+# Module libraries are loaded by the main program from its own folder.
+function(quarvel_add_module)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;RESOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+    quarvel_add_library(NAME ${ARG_NAME}
+        SOURCES ${ARG_SOURCES}
+        RESOURCES ${ARG_RESOURCES}
+        DEPENDS ${ARG_DEPENDS}
+        PRIVATE_DEPENDS ${ARG_PRIVATE_DEPENDS})
+    set_target_properties(${ARG_NAME} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+endfunction()
+
+function(quarvel_add_program)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;RESOURCES;DEPENDS" ${ARGN})
+    add_executable(${ARG_NAME} ${ARG_SOURCES} ${ARG_RESOURCES})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS})
+    target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
+    _quarvel_common(${ARG_NAME})
+endfunction()
+
+# A library's tests: one executable <name>_tests, its cases named <name>.<Suite>.<Test>
+# so that `ctest -R <name>` runs one library's tests. Tests run on Qt's offscreen
+# platform with their settings and data folders in a temporary place.
+function(quarvel_add_test)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;RESOURCES;DEPENDS" ${ARGN})
+    set(_exe ${ARG_NAME}_tests)
+    add_executable(${_exe} ${ARG_SOURCES} ${ARG_RESOURCES})
+    target_link_libraries(${_exe} PRIVATE quarvel_test_main ${ARG_DEPENDS})
+    target_include_directories(${_exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+    _quarvel_common(${_exe})
+    gtest_discover_tests(${_exe}
+        TEST_PREFIX "${ARG_NAME}."
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
+            TIMEOUT 300)
+endfunction()
+
+function(quarvel_add_benchmark)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_link_libraries(${ARG_NAME} PRIVATE benchmark::benchmark_main ${ARG_DEPENDS})
+    _quarvel_common(${ARG_NAME})
+endfunction()
