@@ -1,0 +1,83 @@
+#pragma once
+
+// The foundation's exceptions. Every failure that the libraries report derives
+// from DException, whose message is the text shown to the user. They are thrown
+// by value and caught by reference.
+
+#include <kernix/kernix_export.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+class KERNIX_EXPORT DException : public std::exception
+{
+public:
+    DException();
+    DException(const DException&);
+    DException& operator=(const DException&);
+    ~DException() override;
+
+    // The message for the user; empty when the failure has no text.
+    virtual QString GetErrorMessage() const = 0;
+
+    const char* what() const noexcept override;
+
+private:
+    mutable QByteArray m_what;
+};
+
+// A failure of a system call, with the system's error number.
+class KERNIX_EXPORT DErrorException : public DException
+{
+public:
+    explicit DErrorException(unsigned long error);
+    ~DErrorException() override;
+
+    unsigned long GetError() const { return m_nError; }
+    QString GetErrorMessage() const override;
+
+private:
+    unsigned long m_nError;
+};
+
+// A failure described by its text.
+class KERNIX_EXPORT DGenericException : public DException
+{
+public:
+    explicit DGenericException(QString message);
+    ~DGenericException() override;
+
+    QString GetErrorMessage() const override;
+
+private:
+    QString m_strMessage;
+};
+
+// A failure of a serialization stream: reading past its end, using it in the
+// wrong direction, or data that cannot be what the stream should hold.
+class KERNIX_EXPORT DArchiveException : public DException
+{
+public:
+    enum Cause {
+        generic = 1,
+        endOfFile,
+        wrongMode,
+        badData,
+    };
+
+    explicit DArchiveException(Cause cause);
+    ~DArchiveException() override;
+
+    Cause GetCause() const { return m_cause; }
+    QString GetErrorMessage() const override;
+
+private:
+    Cause m_cause;
+};
+
+// Does nothing for 0; otherwise throws DErrorException with the error number.
+KERNIX_EXPORT void DThrowErrorException(unsigned long error);
+
+[[noreturn]] KERNIX_EXPORT void DThrowGenericException(const QString& message);

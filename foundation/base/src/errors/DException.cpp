@@ -1,0 +1,77 @@
+#include <kernix/DException.h>
+
+#include "library/KernixStrings.h"
+
+#include <cstring>
+
+DException::DException() = default;
+DException::DException(const DException&) = default;
+DException& DException::operator=(const DException&) = default;
+DException::~DException() = default;
+
+const char* DException::what() const noexcept
+{
+    try {
+        m_what = GetErrorMessage().toUtf8();
+    } catch (...) {
+        return "DException";
+    }
+    return m_what.constData();
+}
+
+DErrorException::DErrorException(unsigned long error)
+    : m_nError(error)
+{
+}
+
+DErrorException::~DErrorException() = default;
+
+QString DErrorException::GetErrorMessage() const
+{
+    return QString::fromLocal8Bit(std::strerror(static_cast<int>(m_nError)));
+}
+
+DGenericException::DGenericException(QString message)
+    : m_strMessage(std::move(message))
+{
+}
+
+DGenericException::~DGenericException() = default;
+
+QString DGenericException::GetErrorMessage() const
+{
+    return m_strMessage;
+}
+
+DArchiveException::DArchiveException(Cause cause)
+    : m_cause(cause)
+{
+}
+
+DArchiveException::~DArchiveException() = default;
+
+QString DArchiveException::GetErrorMessage() const
+{
+    switch (m_cause) {
+    case endOfFile:
+        return KernixLoadString(KernixString::ArchiveEndOfFile);
+    case wrongMode:
+        return KernixLoadString(KernixString::ArchiveWrongMode);
+    case badData:
+        return KernixLoadString(KernixString::ArchiveBadData);
+    case generic:
+        break;
+    }
+    return KernixLoadString(KernixString::ArchiveGeneric);
+}
+
+void DThrowErrorException(unsigned long error)
+{
+    if (error != 0)
+        throw DErrorException(error);
+}
+
+void DThrowGenericException(const QString& message)
+{
+    throw DGenericException(message);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// The library's own strings: loaded from its string table and formatted with it.
+// Every message of the library goes through these two helpers.
+
+#include <QString>
+
+class DResourceHandle;
+
+const DResourceHandle& KernixResources();
+
+QString KernixLoadString(unsigned id);
+
+// The string used as a printf-style format.
+QString KernixFormatString(unsigned id, ...);
+
+// Numbers of the library's own strings.
+namespace KernixString {
+enum : unsigned {
+    Elementi = 1000,
+    CompressMemory = 1049,
+    CompressBuffer = 1050,
+    CompressLevel = 1051,
+    CompressCorrupt = 1052,
+    CompressGeneral = 1053,
+    VersioneSconosciuta = 1054,
+    VersionDate = 15000,
+    ArchiveGeneric = 19000,
+    ArchiveEndOfFile = 19001,
+    ArchiveWrongMode = 19002,
+    ArchiveBadData = 19003,
+};
+}
