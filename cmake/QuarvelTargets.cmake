@@ -14,6 +14,9 @@ include(GenerateExportHeader)
 
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
+# Resource format 1 carries no file times, so a fresh clone compiles the same
+# resource sources and the compiler cache hits them.
+set(CMAKE_AUTORCC_OPTIONS --format-version 1)
 
 function(_quarvel_common target)
     target_compile_options(${target} PRIVATE ${QUARVEL_WARNINGS})
