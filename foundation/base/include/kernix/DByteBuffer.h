@@ -82,6 +82,8 @@ protected:
     static void Free(unsigned char* block);
 
 private:
+    // Becomes the source transformed; emptied when the transformation fails.
+    void FromSource(const DByteBuffer& source, void (DByteBuffer::*transform)());
     void Take(unsigned char* block, unsigned size, unsigned capacity);
 
     unsigned m_nSize = 0;

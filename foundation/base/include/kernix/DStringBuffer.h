@@ -48,6 +48,10 @@ public:
     QString ToString() const;
 
 private:
+    // Opens a gap of count bytes at the position (the end when out of range) and
+    // returns where it starts.
+    char* MakeRoom(int count, int& position);
+
     char* m_pData = nullptr;
     int m_nLength = 0;
     int m_nCapacity = 0;

@@ -265,15 +265,18 @@ void DByteBuffer::Compress()
 
 void DByteBuffer::Compress(const DByteBuffer& source)
 {
-    if (&source == this) {
-        Compress();
-        return;
-    }
-    *this = source;
+    FromSource(source, &DByteBuffer::Compress);
+}
+
+void DByteBuffer::FromSource(const DByteBuffer& source, void (DByteBuffer::*transform)())
+{
+    if (&source != this)
+        *this = source;
     try {
-        Compress();
+        (this->*transform)();
     } catch (...) {
-        RemoveAll();
+        if (&source != this)
+            RemoveAll();
         throw;
     }
 }
@@ -314,17 +317,7 @@ void DByteBuffer::Decompress()
 
 void DByteBuffer::Decompress(const DByteBuffer& source)
 {
-    if (&source == this) {
-        Decompress();
-        return;
-    }
-    *this = source;
-    try {
-        Decompress();
-    } catch (...) {
-        RemoveAll();
-        throw;
-    }
+    FromSource(source, &DByteBuffer::Decompress);
 }
 
 // ---- hexadecimal text ----------------------------------------------------------

@@ -17,29 +17,53 @@
 
 namespace {
 
+// One program-state option: its value name under "Program", its state (-1 until
+// read) and the server that tells its clients of every change.
+struct ProgramFlag
+{
+    explicit ProgramFlag(const char* valueName)
+        : name(valueName)
+    {
+    }
+
+    QString Key() const { return QStringLiteral("Program/") + QLatin1String(name); }
+
+    void Set(int value)
+    {
+        state = value ? 1 : 0;
+        QSettings().setValue(Key(), state);
+        server.SinkAdvise(long(state), nullptr);
+    }
+
+    // Reads the setting on first use; writeBack stores it again (and advises).
+    int Get(bool writeBack)
+    {
+        if (state == -1) {
+            const int stored = QSettings().value(Key(), 1).toInt();
+            if (writeBack)
+                Set(stored);
+            else
+                state = stored ? 1 : 0;
+        }
+        return state == 1 ? 1 : 0;
+    }
+
+    const char* name;
+    int state = -1;
+    DSinkServer server;
+};
+
 struct ProgramStates
 {
-    int wizard = -1;
-    int inputCode = -1;
-    int modifyStruct = -1;
-    DSinkServer inputCodeServer;
-    DSinkServer modifyStructServer;
+    ProgramFlag wizard {"Wizard"};
+    ProgramFlag inputCode {"InputCode"};
+    ProgramFlag modifyStruct {"ModifyStruct"};
 };
 
 ProgramStates& states()
 {
     static ProgramStates s;
     return s;
-}
-
-int readProgramInt(const char* name)
-{
-    return QSettings().value(QStringLiteral("Program/") + QLatin1String(name), 1).toInt();
-}
-
-void writeProgramInt(const char* name, int value)
-{
-    QSettings().setValue(QStringLiteral("Program/") + QLatin1String(name), value);
 }
 
 } // namespace
@@ -61,19 +85,17 @@ void KernixUnitialize()
 {
 }
 
-// ---- Wizard --------------------------------------------------------------------
+// ---- program-state options ---------------------------------------------------
+// The Wizard option has no clients; InputCode is read without being written back.
 
 void WizardSetState(int state)
 {
-    states().wizard = state ? 1 : 0;
-    writeProgramInt("Wizard", states().wizard);
+    states().wizard.Set(state);
 }
 
 int WizardGetState()
 {
-    if (states().wizard == -1)
-        WizardSetState(readProgramInt("Wizard"));
-    return states().wizard == 1 ? 1 : 0;
+    return states().wizard.Get(true);
 }
 
 void WizardChangeState()
@@ -81,20 +103,14 @@ void WizardChangeState()
     WizardSetState(!WizardGetState());
 }
 
-// ---- InputCode -----------------------------------------------------------------
-
 void InputCodeSetState(int state)
 {
-    states().inputCode = state ? 1 : 0;
-    writeProgramInt("InputCode", states().inputCode);
-    states().inputCodeServer.SinkAdvise(long(states().inputCode), nullptr);
+    states().inputCode.Set(state);
 }
 
 int InputCodeGetState()
 {
-    if (states().inputCode == -1)
-        states().inputCode = readProgramInt("InputCode") ? 1 : 0;
-    return states().inputCode == 1 ? 1 : 0;
+    return states().inputCode.Get(false);
 }
 
 void InputCodeChangeState()
@@ -104,33 +120,27 @@ void InputCodeChangeState()
 
 void InputCodeSinkAdd(DSinkClient* client)
 {
-    states().inputCodeServer.SinkAddClient(client);
+    states().inputCode.server.SinkAddClient(client);
 }
 
 void InputCodeSinkRemove(DSinkClient* client)
 {
-    states().inputCodeServer.SinkRemoveClient(client);
+    states().inputCode.server.SinkRemoveClient(client);
 }
 
 int InputCodeIsSinkServer(DSinkServer* server)
 {
-    return server == &states().inputCodeServer ? 1 : 0;
+    return server == &states().inputCode.server ? 1 : 0;
 }
-
-// ---- ModifyStruct --------------------------------------------------------------
 
 void ModifyStructSetState(int state)
 {
-    states().modifyStruct = state ? 1 : 0;
-    writeProgramInt("ModifyStruct", states().modifyStruct);
-    states().modifyStructServer.SinkAdvise(long(states().modifyStruct), nullptr);
+    states().modifyStruct.Set(state);
 }
 
 int ModifyStructGetState()
 {
-    if (states().modifyStruct == -1)
-        ModifyStructSetState(readProgramInt("ModifyStruct"));
-    return states().modifyStruct == 1 ? 1 : 0;
+    return states().modifyStruct.Get(true);
 }
 
 void ModifyStructChangeState()
@@ -140,27 +150,27 @@ void ModifyStructChangeState()
 
 void ModifyStructSinkAdd(DSinkClient* client)
 {
-    states().modifyStructServer.SinkAddClient(client);
+    states().modifyStruct.server.SinkAddClient(client);
 }
 
 void ModifyStructSinkRemove(DSinkClient* client)
 {
-    states().modifyStructServer.SinkRemoveClient(client);
+    states().modifyStruct.server.SinkRemoveClient(client);
 }
 
 int ModifyStructIsSinkServer(DSinkServer* server)
 {
-    return server == &states().modifyStructServer ? 1 : 0;
+    return server == &states().modifyStruct.server ? 1 : 0;
 }
 
 DSinkServer* ModifyStructGetSinkServer()
 {
-    return &states().modifyStructServer;
+    return &states().modifyStruct.server;
 }
 
 void KernixResetProgramStates()
 {
-    states().wizard = states().inputCode = states().modifyStruct = -1;
+    states().wizard.state = states().inputCode.state = states().modifyStruct.state = -1;
 }
 
 // ---- files beside the program --------------------------------------------------

@@ -45,10 +45,8 @@ void DStringBuffer::Alloc(int size)
     m_nCapacity = capacity;
 }
 
-void DStringBuffer::Insert(char c, int count, int position)
+char* DStringBuffer::MakeRoom(int count, int& position)
 {
-    if (count <= 0)
-        return;
     if (count > std::numeric_limits<int>::max() - m_nLength)
         throw std::bad_alloc();
     if (position < 0 || position > m_nLength)
@@ -57,8 +55,14 @@ void DStringBuffer::Insert(char c, int count, int position)
     if (position < m_nLength)
         std::memmove(
             m_pData + position + count, m_pData + position, std::size_t(m_nLength - position));
-    std::memset(m_pData + position, c, std::size_t(count));
     m_nLength += count;
+    return m_pData + position;
+}
+
+void DStringBuffer::Insert(char c, int count, int position)
+{
+    if (count > 0)
+        std::memset(MakeRoom(count, position), c, std::size_t(count));
 }
 
 void DStringBuffer::Insert(const char* text, int length, int position)
@@ -67,23 +71,13 @@ void DStringBuffer::Insert(const char* text, int length, int position)
         length = text ? static_cast<int>(std::strlen(text)) : 0;
     if (length <= 0)
         return;
-    if (length > std::numeric_limits<int>::max() - m_nLength)
-        throw std::bad_alloc();
-    if (position < 0 || position > m_nLength)
-        position = m_nLength;
     // The text may lie inside this buffer: keep it while the storage moves.
-    const bool inside = m_pData && text >= m_pData && text < m_pData + m_nCapacity;
     QByteArray copy;
-    if (inside) {
+    if (m_pData && text >= m_pData && text < m_pData + m_nCapacity) {
         copy = QByteArray(text, length);
         text = copy.constData();
     }
-    Alloc(m_nLength + length);
-    if (position < m_nLength)
-        std::memmove(
-            m_pData + position + length, m_pData + position, std::size_t(m_nLength - position));
-    std::memcpy(m_pData + position, text, std::size_t(length));
-    m_nLength += length;
+    std::memcpy(MakeRoom(length, position), text, std::size_t(length));
 }
 
 void DStringBuffer::InsertNumber(long value, int position)
