@@ -259,7 +259,12 @@ void DByteBuffer::Compress()
     }
     const unsigned size = kHeaderSize + static_cast<unsigned>(streamLength);
     const unsigned shrunk = roundedSize(size);
-    block = Realloc(block, capacity, shrunk);
+    try {
+        block = Realloc(block, capacity, shrunk);
+    } catch (...) {
+        Free(block);
+        throw;
+    }
     Take(block, size, shrunk);
 }
 
