@@ -109,29 +109,31 @@ void DTreeLoad(QTreeWidget& tree, const QStringList& texts, const QList<long>& i
 
     const QList<QIcon> images = imageList(tree);
     const bool useImages = leafImage >= 0 && parentImage >= 0;
-    auto depthOf = [](const QString& text) {
-        int depth = 0;
-        while (depth < text.size() && text[depth] == u'\t')
-            ++depth;
-        return depth;
+    auto tabsOf = [&texts](qsizetype i) {
+        int tabs = 0;
+        if (i < texts.size()) {
+            while (tabs < texts[i].size() && texts[i][tabs] == u'\t')
+                ++tabs;
+        }
+        return tabs;
     };
 
     // parents[d] is the item under which a text of depth d goes; null is the root.
     std::vector<QTreeWidgetItem*> parents {parent};
+    int tabs = tabsOf(0);
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const QString& text = texts[i];
+        const int nextTabs = tabsOf(i + 1);
         // A text deeper than one level below the one before it goes one level below.
-        const int depth = std::min<int>(depthOf(text), int(parents.size()) - 1);
+        const int depth = std::min<int>(tabs, int(parents.size()) - 1);
         QTreeWidgetItem* under = parents[std::size_t(depth)];
 
         auto* item = under ? new QTreeWidgetItem(under) : new QTreeWidgetItem(&tree);
-        item->setText(0, text.mid(depthOf(text)));
+        item->setText(0, texts[i].mid(tabs));
         const long id = i < ids.size() ? ids[i] : 0;
         item->setData(0, DTreeIdRole, QVariant::fromValue<qlonglong>(id));
 
         if (useImages) {
-            const bool hasDeeperNext
-                = i + 1 < texts.size() && depthOf(texts[i + 1]) > depthOf(text);
+            const bool hasDeeperNext = i + 1 < texts.size() && nextTabs > tabs;
             setImage(item, hasDeeperNext ? parentImage : leafImage, images);
         } else {
             item->setData(0, DTreeImageRole, 0);
@@ -141,6 +143,7 @@ void DTreeLoad(QTreeWidget& tree, const QStringList& texts, const QList<long>& i
 
         parents.resize(std::size_t(depth) + 1);
         parents.push_back(item);
+        tabs = nextTabs;
     }
 
     if (checked)

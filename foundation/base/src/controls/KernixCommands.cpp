@@ -92,8 +92,6 @@ int DEditItemLoadToolbar(QToolBar* bar)
         DEditCommand::MoveDown,
         DEditCommand::LevelUp,
     };
-    if (!DImageManager::HasIcon(DEditCommand::Insert))
-        KernixRegisterCommandImages();
     bar->setWindowTitle(KernixLoadString(KernixString::Elementi));
     bar->setIconSize(QSize(16, 16));
     for (unsigned id : kLayout) {

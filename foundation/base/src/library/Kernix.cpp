@@ -1,7 +1,6 @@
 #include <kernix/Kernix.h>
 
 #include <kernix/DCompressFile.h>
-#include <kernix/DImageManager.h>
 #include <kernix/DSinkServer.h>
 #include <kernix/DTextUtil.h>
 

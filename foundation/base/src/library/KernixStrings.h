@@ -23,7 +23,6 @@ enum : unsigned {
     CompressLevel = 1051,
     CompressCorrupt = 1052,
     CompressGeneral = 1053,
-    VersioneSconosciuta = 1054,
     VersionDate = 15000,
     ArchiveGeneric = 19000,
     ArchiveEndOfFile = 19001,
