@@ -36,3 +36,18 @@ if(QUARVEL_USE_CCACHE AND QUARVEL_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_quarvel_launcher})
     set(CMAKE_C_COMPILER_LAUNCHER ${_quarvel_launcher})
 endif()
+
+# The fuzz build: a second configuration with clang (scripts/test makes it in
+# build/fuzz) where every library is instrumented for libFuzzer and built with the
+# address and undefined-behaviour sanitizers; only the fuzz targets are built there.
+option(QUARVEL_FUZZ "Build the fuzz targets with clang's libFuzzer and sanitizers" OFF)
+set(QUARVEL_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs in the test command")
+if(QUARVEL_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "QUARVEL_FUZZ needs clang (CC=clang CXX=clang++)")
+    endif()
+    add_compile_options(-O1 -fno-omit-frame-pointer
+        -fsanitize=address,undefined -fsanitize=fuzzer-no-link
+        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -72,6 +72,9 @@ endfunction()
 # so that `ctest -R <name>` runs one library's tests. Tests run on Qt's offscreen
 # platform with their settings and data folders in a temporary place.
 function(quarvel_add_test)
+    if(QUARVEL_FUZZ)
+        return()
+    endif()
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;RESOURCES;DEPENDS" ${ARGN})
     set(_exe ${ARG_NAME}_tests)
     add_executable(${_exe} ${ARG_SOURCES} ${ARG_RESOURCES})
@@ -92,4 +95,46 @@ function(quarvel_add_benchmark)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE benchmark::benchmark_main ${ARG_DEPENDS})
     _quarvel_common(${ARG_NAME})
+endfunction()
+
+# A fuzz target of a library: SOURCES define LLVMFuzzerTestOneInput (and, when
+# needed, LLVMFuzzerInitialize); CORPUS is the folder of seed inputs.
+#
+#   quarvel_add_fuzzer(LIBRARY kernix NAME archive
+#       SOURCES fuzz/archive_fuzz.cpp DEPENDS kernix CORPUS fuzz/corpus/archive)
+#
+# In the normal build the target replays its seeds and a fixed series of mutations
+# of them (test <library>.fuzz.<name>), so a crash found once stays fixed. In the
+# fuzz build (QUARVEL_FUZZ) it is a libFuzzer program run for QUARVEL_FUZZ_SECONDS
+# under the sanitizers (test <library>.fuzz.<name>, label "fuzz").
+if(NOT TARGET quarvel_fuzzers)
+    add_custom_target(quarvel_fuzzers)
+endif()
+
+function(quarvel_add_fuzzer)
+    cmake_parse_arguments(ARG "" "LIBRARY;NAME;CORPUS" "SOURCES;DEPENDS" ${ARGN})
+    set(_exe fuzz_${ARG_LIBRARY}_${ARG_NAME})
+    get_filename_component(_corpus "${ARG_CORPUS}" ABSOLUTE)
+    add_executable(${_exe} ${ARG_SOURCES})
+    target_link_libraries(${_exe} PRIVATE ${ARG_DEPENDS})
+    target_include_directories(${_exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+    _quarvel_common(${_exe})
+    add_dependencies(quarvel_fuzzers ${_exe})
+    if(QUARVEL_FUZZ)
+        target_link_options(${_exe} PRIVATE -fsanitize=fuzzer)
+        set(_work "${CMAKE_CURRENT_BINARY_DIR}/${_exe}_corpus")
+        file(MAKE_DIRECTORY "${_work}")
+        add_test(NAME ${ARG_LIBRARY}.fuzz.${ARG_NAME}
+            COMMAND $<TARGET_FILE:${_exe}> -max_total_time=${QUARVEL_FUZZ_SECONDS}
+                -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "${_work}" "${_corpus}")
+        set_tests_properties(${ARG_LIBRARY}.fuzz.${ARG_NAME} PROPERTIES
+            LABELS fuzz
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+    else()
+        target_link_libraries(${_exe} PRIVATE quarvel_fuzz_replay)
+        add_test(NAME ${ARG_LIBRARY}.fuzz.${ARG_NAME}
+            COMMAND $<TARGET_FILE:${_exe}> "${_corpus}")
+        set_tests_properties(${ARG_LIBRARY}.fuzz.${ARG_NAME} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    endif()
 endfunction()
