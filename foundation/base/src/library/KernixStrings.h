@@ -23,6 +23,7 @@ enum : unsigned {
     CompressLevel = 1051,
     CompressCorrupt = 1052,
     CompressGeneral = 1053,
+    VersionUnknown = 1054,
     VersionDate = 15000,
     ArchiveGeneric = 19000,
     ArchiveEndOfFile = 19001,
