@@ -77,6 +77,30 @@ private:
     Cause m_cause;
 };
 
+// A failure of a file operation, with the file it concerns.
+class KERNIX_EXPORT DFileException : public DException
+{
+public:
+    enum Cause {
+        generic = 1,
+        // The file could not be written or replaced.
+        writeFailed,
+        // The file could not be removed.
+        removeFailed,
+    };
+
+    DFileException(Cause cause, QString fileName);
+    ~DFileException() override;
+
+    Cause GetCause() const { return m_cause; }
+    const QString& GetFileName() const { return m_strFileName; }
+    QString GetErrorMessage() const override;
+
+private:
+    Cause m_cause;
+    QString m_strFileName;
+};
+
 // Does nothing for 0; otherwise throws DErrorException with the error number.
 KERNIX_EXPORT void DThrowErrorException(unsigned long error);
 

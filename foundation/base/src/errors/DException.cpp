@@ -65,6 +65,28 @@ QString DArchiveException::GetErrorMessage() const
     return KernixLoadString(KernixString::ArchiveGeneric);
 }
 
+DFileException::DFileException(Cause cause, QString fileName)
+    : m_cause(cause)
+    , m_strFileName(std::move(fileName))
+{
+}
+
+DFileException::~DFileException() = default;
+
+QString DFileException::GetErrorMessage() const
+{
+    const QByteArray name = m_strFileName.toUtf8();
+    switch (m_cause) {
+    case writeFailed:
+        return KernixFormatString(KernixString::FileWriteFailed, name.constData());
+    case removeFailed:
+        return KernixFormatString(KernixString::FileRemoveFailed, name.constData());
+    case generic:
+        break;
+    }
+    return KernixFormatString(KernixString::FileGeneric, name.constData());
+}
+
 void DThrowErrorException(unsigned long error)
 {
     if (error != 0)

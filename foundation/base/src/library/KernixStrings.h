@@ -29,5 +29,8 @@ enum : unsigned {
     ArchiveEndOfFile = 19001,
     ArchiveWrongMode = 19002,
     ArchiveBadData = 19003,
+    FileGeneric = 19004,
+    FileWriteFailed = 19005,
+    FileRemoveFailed = 19006,
 };
 }
