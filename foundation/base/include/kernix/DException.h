@@ -42,6 +42,21 @@ private:
     unsigned long m_nError;
 };
 
+// A failure of the foundation's global memory blocks (DGlobal.h), with the error
+// number the failed operation left as the thread's last error.
+class KERNIX_EXPORT DGlobalException : public DException
+{
+public:
+    explicit DGlobalException(unsigned long error);
+    ~DGlobalException() override;
+
+    unsigned long GetError() const { return m_nError; }
+    QString GetErrorMessage() const override;
+
+private:
+    unsigned long m_nError;
+};
+
 // A failure described by its text.
 class KERNIX_EXPORT DGenericException : public DException
 {
@@ -105,3 +120,7 @@ private:
 KERNIX_EXPORT void DThrowErrorException(unsigned long error);
 
 [[noreturn]] KERNIX_EXPORT void DThrowGenericException(const QString& message);
+
+// Does nothing when the thread's last global-memory error is 0 (so callers go on
+// after it); otherwise throws DGlobalException with it.
+KERNIX_EXPORT void DThrowGlobalException();

@@ -1,5 +1,7 @@
 #include <kernix/DException.h>
 
+#include <kernix/DGlobal.h>
+
 #include "library/KernixStrings.h"
 
 #include <cstring>
@@ -27,6 +29,18 @@ DErrorException::DErrorException(unsigned long error)
 DErrorException::~DErrorException() = default;
 
 QString DErrorException::GetErrorMessage() const
+{
+    return QString::fromLocal8Bit(std::strerror(static_cast<int>(m_nError)));
+}
+
+DGlobalException::DGlobalException(unsigned long error)
+    : m_nError(error)
+{
+}
+
+DGlobalException::~DGlobalException() = default;
+
+QString DGlobalException::GetErrorMessage() const
 {
     return QString::fromLocal8Bit(std::strerror(static_cast<int>(m_nError)));
 }
@@ -96,4 +110,11 @@ void DThrowErrorException(unsigned long error)
 void DThrowGenericException(const QString& message)
 {
     throw DGenericException(message);
+}
+
+void DThrowGlobalException()
+{
+    const unsigned long error = DGlobalGetLastError();
+    if (error != 0)
+        throw DGlobalException(error);
 }
