@@ -354,8 +354,18 @@ TEST_F(NumberFormat, BuildsFormatTextsFromSettings)
     EXPECT_EQ(DNumberNumber(DNUMBER_NUMBER_DIGITS, DNumberSeparator::SystemNumber(),
                   DNumberSeparator::SystemNumber(), 2),
         QStringLiteral("#.##0,00"));
-    EXPECT_EQ(DNumberNumber(1, DNumberSeparator("#"), DNumberSeparator("\""), 1),
-        QStringLiteral("#\"\\\"\"##0\"#\"0"));
+    // Separators that mean something in a format are written as literal text
+    // that reads back as the same separators.
+    const QString quoted = DNumberNumber(1, DNumberSeparator("#"), DNumberSeparator("a\"b"), 1);
+    EXPECT_EQ(quoted, QStringLiteral("#\"a\"\\\"\"b\"##0\"#\"0"));
+    DNumberInfo parsed;
+    ASSERT_TRUE(DNumberGetInfo(quoted, parsed));
+    EXPECT_EQ(parsed.m_strThousand, QStringLiteral("a\"b"));
+    EXPECT_EQ(parsed.m_strDecimal, QStringLiteral("#"));
+    EXPECT_EQ(parsed.m_nDecimals, 1);
+    QString formatted;
+    ASSERT_TRUE(DNumber(1234.5, quoted, formatted));
+    EXPECT_EQ(formatted, QStringLiteral("1a\"b234#5"));
 
     const QStringList& predefined = DNumberPredefinedFormats();
     ASSERT_EQ(predefined.size(), 18);
