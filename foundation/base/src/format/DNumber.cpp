@@ -13,8 +13,10 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -27,6 +29,12 @@ bool SameText(const Chars& a, const QString& b)
 {
     return a.size() == b.size()
         && std::memcmp(a.constData(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
+}
+
+bool SameChars(const Chars& a, const Chars& b)
+{
+    return a.size() == b.size()
+        && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(char16_t)) == 0;
 }
 
 // Separators are nearly always the system's: sharing those strings saves an
@@ -160,9 +168,7 @@ bool ParseSection(QStringView f, DNumberInfo& info)
         }
         case u'?':
             if (!ended && (phase == PhaseIntOpen || phase == PhaseIntEnded) && !pending.isEmpty()
-                && !SameText(pending,
-                    QString(
-                        reinterpret_cast<const QChar*>(thousand.constData()), thousand.size()))) {
+                && !SameChars(pending, thousand)) {
                 AssignText(info.m_strDecimal, pending);
             } else if (!(!ended && phase == PhaseDecimal && pending.isEmpty())) {
                 valid = false;
@@ -219,11 +225,7 @@ bool ParseSection(QStringView f, DNumberInfo& info)
                 }
                 break;
             case PhaseIntEnded:
-                if (!pending.isEmpty() && c == u'0'
-                    && !(pending.size() == thousand.size()
-                        && std::memcmp(pending.constData(), thousand.constData(),
-                               size_t(pending.size()) * sizeof(char16_t))
-                            == 0)) {
+                if (!pending.isEmpty() && c == u'0' && !SameChars(pending, thousand)) {
                     AssignText(info.m_strDecimal, pending);
                     info.m_nDecimals = 1;
                     info.m_nMinDecimals = 1;
