@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -99,6 +100,45 @@ TEST_F(NumberFormat, FormatsValuesByFormatTexts)
         EXPECT_TRUE(DNumber(c.value, format, text, &draw)) << qPrintable(format);
         EXPECT_EQ(text, QString::fromUtf16(c.text)) << qPrintable(format) << " " << c.value;
         EXPECT_EQ(draw.m_nColor, c.color) << qPrintable(format);
+    }
+}
+
+// Fixed decimals are written from the rounded value; the figures must be those
+// the C library's fixed-point conversion gives, for small and large values.
+TEST_F(NumberFormat, FixedDecimalsMatchTheExactExpansion)
+{
+    unsigned state = 7;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const int decimals = int(state % 7);
+        const double scale = std::pow(10.0, double(state % 17)) / 1000.0;
+        const double value = (double(state % 1000003) / 7.0) * scale * ((i % 3) ? 1 : -1);
+        const QString format
+            = decimals ? QStringLiteral("0,") + QString(decimals, u'0') : QStringLiteral("0");
+        QString text;
+        ASSERT_TRUE(DNumber(value, format, text));
+        const double rounded = DNumberRound(value, decimals, 5);
+        const int shown = std::min(decimals, DNumberDecimal(value));
+        char printed[512];
+        std::snprintf(printed, sizeof printed, "%.*f", shown, std::fabs(rounded));
+        // The C library writes its locale's decimal point.
+        QString expected = QString::fromLatin1(printed).replace(u',', u'.');
+        if (expected.contains(u'.')) {
+            while (expected.endsWith(u'0'))
+                expected.chop(1);
+            if (expected.endsWith(u'.'))
+                expected.chop(1);
+        }
+        qsizetype point = expected.indexOf(u'.');
+        QString fraction = point < 0 ? QString() : expected.mid(point + 1);
+        QString integer = point < 0 ? expected : expected.left(point);
+        while (fraction.size() < decimals)
+            fraction += u'0';
+        expected = integer + (decimals ? u',' + fraction : QString());
+        if (rounded < 0
+            && (integer != QStringLiteral("0") || fraction.count(u'0') != fraction.size()))
+            expected.prepend(u'-');
+        ASSERT_EQ(text, expected) << value << " " << decimals;
     }
 }
 

@@ -328,6 +328,42 @@ struct Figures
     bool nonZero = false;
 };
 
+// The figures of a value already rounded to its decimals, when they fit in an
+// integer that a double holds exactly: the scaled value is then within a hair of
+// a whole number, which is what the fixed-point conversion would give.
+bool MakeRoundedFigures(double magnitude, int decimals, Figures& fig)
+{
+    static const double powers[]
+        = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals < 0 || decimals > 15)
+        return false;
+    const double scaled = magnitude * powers[decimals];
+    if (!(scaled < 4.0e15))
+        return false;
+    unsigned long long whole = static_cast<unsigned long long>(std::llround(scaled));
+    // Figures from the right: the decimals, then the integer part.
+    char* end = fig.buffer + 40;
+    char* p = end;
+    for (int k = 0; k < decimals; ++k) {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    }
+    char* fractionStart = p;
+    char* fractionEnd = end;
+    while (fractionEnd > fractionStart && fractionEnd[-1] == '0')
+        --fractionEnd;
+    while (whole) {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    }
+    fig.integer = p;
+    fig.integerLength = int(fractionStart - p);
+    fig.fraction = fractionStart;
+    fig.fractionLength = int(fractionEnd - fractionStart);
+    fig.nonZero = fig.integerLength > 0 || fig.fractionLength > 0;
+    return true;
+}
+
 void MakeFigures(double magnitude, int decimals, Figures& fig)
 {
     if (!std::isfinite(magnitude)) {
@@ -444,7 +480,9 @@ qsizetype WriteSection(Out& out, QStringView f, const DNumberInfo& info, double 
         decimals = DNumberDecimal(value);
     }
     Figures fig;
-    MakeFigures(std::fabs(shown), std::max(decimals, 0), fig);
+    const bool rounded = info.m_nDecimals != DNUMBER_VARIABLE && decimals == info.m_nDecimals;
+    if (!rounded || !MakeRoundedFigures(std::fabs(shown), decimals, fig))
+        MakeFigures(std::fabs(shown), std::max(decimals, 0), fig);
     const bool negative = std::signbit(shown);
     const int end = info.m_nSectionEnd + 1;
 
