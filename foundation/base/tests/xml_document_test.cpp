@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray ReadAll(const QString& path)
@@ -284,4 +290,100 @@ TEST(XmlDocument, OutsideDocumentsExpandNoEntities)
     EXPECT_FALSE(SavedText(document).contains(QStringLiteral("segreto")));
     QString value;
     EXPECT_EQ(DXMLGetValue(document, "a", value), 0);
+}
+
+namespace {
+
+// A listening socket on the loopback that records whether anyone connected.
+class Listener
+{
+public:
+    Listener()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0
+            || ::listen(m_socket, 16) != 0
+            || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~Listener()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    int Port() const { return m_port; }
+    QString Url(const char* file) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(QString::fromUtf8(file));
+    }
+    bool Connected() const
+    {
+        pollfd wait {m_socket, POLLIN, 0};
+        return ::poll(&wait, 1, 50) > 0;
+    }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+} // namespace
+
+TEST_F(XmlFiles, NothingReachesTheNetwork)
+{
+    Listener listener;
+    ASSERT_NE(listener.Port(), 0);
+    const QString document = QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"")
+        + listener.Url("r.dtd") + QStringLiteral("\" [<!ENTITY % p SYSTEM \"")
+        + listener.Url("p.ent") + QStringLiteral("\"> %p; <!ENTITY n SYSTEM \"")
+        + listener.Url("n.ent")
+        + QStringLiteral("\">]><r xmlns:xi=\"http://www.w3.org/2001/XInclude\">&n;"
+                         "<xi:include href=\"")
+        + listener.Url("x.xml") + QStringLiteral("\"/></r>");
+    try {
+        DXMLOpenText(document);
+    } catch (const DException&) {
+    }
+    WriteAll(Path("remote.xml"), document.toUtf8());
+    try {
+        DXMLOpen(Path("remote.xml"));
+    } catch (const DException&) {
+    }
+    try {
+        DXMLOpen(listener.Url("diretto.xml"));
+    } catch (const DException&) {
+    }
+
+    const QString schema
+        = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                         "<xs:include schemaLocation=\"")
+        + listener.Url("altro.xsd") + QStringLiteral("\"/><xs:element name=\"r\"/></xs:schema>");
+    WriteAll(Path("remote.xsd"), schema.toUtf8());
+    DXMLDocumentPtr small = DXMLOpenText(QStringLiteral("<r/>"));
+    try {
+        DXMLValidate(small, Path("remote.xsd"));
+    } catch (const DException&) {
+    }
+
+    const QString sheet
+        = QStringLiteral(
+              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+              "<xsl:import href=\"")
+        + listener.Url("base.xsl")
+        + QStringLiteral("\"/><xsl:template match=\"/\"><xsl:copy-of select=\"document('")
+        + listener.Url("d.xml") + QStringLiteral("')\"/></xsl:template></xsl:stylesheet>");
+    WriteAll(Path("remote.xsl"), sheet.toUtf8());
+    try {
+        DXMLSave(small, Path("out.txt"), Path("remote.xsl"));
+    } catch (const DException&) {
+    }
+    EXPECT_FALSE(listener.Connected());
 }
