@@ -956,9 +956,13 @@ int DXMLGetIDValueHash(const DXMLNodePtr& node, const char* path, long& hash)
 
 void DXMLSetValueFormat(const DXMLNodePtr& node, const char* name, const char* format, ...)
 {
+    if (!format) {
+        DXMLSetValue(node, name, QString());
+        return;
+    }
     va_list args;
     va_start(args, format);
-    const QString text = QString::vasprintf(format ? format : "", args);
+    const QString text = QString::vasprintf(format, args);
     va_end(args);
     DXMLSetValue(node, name, text);
 }
