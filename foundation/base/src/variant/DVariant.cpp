@@ -1,0 +1,769 @@
+#include <kernix/DVariant.h>
+
+#include <kernix/DByteBuffer.h>
+#include <kernix/DCodePage.h>
+#include <kernix/DException.h>
+
+#include "buffers/StreamBytes.h"
+#include "formula/PendingNumbers.h"
+#include "library/KernixStrings.h"
+
+#include <QDataStream>
+#include <QLocale>
+#include <QTimeZone>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace kernix;
+
+namespace {
+
+enum : unsigned {
+    stringConversion = 2013,
+    stringTrue = 15008,
+    stringFalse = 15009,
+};
+
+// Ranks of the kinds in the order of Compare.
+int rank(DVariant::Type type)
+{
+    switch (type) {
+    case DVariant::typeEmpty:
+    case DVariant::typeNull:
+        return 0;
+    case DVariant::typeShort:
+    case DVariant::typeLong:
+    case DVariant::typeByte:
+    case DVariant::typeULong:
+        return 1;
+    case DVariant::typeDouble:
+        return 2;
+    case DVariant::typeBool:
+        return 3;
+    case DVariant::typeString:
+        return 4;
+    case DVariant::typeDate:
+        return 5;
+    case DVariant::typeByteArray:
+        return 6;
+    }
+    return 7;
+}
+
+template <typename T> int sign(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+const QDate oleEpoch(1899, 12, 30);
+
+} // namespace
+
+// ---- Dates --------------------------------------------------------------------
+
+// An automation date counts days from 30 December 1899; before it the day is
+// negative while the fraction (the time of day) stays positive: -1.25 is
+// 29 December 1899 at 6:00.
+double DVariant::DateToOle(const QDateTime& date)
+{
+    const QDateTime local = date.toLocalTime();
+    const qint64 days = oleEpoch.daysTo(local.date());
+    const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
+
+QDateTime DVariant::OleToDate(double ole)
+{
+    if (!std::isfinite(ole) || std::fabs(ole) > 2958465.0 * 2)
+        return QDateTime();
+    const double whole = std::trunc(ole);
+    double fraction = std::fabs(ole - whole);
+    qint64 msecs = qint64(std::llround(fraction * 86400000.0));
+    qint64 days = qint64(whole);
+    if (msecs >= 86400000) {
+        msecs -= 86400000;
+        days += ole < 0 ? -1 : 1;
+    }
+    return QDateTime(
+        oleEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::LocalTime);
+}
+
+// ---- Construction -------------------------------------------------------------
+
+DVariant::DVariant()
+    : m_dDouble(0.0)
+{
+}
+
+DVariant::DVariant(const DVariant& other)
+    : m_nType(other.m_nType)
+    , m_dDouble(other.m_dDouble)
+    , m_strText(other.m_strText)
+    , m_bytes(other.m_bytes)
+{
+}
+
+DVariant::DVariant(const QVariant& value)
+    : DVariant()
+{
+    SetValue(value);
+}
+
+DVariant::~DVariant() = default;
+
+DVariant& DVariant::operator=(const DVariant& other)
+{
+    m_nType = other.m_nType;
+    m_dDouble = other.m_dDouble;
+    m_strText = other.m_strText;
+    m_bytes = other.m_bytes;
+    return *this;
+}
+
+DVariant::operator QVariant() const
+{
+    switch (m_nType) {
+    case typeShort:
+        return QVariant::fromValue(short(m_nLong));
+    case typeLong:
+        return QVariant(int(m_nLong));
+    case typeByte:
+        return QVariant::fromValue(uchar(m_nULong));
+    case typeULong:
+        return QVariant(uint(m_nULong));
+    case typeDouble:
+        return QVariant(m_dDouble);
+    case typeBool:
+        return QVariant(m_bBool);
+    case typeString:
+        return QVariant(m_strText);
+    case typeDate:
+        return QVariant(OleToDate(m_dDouble));
+    case typeByteArray:
+        return QVariant(m_bytes);
+    case typeEmpty:
+    case typeNull:
+        break;
+    }
+    return QVariant();
+}
+
+void DVariant::ThrowExceptionFormatConversion()
+{
+    DThrowGenericException(KernixLoadString(stringConversion));
+}
+
+// ---- Setting ------------------------------------------------------------------
+
+void DVariant::Clear()
+{
+    m_dDouble = 0.0;
+    m_strText.clear();
+    m_bytes.clear();
+}
+
+void DVariant::SetNull()
+{
+    Clear();
+    m_nType = typeNull;
+}
+
+void DVariant::SetValue(double value)
+{
+    Clear();
+    m_nType = typeDouble;
+    m_dDouble = value;
+}
+
+void DVariant::SetValue(long value)
+{
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        ThrowExceptionFormatConversion();
+    SetValue(int(value));
+}
+
+void DVariant::SetValue(int value)
+{
+    Clear();
+    m_nType = typeLong;
+    m_nLong = value;
+}
+
+void DVariant::SetValue(short value)
+{
+    Clear();
+    m_nType = typeShort;
+    m_nLong = value;
+}
+
+void DVariant::SetValue(unsigned char value)
+{
+    Clear();
+    m_nType = typeByte;
+    m_nULong = value;
+}
+
+void DVariant::SetValue(unsigned long value)
+{
+    if (value > std::numeric_limits<quint32>::max())
+        ThrowExceptionFormatConversion();
+    Clear();
+    m_nType = typeULong;
+    m_nULong = quint32(value);
+}
+
+void DVariant::SetValue(bool value)
+{
+    Clear();
+    m_nType = typeBool;
+    m_bBool = value;
+}
+
+void DVariant::SetValue(const char* value)
+{
+    SetValue(value ? QString::fromUtf8(value) : QString());
+}
+
+void DVariant::SetValue(const QString& value)
+{
+    if (value.isEmpty())
+        return SetNull();
+    Clear();
+    m_nType = typeString;
+    m_strText = value;
+}
+
+void DVariant::SetValue(const QDateTime& value)
+{
+    if (!value.isValid())
+        return SetNull();
+    Clear();
+    m_nType = typeDate;
+    m_dDouble = DateToOle(value);
+}
+
+void DVariant::SetDateOle(double ole)
+{
+    if (!std::isfinite(ole))
+        return SetNull();
+    Clear();
+    m_nType = typeDate;
+    m_dDouble = ole;
+}
+
+void DVariant::SetTimeValue(qint64 time, int withTime)
+{
+    if (time == 0 || time == -1)
+        return SetNull();
+    QDateTime date = QDateTime::fromSecsSinceEpoch(time, Qt::LocalTime);
+    if (!withTime)
+        date = QDateTime(date.date(), QTime(0, 0), Qt::LocalTime);
+    SetValue(date);
+}
+
+void DVariant::SetValue(const DByteBuffer& value)
+{
+    if (value.IsEmpty())
+        return SetNull();
+    Clear();
+    m_nType = typeByteArray;
+    m_bytes = value.ToByteArray();
+}
+
+void DVariant::SetValue(const QUuid& value)
+{
+    if (value.isNull())
+        return SetNull();
+    SetValue(value.toString(QUuid::WithBraces).toUpper());
+}
+
+void DVariant::SetValue(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return SetNull();
+    switch (value.typeId()) {
+    case QMetaType::Short:
+        return SetValue(value.value<short>());
+    case QMetaType::UChar:
+        return SetValue(value.value<uchar>());
+    case QMetaType::Int:
+        return SetValue(value.toInt());
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return SetValue((unsigned long)value.toUInt());
+    case QMetaType::Long:
+    case QMetaType::LongLong: {
+        // Database integers come as 64-bit values: 32-bit when they fit, else the
+        // nearest double, as the automation types hold them.
+        const qlonglong n = value.toLongLong();
+        if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max())
+            return SetValue(int(n));
+        return SetValue(double(n));
+    }
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong n = value.toULongLong();
+        if (n <= std::numeric_limits<qint32>::max())
+            return SetValue(int(n));
+        return SetValue(double(n));
+    }
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return SetValue(value.toDouble());
+    case QMetaType::Bool:
+        return SetValue(value.toBool());
+    case QMetaType::QString:
+        return SetValue(value.toString());
+    case QMetaType::QDateTime:
+        return SetValue(value.toDateTime());
+    case QMetaType::QDate:
+        return SetValue(QDateTime(value.toDate(), QTime(0, 0), Qt::LocalTime));
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        if (bytes.isEmpty())
+            return SetNull();
+        Clear();
+        m_nType = typeByteArray;
+        m_bytes = bytes;
+        return;
+    }
+    case QMetaType::QUuid:
+        return SetValue(value.toUuid());
+    default:
+        ThrowExceptionFormatConversion();
+    }
+}
+
+// ---- Getting ------------------------------------------------------------------
+
+void DVariant::GetValue(double& value) const
+{
+    switch (m_nType) {
+    case typeEmpty:
+    case typeNull:
+        value = 0.0;
+        return;
+    case typeDouble:
+    case typeDate:
+        value = m_dDouble;
+        return;
+    case typeShort:
+    case typeLong:
+        value = m_nLong;
+        return;
+    case typeByte:
+    case typeULong:
+        value = m_nULong;
+        return;
+    case typeBool:
+        // The automation value of true.
+        value = m_bBool ? -1.0 : 0.0;
+        return;
+    case typeString: {
+        bool ok = false;
+        const QString text = m_strText.trimmed();
+        double number = QLocale::system().toDouble(text, &ok);
+        if (!ok)
+            number = QLocale::c().toDouble(text, &ok);
+        if (!ok)
+            ThrowExceptionFormatConversion();
+        value = number;
+        return;
+    }
+    case typeByteArray:
+        break;
+    }
+    ThrowExceptionFormatConversion();
+}
+
+void DVariant::GetValue(long& value) const
+{
+    switch (m_nType) {
+    case typeEmpty:
+    case typeNull:
+        value = 0;
+        return;
+    case typeShort:
+    case typeLong:
+        value = m_nLong;
+        return;
+    case typeByte:
+    case typeULong:
+        value = long(m_nULong);
+        return;
+    default:
+        ThrowExceptionFormatConversion();
+    }
+}
+
+void DVariant::GetValue(unsigned long& value) const
+{
+    if (IsNull())
+        value = 0;
+    else if (m_nType == typeULong)
+        value = m_nULong;
+    else
+        ThrowExceptionFormatConversion();
+}
+
+void DVariant::GetValue(int& value) const
+{
+    switch (m_nType) {
+    case typeEmpty:
+    case typeNull:
+        value = 0;
+        return;
+    case typeShort:
+    case typeLong:
+        value = m_nLong;
+        return;
+    case typeBool:
+        value = m_bBool ? 1 : 0;
+        return;
+    default:
+        ThrowExceptionFormatConversion();
+    }
+}
+
+void DVariant::GetValue(short& value) const
+{
+    if (IsNull())
+        value = 0;
+    else if (m_nType == typeShort)
+        value = short(m_nLong);
+    else
+        ThrowExceptionFormatConversion();
+}
+
+void DVariant::GetValue(unsigned char& value) const
+{
+    switch (m_nType) {
+    case typeEmpty:
+    case typeNull:
+        value = 0;
+        return;
+    case typeShort:
+    case typeLong:
+    case typeByte:
+    case typeULong:
+        value = static_cast<unsigned char>(m_nULong & 0xFF);
+        return;
+    default:
+        ThrowExceptionFormatConversion();
+    }
+}
+
+void DVariant::GetValue(bool& value) const
+{
+    if (IsNull())
+        value = false;
+    else if (m_nType == typeBool)
+        value = m_bBool;
+    else
+        ThrowExceptionFormatConversion();
+}
+
+void DVariant::GetValue(QString& value) const
+{
+    if (IsNull())
+        value.clear();
+    else if (m_nType == typeString)
+        value = m_strText;
+    else
+        ThrowExceptionFormatConversion();
+}
+
+void DVariant::GetValue(QDateTime& value) const
+{
+    if (IsNull())
+        value = QDateTime();
+    else if (m_nType == typeDate)
+        value = OleToDate(m_dDouble);
+    else
+        ThrowExceptionFormatConversion();
+}
+
+void DVariant::GetTimeValue(qint64& time, int withTime) const
+{
+    if (IsNull()) {
+        time = 0;
+        return;
+    }
+    if (m_nType != typeDate)
+        ThrowExceptionFormatConversion();
+    QDateTime date = OleToDate(m_dDouble);
+    if (!withTime)
+        date = QDateTime(date.date(), QTime(0, 0), Qt::LocalTime);
+    time = date.isValid() ? date.toSecsSinceEpoch() : -1;
+}
+
+void DVariant::GetValue(DByteBuffer& value) const
+{
+    if (IsNull()) {
+        value.RemoveAll();
+    } else if (m_nType == typeByteArray) {
+        value.SetData(m_bytes.constData(), unsigned(m_bytes.size()));
+    } else if (m_nType == typeString) {
+        // The text's bytes with their terminating zero, as a buffer takes a text.
+        QByteArray bytes = DToAnsi(m_strText);
+        bytes.append('\0');
+        value.SetData(bytes.constData(), unsigned(bytes.size()));
+    } else {
+        ThrowExceptionFormatConversion();
+    }
+}
+
+void DVariant::GetValue(QUuid& value) const
+{
+    QString text;
+    GetValue(text);
+    value = text.isEmpty() ? QUuid() : QUuid::fromString(text);
+}
+
+// ---- Text and comparison ------------------------------------------------------
+
+QString DVariant::ToString(const QString& numberFormat, const QString& dateFormat) const
+{
+    switch (m_nType) {
+    case typeShort:
+    case typeLong:
+        return QString::number(m_nLong);
+    case typeByte:
+    case typeULong:
+        return QString::number(m_nULong);
+    case typeDouble:
+        return pending::numberFormat(m_dDouble, numberFormat);
+    case typeDate:
+        return pending::dateFormat(OleToDate(m_dDouble), dateFormat);
+    case typeString:
+        return m_strText;
+    case typeBool:
+        return KernixLoadString(m_bBool ? stringTrue : stringFalse);
+    case typeEmpty:
+    case typeNull:
+    case typeByteArray:
+        break;
+    }
+    return QString();
+}
+
+int DVariant::Compare(const DVariant& other) const
+{
+    const int r = rank(m_nType);
+    const int o = rank(other.m_nType);
+    if (r != o)
+        return r < o ? -1 : 1;
+    switch (r) {
+    case 0:
+        return 0;
+    case 1: {
+        // Exact values of every integer kind fit in 64 bits, unsigned ones as
+        // unsigned.
+        const qint64 a
+            = (m_nType == typeByte || m_nType == typeULong) ? qint64(m_nULong) : qint64(m_nLong);
+        const qint64 b = (other.m_nType == typeByte || other.m_nType == typeULong)
+            ? qint64(other.m_nULong)
+            : qint64(other.m_nLong);
+        return sign(a, b);
+    }
+    case 2: {
+        const bool nanA = std::isnan(m_dDouble);
+        const bool nanB = std::isnan(other.m_dDouble);
+        if (nanA || nanB)
+            return nanA == nanB ? 0 : (nanA ? 1 : -1);
+        return sign(m_dDouble, other.m_dDouble);
+    }
+    case 3:
+        return sign(int(m_bBool), int(other.m_bBool));
+    case 4: {
+        const int c = m_strText.compare(other.m_strText, Qt::CaseInsensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case 5: {
+        // Calendar days only: the time of day plays no part.
+        const QDate a = OleToDate(m_dDouble).date();
+        const QDate b = OleToDate(other.m_dDouble).date();
+        return sign(a.toJulianDay(), b.toJulianDay());
+    }
+    case 6: {
+        const int c = m_bytes.compare(other.m_bytes);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+// ---- Stream form --------------------------------------------------------------
+
+namespace {
+
+void writeRaw(QDataStream& ar, const void* data, int size)
+{
+    stream::writeBytes(ar, data, size);
+}
+
+template <typename T> void writeLittle(QDataStream& ar, T value)
+{
+    const T le = qToLittleEndian(value);
+    writeRaw(ar, &le, sizeof le);
+}
+
+template <typename T> T readLittle(QDataStream& ar)
+{
+    T le {};
+    stream::readBytes(ar, &le, sizeof le);
+    return qFromLittleEndian(le);
+}
+
+void writeText(QDataStream& ar, const QString& text)
+{
+    const QByteArray bytes = DToAnsi(text);
+    const quint32 n = quint32(bytes.size());
+    if (n < 255) {
+        writeLittle<quint8>(ar, quint8(n));
+    } else if (n < 65534) {
+        writeLittle<quint8>(ar, 0xFF);
+        writeLittle<quint16>(ar, quint16(n));
+    } else {
+        writeLittle<quint8>(ar, 0xFF);
+        writeLittle<quint16>(ar, 0xFFFF);
+        writeLittle<quint32>(ar, n);
+    }
+    writeRaw(ar, bytes.constData(), int(n));
+}
+
+QString readText(QDataStream& ar)
+{
+    quint32 n = readLittle<quint8>(ar);
+    if (n == 0xFF) {
+        n = readLittle<quint16>(ar);
+        if (n == 0xFFFF)
+            n = readLittle<quint32>(ar);
+    }
+    stream::checkAvailable(ar, n);
+    QByteArray bytes(qsizetype(n), Qt::Uninitialized);
+    stream::readBytes(ar, bytes.data(), n);
+    return DFromAnsi(bytes);
+}
+
+} // namespace
+
+QDataStream& operator<<(QDataStream& ar, const DVariant& value)
+{
+    const DVariant::Type type = value.GetType();
+    writeLittle<quint16>(ar, quint16(type));
+    switch (type) {
+    case DVariant::typeEmpty:
+    case DVariant::typeNull:
+        break;
+    case DVariant::typeShort: {
+        short v;
+        value.GetValue(v);
+        writeLittle<qint16>(ar, v);
+        break;
+    }
+    case DVariant::typeLong: {
+        int v;
+        value.GetValue(v);
+        writeLittle<qint32>(ar, v);
+        break;
+    }
+    case DVariant::typeULong: {
+        unsigned long v;
+        value.GetValue(v);
+        writeLittle<quint32>(ar, quint32(v));
+        break;
+    }
+    case DVariant::typeByte: {
+        unsigned char v;
+        value.GetValue(v);
+        writeLittle<quint8>(ar, v);
+        break;
+    }
+    case DVariant::typeDouble:
+    case DVariant::typeDate: {
+        double v;
+        value.GetValue(v);
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        writeLittle<quint64>(ar, bits);
+        break;
+    }
+    case DVariant::typeBool: {
+        bool v;
+        value.GetValue(v);
+        writeLittle<quint16>(ar, v ? 0xFFFF : 0);
+        break;
+    }
+    case DVariant::typeString: {
+        QString v;
+        value.GetValue(v);
+        writeText(ar, v);
+        break;
+    }
+    case DVariant::typeByteArray: {
+        DByteBuffer v;
+        value.GetValue(v);
+        writeLittle<quint32>(ar, v.GetSize());
+        writeRaw(ar, v.GetData(), int(v.GetSize()));
+        break;
+    }
+    }
+    return ar;
+}
+
+QDataStream& operator>>(QDataStream& ar, DVariant& value)
+{
+    const quint16 type = readLittle<quint16>(ar);
+    switch (type) {
+    case DVariant::typeEmpty:
+    case DVariant::typeNull:
+        value.SetNull();
+        break;
+    case DVariant::typeShort:
+        value.SetValue(short(readLittle<qint16>(ar)));
+        break;
+    case DVariant::typeLong:
+        value.SetValue(int(readLittle<qint32>(ar)));
+        break;
+    case DVariant::typeULong:
+        value.SetValue((unsigned long)readLittle<quint32>(ar));
+        break;
+    case DVariant::typeByte:
+        value.SetValue((unsigned char)readLittle<quint8>(ar));
+        break;
+    case DVariant::typeDouble:
+    case DVariant::typeDate: {
+        const quint64 bits = readLittle<quint64>(ar);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (type == DVariant::typeDouble) {
+            value.SetValue(v);
+        } else {
+            if (!DVariant::OleToDate(v).isValid())
+                throw DArchiveException(DArchiveException::badData);
+            value.SetDateOle(v);
+        }
+        break;
+    }
+    case DVariant::typeBool:
+        value.SetValue(readLittle<quint16>(ar) != 0);
+        break;
+    case DVariant::typeString:
+        value.SetValue(readText(ar));
+        break;
+    case DVariant::typeByteArray: {
+        const quint32 n = readLittle<quint32>(ar);
+        stream::checkAvailable(ar, n);
+        QByteArray bytes(qsizetype(n), Qt::Uninitialized);
+        stream::readBytes(ar, bytes.data(), n);
+        value.SetValue(QVariant(bytes));
+        break;
+    }
+    default:
+        throw DArchiveException(DArchiveException::badData);
+    }
+    return ar;
+}
