@@ -23,10 +23,14 @@ enum : unsigned {
     CompressLevel = 1051,
     CompressCorrupt = 1052,
     CompressGeneral = 1053,
+    VersionUnknown = 1054,
     VersionDate = 15000,
     ArchiveGeneric = 19000,
     ArchiveEndOfFile = 19001,
     ArchiveWrongMode = 19002,
     ArchiveBadData = 19003,
+    FileGeneric = 19004,
+    FileWriteFailed = 19005,
+    FileRemoveFailed = 19006,
 };
 }
