@@ -1,3 +1,4 @@
+#include <kernix/DArchive.h>
 #include <kernix/DByteBuffer.h>
 #include <kernix/DException.h>
 #include <kernix/DVariant.h>
@@ -32,8 +33,10 @@ QByteArray streamed(const DVariant& v)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QDataStream ar(&buffer);
-    ar << v;
+    {
+        DArchive ar(&buffer, DArchive::store);
+        ar << v;
+    }
     return bytes;
 }
 
@@ -42,7 +45,7 @@ DVariant unstreamed(const QByteArray& bytes)
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    QDataStream ar(&buffer);
+    DArchive ar(&buffer, DArchive::load);
     DVariant v;
     ar >> v;
     EXPECT_TRUE(buffer.atEnd());
@@ -332,13 +335,13 @@ TEST(Variant, StreamFormRejectsBadData)
     QByteArray bad("\x63\x00", 2);
     QBuffer buffer(&bad);
     buffer.open(QIODevice::ReadOnly);
-    QDataStream ar(&buffer);
+    DArchive ar(&buffer, DArchive::load);
     DVariant v;
     EXPECT_THROW(ar >> v, DArchiveException);
 
     QByteArray shortArray("\x11\x20\xFF\xFF\xFF\x7F\x01", 7);
     QBuffer buffer2(&shortArray);
     buffer2.open(QIODevice::ReadOnly);
-    QDataStream ar2(&buffer2);
+    DArchive ar2(&buffer2, DArchive::load);
     EXPECT_THROW(ar2 >> v, DArchiveException);
 }

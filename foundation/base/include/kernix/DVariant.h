@@ -14,7 +14,7 @@
 //   8 text   11 boolean   17 unsigned byte   19 unsigned 32-bit integer
 //   0x2011 array of bytes
 //
-// Stream form (little-endian): the tag as 16 bits, then the value: nothing for
+// Stream form (in a DArchive, little-endian): the tag as 16 bits, then the value: nothing for
 // empty and null; 2 bytes for a 16-bit integer; 4 for 32-bit integers; 8 (IEEE)
 // for a double and for a date; 1 for an unsigned byte; 2 for a boolean (0xFFFF
 // true, 0 false); a text as the streams write texts (a length of 1, 3 or 7 bytes:
@@ -37,7 +37,7 @@
 #include <QVariant>
 
 class DByteBuffer;
-class QDataStream;
+class DArchive;
 
 class KERNIX_EXPORT DVariant
 {
@@ -174,5 +174,5 @@ private:
     QByteArray m_bytes;
 };
 
-KERNIX_EXPORT QDataStream& operator<<(QDataStream& ar, const DVariant& value);
-KERNIX_EXPORT QDataStream& operator>>(QDataStream& ar, DVariant& value);
+KERNIX_EXPORT DArchive& operator<<(DArchive& ar, const DVariant& value);
+KERNIX_EXPORT DArchive& operator>>(DArchive& ar, DVariant& value);

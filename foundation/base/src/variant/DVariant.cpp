@@ -1,19 +1,19 @@
 #include <kernix/DVariant.h>
 
+#include <kernix/DArchive.h>
 #include <kernix/DByteBuffer.h>
 #include <kernix/DCodePage.h>
 #include <kernix/DException.h>
+#include <kernix/DGUID.h>
 
 #include "buffers/StreamBytes.h"
 #include "formula/PendingNumbers.h"
 #include "library/KernixStrings.h"
 
-#include <QDataStream>
 #include <QLocale>
 #include <QTimeZone>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 using namespace kernix;
@@ -276,7 +276,7 @@ void DVariant::SetValue(const QUuid& value)
 {
     if (value.isNull())
         return SetNull();
-    SetValue(value.toString(QUuid::WithBraces).toUpper());
+    SetValue(DGUIDToText(value));
 }
 
 void DVariant::SetValue(const QVariant& value)
@@ -519,7 +519,8 @@ void DVariant::GetValue(QUuid& value) const
 {
     QString text;
     GetValue(text);
-    value = text.isEmpty() ? QUuid() : QUuid::fromString(text);
+    // A text that is no GUID gives the all-zero GUID.
+    DGUIDFromText(text, value);
 }
 
 // ---- Text and comparison ------------------------------------------------------
@@ -597,63 +598,10 @@ int DVariant::Compare(const DVariant& other) const
 
 // ---- Stream form --------------------------------------------------------------
 
-namespace {
-
-void writeRaw(QDataStream& ar, const void* data, int size)
-{
-    stream::writeBytes(ar, data, size);
-}
-
-template <typename T> void writeLittle(QDataStream& ar, T value)
-{
-    const T le = qToLittleEndian(value);
-    writeRaw(ar, &le, sizeof le);
-}
-
-template <typename T> T readLittle(QDataStream& ar)
-{
-    T le {};
-    stream::readBytes(ar, &le, sizeof le);
-    return qFromLittleEndian(le);
-}
-
-void writeText(QDataStream& ar, const QString& text)
-{
-    const QByteArray bytes = DToAnsi(text);
-    const quint32 n = quint32(bytes.size());
-    if (n < 255) {
-        writeLittle<quint8>(ar, quint8(n));
-    } else if (n < 65534) {
-        writeLittle<quint8>(ar, 0xFF);
-        writeLittle<quint16>(ar, quint16(n));
-    } else {
-        writeLittle<quint8>(ar, 0xFF);
-        writeLittle<quint16>(ar, 0xFFFF);
-        writeLittle<quint32>(ar, n);
-    }
-    writeRaw(ar, bytes.constData(), int(n));
-}
-
-QString readText(QDataStream& ar)
-{
-    quint32 n = readLittle<quint8>(ar);
-    if (n == 0xFF) {
-        n = readLittle<quint16>(ar);
-        if (n == 0xFFFF)
-            n = readLittle<quint32>(ar);
-    }
-    stream::checkAvailable(ar, n);
-    QByteArray bytes(qsizetype(n), Qt::Uninitialized);
-    stream::readBytes(ar, bytes.data(), n);
-    return DFromAnsi(bytes);
-}
-
-} // namespace
-
-QDataStream& operator<<(QDataStream& ar, const DVariant& value)
+DArchive& operator<<(DArchive& ar, const DVariant& value)
 {
     const DVariant::Type type = value.GetType();
-    writeLittle<quint16>(ar, quint16(type));
+    ar << quint16(type);
     switch (type) {
     case DVariant::typeEmpty:
     case DVariant::typeNull:
@@ -661,104 +609,119 @@ QDataStream& operator<<(QDataStream& ar, const DVariant& value)
     case DVariant::typeShort: {
         short v;
         value.GetValue(v);
-        writeLittle<qint16>(ar, v);
+        ar << qint16(v);
         break;
     }
     case DVariant::typeLong: {
         int v;
         value.GetValue(v);
-        writeLittle<qint32>(ar, v);
+        ar << qint32(v);
         break;
     }
     case DVariant::typeULong: {
         unsigned long v;
         value.GetValue(v);
-        writeLittle<quint32>(ar, quint32(v));
+        ar << quint32(v);
         break;
     }
     case DVariant::typeByte: {
         unsigned char v;
         value.GetValue(v);
-        writeLittle<quint8>(ar, v);
+        ar << quint8(v);
         break;
     }
     case DVariant::typeDouble:
     case DVariant::typeDate: {
         double v;
         value.GetValue(v);
-        quint64 bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        writeLittle<quint64>(ar, bits);
+        ar << v;
         break;
     }
     case DVariant::typeBool: {
         bool v;
         value.GetValue(v);
-        writeLittle<quint16>(ar, v ? 0xFFFF : 0);
+        ar << quint16(v ? 0xFFFF : 0);
         break;
     }
     case DVariant::typeString: {
         QString v;
         value.GetValue(v);
-        writeText(ar, v);
+        ar.WriteString(v);
         break;
     }
     case DVariant::typeByteArray: {
         DByteBuffer v;
         value.GetValue(v);
-        writeLittle<quint32>(ar, v.GetSize());
-        writeRaw(ar, v.GetData(), int(v.GetSize()));
+        ar << quint32(v.GetSize());
+        ar.Write(v.GetData(), v.GetSize());
         break;
     }
     }
     return ar;
 }
 
-QDataStream& operator>>(QDataStream& ar, DVariant& value)
+DArchive& operator>>(DArchive& ar, DVariant& value)
 {
-    const quint16 type = readLittle<quint16>(ar);
+    quint16 type = 0;
+    ar >> type;
     switch (type) {
     case DVariant::typeEmpty:
     case DVariant::typeNull:
         value.SetNull();
         break;
-    case DVariant::typeShort:
-        value.SetValue(short(readLittle<qint16>(ar)));
-        break;
-    case DVariant::typeLong:
-        value.SetValue(int(readLittle<qint32>(ar)));
-        break;
-    case DVariant::typeULong:
-        value.SetValue((unsigned long)readLittle<quint32>(ar));
-        break;
-    case DVariant::typeByte:
-        value.SetValue((unsigned char)readLittle<quint8>(ar));
-        break;
-    case DVariant::typeDouble:
-    case DVariant::typeDate: {
-        const quint64 bits = readLittle<quint64>(ar);
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        if (type == DVariant::typeDouble) {
-            value.SetValue(v);
-        } else {
-            if (!DVariant::OleToDate(v).isValid())
-                throw DArchiveException(DArchiveException::badData);
-            value.SetDateOle(v);
-        }
+    case DVariant::typeShort: {
+        qint16 v;
+        ar >> v;
+        value.SetValue(short(v));
         break;
     }
-    case DVariant::typeBool:
-        value.SetValue(readLittle<quint16>(ar) != 0);
+    case DVariant::typeLong: {
+        qint32 v;
+        ar >> v;
+        value.SetValue(int(v));
         break;
+    }
+    case DVariant::typeULong: {
+        quint32 v;
+        ar >> v;
+        value.SetValue((unsigned long)v);
+        break;
+    }
+    case DVariant::typeByte: {
+        quint8 v;
+        ar >> v;
+        value.SetValue((unsigned char)v);
+        break;
+    }
+    case DVariant::typeDouble: {
+        double v;
+        ar >> v;
+        value.SetValue(v);
+        break;
+    }
+    case DVariant::typeDate: {
+        double v;
+        ar >> v;
+        if (!DVariant::OleToDate(v).isValid())
+            throw DArchiveException(DArchiveException::badData);
+        value.SetDateOle(v);
+        break;
+    }
+    case DVariant::typeBool: {
+        quint16 v;
+        ar >> v;
+        value.SetValue(v != 0);
+        break;
+    }
     case DVariant::typeString:
-        value.SetValue(readText(ar));
+        value.SetValue(ar.ReadString());
         break;
     case DVariant::typeByteArray: {
-        const quint32 n = readLittle<quint32>(ar);
+        quint32 n = 0;
+        ar >> n;
         stream::checkAvailable(ar, n);
         QByteArray bytes(qsizetype(n), Qt::Uninitialized);
-        stream::readBytes(ar, bytes.data(), n);
+        ar.ReadExact(bytes.data(), n);
         value.SetValue(QVariant(bytes));
         break;
     }
