@@ -8,8 +8,6 @@
 
 #include "formula/PendingNumbers.h"
 
-#include <QHash>
-
 #include <cmath>
 
 using namespace kernix;
@@ -58,52 +56,60 @@ enum FunctionId {
     fnPercentualeValore,
 };
 
-FunctionId lookup(const QString& word)
+// The names, matched against the current token without building a string.
+FunctionId lookup(const DParserToken& token)
 {
-    static const QHash<QString, FunctionId> names = {
-        {QStringLiteral("falso"), fnFalso},
-        {QStringLiteral("vero"), fnVero},
-        {QStringLiteral("se"), fnSe},
-        {QStringLiteral("non"), fnNon},
-        {QStringLiteral("o"), fnO},
-        {QStringLiteral("e"), fnE},
-        {QStringLiteral("pi.greco"), fnPiGreco},
-        {QStringLiteral("potenza"), fnPotenza},
-        {QStringLiteral("pow10"), fnPow10},
-        {QStringLiteral("radianti"), fnRadianti},
-        {QStringLiteral("gradi"), fnGradi},
-        {QStringLiteral("ln"), fnLn},
-        {QStringLiteral("log10"), fnLog10},
-        {QStringLiteral("log"), fnLog},
-        {QStringLiteral("radq"), fnSqrt},
-        {QStringLiteral("sqrt"), fnSqrt},
-        {QStringLiteral("segno"), fnSegno},
-        {QStringLiteral("resto"), fnResto},
-        {QStringLiteral("exp"), fnExp},
-        {QStringLiteral("cos"), fnCos},
-        {QStringLiteral("cosh"), fnCosh},
-        {QStringLiteral("sen"), fnSen},
-        {QStringLiteral("senh"), fnSenh},
-        {QStringLiteral("tan"), fnTan},
-        {QStringLiteral("tanh"), fnTanh},
-        {QStringLiteral("arccos"), fnAcos},
-        {QStringLiteral("acos"), fnAcos},
-        {QStringLiteral("arcsen"), fnAsin},
-        {QStringLiteral("asin"), fnAsin},
-        {QStringLiteral("arctan"), fnAtan},
-        {QStringLiteral("atan"), fnAtan},
-        {QStringLiteral("ass"), fnAbs},
-        {QStringLiteral("abs"), fnAbs},
-        {QStringLiteral("min"), fnMin},
-        {QStringLiteral("erone"), fnErone},
-        {QStringLiteral("round"), fnRound},
-        {QStringLiteral("ceil"), fnCeil},
-        {QStringLiteral("trunc"), fnTrunc},
-        {QStringLiteral("sqr"), fnSqr},
-        {QStringLiteral("percentuale.base"), fnPercentualeBase},
-        {QStringLiteral("percentuale.valore"), fnPercentualeValore},
+    static const struct
+    {
+        const char* name;
+        FunctionId id;
+    } names[] = {
+        {"falso", fnFalso},
+        {"vero", fnVero},
+        {"se", fnSe},
+        {"non", fnNon},
+        {"o", fnO},
+        {"e", fnE},
+        {"pi.greco", fnPiGreco},
+        {"potenza", fnPotenza},
+        {"pow10", fnPow10},
+        {"radianti", fnRadianti},
+        {"gradi", fnGradi},
+        {"ln", fnLn},
+        {"log10", fnLog10},
+        {"log", fnLog},
+        {"radq", fnSqrt},
+        {"sqrt", fnSqrt},
+        {"segno", fnSegno},
+        {"resto", fnResto},
+        {"exp", fnExp},
+        {"cos", fnCos},
+        {"cosh", fnCosh},
+        {"sen", fnSen},
+        {"senh", fnSenh},
+        {"tan", fnTan},
+        {"tanh", fnTanh},
+        {"arccos", fnAcos},
+        {"acos", fnAcos},
+        {"arcsen", fnAsin},
+        {"asin", fnAsin},
+        {"arctan", fnAtan},
+        {"atan", fnAtan},
+        {"ass", fnAbs},
+        {"abs", fnAbs},
+        {"min", fnMin},
+        {"erone", fnErone},
+        {"round", fnRound},
+        {"ceil", fnCeil},
+        {"trunc", fnTrunc},
+        {"sqr", fnSqr},
+        {"percentuale.base", fnPercentualeBase},
+        {"percentuale.valore", fnPercentualeValore},
     };
-    return names.value(word.toLower(), fnNone);
+    for (const auto& entry : names)
+        if (token.IsString(entry.name))
+            return entry.id;
+    return fnNone;
 }
 
 bool isTrue(const DParserResult& r)
@@ -119,7 +125,7 @@ bool isTrue(const DParserResult& r)
 
 int DParserExpression::LogicFunction(DParserResult& result)
 {
-    const FunctionId id = lookup(m_token.GetString());
+    const FunctionId id = lookup(m_token);
     const bool syntax = IsSyntaxCheck();
     switch (id) {
     case fnFalso:
@@ -193,7 +199,7 @@ int DParserExpression::LogicFunction(DParserResult& result)
 
 int DParserExpression::MathFunction(DParserResult& result)
 {
-    const FunctionId id = lookup(m_token.GetString());
+    const FunctionId id = lookup(m_token);
     if (id < fnPiGreco)
         return 0;
     const bool syntax = IsSyntaxCheck();

@@ -306,6 +306,13 @@ bool DParserToken::IsString(const char* text, int caseSensitive) const
     if (!text || !m_pPosition || m_nType == typeEnd)
         return false;
     // Keywords are ASCII almost always: compare without building a string.
+    if (text[0] && m_nLength > 0 && static_cast<unsigned char>(text[0]) < 0x80) {
+        // A different first letter settles most comparisons at once.
+        char16_t t = m_pPosition[0].unicode() | (caseSensitive ? 0 : 0x20);
+        char16_t k = static_cast<unsigned char>(text[0]) | (caseSensitive ? 0 : 0x20);
+        if (t != k)
+            return false;
+    }
     int i = 0;
     for (; text[i]; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
