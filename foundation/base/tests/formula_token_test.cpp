@@ -255,8 +255,10 @@ TEST(FormulaConvert, RoundTripThroughTheTokenizer)
 
 TEST(FormulaConvert, ValueToNeutral)
 {
-    EXPECT_EQ(DParserConvert(2.5, QStringLiteral("0,00")), QStringLiteral("2\\d5"));
-    EXPECT_EQ(DParserConvert(2.0, QStringLiteral("0,00")), QStringLiteral("2"));
+    EXPECT_EQ(DParserConvert(2.5, QStringLiteral("0,00")), QStringLiteral("2\\d50"));
+    EXPECT_EQ(DParserConvert(2.0, QStringLiteral("0,00")), QStringLiteral("2\\d00"));
+    EXPECT_EQ(DParserConvert(2.5, QStringLiteral("0,?")), QStringLiteral("2\\d5"));
+    EXPECT_EQ(DParserConvert(0.5, QStringLiteral("#,00")), QStringLiteral("\\d50"));
     EXPECT_EQ(DParserConvert(1.23456, QStringLiteral("0,00")), QStringLiteral("1\\d23"));
 }
 

@@ -1,5 +1,6 @@
 #include <kernix/DArchive.h>
 #include <kernix/DByteBuffer.h>
+#include <kernix/DDate.h>
 #include <kernix/DException.h>
 #include <kernix/DVariant.h>
 
@@ -207,6 +208,41 @@ TEST(Variant, Dates)
     t.SetTimeValue(secs, 1);
     t.GetTimeValue(got, 1);
     EXPECT_EQ(got, secs);
+}
+
+TEST(Variant, LibraryDates)
+{
+    const CDate day(2005, 3, 5);
+    DVariant v = of(day);
+    EXPECT_TRUE(v.IsDate());
+    CDate back;
+    v.GetValue(back);
+    EXPECT_TRUE(back == day);
+    EXPECT_EQ(v.ToString(QString(), QStringLiteral("gg/MM/aaaa")), QStringLiteral("05/03/2005"));
+
+    CDate invalid(2005, 2, 30);
+    EXPECT_TRUE(of(invalid).IsNull());
+    EXPECT_TRUE(of(CDate()).IsNull());
+    DVariant t;
+    t.SetValue(DTime(0), 1);
+    EXPECT_TRUE(t.IsNull());
+    t.SetValue(DTime(-1), 1);
+    EXPECT_TRUE(t.IsNull());
+
+    const DTime noon = DTime::FromLocal(2005, 3, 5, 12, 30);
+    t.SetValue(noon, 1);
+    DTime got;
+    t.GetValue(got, 1);
+    EXPECT_EQ(got, noon);
+    t.SetValue(noon, 0);
+    t.GetValue(got, 1);
+    EXPECT_EQ(got, DTime::FromLocal(2005, 3, 5));
+    DVariant().GetValue(got, 1);
+    EXPECT_TRUE(got.IsNoDate());
+    CDate none(2005, 1, 1);
+    DVariant().GetValue(none);
+    EXPECT_TRUE(none.IsNull());
+    EXPECT_THROW(of(3).GetValue(none), DGenericException);
 }
 
 TEST(Variant, QtVariants)

@@ -36,7 +36,9 @@
 #include <QUuid>
 #include <QVariant>
 
+class CDate;
 class DByteBuffer;
+class DTime;
 class DArchive;
 
 class KERNIX_EXPORT DVariant
@@ -77,6 +79,9 @@ public:
     DVariant& operator=(const char* value) { return SetValue(value), *this; }
     DVariant& operator=(const QString& value) { return SetValue(value), *this; }
     DVariant& operator=(const QDateTime& value) { return SetValue(value), *this; }
+    DVariant& operator=(const CDate& value) { return SetValue(value), *this; }
+    // With the time of day.
+    DVariant& operator=(const DTime& value) { return SetValue(value, 1), *this; }
     DVariant& operator=(const DByteBuffer& value) { return SetValue(value), *this; }
     DVariant& operator=(const QUuid& value) { return SetValue(value), *this; }
 
@@ -95,6 +100,11 @@ public:
     void SetValue(const QString& value);
     // A date and time; an invalid one makes the variant null.
     void SetValue(const QDateTime& value);
+    // The date when its status is valid, else null.
+    void SetValue(const CDate& value);
+    // A time value: no date (0) and invalid (-1) make the variant null; the time of
+    // day is kept only when withTime is non-zero.
+    void SetValue(const DTime& value, int withTime);
     // A time value (seconds since 1 January 1970, read in local time): 0 (no date)
     // and -1 (invalid) make the variant null; the time of day is kept only when
     // withTime is non-zero.
@@ -121,6 +131,11 @@ public:
     void GetValue(QString& value) const;
     // A null variant gives an invalid QDateTime.
     void GetValue(QDateTime& value) const;
+    // A null variant gives a null date.
+    void GetValue(CDate& value) const;
+    // A null variant gives no date (0); the time of day is kept only when withTime
+    // is non-zero.
+    void GetValue(DTime& value, int withTime) const;
     // Null gives 0; the time of day is kept only when withTime is non-zero.
     void GetTimeValue(qint64& time, int withTime) const;
     void GetValue(DByteBuffer& value) const;

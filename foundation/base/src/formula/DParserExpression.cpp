@@ -13,16 +13,14 @@
 
 #include <kernix/DParserExpression.h>
 
-#include "formula/PendingNumbers.h"
 #include "library/KernixStrings.h"
+#include <kernix/DNumber.h>
 
 #include <kernix/DCodePage.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-using namespace kernix;
 
 namespace {
 
@@ -379,7 +377,7 @@ void DParserExpression::Termine(DParserResult& result)
         const double b = right.m_dValue;
         double value;
         if (divide) {
-            if (!IsSyntaxCheck() && pending::numberIsZero(b))
+            if (!IsSyntaxCheck() && DNumberIsZero(b))
                 Fail(errorDivZero);
             value = IsSyntaxCheck() ? 0.0 : a / b;
         } else if (m_token.IsChar(u'%')) {

@@ -6,11 +6,9 @@
 
 #include <kernix/DParserExpression.h>
 
-#include "formula/PendingNumbers.h"
+#include <kernix/DNumber.h>
 
 #include <cmath>
-
-using namespace kernix;
 
 namespace {
 
@@ -112,10 +110,16 @@ FunctionId lookup(const DParserToken& token)
     return fnNone;
 }
 
+// Whole numbers, halves away from zero, in double precision.
+double roundWhole(double x)
+{
+    return DNumberRound(x, 0, 5);
+}
+
 bool isTrue(const DParserResult& r)
 {
     if (r.IsNumber())
-        return !pending::numberIsZero(r.m_dValue);
+        return !DNumberIsZero(r.m_dValue);
     if (r.m_nKind == DParserResult::kindText)
         return !r.m_strText.isEmpty();
     return false;
@@ -144,7 +148,7 @@ int DParserExpression::LogicFunction(DParserResult& result)
         bool truth = false;
         if (!syntax) {
             CheckNumber(condition);
-            truth = !pending::numberIsZero(condition.m_dValue);
+            truth = !DNumberIsZero(condition.m_dValue);
         }
         WaitString(";");
         if (truth) {
@@ -171,7 +175,7 @@ int DParserExpression::LogicFunction(DParserResult& result)
         CheckNumber(value);
         result = DParserResult();
         result.m_nKind = DParserResult::kindLogic;
-        result.m_dValue = !syntax && pending::numberIsZero(value.m_dValue) ? 1.0 : 0.0;
+        result.m_dValue = !syntax && DNumberIsZero(value.m_dValue) ? 1.0 : 0.0;
         return 1;
     }
     case fnO:
@@ -252,7 +256,7 @@ int DParserExpression::MathFunction(DParserResult& result)
         if (syntax)
             return finish(0.0);
         const double lnBase = CheckNumber(std::log(a[1].m_dValue));
-        if (pending::numberIsZero(lnBase))
+        if (DNumberIsZero(lnBase))
             Fail(errorNum);
         const double lnX = CheckNumber(std::log(a[0].m_dValue));
         return finish(lnX / lnBase);
@@ -261,7 +265,7 @@ int DParserExpression::MathFunction(DParserResult& result)
         return finish(std::sqrt(one()));
     case fnSegno: {
         const double x = one();
-        return finish(pending::numberIsZero(x) ? 0.0 : (x < 0 ? -1.0 : 1.0), false);
+        return finish(DNumberIsZero(x) ? 0.0 : (x < 0 ? -1.0 : 1.0), false);
     }
     case fnResto: {
         ReadParameter(1, a, 1);
@@ -269,7 +273,7 @@ int DParserExpression::MathFunction(DParserResult& result)
         CheckNumber(a[1]);
         if (syntax)
             return finish(0.0);
-        if (pending::numberIsZero(a[1].m_dValue))
+        if (DNumberIsZero(a[1].m_dValue))
             Fail(errorDivZero);
         return finish(std::fmod(a[0].m_dValue, a[1].m_dValue));
     }
@@ -307,7 +311,7 @@ int DParserExpression::MathFunction(DParserResult& result)
         if (syntax)
             return finish(0.0);
         const double x = a[0].m_dValue, y = a[1].m_dValue, z = a[2].m_dValue;
-        if (pending::numberIsZero(x) || pending::numberIsZero(y) || pending::numberIsZero(z))
+        if (DNumberIsZero(x) || DNumberIsZero(y) || DNumberIsZero(z))
             Fail(errorValue);
         const double s = (x + y + z) / 2.0;
         const double product = s * (s - x) * (s - y) * (s - z);
@@ -317,7 +321,7 @@ int DParserExpression::MathFunction(DParserResult& result)
     }
     case fnRound:
         // In double precision: a value beyond the 32-bit range keeps its size.
-        return finish(pending::numberRoundWhole(one()));
+        return finish(roundWhole(one()));
     case fnCeil:
         return finish(std::ceil(one()));
     case fnTrunc:
@@ -332,12 +336,12 @@ int DParserExpression::MathFunction(DParserResult& result)
             CheckNumber(a[i]);
         if (syntax)
             return finish(0.0);
-        double v = pending::numberRoundWhole(a[0].m_dValue);
+        double v = roundWhole(a[0].m_dValue);
         for (int i = 1; i < 2 + extra; ++i) {
             const double q = 1.0 + a[i].m_dValue / 100.0;
-            if (pending::numberIsZero(q))
+            if (DNumberIsZero(q))
                 Fail(errorValue);
-            v = pending::numberRoundWhole(CheckNumber(v / q));
+            v = roundWhole(CheckNumber(v / q));
         }
         return finish(v);
     }
@@ -346,9 +350,9 @@ int DParserExpression::MathFunction(DParserResult& result)
         two(v, p);
         if (syntax)
             return finish(0.0);
-        v = pending::numberRoundWhole(v);
+        v = roundWhole(v);
         const double q = p / 100.0;
-        if (pending::numberIsZero(1.0 + q))
+        if (DNumberIsZero(1.0 + q))
             Fail(errorValue);
         return finish(v * q / (1.0 + q));
     }

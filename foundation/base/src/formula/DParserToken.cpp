@@ -7,7 +7,8 @@
 
 #include <kernix/DParserToken.h>
 
-#include "formula/PendingNumbers.h"
+#include <kernix/DDate.h>
+#include <kernix/DNumber.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -17,8 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-using namespace kernix;
 
 namespace {
 
@@ -59,14 +58,39 @@ double scaleByTen(std::uint64_t figures, long long power)
     return std::strtod(text, nullptr);
 }
 
+// The separators of the first section of a number format; those of plain numbers
+// when the format is invalid.
+void formatSeparators(const QString& format, QString& decimal, QString& thousand)
+{
+    DNumberInfo info;
+    if (DNumberGetInfo(format, info)) {
+        decimal = info.m_strDecimal;
+        thousand = info.m_strThousand;
+    } else {
+        decimal = DNumberDefaultDecimal();
+        thousand = DNumberDefaultThousand();
+    }
+}
+
+// A value in the neutral form: "\d" as decimal separator, no thousands separator.
+QString neutralNumber(double value, int decimals, int leadingZero)
+{
+    QString text;
+    DNumber(value,
+        DNumberNumber(
+            decimals, DNumberSeparator(QStringLiteral("\\d")), DNumberSeparator(), leadingZero),
+        text);
+    return text;
+}
+
 } // namespace
 
 // ---- DParserString ------------------------------------------------------------
 
 DParserString::DParserString()
-    : m_strDecimal(pending::numberDefaultDecimal())
-    , m_strThousand(pending::numberDefaultThousand())
-    , m_nDateFormat(pending::dateOrder())
+    : m_strDecimal(DNumberDefaultDecimal())
+    , m_strThousand(DNumberDefaultThousand())
+    , m_nDateFormat(DDateFormat())
 {
 }
 
@@ -75,14 +99,14 @@ DParserString::DParserString(const QString& neutral, const QString& numberFormat
 {
     if (neutral.isNull() || numberFormat.isNull())
         return;
-    pending::numberFormatSeparators(numberFormat, m_strDecimal, m_strThousand);
+    formatSeparators(numberFormat, m_strDecimal, m_strThousand);
     m_strFormula = DParserConvert(neutral, m_strDecimal, m_strThousand);
 }
 
 // ---- DParserToken -------------------------------------------------------------
 
 DParserToken::DParserToken()
-    : m_nDateFormat(pending::dateOrder())
+    : m_nDateFormat(DDateFormat())
 {
 }
 
@@ -96,7 +120,7 @@ void DParserToken::Begin(const DParserString& formula)
 {
     m_strDecimal = formula.m_strDecimal;
     if (m_strDecimal.isEmpty())
-        m_strDecimal = pending::numberDefaultDecimal();
+        m_strDecimal = DNumberDefaultDecimal();
     m_strThousand = formula.m_strThousand;
     if (m_strThousand == m_strDecimal)
         m_strThousand.clear();
@@ -413,8 +437,7 @@ void DParserToken::ConvertReplaceToken(const char* text, int length)
 void DParserToken::ConvertReplaceToken(double value)
 {
     // Written in the neutral form, like everything else in the converted text.
-    ConvertReplaceToken(
-        pending::numberPlain(value, pending::variableDecimals, QStringLiteral("\\d")));
+    ConvertReplaceToken(neutralNumber(value, DNUMBER_VARIABLE, 2));
 }
 
 // ---- Text to number or date --------------------------------------------------
@@ -643,16 +666,10 @@ void DParserToken::ReadDelimiter(DParserResult& result) const
         }
         // Two-digit years: 00 to 49 are 2000 to 2049, 50 to 99 are 1950 to 1999;
         // three-digit years read as the date fields read them, 975 as 1975.
-        if (year < 100) {
-            year += 1900;
-            if (year < 1950)
-                year += 100;
-        } else if (year < 1000) {
-            year += 1000;
-        }
+        year = DDateExpandYear(int(year));
         if (month < 1 || month > 12 || year > 9999)
             return;
-        if (day < 1 || day > pending::dateDays(int(month), int(year)))
+        if (day < 1 || day > DDateDays(int(month), int(year)))
             return;
         const QDateTime midnight(
             QDate(int(year), int(month), int(day)), QTime(0, 0), Qt::LocalTime);
@@ -673,7 +690,7 @@ void DParserToken::ReadDelimiter(DParserResult& result) const
 
 QString DParserConvert(const QString& neutral, const QString& decimal, const QString& thousand)
 {
-    const QString dec = decimal.isEmpty() ? pending::numberDefaultDecimal() : decimal;
+    const QString dec = decimal.isEmpty() ? DNumberDefaultDecimal() : decimal;
     const bool withThousand = !thousand.isEmpty() && thousand != dec;
     QString text;
     text.reserve(neutral.size() + 8);
@@ -707,14 +724,16 @@ QString DParserConvert(const QString& neutral, const QString& decimal, const QSt
 QString DParserConvert(const QString& neutral, const QString& numberFormat)
 {
     QString decimal, thousand;
-    pending::numberFormatSeparators(numberFormat, decimal, thousand);
+    formatSeparators(numberFormat, decimal, thousand);
     return DParserConvert(neutral, decimal, thousand);
 }
 
 QString DParserConvert(double value, const QString& numberFormat)
 {
-    return pending::numberPlain(
-        value, pending::numberFormatDecimals(numberFormat), QStringLiteral("\\d"));
+    DNumberInfo info;
+    if (!DNumberGetInfo(numberFormat, info))
+        return neutralNumber(value, DNUMBER_VARIABLE, 2);
+    return neutralNumber(value, info.m_nDecimals, info.m_nLeadingZero);
 }
 
 static QString withoutBrackets(QString text)

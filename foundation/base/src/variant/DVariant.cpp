@@ -3,11 +3,12 @@
 #include <kernix/DArchive.h>
 #include <kernix/DByteBuffer.h>
 #include <kernix/DCodePage.h>
+#include <kernix/DDate.h>
 #include <kernix/DException.h>
 #include <kernix/DGUID.h>
+#include <kernix/DNumber.h>
 
 #include "buffers/StreamBytes.h"
-#include "formula/PendingNumbers.h"
 #include "library/KernixStrings.h"
 
 #include <QLocale>
@@ -253,6 +254,20 @@ void DVariant::SetDateOle(double ole)
     m_dDouble = ole;
 }
 
+void DVariant::SetValue(const CDate& value)
+{
+    if (value.GetStatus() != CDate::valid)
+        return SetNull();
+    SetDateOle(value.m_dt);
+}
+
+void DVariant::SetValue(const DTime& value, int withTime)
+{
+    if (value.IsNoDate() || value.IsInvalid())
+        return SetNull();
+    SetValue(DDateConvert(value, withTime));
+}
+
 void DVariant::SetTimeValue(qint64 time, int withTime)
 {
     if (time == 0 || time == -1)
@@ -485,6 +500,27 @@ void DVariant::GetValue(QDateTime& value) const
         ThrowExceptionFormatConversion();
 }
 
+void DVariant::GetValue(CDate& value) const
+{
+    if (IsNull())
+        value = CDate();
+    else if (m_nType == typeDate)
+        value = CDate(m_dDouble, CDate::valid);
+    else
+        ThrowExceptionFormatConversion();
+}
+
+void DVariant::GetValue(DTime& value, int withTime) const
+{
+    if (IsNull()) {
+        value = DTime();
+        return;
+    }
+    if (m_nType != typeDate)
+        ThrowExceptionFormatConversion();
+    value = DDateConvert(CDate(m_dDouble, CDate::valid), withTime);
+}
+
 void DVariant::GetTimeValue(qint64& time, int withTime) const
 {
     if (IsNull()) {
@@ -534,10 +570,18 @@ QString DVariant::ToString(const QString& numberFormat, const QString& dateForma
     case typeByte:
     case typeULong:
         return QString::number(m_nULong);
-    case typeDouble:
-        return pending::numberFormat(m_dDouble, numberFormat);
-    case typeDate:
-        return pending::dateFormat(OleToDate(m_dDouble), dateFormat);
+    case typeDouble: {
+        QString text;
+        DNumber(
+            m_dDouble, numberFormat.isNull() ? QStringView(DNumberNumber()) : numberFormat, text);
+        return text;
+    }
+    case typeDate: {
+        QString text;
+        DDate(
+            CDate(m_dDouble, CDate::valid), dateFormat.isNull() ? DDateShort(0) : dateFormat, text);
+        return text;
+    }
     case typeString:
         return m_strText;
     case typeBool:
@@ -584,9 +628,9 @@ int DVariant::Compare(const DVariant& other) const
     }
     case 5: {
         // Calendar days only: the time of day plays no part.
-        const QDate a = OleToDate(m_dDouble).date();
-        const QDate b = OleToDate(other.m_dDouble).date();
-        return sign(a.toJulianDay(), b.toJulianDay());
+        const int c = DDateCompareDate(
+            CDate(m_dDouble, CDate::valid), CDate(other.m_dDouble, CDate::valid));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     case 6: {
         const int c = m_bytes.compare(other.m_bytes);
