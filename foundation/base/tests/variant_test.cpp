@@ -2,6 +2,7 @@
 #include <kernix/DByteBuffer.h>
 #include <kernix/DDate.h>
 #include <kernix/DException.h>
+#include <kernix/DNumber.h>
 #include <kernix/DVariant.h>
 
 #include <gtest/gtest.h>
@@ -124,9 +125,13 @@ TEST(Variant, StrictGetters)
     double d = 0;
     of(3).GetValue(d);
     EXPECT_EQ(d, 3.0);
-    of("2.5").GetValue(d);
-    EXPECT_EQ(d, 2.5);
+    const QString typed = QStringLiteral(" 1") + DNumberDefaultThousand() + QStringLiteral("234")
+        + DNumberDefaultDecimal() + QStringLiteral("5 ");
+    of(typed).GetValue(d);
+    EXPECT_EQ(d, 1234.5);
     EXPECT_EQ(conversionFailure<double>(of("abc")), conversionError);
+    EXPECT_EQ(conversionFailure<double>(of("12 m")), conversionError);
+    EXPECT_EQ(conversionFailure<double>(of("-")), conversionError);
 
     EXPECT_EQ(conversionFailure<long>(of(2.5)), conversionError);
     EXPECT_EQ(conversionFailure<unsigned long>(of(5)), conversionError);

@@ -119,8 +119,10 @@ public:
 
     // Strict getters: a null variant gives the zero of the type; a kind that the
     // getter does not accept raises the conversion error and keeps the value.
-    // GetValue(double&) converts texts and dates as well, and raises the conversion
-    // error for a text that is no number.
+    // GetValue(double&) converts every kind but byte arrays: a text when it is a
+    // number typed under the system's separators (else the conversion error), a
+    // date as its automation day number, a boolean as the automation does (true is
+    // -1).
     void GetValue(double& value) const;
     void GetValue(long& value) const;
     void GetValue(unsigned long& value) const;

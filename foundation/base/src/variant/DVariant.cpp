@@ -11,9 +11,9 @@
 #include "buffers/StreamBytes.h"
 #include "library/KernixStrings.h"
 
-#include <QLocale>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -377,12 +377,13 @@ void DVariant::GetValue(double& value) const
         value = m_bBool ? -1.0 : 0.0;
         return;
     case typeString: {
-        bool ok = false;
-        const QString text = m_strText.trimmed();
-        double number = QLocale::system().toDouble(text, &ok);
-        if (!ok)
-            number = QLocale::c().toDouble(text, &ok);
-        if (!ok)
+        // A number typed under the system's separators, and nothing else.
+        qsizetype end = 0;
+        const double number = DNumber(m_strText, &end);
+        const QStringView read = QStringView(m_strText).left(end);
+        const bool figures
+            = std::any_of(read.begin(), read.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!figures || !QStringView(m_strText).mid(end).trimmed().isEmpty())
             ThrowExceptionFormatConversion();
         value = number;
         return;
