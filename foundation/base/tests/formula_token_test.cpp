@@ -325,6 +325,12 @@ TEST(FormulaReadDelimiter, NumbersDatesAndTimes)
         {"2,5", DParserResult::kindNumber, 2.5},
         {"2,5e2", DParserResult::kindNumber, 250},
         {"5,0E", DParserResult::kindNumber, 5},
+        {"5E", DParserResult::kindNumber, 5},
+        {"5e3", DParserResult::kindNumber, 5000},
+        {"-5E-1", DParserResult::kindNumber, -0.5},
+        {"1E-99999", DParserResult::kindNumber, 0},
+        {"5E3 m", DParserResult::kindText, 0},
+        {"5Ex", DParserResult::kindText, 0},
         {"2,5e1234567", DParserResult::kindText, 0},
         {"2,5 m", DParserResult::kindText, 0},
         {"abc", DParserResult::kindText, 0},
@@ -357,6 +363,15 @@ TEST(FormulaReadDelimiter, NumbersDatesAndTimes)
         EXPECT_EQ(int(r.m_nKind), c.kind);
         EXPECT_DOUBLE_EQ(r.m_dValue, c.value);
     }
+}
+
+TEST(FormulaReadDelimiter, ExponentOverflowKeepsTheSign)
+{
+    const DParserResult plus = readText(QStringLiteral("2E99999"));
+    EXPECT_EQ(int(plus.m_nKind), DParserResult::kindNumber);
+    EXPECT_TRUE(std::isinf(plus.m_dValue) && plus.m_dValue > 0);
+    const DParserResult minus = readText(QStringLiteral("-2E99999"));
+    EXPECT_TRUE(std::isinf(minus.m_dValue) && minus.m_dValue < 0);
 }
 
 TEST(FormulaReadDelimiter, SeparatorsAndDateOrder)

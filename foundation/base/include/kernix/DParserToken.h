@@ -55,10 +55,13 @@ public:
     {
         return m_nKind == kindNumber || m_nKind == kindLogic || m_nKind == kindDate;
     }
+    // Becomes a number (kind 3) with no text.
     void SetNumber(double value)
     {
         m_nKind = kindNumber;
         m_dValue = value;
+        if (!m_strText.isNull())
+            m_strText = QString();
     }
 
     unsigned char m_nKind = kindNone;

@@ -241,7 +241,6 @@ double DParserExpression::CheckNumber(double value)
 void DParserExpression::CheckNumber(DParserResult& result, double missing)
 {
     if (result.m_nKind == DParserResult::kindMissing || result.m_nKind == DParserResult::kindNone) {
-        result = DParserResult();
         result.SetNumber(missing);
         return;
     }
@@ -351,7 +350,6 @@ void DParserExpression::Operazione(DParserResult& result)
             b = CheckNumber(a * b / 100.0);
         }
         const double value = CheckNumber(plus ? a + b : a - b);
-        result = DParserResult();
         result.SetNumber(value);
     }
 }
@@ -387,7 +385,6 @@ void DParserExpression::Termine(DParserResult& result)
             value = a * b;
         }
         value = CheckNumber(value);
-        result = DParserResult();
         result.SetNumber(value);
     }
 }
@@ -404,7 +401,6 @@ void DParserExpression::Fattore(DParserResult& result)
     Fattore(exponent);
     CheckNumber(exponent);
     const double value = CheckNumber(std::pow(result.m_dValue, exponent.m_dValue));
-    result = DParserResult();
     result.SetNumber(value);
 }
 
@@ -419,7 +415,6 @@ void DParserExpression::Unario(DParserResult& result)
     Primario(result);
     CheckNumber(result);
     const double value = minus ? -result.m_dValue : result.m_dValue;
-    result = DParserResult();
     result.SetNumber(value);
 }
 
@@ -433,7 +428,6 @@ void DParserExpression::Primario(DParserResult& result)
     }
     if (m_token.IsTypeNumber()) {
         const double value = CheckNumber(m_token.GetNumberValue());
-        result = DParserResult();
         result.SetNumber(value);
         m_token.Next();
         return;

@@ -225,7 +225,6 @@ int DParserExpression::MathFunction(DParserResult& result)
             v = 0.0;
         else if (checked)
             v = CheckNumber(v);
-        result = DParserResult();
         result.SetNumber(v);
         return 1;
     };

@@ -570,9 +570,10 @@ void DParserToken::ReadDelimiter(DParserResult& result) const
     int separator = in.match(m_strDecimal) ? int(m_strDecimal.size())
         : isEscape(in.p, in.end, 'd')      ? 2
                                            : 0;
-    if (separator && in.p + separator < in.end && isFigure(in.p[separator])) {
+    long long decimals = 0;
+    const bool hasDecimals = separator && in.p + separator < in.end && isFigure(in.p[separator]);
+    if (hasDecimals) {
         in.p += separator;
-        long long decimals = 0;
         if (value == 0)
             while (!in.atEnd() && in.p->unicode() == '0') {
                 ++in.p;
@@ -585,29 +586,33 @@ void DParserToken::ReadDelimiter(DParserResult& result) const
             ++figures;
             ++decimals;
         }
-        bool exponentRead = false;
-        if (!in.atEnd() && isExponentLetter(*in.p)) {
-            const QChar* r = in.p + 1;
-            bool expNegative = false;
-            if (r < in.end && (r->unicode() == '+' || r->unicode() == '-'))
-                expNegative = (r++)->unicode() == '-';
-            const QChar* digits = r;
-            long long exponent = 0;
-            while (r < in.end && isFigure(*r)) {
-                if (r - digits == 5)
-                    return;
-                exponent = exponent * 10 + ((r++)->unicode() - '0');
-            }
-            // A letter without figures ("5,0E") adds nothing to the number.
-            decimals += expNegative ? exponent : -exponent;
-            exponentRead = r > digits;
-            in.p = r;
-        }
-        if (in.onlySpaceLeft())
-            return setNumber(scaleByTen(value, -decimals));
-        if (exponentRead)
-            return;
     }
+    // An exponent follows the integer or the decimal figures, as typed numbers are
+    // read everywhere: a letter without figures ("5E") adds nothing to the number,
+    // and a sixth figure makes the text no number.
+    bool exponentLetter = false;
+    bool exponentRead = false;
+    if (!in.atEnd() && isExponentLetter(*in.p)) {
+        const QChar* r = in.p + 1;
+        bool expNegative = false;
+        if (r < in.end && (r->unicode() == '+' || r->unicode() == '-'))
+            expNegative = (r++)->unicode() == '-';
+        const QChar* digits = r;
+        long long exponent = 0;
+        while (r < in.end && isFigure(*r)) {
+            if (r - digits == 5)
+                return;
+            exponent = exponent * 10 + ((r++)->unicode() - '0');
+        }
+        decimals += expNegative ? exponent : -exponent;
+        exponentLetter = true;
+        exponentRead = r > digits;
+        in.p = r;
+    }
+    if ((hasDecimals || exponentLetter) && in.onlySpaceLeft())
+        return setNumber(scaleByTen(value, -decimals));
+    if (exponentRead)
+        return;
 
     // A date, a time, or both.
     if (signed_ || value >= (std::uint64_t(1) << 32))
