@@ -7,6 +7,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -351,8 +354,18 @@ TEST_F(NumberFormat, BuildsFormatTextsFromSettings)
     EXPECT_EQ(DNumberNumber(DNUMBER_NUMBER_DIGITS, DNumberSeparator::SystemNumber(),
                   DNumberSeparator::SystemNumber(), 2),
         QStringLiteral("#.##0,00"));
-    EXPECT_EQ(DNumberNumber(1, DNumberSeparator("#"), DNumberSeparator("\""), 1),
-        QStringLiteral("#\"\\\"\"##0\"#\"0"));
+    // Separators that mean something in a format are written as literal text
+    // that reads back as the same separators.
+    const QString quoted = DNumberNumber(1, DNumberSeparator("#"), DNumberSeparator("a\"b"), 1);
+    EXPECT_EQ(quoted, QStringLiteral("#\"a\"\\\"\"b\"##0\"#\"0"));
+    DNumberInfo parsed;
+    ASSERT_TRUE(DNumberGetInfo(quoted, parsed));
+    EXPECT_EQ(parsed.m_strThousand, QStringLiteral("a\"b"));
+    EXPECT_EQ(parsed.m_strDecimal, QStringLiteral("#"));
+    EXPECT_EQ(parsed.m_nDecimals, 1);
+    QString formatted;
+    ASSERT_TRUE(DNumber(1234.5, quoted, formatted));
+    EXPECT_EQ(formatted, QStringLiteral("1a\"b234#5"));
 
     const QStringList& predefined = DNumberPredefinedFormats();
     ASSERT_EQ(predefined.size(), 18);
@@ -360,6 +373,48 @@ TEST_F(NumberFormat, BuildsFormatTextsFromSettings)
     EXPECT_EQ(predefined[3], QStringLiteral("* 0,00"));
     EXPECT_EQ(predefined[9], QStringLiteral("* #.##0;[Rosso]* -#.##0"));
     EXPECT_EQ(predefined[17], QStringLiteral("* €#.##0,00;[Rosso]* -€#.##0,00"));
+}
+
+TEST_F(NumberFormat, ReadsTheLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    DNumberInternational();
+    EXPECT_EQ(DNumberDefaultDecimal(), QStringLiteral(","));
+    EXPECT_EQ(DNumberDefaultThousand(), QStringLiteral("."));
+    EXPECT_EQ(DNumberDefaultCurrency(), QStringLiteral("€"));
+    EXPECT_EQ(DNumberDefaultNegativeFormat(dnumberNumber), 1);
+    EXPECT_EQ(DNumberDefaultPositiveFormat(), 3); // "1,00 €"
+    EXPECT_EQ(DNumberDefaultNegativeFormat(dnumberCurrency), 8); // "-1,00 €"
+    EXPECT_EQ(DNumberNumber(), QStringLiteral("* #.##0,00"));
+    EXPECT_EQ(DNumberCurrency(), QStringLiteral("* #.##0,00 €"));
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DNumberInternational();
+    EXPECT_EQ(DNumberDefaultDecimal(), QStringLiteral("."));
+    EXPECT_EQ(DNumberDefaultThousand(), QStringLiteral(","));
+    EXPECT_EQ(DNumberDefaultCurrency(), QStringLiteral("$"));
+    EXPECT_EQ(DNumberDefaultPositiveFormat(), 0); // "$1.00"
+    QString text;
+    DNumber(-1234.5, DNumberCurrency(), text);
+    EXPECT_TRUE(text.contains(QStringLiteral("1,234.50"))) << qPrintable(text);
+    QLocale::setDefault(saved);
+}
+
+TEST_F(NumberFormat, FormatsIntoAWidget)
+{
+    QLineEdit edit;
+    edit.resize(200, 24);
+    edit.show();
+    EXPECT_TRUE(DNumber(12.5, u"€* 0,00", &edit));
+    EXPECT_TRUE(edit.text().startsWith(QStringLiteral("€ ")));
+    EXPECT_TRUE(edit.text().endsWith(QStringLiteral(" 12,50")));
+    const QFontMetrics metrics(edit.font());
+    EXPECT_LE(metrics.horizontalAdvance(edit.text()), 200);
+    EXPECT_GT(metrics.horizontalAdvance(edit.text()), 100);
+    QLabel label;
+    EXPECT_FALSE(DNumber(1, u"[Viola]0", &label));
+    EXPECT_EQ(label.text(), QStringLiteral("#FORMATO"));
 }
 
 TEST_F(NumberFormat, ColoursByIndex)

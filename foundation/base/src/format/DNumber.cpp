@@ -29,9 +29,18 @@ bool SameText(const Chars& a, const QString& b)
         && std::memcmp(a.constData(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
 }
 
+// Separators are nearly always the system's: sharing those strings saves an
+// allocation per parsed section.
 void AssignText(QString& target, const Chars& text)
 {
-    if (!SameText(text, target))
+    if (SameText(text, target))
+        return;
+    const DNumberInternationalInfo& in = NumberIntl().info;
+    if (SameText(text, in.m_strDecimal))
+        target = in.m_strDecimal;
+    else if (SameText(text, in.m_strThousand))
+        target = in.m_strThousand;
+    else
         target = QString(reinterpret_cast<const QChar*>(text.constData()), text.size());
 }
 
@@ -848,14 +857,18 @@ double DNumberRound(double value, int decimals, int threshold)
         return value;
     double whole = 0;
     double fraction = std::modf(scaled, &whole);
+    const double limit = threshold / 10.0;
     // The fraction to six decimals, as printed, so that representation noise
-    // (267.49999999999997 for 2.675) does not decide the rounding.
-    char buffer[32];
-    auto printed
-        = std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::fixed, 6);
-    std::from_chars(buffer, printed.ptr, fraction);
+    // (267.49999999999997 for 2.675) does not decide the rounding. Only a
+    // fraction within a millionth of zero or of the threshold can change side.
+    if (fraction < 1e-6 || std::fabs(fraction - limit) < 1e-6) {
+        char buffer[32];
+        auto printed
+            = std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::fixed, 6);
+        std::from_chars(buffer, printed.ptr, fraction);
+    }
     double result;
-    if (fraction == 0.0 || fraction < threshold / 10.0)
+    if (fraction == 0.0 || fraction < limit)
         result = whole / scale;
     else
         result = (whole + 1.0) / scale;
