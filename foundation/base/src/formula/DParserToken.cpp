@@ -472,53 +472,7 @@ struct TextReader
                 return false;
         return true;
     }
-    // A number of a date or time group: figures up to 2147483647.
-    bool readGroupNumber(long long& value)
-    {
-        if (p >= end || !isFigure(*p))
-            return false;
-        value = 0;
-        while (p < end && isFigure(*p)) {
-            value = value * 10 + (p->unicode() - '0');
-            if (value > 2147483647LL)
-                return false;
-            ++p;
-        }
-        return true;
-    }
 };
-
-bool isDateSeparator(QChar c)
-{
-    return c.unicode() == '/' || c.unicode() == '-';
-}
-
-bool isTimeSeparator(QChar c)
-{
-    return c.unicode() == '.' || c.unicode() == ':';
-}
-
-// Reads the rest of a group whose first number is already known; the separator
-// that follows that number decides nothing here, the caller has chosen the kind.
-bool readGroup(TextReader& in, bool date, long long numbers[3])
-{
-    int count = 1;
-    numbers[1] = numbers[2] = 0;
-    while (count < 3) {
-        const QChar* save = in.p;
-        in.skipSpace();
-        if (in.atEnd() || !(date ? isDateSeparator(*in.p) : isTimeSeparator(*in.p))) {
-            in.p = save;
-            break;
-        }
-        ++in.p;
-        in.skipSpace();
-        if (!in.readGroupNumber(numbers[count]))
-            return false;
-        ++count;
-    }
-    return count >= 2;
-}
 
 } // namespace
 
@@ -539,6 +493,7 @@ void DParserToken::ReadDelimiter(DParserResult& result) const
     }
     if (in.atEnd() || !isFigure(*in.p))
         return;
+    const QChar* firstFigure = in.p;
     while (!in.atEnd() && in.p->unicode() == '0')
         ++in.p;
     std::uint64_t value = 0;
@@ -559,7 +514,6 @@ void DParserToken::ReadDelimiter(DParserResult& result) const
         }
         break;
     }
-    const QChar* afterInteger = in.p;
     auto setNumber = [&](double number) {
         result.m_nKind = DParserResult::kindNumber;
         result.m_dValue = negative ? -number : number;
@@ -614,79 +568,27 @@ void DParserToken::ReadDelimiter(DParserResult& result) const
     if (exponentRead)
         return;
 
-    // A date, a time, or both.
+    // A date, a time, or both, read as typed dates are read everywhere.
     if (signed_ || value >= (std::uint64_t(1) << 32))
         return;
-    in.p = afterInteger;
-    in.skipSpace();
-    if (in.atEnd())
+    DDateTyped typed;
+    qsizetype end = 0;
+    const QStringView rest(firstFigure, in.end);
+    if (!DDateReadGroups(rest, m_nDateFormat, typed, &end))
         return;
-    bool firstIsDate;
-    if (isDateSeparator(*in.p))
-        firstIsDate = true;
-    else if (isTimeSeparator(*in.p))
-        firstIsDate = false;
-    else
+    in.p = firstFigure + end;
+    if (!in.onlySpaceLeft())
         return;
-    if (value > 2147483647ULL)
-        return;
-    long long first[3] = {static_cast<long long>(value), 0, 0};
-    in.p = afterInteger;
-    if (!readGroup(in, firstIsDate, first))
-        return;
-    long long second[3] = {0, 0, 0};
-    bool hasSecond = false;
-    in.skipSpace();
-    if (!in.atEnd()) {
-        if (!in.readGroupNumber(second[0]))
-            return;
-        const QChar* save = in.p;
-        in.skipSpace();
-        if (in.atEnd() || !(firstIsDate ? isTimeSeparator(*in.p) : isDateSeparator(*in.p)))
-            return;
-        in.p = save;
-        if (!readGroup(in, !firstIsDate, second))
-            return;
-        in.skipSpace();
-        if (!in.atEnd())
-            return;
-        hasSecond = true;
-    }
-    const long long* date = firstIsDate ? first : (hasSecond ? second : nullptr);
-    const long long* time = firstIsDate ? (hasSecond ? second : nullptr) : first;
-
     double seconds = 0.0;
-    if (date) {
-        long long day, month, year;
-        switch (m_nDateFormat) {
-        case 0:
-            month = date[0], day = date[1], year = date[2];
-            break;
-        case 2:
-            year = date[0], month = date[1], day = date[2];
-            break;
-        default:
-            day = date[0], month = date[1], year = date[2];
-            break;
-        }
-        // Two-digit years: 00 to 49 are 2000 to 2049, 50 to 99 are 1950 to 1999;
-        // three-digit years read as the date fields read them, 975 as 1975.
-        year = DDateExpandYear(int(year));
-        if (month < 1 || month > 12 || year > 9999)
+    if (typed.m_bDate) {
+        const QDateTime midnight(typed.m_date.ToQDate(), QTime(0, 0), Qt::LocalTime);
+        if (!midnight.isValid() || midnight.toSecsSinceEpoch() < 0)
             return;
-        if (day < 1 || day > DDateDays(int(month), int(year)))
-            return;
-        const QDateTime midnight(
-            QDate(int(year), int(month), int(day)), QTime(0, 0), Qt::LocalTime);
-        if (!midnight.isValid())
-            return;
-        const qint64 start = midnight.toSecsSinceEpoch();
-        if (start < 0)
-            return;
-        seconds = double(start);
+        seconds = double(midnight.toSecsSinceEpoch());
     }
-    if (time)
-        seconds += double(time[0]) * 3600.0 + double(time[1]) * 60.0 + double(time[2]);
+    if (typed.m_bTime)
+        seconds += typed.m_date.GetHour() * 3600.0 + typed.m_date.GetMinute() * 60.0
+            + typed.m_date.GetSecond();
     result.m_nKind = DParserResult::kindDate;
     result.m_dValue = seconds;
 }
