@@ -144,6 +144,16 @@ TEST(FormulaToken, WordsWithDotsAndSigns)
     EXPECT_EQ(t.GetConvert(), QStringLiteral("a\\\\b"));
 }
 
+TEST(FormulaToken, LoneDecimalSeparatorIsASign)
+{
+    const auto list = tokens(italian(QStringLiteral(", ,5 1,")));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].type, DParserToken::typeString);
+    EXPECT_EQ(list[0].text, QStringLiteral(","));
+    EXPECT_EQ(list[1].number, 0.5);
+    EXPECT_EQ(list[2].number, 1);
+}
+
 TEST(FormulaToken, IsStringIgnoresCaseUnlessAsked)
 {
     DParserToken t;

@@ -25,7 +25,8 @@
 namespace {
 
 enum : unsigned {
-    stringLabelFirst = 1043, // "#VALORE!" ... "#NUM!", then the depth label
+    stringLabelFirst = 1043, // "#VALORE!" ... "#NUM!"
+    stringDepthLabel = 15020,
     stringThousandQuestion = 15004,
     stringThousandChoices = 15005,
     stringDepthMessage = 15019,
@@ -62,7 +63,8 @@ QString DParserException::GetLabel(unsigned char error)
 {
     if (error > DParserExpression::errorDepth)
         return QString();
-    return KernixLoadString(stringLabelFirst + error);
+    return KernixLoadString(
+        error == DParserExpression::errorDepth ? stringDepthLabel : stringLabelFirst + error);
 }
 
 QString DParserException::GetErrorMessage() const
