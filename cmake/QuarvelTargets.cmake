@@ -90,9 +90,15 @@ function(quarvel_add_test)
             TIMEOUT 300)
 endfunction()
 
+if(NOT TARGET quarvel_benchmarks)
+    add_custom_target(quarvel_benchmarks)
+endif()
+
+# A benchmark program; its name ends in _bench so that scripts/bench finds it.
 function(quarvel_add_benchmark)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
+    add_dependencies(quarvel_benchmarks ${ARG_NAME})
     target_link_libraries(${ARG_NAME} PRIVATE benchmark::benchmark_main ${ARG_DEPENDS})
     _quarvel_common(${ARG_NAME})
 endfunction()
