@@ -727,4 +727,5 @@ private:
     LattixColumn m_nullColumn;
     bool m_bInRowLoad = false;
     bool m_bRecordLoadFailed = false;
+    bool m_bKeyToEditor = false;
 };

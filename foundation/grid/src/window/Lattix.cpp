@@ -30,6 +30,11 @@ Lattix::Lattix(QWidget* parent)
 {
     SetWnd(viewport());
     SetScrollBars(verticalScrollBar(), horizontalScrollBar());
+    // The grid's own font until a saved state or the module gives another.
+    QFont font = QApplication::font();
+    font.setPointSize(m_nDefaultFontSize);
+    SetGridFont(font);
+    StateLock();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);

@@ -500,13 +500,18 @@ bool LattixCore::EventOnKey(QKeyEvent* event)
     if (TranslateAccelerator(event))
         return true;
     if (m_pEdit) {
+        // A key that the editor passes back up to the grid window ends here.
+        if (m_bKeyToEditor)
+            return true;
         if (!IsFocusVisible())
             ShowEditFocus(1, 1);
         if (QWidget* window = m_pEdit->EditWindow()) {
             window->setFocus();
             QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
                            event->isAutoRepeat(), event->count());
+            m_bKeyToEditor = true;
             QApplication::sendEvent(window, &copy);
+            m_bKeyToEditor = false;
         }
         return true;
     }
