@@ -56,7 +56,8 @@ public:
         if (!dataRow || !record)
             return 1;
         for (int c = 0; c < 6; ++c) {
-            *columns[c].Value(record) = QString::number(dataRow->GetId()) + QLatin1Char('.') + QString::number(c);
+            *columns[c].Value(record)
+                = QString::number(dataRow->GetId()) + QLatin1Char('.') + QString::number(c);
             columns[c].ModifyState(record, stateNull, 0);
         }
         return 1;

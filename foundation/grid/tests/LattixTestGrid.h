@@ -71,7 +71,8 @@ public:
     void Set(void* record, const QString& text)
     {
         *Value(record) = text;
-        ModifyState(record, stateModified | stateNull | stateNotLoaded, text.isEmpty() ? stateNull : 0);
+        ModifyState(
+            record, stateModified | stateNull | stateNotLoaded, text.isEmpty() ? stateNull : 0);
     }
 };
 

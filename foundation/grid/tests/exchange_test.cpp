@@ -34,10 +34,10 @@ TEST(CellClipboard, BinaryCellsHaveTheStoredLayout)
     data.ClipboardWrite(QStringLiteral("Però"));
     data.ClipboardWrite(1.5, QStringLiteral("0.00"));
     const QByteArray expected = Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, // long -2
-                                       3, 0, 0, 0, 1, 0, 0, 0,                         // null ulong
-                                       5, 0, 0, 0, 4, 'P', 'e', 'r', 0xF2,             // "Però" in 1252
-                                       4, 0, 0, 0, 0, 0, 0, 0,                         // double, not null
-                                       0, 0, 0, 0, 0, 0, 0xF8, 0x3F, 4, '0', '.', '0', '0'});
+        3, 0, 0, 0, 1, 0, 0, 0, // null ulong
+        5, 0, 0, 0, 4, 'P', 'e', 'r', 0xF2, // "Però" in 1252
+        4, 0, 0, 0, 0, 0, 0, 0, // double, not null
+        0, 0, 0, 0, 0, 0, 0xF8, 0x3F, 4, '0', '.', '0', '0'});
     EXPECT_EQ(ar.GetData(), expected);
 }
 
@@ -108,9 +108,9 @@ TEST(CellClipboard, TruncatedDataRaisesTheArchiveError)
 {
     LattixCore grid;
     const QByteArray cases[] = {
-        Bytes({2, 0, 0, 0, 0, 0}),          // a long without its value
+        Bytes({2, 0, 0, 0, 0, 0}), // a long without its value
         Bytes({5, 0, 0, 0, 0xFF, 0x10, 0}), // a string longer than the data
-        Bytes({4, 0, 0}),                   // a cut tag
+        Bytes({4, 0, 0}), // a cut tag
     };
     for (const QByteArray& bytes : cases) {
         LattixClipboardArchive in(bytes);
@@ -155,7 +155,8 @@ TEST(Keyboard, DefaultTableAndTranslation)
         EXPECT_EQ(LattixCore::KeyTranslate(&event), c.cmd) << c.key;
     }
     LattixCore::KeyUninit();
-    EXPECT_FALSE(QSettings().contains(QStringLiteral("Grid/Accel"))); // nothing written for defaults
+    EXPECT_FALSE(
+        QSettings().contains(QStringLiteral("Grid/Accel"))); // nothing written for defaults
 }
 
 TEST(Keyboard, CustomTableIsStoredAndRestored)

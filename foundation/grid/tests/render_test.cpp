@@ -20,7 +20,8 @@ TEST(Render, GridPictureShowsHeadsRowsFocusAndSelection)
     grid.ColFromId(4)->SetTitle(QStringLiteral("Prezzo"))->SetSortable();
     grid.resize(480, 260);
     grid.Fill(30);
-    grid.Load(LattixCore::rowRemove | LattixCore::rowInsert | LattixCore::rowAppend | LattixCore::rowEdit);
+    grid.Load(LattixCore::rowRemove | LattixCore::rowInsert | LattixCore::rowAppend
+        | LattixCore::rowEdit);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     grid.MoveFocus(3, 1, 1, 1, 0);
@@ -39,12 +40,14 @@ TEST(Render, GridPictureShowsHeadsRowsFocusAndSelection)
     EXPECT_EQ(image.pixelColor(focus.center().x(), focus.top() - 2), theme->clrCellFocusedBorder);
     // The focus row has its own background; a selected row shows inverted.
     const QRect plain = grid.CellGetPosition(5, 3, 0, 0);
-    EXPECT_EQ(image.pixelColor(plain.right() - 1, plain.top() + 1).rgb(), grid.CellGetBkColor(5, 3));
+    EXPECT_EQ(
+        image.pixelColor(plain.right() - 1, plain.top() + 1).rgb(), grid.CellGetBkColor(5, 3));
     const QRect selected = grid.CellGetPosition(7, 3, 0, 0);
     EXPECT_EQ(image.pixelColor(selected.right() - 1, selected.top() + 1).rgb(),
-              QColor::fromRgb(grid.CellGetBkColor(7, 3)).rgb() ^ 0x00FFFFFF);
+        QColor::fromRgb(grid.CellGetBkColor(7, 3)).rgb() ^ 0x00FFFFFF);
     // The strip of column heads ends with its border line.
-    EXPECT_EQ(image.pixelColor(grid.ColGetStart(0) + 5, grid.RowGetHeadSize() - 1), theme->clrBorderHead);
+    EXPECT_EQ(
+        image.pixelColor(grid.ColGetStart(0) + 5, grid.RowGetHeadSize() - 1), theme->clrBorderHead);
     // Outside the columns the space colour shows.
     EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - 2), theme->clrSpace);
 }

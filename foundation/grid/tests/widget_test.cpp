@@ -31,10 +31,7 @@ protected:
     void TearDown() override { grid.reset(); }
 
     QWidget* view() { return grid->viewport(); }
-    QPoint CellPoint(int row, int col)
-    {
-        return grid->CellGetPosition(row, col, 0, 0).center();
-    }
+    QPoint CellPoint(int row, int col) { return grid->CellGetPosition(row, col, 0, 0).center(); }
     QPlainTextEdit* Editor() { return dynamic_cast<QPlainTextEdit*>(grid->GetCurrentEdit()); }
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -168,7 +165,7 @@ TEST_F(GridWidget, WheelScrollsLinesPerNotch)
     EXPECT_EQ(grid->RowGetFirstVisible(), grid->RowFirst()); // nothing above the first row
     // A real wheel event takes the system's lines per notch.
     QWheelEvent wheel(QPointF(100, 100), grid->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),
-                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(grid->viewport(), &wheel);
     EXPECT_EQ(grid->RowGetFirstVisible(), grid->RowFirst() + QApplication::wheelScrollLines());
 }
@@ -182,8 +179,9 @@ TEST_F(GridWidget, DraggingAColumnBorderResizesTheColumn)
     ASSERT_EQ(hit.zone, LattixCore::zoneColBorder);
     ASSERT_EQ(hit.column, 0);
     QTest::mousePress(view(), Qt::LeftButton, {}, start);
-    QMouseEvent move(QEvent::MouseMove, QPointF(border + 30, 10), view()->mapToGlobal(QPointF(border + 30, 10)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(border + 30, 10),
+        view()->mapToGlobal(QPointF(border + 30, 10)), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
     QApplication::sendEvent(view(), &move);
     QTest::mouseRelease(view(), Qt::LeftButton, {}, QPoint(border + 30, 10));
     EXPECT_EQ(grid->ColGetSize(0), 110);
@@ -197,9 +195,11 @@ TEST_F(GridWidget, RowHeadsSelectRows)
     QTest::mouseClick(view(), Qt::LeftButton, {}, head);
     EXPECT_TRUE(grid->RowIsSelected(3));
     EXPECT_TRUE(grid->IsFocusNull());
-    QTest::mouseClick(view(), Qt::LeftButton, Qt::ShiftModifier, QPoint(20, grid->RowGetStart(6) + 8));
+    QTest::mouseClick(
+        view(), Qt::LeftButton, Qt::ShiftModifier, QPoint(20, grid->RowGetStart(6) + 8));
     EXPECT_EQ(grid->RowGetSelectedCount(), 4);
-    QTest::mouseClick(view(), Qt::LeftButton, Qt::ControlModifier, QPoint(20, grid->RowGetStart(4) + 8));
+    QTest::mouseClick(
+        view(), Qt::LeftButton, Qt::ControlModifier, QPoint(20, grid->RowGetStart(4) + 8));
     EXPECT_EQ(grid->RowGetSelectedCount(), 3);
     QTest::mouseClick(view(), Qt::LeftButton, {}, CellPoint(8, 0));
     EXPECT_EQ(grid->RowGetSelectedCount(), 0); // moving into a cell clears the selection

@@ -4,8 +4,8 @@
 // and whose events it handles. Module grids derive from it (or embed a core in
 // a window of their own) and override the engine's hooks.
 
-#include <lattix/lattix_export.h>
 #include <lattix/LattixCore.h>
+#include <lattix/lattix_export.h>
 
 #include <QAbstractScrollArea>
 

@@ -51,7 +51,17 @@ private:
 
 // Cell type tags of the binary and XML forms.
 namespace LattixClipboardTag {
-enum : long { End = 0, EndRow = 1, Long = 2, ULong = 3, Double = 4, String = 5, Date = 6, Rtf = 7, Skip = 8 };
+enum : long {
+    End = 0,
+    EndRow = 1,
+    Long = 2,
+    ULong = 3,
+    Double = 4,
+    String = 5,
+    Date = 6,
+    Rtf = 7,
+    Skip = 8
+};
 }
 
 // The text of the tag names the XML form uses ("long", "string", ...).

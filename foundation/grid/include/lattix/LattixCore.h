@@ -15,13 +15,13 @@
 // Row and column numbers are int; NoIndex (the largest int) means no row or no
 // column wherever one is stored.
 
-#include <lattix/lattix_export.h>
 #include <lattix/LattixColumn.h>
 #include <lattix/LattixData.h>
 #include <lattix/LattixDataColumn.h>
 #include <lattix/LattixDataRow.h>
 #include <lattix/LattixEdit.h>
 #include <lattix/LattixTheme.h>
+#include <lattix/lattix_export.h>
 
 #include <kernix/DSinkServer.h>
 
@@ -63,7 +63,13 @@ public:
         colPositionCells = 2,
         colPositionButton = 3,
     };
-    enum SelectType_e { selectRows = 0, selectAll = 1, selectRange = 2, deselectAll = 3, selectToggle = 4 };
+    enum SelectType_e {
+        selectRows = 0,
+        selectAll = 1,
+        selectRange = 2,
+        deselectAll = 3,
+        selectToggle = 4
+    };
     enum buttonType {
         buttonNone = -1,
         buttonDropDown = 0,
@@ -202,7 +208,10 @@ public:
     static Qt::CursorShape GetCursor(CursorType_e type);
 
     const QRect& GetPosition() const { return m_rectPosition; }
-    QRect HeadGetPosition() const { return QRect(QPoint(0, 0), QPoint(m_nHeadSizeCol - 1, m_nHeadSizeRow - 1)); }
+    QRect HeadGetPosition() const
+    {
+        return QRect(QPoint(0, 0), QPoint(m_nHeadSizeCol - 1, m_nHeadSizeRow - 1));
+    }
     int RowGetSize() const { return m_nSizeRow; }
     int RowGetHeadSize() const { return m_nHeadSizeRow; }
     int ColGetHeadSize() const { return m_nHeadSizeCol; }
@@ -266,8 +275,8 @@ public:
     // Adds a column at the end and returns it; a negative width adds a hidden
     // column. With redraw the laid-out columns make room for it at once.
     virtual LattixColumn* ColAdd(int id, const QString& title, int width, int redraw = 1);
-    virtual LattixColumn* ColAdd(int id, LattixDataColumn* data, const QString& title, int width,
-                                 int redraw = 1);
+    virtual LattixColumn* ColAdd(
+        int id, LattixDataColumn* data, const QString& title, int width, int redraw = 1);
     // The same at a given index; the columns from there move one place on.
     LattixColumn* ColAddBase(int pos, int id, const QString& title, int width, int redraw);
     int ColAdd(LattixDataColumn* data);
@@ -332,7 +341,10 @@ public:
     void RowSetFirstVisible(int row, int scroll);
     void RowSetAllVisible(int row);
     virtual int RowLoad(int first, int count);
-    int RowGetStart(int row) const { return (row - m_nRowFirstVisible) * (m_nSizeRow + 1) + m_nHeadSizeRow; }
+    int RowGetStart(int row) const
+    {
+        return (row - m_nRowFirstVisible) * (m_nSizeRow + 1) + m_nHeadSizeRow;
+    }
     int RowGetFinish(int row) const { return RowGetStart(row) + m_nSizeRow; }
     int RowIsVisible(int row) const;
     int RowIsAllVisible(int row) const;
@@ -578,7 +590,7 @@ public:
     struct Accel
     {
         unsigned char flags = 0; // 0x01 virtual key, 0x04 Shift, 0x08 Ctrl, 0x10 Alt
-        unsigned short key = 0;  // virtual-key code
+        unsigned short key = 0; // virtual-key code
         unsigned short cmd = 0;
     };
     static void KeyInit();
@@ -693,7 +705,7 @@ private:
     int m_nColHidden = 0;
     bool m_bColAutoResize = false;
     int m_nRecordSize = 0;
-    std::vector<LattixDataColumn*> m_dataColumns;      // registered, with or without a column
+    std::vector<LattixDataColumn*> m_dataColumns; // registered, with or without a column
     std::vector<LattixDataColumn*> m_dataColumnsExtra; // added without a column of their own
     int m_nTreeCol = -1;
     std::vector<unsigned char> m_rowStates;

@@ -87,7 +87,10 @@ public:
     void SetNull(int null);
     void SetFlags(unsigned flags) { m_flags = flags; }
 
-    bool IsPaint() const { return m_type == typePaint || m_type == typeEditBegin || m_type == typeRollover; }
+    bool IsPaint() const
+    {
+        return m_type == typePaint || m_type == typeEditBegin || m_type == typeRollover;
+    }
     bool IsLoad() const;
     bool IsSave() const;
 

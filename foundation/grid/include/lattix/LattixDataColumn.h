@@ -10,8 +10,8 @@
 
 #include <lattix/lattix_export.h>
 
-#include <QString>
 #include <QList>
+#include <QString>
 
 class LattixCore;
 class LattixData;

@@ -40,7 +40,11 @@ public:
     bool IsNull() const { return !m_bHasValue; }
     long GetId() const { return m_bHasValue ? static_cast<long>(m_nValue) : 0; }
     void SetId(long id);
-    void SetNull() { m_bHasValue = false; m_nValue = 0; }
+    void SetNull()
+    {
+        m_bHasValue = false;
+        m_nValue = 0;
+    }
     void SetPointer(void* pointer);
     void* GetPointer() const;
 

@@ -110,7 +110,8 @@ public:
     int IsMultiLine() const { return (m_style.flags & DGEditStyle::flagMultiLine) != 0; }
 
     // Paints a cell that is not being edited; marks it drawn.
-    static void EditPaint(LattixData& data, const QString* text, const DGEditStyle* style = nullptr);
+    static void EditPaint(
+        LattixData& data, const QString* text, const DGEditStyle* style = nullptr);
 
     // The text editor for the grid, created on first use.
     static DGCtrlEdit* Get(LattixCore* grid);

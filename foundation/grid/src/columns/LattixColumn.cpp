@@ -64,7 +64,9 @@ LattixColumn* LattixColumn::ModifyState(unsigned set, unsigned reset)
         return this;
     m_nState = (m_nState & ~reset) | set;
     const unsigned changed = set | reset;
-    if ((changed & (stateOrderAsc | stateOrderDesc | stateFiltered | stateStatusCustom | stateButtonHead))
+    if ((changed
+            & (stateOrderAsc | stateOrderDesc | stateFiltered | stateStatusCustom
+                | stateButtonHead))
         && m_pGrid->ColIsVisible(m_nIndex))
         m_pGrid->ColRedrawHead(m_nIndex, 0);
     if ((changed & stateNoRowData) && m_pGrid->RowGetPosition() != LattixCore::NoIndex)

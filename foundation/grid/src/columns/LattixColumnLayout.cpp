@@ -426,7 +426,8 @@ int LattixCore::ColViewNext(int col) const
     const int last = ColViewLast();
     for (;;) {
         if (col == m_nColFixed - 1)
-            col = std::max(m_nColFirstVisible == NoIndex ? ColCount() : m_nColFirstVisible, m_nColFixed);
+            col = std::max(
+                m_nColFirstVisible == NoIndex ? ColCount() : m_nColFirstVisible, m_nColFixed);
         else
             ++col;
         if (col > last || col >= ColCount())
@@ -459,8 +460,8 @@ QRect LattixCore::ColGetPosition(int col, TypeColPosition_e type, int clip) cons
         left = std::max(right - m_HeadColumnButtonWidth, column->m_nLeft);
     const int top = type == colPositionCells ? m_nHeadSizeRow : 0;
     const int bottom = (type == colPositionHead || type == colPositionButton)
-                           ? m_nHeadSizeRow - 1
-                           : m_rectPosition.bottom() + 1;
+        ? m_nHeadSizeRow - 1
+        : m_rectPosition.bottom() + 1;
     // Rectangles are kept in the (left, top, right, bottom) convention, right and
     // bottom exclusive.
     QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
@@ -490,7 +491,8 @@ void LattixCore::ColRedrawHead(int col, int update)
     if (!ColIsVisible(col))
         return;
     const LattixColumn* column = m_columns[col];
-    Invalidate(QRect(QPoint(column->m_nLeft - 1, 0), QPoint(column->m_nLeft + column->m_nWidth, m_nHeadSizeRow - 1)));
+    Invalidate(QRect(QPoint(column->m_nLeft - 1, 0),
+        QPoint(column->m_nLeft + column->m_nWidth, m_nHeadSizeRow - 1)));
     if (update)
         UpdateGrid(1);
 }

@@ -60,8 +60,8 @@ LattixColumn* LattixCore::ColAdd(int id, const QString& title, int width, int re
     return ColAddBase(ColCount(), id, title, width, redraw);
 }
 
-LattixColumn* LattixCore::ColAdd(int id, LattixDataColumn* data, const QString& title, int width,
-                                 int redraw)
+LattixColumn* LattixCore::ColAdd(
+    int id, LattixDataColumn* data, const QString& title, int width, int redraw)
 {
     LattixColumn* column = ColAdd(id, title, width, redraw);
     column->SetData(data);
@@ -100,8 +100,8 @@ void LattixCore::ColDataColumnUnregister(LattixDataColumn* data)
     for (LattixColumn* column : m_columns)
         if (column->m_pData == data)
             column->m_pData = nullptr;
-    m_dataColumns.erase(std::remove(m_dataColumns.begin(), m_dataColumns.end(), data),
-                        m_dataColumns.end());
+    m_dataColumns.erase(
+        std::remove(m_dataColumns.begin(), m_dataColumns.end(), data), m_dataColumns.end());
     m_dataColumnsExtra.erase(
         std::remove(m_dataColumnsExtra.begin(), m_dataColumnsExtra.end(), data),
         m_dataColumnsExtra.end());

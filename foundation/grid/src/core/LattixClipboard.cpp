@@ -95,7 +95,8 @@ std::uint32_t LattixClipboardArchive::ReadUInt32()
     Need(4);
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i)
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_data[m_nPos + i])) << (8 * i);
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_data[m_nPos + i]))
+            << (8 * i);
     m_nPos += 4;
     return value;
 }
@@ -110,7 +111,8 @@ double LattixClipboardArchive::ReadDouble()
     Need(8);
     std::uint64_t bits = 0;
     for (int i = 0; i < 8; ++i)
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(m_data[m_nPos + i])) << (8 * i);
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(m_data[m_nPos + i]))
+            << (8 * i);
     m_nPos += 8;
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
@@ -122,7 +124,8 @@ QString LattixClipboardArchive::ReadString()
     std::uint32_t n = static_cast<unsigned char>(ReadByte());
     if (n == 0xFF) {
         Need(2);
-        n = static_cast<unsigned char>(m_data[m_nPos]) | (static_cast<unsigned char>(m_data[m_nPos + 1]) << 8);
+        n = static_cast<unsigned char>(m_data[m_nPos])
+            | (static_cast<unsigned char>(m_data[m_nPos + 1]) << 8);
         m_nPos += 2;
         if (n == 0xFFFF)
             n = ReadUInt32();
@@ -349,7 +352,8 @@ int LattixData::ClipboardNextRowRead()
 {
     LattixClipboardArchive* ar = GetClipboardArchive();
     if (GetClipboardType() == clipText) {
-        auto next = [ar]() { return static_cast<unsigned char>(ar->AtEnd() ? '\0' : ar->ReadByte()); };
+        auto next
+            = [ar]() { return static_cast<unsigned char>(ar->AtEnd() ? '\0' : ar->ReadByte()); };
         while (GetArg(9) != 0 && GetArg(9) != '\r' && GetArg(9) != '\n')
             SetArg(9, next());
         if (GetArg(9) == '\r')
@@ -372,7 +376,8 @@ namespace {
 QString ReadTextCell(LattixData& data, LattixClipboardArchive* ar)
 {
     QByteArray bytes;
-    while (data.GetArg(9) != 0 && data.GetArg(9) != '\t' && data.GetArg(9) != '\r' && data.GetArg(9) != '\n') {
+    while (data.GetArg(9) != 0 && data.GetArg(9) != '\t' && data.GetArg(9) != '\r'
+        && data.GetArg(9) != '\n') {
         bytes.append(static_cast<char>(data.GetArg(9)));
         data.SetArg(9, static_cast<unsigned char>(ar->AtEnd() ? '\0' : ar->ReadByte()));
     }

@@ -277,7 +277,9 @@ void LattixCore::StateChange()
         OnStateChange();
 }
 
-void LattixCore::OnStateChange() { }
+void LattixCore::OnStateChange()
+{
+}
 
 // ---- Hooks with plain defaults -----------------------------------------------------
 
@@ -313,7 +315,9 @@ int LattixCore::dbCanUpdate()
 {
     return 1;
 }
-void LattixCore::Sort() { }
+void LattixCore::Sort()
+{
+}
 unsigned LattixCore::OnTreeGetAttrib(int)
 {
     return 0xFFFFFFFF;
@@ -330,10 +334,16 @@ int LattixCore::TreePosition(int part, unsigned attrib) const
     }
 }
 
-void LattixCore::OnLoad() { }
-void LattixCore::OnViewRowData(int) { }
+void LattixCore::OnLoad()
+{
+}
+void LattixCore::OnViewRowData(int)
+{
+}
 QString LattixCore::OnRowTooltipText(int)
 {
     return QString();
 }
-void LattixCore::OnColTextHeadReplace(int, QString&, bool) { }
+void LattixCore::OnColTextHeadReplace(int, QString&, bool)
+{
+}

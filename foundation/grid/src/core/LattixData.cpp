@@ -66,7 +66,7 @@ void LattixData::SetNull(int null)
 bool LattixData::IsLoad() const
 {
     return m_type == typeEditBegin || m_type == typeClipboardWrite || m_type == typeDrop
-           || m_type == typeViewRowData;
+        || m_type == typeViewRowData;
 }
 
 bool LattixData::IsSave() const

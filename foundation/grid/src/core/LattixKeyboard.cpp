@@ -14,7 +14,13 @@
 
 namespace {
 
-enum : unsigned char { FVIRTKEY = 0x01, FNOINVERT = 0x02, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10 };
+enum : unsigned char {
+    FVIRTKEY = 0x01,
+    FNOINVERT = 0x02,
+    FSHIFT = 0x04,
+    FCONTROL = 0x08,
+    FALT = 0x10
+};
 
 std::vector<LattixCore::Accel> g_table;
 bool g_bCustom = false;
@@ -201,7 +207,7 @@ int LattixCore::TranslateAccelerator(QKeyEvent* event)
     }
     const int key = event->key();
     const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
-                              || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+        || key == Qt::Key_Meta || key == Qt::Key_AltGr;
     if (!IsFocusNull() && !m_pEdit && !modifierOnly && !(event->modifiers() & Qt::AltModifier))
         BeginEdit(0, 0);
     return 0;

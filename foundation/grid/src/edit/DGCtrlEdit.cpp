@@ -58,8 +58,12 @@ LattixEdit::LattixEditCreate* LattixEdit::CreateAt(int index)
 }
 
 LattixEdit::~LattixEdit() = default;
-void LattixEdit::EditShow(QRect) { }
-void LattixEdit::EditHide() { }
+void LattixEdit::EditShow(QRect)
+{
+}
+void LattixEdit::EditHide()
+{
+}
 QWidget* LattixEdit::EditWindow()
 {
     return nullptr;
@@ -72,7 +76,9 @@ int LattixEdit::EditButtonGet()
 {
     return -1;
 }
-void LattixEdit::EditButtonEvent() { }
+void LattixEdit::EditButtonEvent()
+{
+}
 QRgb LattixEdit::EditGetBackColor()
 {
     return QPalette().color(QPalette::Base).rgb();
@@ -141,7 +147,8 @@ QWidget* DGCtrlEdit::EditWindow()
 
 int DGCtrlEdit::EditButtonGet()
 {
-    return (m_style.flags & DGEditStyle::flagOpenEdit) ? LattixCore::buttonPush : LattixCore::buttonNone;
+    return (m_style.flags & DGEditStyle::flagOpenEdit) ? LattixCore::buttonPush
+                                                       : LattixCore::buttonNone;
 }
 
 void DGCtrlEdit::EditButtonEvent()

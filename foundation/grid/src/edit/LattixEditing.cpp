@@ -142,8 +142,8 @@ int LattixCore::BeginEdit(int byMouse, int automatic)
     LattixData data(this, LattixData::typeEditBegin, m_nRowFocus, m_nColFocus, m_pRecordFocus);
     data.SetEdit(nullptr);
     data.SetArg(8, byMouse);
-    const bool readOnly = !(RowHasAttrib(rowEdit) && RowCanUpdate(m_nRowFocus)
-                            && OnEditCell(m_nRowFocus, m_nColFocus));
+    const bool readOnly = !(
+        RowHasAttrib(rowEdit) && RowCanUpdate(m_nRowFocus) && OnEditCell(m_nRowFocus, m_nColFocus));
     data.SetArg(9, readOnly ? 1 : 0);
     data.SetArg(10, 0);
     data.SetBackColor(m_pTheme->clrCellRowFocused.rgb());
@@ -362,7 +362,9 @@ void LattixCore::OnSetGrid()
     }
 }
 
-void LattixCore::OnKillGrid() { }
+void LattixCore::OnKillGrid()
+{
+}
 
 void LattixCore::DataExchange(LattixData& data)
 {

@@ -45,8 +45,8 @@ void VLine(QPainter& dc, int x, int y, int length, const QColor& color)
 int CellButtonWidth()
 {
     return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarSliderMin) > 0
-               ? std::max(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), 14)
-               : 16;
+        ? std::max(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), 14)
+        : 16;
 }
 
 } // namespace
@@ -84,7 +84,7 @@ QRgb LattixCore::CellGetTextColor(int row, int col)
 bool LattixCore::CellIsColorEvenOdd() const
 {
     return m_pTheme->clrCelleRowOdd != m_pTheme->clrCellRowEven
-           && m_pTheme->clrCellRowOddText != m_pTheme->clrCellRowEvenText;
+        && m_pTheme->clrCellRowOddText != m_pTheme->clrCellRowEvenText;
 }
 
 void LattixCore::CellNext(int& row, int& col, int count) const
@@ -221,7 +221,7 @@ void LattixCore::ButtonDraw(QPainter* painter, QRect* rest, const QRect* cellIn)
     const QPoint c = button.center();
     if (type == buttonDropDown) {
         painter->drawPolygon(QPolygon({QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 3, c.y() - 1),
-                                       QPoint(c.x(), c.y() + 2)}));
+            QPoint(c.x(), c.y() + 2)}));
     } else {
         for (int i = -1; i <= 1; ++i)
             painter->fillRect(QRect(c.x() + i * 3 - 1, c.y() + 2, 2, 2), m_pTheme->clrTextHead);
@@ -236,8 +236,12 @@ int LattixCore::ColHasButtonHead(int col) const
     return m_columns[col]->HasButtonHead();
 }
 
-void LattixCore::OnColButtonHeadPress(int) { }
-void LattixCore::OnHeadButtonPress() { }
+void LattixCore::OnColButtonHeadPress(int)
+{
+}
+void LattixCore::OnHeadButtonPress()
+{
+}
 int LattixCore::HeadHasButton()
 {
     return 0;
@@ -246,12 +250,14 @@ int LattixCore::HeadHasButton()
 void LattixCore::ColPaintHeadBackground(QPainter& dc, QRect rect, int col, int focused, int)
 {
     const bool focus = focused || col == m_nColFocus;
-    const LattixTheme::Gradient& gradient = focus ? m_pTheme->grdColHeadFocused : m_pTheme->grdColHead;
+    const LattixTheme::Gradient& gradient
+        = focus ? m_pTheme->grdColHeadFocused : m_pTheme->grdColHead;
     const QColor border = focus ? m_pTheme->clrBorderHeadFocused : m_pTheme->clrBorderHead;
     FillGradient(dc, rect, gradient);
-    const QColor left = (col - 1 == m_nColFocus && col - 1 >= std::min(m_nColFirstVisible, m_nColFixed))
-                            ? m_pTheme->clrBorderHeadFocused
-                            : border;
+    const QColor left
+        = (col - 1 == m_nColFocus && col - 1 >= std::min(m_nColFirstVisible, m_nColFixed))
+        ? m_pTheme->clrBorderHeadFocused
+        : border;
     VLine(dc, rect.x() - 1, rect.y(), rect.height(), left);
     HLine(dc, rect.x() - 1, rect.y() + rect.height(), rect.width() + 2, border);
     const QColor right = col + 1 == m_nColFocus ? m_pTheme->clrBorderHeadFocused : border;
@@ -263,7 +269,8 @@ void LattixCore::ColPaintHeadText(QPainter& dc, QRect rect, int col, int, int)
     QRect area = rect.adjusted(1, 1, -1, -1);
     int end = area.x() + area.width();
     const LattixColumn* column = m_columns[col];
-    const bool sorted = (column->m_nState & (LattixColumn::stateOrderAsc | LattixColumn::stateOrderDesc)) != 0;
+    const bool sorted
+        = (column->m_nState & (LattixColumn::stateOrderAsc | LattixColumn::stateOrderDesc)) != 0;
     if (ColHasButtonHead(col))
         end -= m_HeadColumnButtonWidth;
     else if (sorted)
@@ -278,7 +285,7 @@ void LattixCore::ColPaintHeadText(QPainter& dc, QRect rect, int col, int, int)
     const QRect bound = dc.boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, text);
     const int top = std::max(area.y(), area.y() + (area.height() - bound.height()) / 2);
     dc.drawText(Rc(area.x(), top, area.x() + area.width(), area.y() + area.height()),
-                Qt::AlignHCenter | Qt::TextWordWrap, text);
+        Qt::AlignHCenter | Qt::TextWordWrap, text);
 }
 
 void LattixCore::ColPaintHeadButton(QPainter& dc, QRect rect, int col, int focused, int hot)
@@ -289,8 +296,8 @@ void LattixCore::ColPaintHeadButton(QPainter& dc, QRect rect, int col, int focus
     const int end = area.x() + area.width() - m_HeadColumnButtonWidth;
     area.setLeft(end);
     const LattixTheme::Gradient& gradient = focused && hot ? m_pTheme->grdColHeadFocusedSelected
-                                            : focused      ? m_pTheme->grdColHeadFocused
-                                            : hot          ? m_pTheme->grdColHeadSelected
+        : focused                                          ? m_pTheme->grdColHeadFocused
+        : hot                                              ? m_pTheme->grdColHeadSelected
                                                            : m_pTheme->grdColHead;
     FillGradient(dc, area, gradient);
     const int x = end + (m_HeadColumnButtonWidth - 8) / 2;
@@ -323,7 +330,9 @@ void LattixCore::RowPaintHeadBackground(QPainter& dc, QRect rect, int row, int f
         border = m_pTheme->clrBorderHeadSelected;
     }
     FillGradient(dc, rect, *gradient);
-    const QColor top = (row - 1 == m_nRowFocus && row - 1 >= m_nRowFirstVisible) ? m_pTheme->clrBorderHeadFocused : border;
+    const QColor top = (row - 1 == m_nRowFocus && row - 1 >= m_nRowFirstVisible)
+        ? m_pTheme->clrBorderHeadFocused
+        : border;
     HLine(dc, rect.x(), rect.y() - 1, rect.width(), top);
     VLine(dc, rect.x() + rect.width(), rect.y() - 1, rect.height() + 2, border);
     const QColor bottom = row + 1 == m_nRowFocus ? m_pTheme->clrBorderHeadFocused : border;
@@ -350,8 +359,8 @@ void LattixCore::RowPaintHead(QPainter& dc, QRect rect, int row, int focused, in
             // A pencil: the row holds changes not saved yet.
             dc.setBrush(m_pTheme->clrTextHead);
             dc.drawPolygon(QPolygon({QPoint(c.x() - 4, c.y() + 4), QPoint(c.x() - 3, c.y() + 1),
-                                     QPoint(c.x() + 3, c.y() - 5), QPoint(c.x() + 5, c.y() - 3),
-                                     QPoint(c.x() - 1, c.y() + 3)}));
+                QPoint(c.x() + 3, c.y() - 5), QPoint(c.x() + 5, c.y() - 3),
+                QPoint(c.x() - 1, c.y() + 3)}));
         } else {
             // A star: the empty row where new data goes.
             for (int i = 0; i < 3; ++i) {
@@ -377,12 +386,14 @@ void LattixCore::HeadPaint(QPainter& dc, QRect rect, int hot)
         const int b = rect.y() + rect.height();
         dc.setPen(m_pTheme->clrTextHead);
         dc.setBrush(m_pTheme->clrTextHead);
-        dc.drawPolygon(QPolygon({QPoint(r - m_HeadColumnButtonWidth + 8, b - 4), QPoint(r - 4, b - 4),
-                                 QPoint(r - 4, b - m_HeadColumnButtonWidth + 8)}));
+        dc.drawPolygon(QPolygon({QPoint(r - m_HeadColumnButtonWidth + 8, b - 4),
+            QPoint(r - 4, b - 4), QPoint(r - 4, b - m_HeadColumnButtonWidth + 8)}));
     }
 }
 
-void LattixCore::OnPaintRow(LattixData&) { }
+void LattixCore::OnPaintRow(LattixData&)
+{
+}
 
 // ---- The paint pass -------------------------------------------------------------------
 
@@ -399,7 +410,8 @@ void LattixCore::EventOnPaint(QPainter& dc, const QRect& clipIn)
     const int clipBottom = clip.y() + clip.height();
     const LattixTheme& theme = *m_pTheme;
 
-    if (m_nHeadSizeRow > 0 && m_nHeadSizeCol > 0 && clipTop < m_nHeadSizeRow && clipLeft < m_nHeadSizeCol)
+    if (m_nHeadSizeRow > 0 && m_nHeadSizeCol > 0 && clipTop < m_nHeadSizeRow
+        && clipLeft < m_nHeadSizeCol)
         HeadPaint(dc, Rc(0, 0, m_nHeadSizeCol - 1, m_nHeadSizeRow - 1), 0);
     if (m_nHeadSizeCol > 0)
         VLine(dc, m_nHeadSizeCol - 1, 0, m_nRowsBottom, theme.clrBorderHead);
@@ -414,7 +426,8 @@ void LattixCore::EventOnPaint(QPainter& dc, const QRect& clipIn)
     const int firstView = ColViewFirst();
     for (int col = firstView; col != -1 && col != NoIndex; col = ColViewNext(col)) {
         const LattixColumn* column = m_columns[col];
-        const QRect head = Rc(column->m_nLeft, 0, column->m_nLeft + column->m_nWidth, m_nHeadSizeRow - 1);
+        const QRect head
+            = Rc(column->m_nLeft, 0, column->m_nLeft + column->m_nWidth, m_nHeadSizeRow - 1);
         const int headRight = column->m_nLeft + column->m_nWidth;
         if (m_nHeadSizeRow > 0 && clipTop < m_nHeadSizeRow && column->m_nLeft < clipRight
             && headRight > clipLeft && col != m_nColFocus)
@@ -423,7 +436,7 @@ void LattixCore::EventOnPaint(QPainter& dc, const QRect& clipIn)
             VLine(dc, headRight, 0, m_nHeadSizeRow - 1, theme.clrBorderHead);
         if (m_nRowsBottom > m_nHeadSizeRow)
             VLine(dc, headRight, m_nHeadSizeRow, m_nRowsBottom - m_nHeadSizeRow,
-                  col == m_nColFixed - 1 ? theme.clrBorderHead : theme.clrCellBorder);
+                col == m_nColFixed - 1 ? theme.clrBorderHead : theme.clrCellBorder);
     }
 
     // Rows.
@@ -433,17 +446,20 @@ void LattixCore::EventOnPaint(QPainter& dc, const QRect& clipIn)
         QRect cell;
         data.SetArg(9, reinterpret_cast<std::intptr_t>(&cell));
         int y = m_nHeadSizeRow;
-        for (int row = m_nRowFirstVisible; row < m_nRowFirstVisible + m_nRowVisible; ++row, y += m_nSizeRow + 1) {
+        for (int row = m_nRowFirstVisible; row < m_nRowFirstVisible + m_nRowVisible;
+             ++row, y += m_nSizeRow + 1) {
             const QRect headRect = Rc(0, y, m_nHeadSizeCol - 1, y + m_nSizeRow);
             if (!(y + m_nSizeRow >= clipTop && y < clipBottom))
                 continue;
             if (m_nHeadSizeCol > 0)
                 HLine(dc, 0, y + m_nSizeRow, m_nHeadSizeCol - 1, theme.clrBorderHead);
             if (m_nColsEnd > m_nHeadSizeCol)
-                dc.fillRect(Rc(m_nHeadSizeCol, y + m_nSizeRow, m_nColsEnd, y + m_nSizeRow + 1), theme.clrCellBorder);
+                dc.fillRect(Rc(m_nHeadSizeCol, y + m_nSizeRow, m_nColsEnd, y + m_nSizeRow + 1),
+                    theme.clrCellBorder);
             if (m_nHeadSizeCol > 0 && clipLeft < m_nHeadSizeCol && row != m_nRowFocus)
                 RowPaintHead(dc, headRect, row, 0, m_nHotKind == zoneRowHead && m_nHotRow == row);
-            data = LattixData(this, LattixData::typePaint, row, 0, RecordIsUsed() ? RecordGet(row) : nullptr);
+            data = LattixData(
+                this, LattixData::typePaint, row, 0, RecordIsUsed() ? RecordGet(row) : nullptr);
             data.SetArg(8, reinterpret_cast<std::intptr_t>(&dc));
             data.SetArg(9, reinterpret_cast<std::intptr_t>(&cell));
             for (int col = firstView; col != -1 && col != NoIndex; col = ColViewNext(col)) {
@@ -460,7 +476,8 @@ void LattixCore::EventOnPaint(QPainter& dc, const QRect& clipIn)
                 OnPaintRow(data);
                 if (column->m_nId == m_nTreeCol) {
                     const unsigned attrib = OnTreeGetAttrib(row);
-                    if (attrib != 0xFFFFFFFF && !(!m_pEdit && row == m_nRowFocus && col == m_nColFocus))
+                    if (attrib != 0xFFFFFFFF
+                        && !(!m_pEdit && row == m_nRowFocus && col == m_nColFocus))
                         cell.setLeft(cell.left() + TreePosition(5, attrib));
                 }
                 if (!m_pEdit && row == m_nRowFocus && col == m_nColFocus) {
@@ -494,8 +511,9 @@ void LattixCore::EventOnPaint(QPainter& dc, const QRect& clipIn)
     }
     if (ColIsVisible(m_nColFocus)) {
         const LattixColumn* column = m_columns[m_nColFocus];
-        ColPaintHead(dc, Rc(column->m_nLeft, 0, column->m_nLeft + column->m_nWidth, m_nHeadSizeRow - 1),
-                     m_nColFocus, 1, 0);
+        ColPaintHead(dc,
+            Rc(column->m_nLeft, 0, column->m_nLeft + column->m_nWidth, m_nHeadSizeRow - 1),
+            m_nColFocus, 1, 0);
     }
     if (!RowIsVisible(m_nRowFocus) || !ColIsVisible(m_nColFocus)) {
         PaintFocus(dc, m_nRowLastFocus, m_nColLastFocus, 1);
@@ -503,7 +521,8 @@ void LattixCore::EventOnPaint(QPainter& dc, const QRect& clipIn)
         PaintFocus(dc, m_nRowFocus, m_nColFocus, 0);
     }
     dc.restore();
-    if (m_nFullRepaint && !IsEdit() && RowIsVisible(m_nRowFocus) && ColIsVisible(m_nColFocus) && m_pEdit)
+    if (m_nFullRepaint && !IsEdit() && RowIsVisible(m_nRowFocus) && ColIsVisible(m_nColFocus)
+        && m_pEdit)
         ShowEditFocus(1, 0);
 }
 
@@ -512,7 +531,8 @@ void LattixCore::PaintFocus(QPainter& dc, int row, int col, int lastFocus)
     if (!RowIsVisible(row) || !ColIsVisible(col))
         return;
     QRect rect = CellGetPosition(row, col, 0, 1);
-    const QColor color = lastFocus ? m_pTheme->clrCellKillFocusedBorder : m_pTheme->clrCellFocusedBorder;
+    const QColor color
+        = lastFocus ? m_pTheme->clrCellKillFocusedBorder : m_pTheme->clrCellFocusedBorder;
     for (int i = 0; i < s_nFocusBorderSize; ++i) {
         rect.adjust(-1, -1, 1, 1);
         HLine(dc, rect.x(), rect.y(), rect.width(), color);
@@ -576,10 +596,11 @@ void LattixCore::HitTest(QPoint point, HitTest_t& result)
     const int col = ColFind(x);
     if (x <= m_nHeadSizeCol) {
         if (RowIsNull(row)) {
-            if (x >= m_nHeadSizeCol - m_nMarginResize && y <= m_nHeadSizeRow && ColHasAttrib(colResizeHead))
+            if (x >= m_nHeadSizeCol - m_nMarginResize && y <= m_nHeadSizeRow
+                && ColHasAttrib(colResizeHead))
                 result.zone = zoneHeadColBorder;
             else if (y >= m_nHeadSizeRow - m_nMarginResize && y <= m_nHeadSizeRow + m_nMarginResize
-                     && RowHasAttrib(rowResizeHead))
+                && RowHasAttrib(rowResizeHead))
                 result.zone = zoneHeadRowBorder;
             else if (y > m_nHeadSizeRow)
                 result.zone = zoneNone;

@@ -38,7 +38,8 @@ namespace {
 size_t DataRowElementSize(int dataSize)
 {
     const size_t size = sizeof(LattixDataRow) + static_cast<size_t>(std::max(dataSize, 0));
-    return (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    return (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t)
+        * alignof(std::max_align_t);
 }
 } // namespace
 
@@ -46,7 +47,8 @@ LattixDataRow* LattixCore::DataRowNew()
 {
     if (!m_pDataRowFree) {
         const size_t element = DataRowElementSize(m_nDataRowSize);
-        auto block = std::make_unique<unsigned char[]>(element * m_nDataRowBlockSize + alignof(std::max_align_t));
+        auto block = std::make_unique<unsigned char[]>(
+            element * m_nDataRowBlockSize + alignof(std::max_align_t));
         unsigned char* base = block.get();
         const auto misalign = reinterpret_cast<std::uintptr_t>(base) % alignof(std::max_align_t);
         if (misalign)
@@ -242,7 +244,8 @@ void LattixCore::DataRowLoadSelectedFromFilter()
     walk(m_pDataRowFirst);
 }
 
-void LattixCore::DataRowGetInsertPosition(int row, LattixDataRow*& after, LattixDataRow*& parent) const
+void LattixCore::DataRowGetInsertPosition(
+    int row, LattixDataRow*& after, LattixDataRow*& parent) const
 {
     after = nullptr;
     parent = nullptr;
@@ -284,7 +287,8 @@ int LattixCore::DataRowLoad(unsigned attrib, int useRecords)
     m_dataRowIndex.clear();
     for (LattixDataRow* row = m_pDataRowFirst; row; row = row->m_pNext) {
         try {
-            const bool take = m_bDataRowUseSelected ? row->IsSelected() : OnDataRowLoadFilter(row) != 0;
+            const bool take
+                = m_bDataRowUseSelected ? row->IsSelected() : OnDataRowLoadFilter(row) != 0;
             if (!take)
                 continue;
             int position = static_cast<int>(m_dataRowIndex.size());
@@ -329,11 +333,19 @@ int LattixCore::DataRowUnload()
     return 1;
 }
 
-void LattixCore::OnDataRowConstructData(unsigned char*) { }
-void LattixCore::OnDataRowDestructData(unsigned char*) { }
+void LattixCore::OnDataRowConstructData(unsigned char*)
+{
+}
+void LattixCore::OnDataRowDestructData(unsigned char*)
+{
+}
 int LattixCore::OnDataRowDeleteData(LattixDataRow*)
 {
     return 1;
 }
-void LattixCore::OnDataRowAddData(LattixDataRow*) { }
-void LattixCore::OnDataRowSaveData(LattixDataRow*) { }
+void LattixCore::OnDataRowAddData(LattixDataRow*)
+{
+}
+void LattixCore::OnDataRowSaveData(LattixDataRow*)
+{
+}

@@ -369,9 +369,9 @@ void LattixCore::RowRestoreFocus()
         return;
     LoseFocusEdit();
     const bool ok = !m_pWnd
-                    || QMessageBox::question(m_pWnd, QString(), LattixLoadString(LattixString::UndoChanges),
-                                             QMessageBox::Ok | QMessageBox::Cancel)
-                           == QMessageBox::Ok;
+        || QMessageBox::question(m_pWnd, QString(), LattixLoadString(LattixString::UndoChanges),
+               QMessageBox::Ok | QMessageBox::Cancel)
+            == QMessageBox::Ok;
     SetFocusEdit();
     if (!ok)
         return;
@@ -416,9 +416,10 @@ void LattixCore::RowReload(bool)
         if (editing)
             BeginEdit(0, 0);
     }
-    if (m_pRecordExchange && !RowIsNull(m_nRecordExchangeRow) && m_nRecordExchangeRow != m_nRowFocus)
+    if (m_pRecordExchange && !RowIsNull(m_nRecordExchangeRow)
+        && m_nRecordExchangeRow != m_nRowFocus)
         RecordSet(m_nRecordExchangeRow, RecordLoad(m_nRecordExchangeRow));
     const int last = m_nRowFirstVisible + m_nRowVisible - 1;
-    RowInvalidate(RowGetStart(m_nRowFirstVisible),
-                  std::min(RowGetFinish(last), m_rectPosition.bottom() + 1));
+    RowInvalidate(
+        RowGetStart(m_nRowFirstVisible), std::min(RowGetFinish(last), m_rectPosition.bottom() + 1));
 }

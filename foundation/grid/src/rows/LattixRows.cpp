@@ -93,7 +93,7 @@ bool LattixCore::RowIsPositionAppend() const
 {
     const int row = RowGetPosition();
     return RowHasAttrib(rowAppend) && (row == NoIndex || row == m_nRowLast)
-           && (row != NoIndex || !RowIsNull(m_nRowLast));
+        && (row != NoIndex || !RowIsNull(m_nRowLast));
 }
 
 void LattixCore::RowSetRange(int first, int last)
@@ -119,7 +119,7 @@ void LattixCore::RowSetRange(int first, int last)
             m_rowStates.insert(m_rowStates.begin(), shift, 0);
         else
             m_rowStates.erase(m_rowStates.begin(),
-                              m_rowStates.begin() + std::min<int>(-shift, m_rowStates.size()));
+                m_rowStates.begin() + std::min<int>(-shift, m_rowStates.size()));
     }
     m_nRowFirst = first;
     m_nRowLast = last + (RowHasAttrib(rowAppend) ? 1 : 0);
@@ -269,8 +269,8 @@ void LattixCore::RowDropFromView(int row)
         if (LattixDataRow* dataRow = m_dataRowIndex[row - 1])
             count += DataRowCountExpandedChild(dataRow);
         count = std::min(count, static_cast<int>(m_dataRowIndex.size()) - row + 1);
-        m_dataRowIndex.erase(m_dataRowIndex.begin() + (row - 1),
-                             m_dataRowIndex.begin() + (row - 1 + count));
+        m_dataRowIndex.erase(
+            m_dataRowIndex.begin() + (row - 1), m_dataRowIndex.begin() + (row - 1 + count));
     }
     // The focus row keeps pointing at the same row; a dropped focus row loses
     // the focus (its record is given up, nothing is saved).
@@ -303,7 +303,7 @@ void LattixCore::RowDropFromView(int row)
 int LattixCore::RowIsVisible(int row) const
 {
     return m_nRowFirstVisible != NoIndex && m_nRowFirstVisible <= row
-           && row < m_nRowFirstVisible + m_nRowVisible;
+        && row < m_nRowFirstVisible + m_nRowVisible;
 }
 
 int LattixCore::RowIsAllVisible(int row) const
@@ -473,7 +473,7 @@ void LattixCore::RowSetScroll()
         m_pVScroll->setSingleStep(1);
         m_pVScroll->setValue(RowIsNull(m_nRowFirstVisible) ? m_nRowFirst : m_nRowFirstVisible);
         m_pVScroll->setVisible(HasAttrib(attribVScroll)
-                               && (m_nRowLast - m_nRowFirst + 1 > page || m_nRowFirstVisible > m_nRowFirst));
+            && (m_nRowLast - m_nRowFirst + 1 > page || m_nRowFirstVisible > m_nRowFirst));
     }
     m_pVScroll->blockSignals(block);
 }
@@ -518,7 +518,9 @@ void LattixCore::RowSelect(SelectType_e type, int first, int last, int redraw)
     OnRowSelect(first, type);
 }
 
-void LattixCore::OnRowSelect(int, SelectType_e) { }
+void LattixCore::OnRowSelect(int, SelectType_e)
+{
+}
 
 // ---- Adding and removing -------------------------------------------------------------
 
@@ -630,9 +632,9 @@ int LattixCore::OnRowRemoveConfirm()
     if (!m_pWnd)
         return 1;
     LoseFocusEdit();
-    const int answer = QMessageBox::question(m_pWnd, QString(),
-                                             LattixLoadString(LattixString::RowRemoveConfirm),
-                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const int answer
+        = QMessageBox::question(m_pWnd, QString(), LattixLoadString(LattixString::RowRemoveConfirm),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     SetFocusEdit();
     return answer == QMessageBox::Yes;
 }
@@ -642,11 +644,21 @@ int LattixCore::OnRowRemoveBegin(int, int)
     return 1;
 }
 
-void LattixCore::OnRowRemoveEnd(int, int) { }
-void LattixCore::OnRowRemove(int) { }
-void LattixCore::OnRowAdd(int) { }
-void LattixCore::OnRowEdit(int) { }
-void LattixCore::OnModify() { }
+void LattixCore::OnRowRemoveEnd(int, int)
+{
+}
+void LattixCore::OnRowRemove(int)
+{
+}
+void LattixCore::OnRowAdd(int)
+{
+}
+void LattixCore::OnRowEdit(int)
+{
+}
+void LattixCore::OnModify()
+{
+}
 
 int LattixCore::RowRemove(int first, int count, int redraw)
 {
@@ -670,7 +682,7 @@ int LattixCore::RowRemove(int first, int count, int redraw)
             const int size = static_cast<int>(m_dataRowIndex.size());
             if (index >= 0 && index < size)
                 m_dataRowIndex.erase(m_dataRowIndex.begin() + index,
-                                     m_dataRowIndex.begin() + std::min(index + n, size));
+                    m_dataRowIndex.begin() + std::min(index + n, size));
         }
         RowRemoveInternal(start, n, redraw);
         if (redraw) {
@@ -782,7 +794,7 @@ void LattixCore::RowSetModify(int row, int modified)
     if (modified && RowHasAttrib(rowAppend) && row == m_nRowLast) {
         RowAdd(m_nRowLast + 1, 1, 0x22);
     } else if (!modified && RowGetState(row, stateAppend | stateAppendProvisional)
-               && row == m_nRowLast - 1) {
+        && row == m_nRowLast - 1) {
         Rollover(nullptr);
         RowResetState(m_nRowLast, stateAppend | stateAppendProvisional);
         RowRemoveFields(m_nRowLast, 1);
@@ -860,6 +872,7 @@ int LattixCore::RowDeleteCommand()
     if (!RowIsNull(m_nRowLastFocus))
         MoveFocusToKill();
     else if (!RowIsNull(std::min(first, m_nRowLast)))
-        MoveFocus(std::min(first, m_nRowLast), ColIsNull(m_nColLastFocus) ? ColFirst() : m_nColLastFocus, 1, 1, 0);
+        MoveFocus(std::min(first, m_nRowLast),
+            ColIsNull(m_nColLastFocus) ? ColFirst() : m_nColLastFocus, 1, 1, 0);
     return removed;
 }

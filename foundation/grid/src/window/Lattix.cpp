@@ -73,7 +73,8 @@ Lattix::Lattix(QWidget* parent)
             break;
         }
         // The engine sets the bar itself; keep Qt from moving it again.
-        bar->setSliderPosition(RowIsNull(RowGetFirstVisible()) ? bar->minimum() : RowGetFirstVisible());
+        bar->setSliderPosition(
+            RowIsNull(RowGetFirstVisible()) ? bar->minimum() : RowGetFirstVisible());
     });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
         QScrollBar* bar = horizontalScrollBar();

@@ -183,15 +183,18 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
     }
     case zoneRowBorder:
         ShowEditFocus(0, 0);
-        SetMouseTrack(new LattixResizeRow(this, point, hit.row, RowGetStart(hit.row) + 3, position.bottom()));
+        SetMouseTrack(
+            new LattixResizeRow(this, point, hit.row, RowGetStart(hit.row) + 3, position.bottom()));
         break;
     case zoneColBorder:
         ShowEditFocus(0, 0);
-        SetMouseTrack(new LattixResizeCol(this, point, hit.column, ColGetStart(hit.column) + 3, position.right()));
+        SetMouseTrack(new LattixResizeCol(
+            this, point, hit.column, ColGetStart(hit.column) + 3, position.right()));
         break;
     case zoneHeadRowBorder:
         ShowEditFocus(0, 0);
-        SetMouseTrack(new LattixResizeHeadRow(this, point, 3, position.bottom() + 1 - m_nSizeRow - 1));
+        SetMouseTrack(
+            new LattixResizeHeadRow(this, point, 3, position.bottom() + 1 - m_nSizeRow - 1));
         break;
     case zoneHeadColBorder:
         ShowEditFocus(0, 0);
@@ -277,7 +280,7 @@ bool LattixCore::EventOnSetCursor(QPoint point, Qt::CursorShape& shape)
         QRect rect = CellGetPosition(hit.row, hit.column, 1, 1);
         QPoint relative = point - rect.topLeft();
         LattixData data(this, LattixData::typeCursor, hit.row, hit.column,
-                        RecordIsUsed() ? RecordGet(hit.row) : nullptr);
+            RecordIsUsed() ? RecordGet(hit.row) : nullptr);
         data.SetArg(7, reinterpret_cast<std::intptr_t>(&relative));
         data.SetArg(8, 0);
         data.SetArg(9, reinterpret_cast<std::intptr_t>(&rect));
@@ -508,7 +511,7 @@ bool LattixCore::EventOnKey(QKeyEvent* event)
         if (QWidget* window = m_pEdit->EditWindow()) {
             window->setFocus();
             QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
-                           event->isAutoRepeat(), event->count());
+                event->isAutoRepeat(), event->count());
             m_bKeyToEditor = true;
             QApplication::sendEvent(window, &copy);
             m_bKeyToEditor = false;

@@ -11,13 +11,19 @@ LattixMouseTrack::LattixMouseTrack(LattixCore* grid)
 
 LattixMouseTrack::~LattixMouseTrack() = default;
 
-void LattixMouseTrack::LButtonDown(Qt::KeyboardModifiers, QPoint) { }
-void LattixMouseTrack::RButtonDown(Qt::KeyboardModifiers, QPoint) { }
+void LattixMouseTrack::LButtonDown(Qt::KeyboardModifiers, QPoint)
+{
+}
+void LattixMouseTrack::RButtonDown(Qt::KeyboardModifiers, QPoint)
+{
+}
 bool LattixMouseTrack::OnTimer(unsigned)
 {
     return false;
 }
-void LattixMouseTrack::OnMouseMove(Qt::KeyboardModifiers, QPoint) { }
+void LattixMouseTrack::OnMouseMove(Qt::KeyboardModifiers, QPoint)
+{
+}
 void LattixMouseTrack::LButtonUp(Qt::KeyboardModifiers, QPoint)
 {
     Destroy();
@@ -26,8 +32,12 @@ void LattixMouseTrack::RButtonUp(Qt::KeyboardModifiers, QPoint)
 {
     Destroy();
 }
-void LattixMouseTrack::LButtonDblClk(Qt::KeyboardModifiers, QPoint) { }
-void LattixMouseTrack::RButtonDblClk(Qt::KeyboardModifiers, QPoint) { }
+void LattixMouseTrack::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
+{
+}
+void LattixMouseTrack::RButtonDblClk(Qt::KeyboardModifiers, QPoint)
+{
+}
 
 void LattixMouseTrack::Cancel()
 {
@@ -126,10 +136,11 @@ LattixSelectRow::LattixSelectRow(LattixCore* grid, int row, Qt::KeyboardModifier
         grid->RowSelect(LattixCore::selectToggle, row, row, 1);
         grid->m_nRowSelectAnchor = row;
     } else if ((mods & Qt::ShiftModifier) && !grid->RowIsNull(grid->m_nRowSelectAnchor)
-               && grid->m_nRowSelectAnchor > 0) {
+        && grid->m_nRowSelectAnchor > 0) {
         m_nAnchor = grid->m_nRowSelectAnchor;
         grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
-        grid->RowSelect(LattixCore::selectRange, std::min(m_nAnchor, row), std::max(m_nAnchor, row), 1);
+        grid->RowSelect(
+            LattixCore::selectRange, std::min(m_nAnchor, row), std::max(m_nAnchor, row), 1);
     } else {
         grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
         grid->RowSelect(LattixCore::selectRows, row, row, 1);
@@ -146,7 +157,8 @@ void LattixSelectRow::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
         return;
     m_nLast = row;
     m_pGrid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
-    m_pGrid->RowSelect(LattixCore::selectRange, std::min(m_nAnchor, row), std::max(m_nAnchor, row), 1);
+    m_pGrid->RowSelect(
+        LattixCore::selectRange, std::min(m_nAnchor, row), std::max(m_nAnchor, row), 1);
 }
 
 void LattixSelectRow::LButtonUp(Qt::KeyboardModifiers, QPoint)
