@@ -83,6 +83,7 @@ public:
     std::vector<TestTextColumn*> columns;
     QSet<long> failingIds;
     int deletes = 0;
+    int removes = 0;
     int saves = 0;
 
     explicit TestGrid(int columnCount = 3, QWidget* parent = nullptr)
@@ -148,6 +149,8 @@ public:
         ++saves;
         return 1;
     }
+
+    void OnRowRemove(int) override { ++removes; }
 
     int OnDataRowDeleteData(LattixDataRow*) override
     {

@@ -176,3 +176,26 @@ TEST(Keyboard, CustomTableIsStoredAndRestored)
     QSettings().remove(QStringLiteral("Grid/Accel"));
     LattixCore::KeyInit();
 }
+
+TEST(CellClipboard, NumbersOutOfRangeReadAsNull)
+{
+    LattixCore grid;
+    LattixClipboardArchive out;
+    LattixData writer(&grid, LattixData::typeClipboardWrite, 0, 0, nullptr);
+    writer.SetClipboard(&out, LattixData::clipBinary);
+    writer.ClipboardWrite(1e300, QString());
+    writer.ClipboardWrite(QStringLiteral("99999999999"));
+    writer.ClipboardWriteType(LattixClipboardTag::End);
+    LattixClipboardArchive in(out.GetData());
+    LattixData reader(&grid, LattixData::typeClipboardRead, 0, 0, nullptr);
+    reader.SetClipboard(&in, LattixData::clipBinary);
+    reader.ClipboardBeginRead();
+    long number = 5;
+    reader.ClipboardRead(number);
+    EXPECT_EQ(number, 0);
+    EXPECT_TRUE(reader.IsNull());
+    ASSERT_TRUE(reader.ClipboardNextCellRead());
+    reader.ClipboardRead(number);
+    EXPECT_EQ(number, 0);
+    EXPECT_TRUE(reader.IsNull());
+}

@@ -103,6 +103,7 @@ TEST(RowRecords, FailedLoadDropsTheRowFromTheViewOnly)
     grid.Load();
     grid.show();
     EXPECT_EQ(grid.deletes, 0);
+    EXPECT_EQ(grid.removes, 0);
     EXPECT_EQ(grid.table.size(), 20u);
     EXPECT_EQ(grid.RowLast(), 20); // 19 rows and the append row
     EXPECT_EQ(grid.Text(3, 0), QStringLiteral("r4c1"));
@@ -142,12 +143,9 @@ TEST(RowRecords, RemovingRowsDeletesTheirDataOnlyByCommand)
     grid.Load();
     grid.show();
     grid.RowSelect(LattixCore::selectRows, 2, 3, 0);
-    // The confirmation is the module's hook; here the user says yes.
-    struct Yes : TestGrid
-    {
-    };
     EXPECT_EQ(grid.RowRemove(2, 2, 1), 2);
     EXPECT_EQ(grid.deletes, 2);
+    EXPECT_EQ(grid.removes, 2);
     EXPECT_EQ(grid.RowLast(), 9);
     EXPECT_EQ(grid.Text(2, 0), QStringLiteral("r4c1"));
     EXPECT_EQ(grid.RowGetSelectedCount(), 0);

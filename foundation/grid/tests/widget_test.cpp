@@ -44,6 +44,12 @@ protected:
 
 } // namespace
 
+TEST_F(GridWidget, CreatedGridNamesItsRows)
+{
+    EXPECT_EQ(grid->RowGetType(), QStringLiteral("Record"));
+    EXPECT_FALSE(grid->IsStateLock());
+}
+
 TEST_F(GridWidget, ClickMovesTheFocusAndOpensTheEditor)
 {
     QTest::mouseClick(view(), Qt::LeftButton, {}, CellPoint(3, 1));

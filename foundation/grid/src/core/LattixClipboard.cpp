@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <cstring>
 
 LattixClipboardArchive::LattixClipboardArchive()
@@ -385,10 +386,26 @@ QString ReadTextCell(LattixData& data, LattixClipboardArchive* ar)
     return DFromAnsi(bytes);
 }
 
+// A double truncated toward zero through a 64-bit integer, keeping the low 32
+// bits; a value that no 64-bit integer holds gives nothing.
+bool TruncateToLong(double number, long& value)
+{
+    if (!std::isfinite(number) || std::fabs(number) >= 9.2233720368547758e18) {
+        value = 0;
+        return false;
+    }
+    value
+        = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(number)));
+    return true;
+}
+
 bool ParseLong(const QString& text, long& value)
 {
     bool ok = false;
-    value = text.trimmed().toLong(&ok);
+    // Cell integers are 32-bit, as in the stored forms.
+    const qlonglong number = text.trimmed().toLongLong(&ok);
+    ok = ok && number >= INT32_MIN && number <= INT32_MAX;
+    value = ok ? static_cast<long>(number) : 0;
     return ok;
 }
 
@@ -445,7 +462,8 @@ int LattixData::ClipboardRead(long& value)
         QString format;
         double number = 0;
         ClipboardRead(number, format);
-        value = static_cast<long>(number);
+        if (!TruncateToLong(number, value))
+            SetNull(1);
         return 1;
     }
     QString text;
