@@ -288,3 +288,77 @@ TEST_F(GridWidget, TooltipsOfCellsAndHeads)
     EXPECT_TRUE(grid->EventOnToolTip(QPoint(grid->ColGetStart(1) + 20, 10), text, rect));
     EXPECT_EQ(text, QStringLiteral("Quantità ordinata"));
 }
+
+namespace {
+
+class ConfirmGrid : public TestGrid
+{
+public:
+    bool answer = true;
+    int asked = 0;
+    int OnRowRemoveConfirm() override
+    {
+        ++asked;
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST(GridCommands, DeletingRowsIsTheUsersCommandAndIsConfirmed)
+{
+    ConfirmGrid grid;
+    grid.resize(420, 300);
+    grid.Fill(10);
+    grid.Load();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, grid.RowGetStart(2) + 8));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(5, grid.RowGetStart(4) + 8));
+    ASSERT_EQ(grid.RowGetSelectedCount(), 3);
+    grid.answer = false;
+    grid.EventOnCommand(LattixCore::cmdDeleteRow);
+    EXPECT_EQ(grid.asked, 1);
+    EXPECT_EQ(grid.deletes, 0);
+    EXPECT_EQ(grid.RowLast(), 11);
+    grid.answer = true;
+    grid.EventOnCommand(LattixCore::cmdDeleteRow);
+    EXPECT_EQ(grid.deletes, 3);
+    EXPECT_EQ(grid.RowLast(), 8);
+    EXPECT_EQ(grid.Text(2, 0), QStringLiteral("r5c1"));
+}
+
+TEST(GridCommands, LeavingTheGridSavesTheRowOrKeepsTheFocus)
+{
+    QWidget window;
+    auto* grid = new TestGrid(2, &window);
+    auto* other = new QPlainTextEdit(&window);
+    grid->setGeometry(0, 0, 400, 250);
+    other->setGeometry(0, 260, 400, 30);
+    grid->Fill(5);
+    grid->Load();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(2, 0, 0, 0).center());
+    auto* editor = dynamic_cast<QPlainTextEdit*>(grid->GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("rifiuta"));
+    other->setFocus();
+    EXPECT_EQ(grid->RowGetFocus(), 2); // refused: the focus stays in the grid
+    EXPECT_TRUE(editor->hasFocus());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("salvato"));
+    other->setFocus();
+    EXPECT_TRUE(grid->IsFocusNull());
+    EXPECT_EQ(grid->table[1][0], QStringLiteral("salvato"));
+}
+
+TEST(GridLibrary, StartsWithItsStringsAndKeys)
+{
+    EXPECT_TRUE(LattixCore::Init());
+    EXPECT_EQ(LattixCore::GetAccelerator().size(), LattixCore::KeyDefaultTable().size());
+    LattixCore::Uninit();
+}

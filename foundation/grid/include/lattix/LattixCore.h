@@ -579,6 +579,10 @@ public:
     // A key for the grid; true when taken (commands, editor, track cancel).
     bool EventOnKey(QKeyEvent* event);
     int EventOnCommand(unsigned id);
+    // The editor is losing the keyboard focus to another window: the focus
+    // leaves the cells (saving the row); 0 when the row refuses, and then the
+    // focus stays in the grid.
+    int EventOnEditFocusLeave(QWidget* next);
     virtual int OnRowCommand(unsigned id, int row);
     LattixMouseTrack* GetMouseTrack() const { return m_pTrack; }
     void SetMouseTrack(LattixMouseTrack* track);
@@ -740,4 +744,5 @@ private:
     bool m_bInRowLoad = false;
     bool m_bRecordLoadFailed = false;
     bool m_bKeyToEditor = false;
+    bool m_bFocusLeaving = false;
 };

@@ -9,6 +9,7 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixEdit.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
@@ -250,6 +251,13 @@ void DGCtrlEdit::mouseDoubleClickEvent(QMouseEvent* event)
     if (m_pGrid && m_pGrid->OnCellLDblClick(m_pGrid->RowGetFocus(), m_pGrid->ColGetFocus()))
         return;
     QPlainTextEdit::mouseDoubleClickEvent(event);
+}
+
+void DGCtrlEdit::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (m_pGrid && m_pGrid->GetCurrentEdit() == this && event->reason() != Qt::PopupFocusReason)
+        m_pGrid->EventOnEditFocusLeave(QApplication::focusWidget());
 }
 
 void DGCtrlEdit::EditPaint(LattixData& data, const QString* text, const DGEditStyle* styleIn)

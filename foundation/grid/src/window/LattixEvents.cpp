@@ -521,6 +521,27 @@ bool LattixCore::EventOnKey(QKeyEvent* event)
     return false;
 }
 
+int LattixCore::EventOnEditFocusLeave(QWidget* next)
+{
+    if (!next || !m_pEdit || m_nEditSuspend > 0 || m_bFocusLeaving)
+        return 1;
+    for (QWidget* w = next; w; w = w->parentWidget())
+        if (w == m_pWnd || (m_pWnd && w == m_pWnd->parentWidget()))
+            return 1;
+    m_bFocusLeaving = true;
+    const int ok = MoveFocus(NoIndex, NoIndex, 1, 1, 0);
+    m_bFocusLeaving = false;
+    if (!ok) {
+        if (!IsFocusVisible())
+            ShowEditFocus(1, 1);
+        if (m_pEdit && m_pEdit->EditWindow())
+            m_pEdit->EditWindow()->setFocus(Qt::OtherFocusReason);
+        return 0;
+    }
+    OnKillGrid();
+    return 1;
+}
+
 int LattixCore::EventOnCommand(unsigned id)
 {
     const int row = m_nRowFocus;
