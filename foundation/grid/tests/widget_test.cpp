@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
 
@@ -361,4 +362,26 @@ TEST(GridLibrary, StartsWithItsStringsAndKeys)
     EXPECT_TRUE(LattixCore::Init());
     EXPECT_EQ(LattixCore::GetAccelerator().size(), LattixCore::KeyDefaultTable().size());
     LattixCore::Uninit();
+}
+
+TEST_F(GridWidget, ScrollBarsMoveRowsAndColumns)
+{
+    QScrollBar* bar = grid->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    const int first = grid->RowGetFirstVisible();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(grid->RowGetFirstVisible(), grid->RowPgDown(first));
+    EXPECT_EQ(bar->value(), grid->RowGetFirstVisible());
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(grid->RowGetFirstVisible(), grid->RowPgDown(first) - 1);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(grid->RowGetFirstVisible(), grid->RowFirst());
+    // Wide columns scroll one column per step.
+    for (int c = 0; c < 3; ++c)
+        grid->ColSetSize(c, 200);
+    QScrollBar* hbar = grid->horizontalScrollBar();
+    EXPECT_GT(hbar->maximum(), hbar->minimum());
+    hbar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(grid->ColGetFirstVisible(), 1);
+    EXPECT_EQ(grid->ColGetStart(1), grid->ColGetHeadSize());
 }

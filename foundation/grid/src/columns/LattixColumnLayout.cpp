@@ -538,11 +538,17 @@ void LattixCore::ColSetScroll()
             ++count;
         }
     }
-    const bool needed = !ColIsNull(first) && ColPgDown(std::max(m_nColFixed, first)) < ColCount();
+    // The scroll area shows the bar while its range is not empty.
+    const int firstScrolling = std::max(m_nColFixed, first);
+    const bool needed = !ColIsNull(first)
+                        && (ColPgDown(firstScrolling) < ColCount() || m_nColFirstVisible > firstScrolling);
     const bool block = m_pHScroll->blockSignals(true);
-    m_pHScroll->setRange(m_nColFixed, m_nColFixed + std::max(count - 1, 0));
-    m_pHScroll->setPageStep(1);
-    m_pHScroll->setValue(m_nColFixed + position);
+    if (!needed) {
+        m_pHScroll->setRange(0, 0);
+    } else {
+        m_pHScroll->setRange(m_nColFixed, m_nColFixed + std::max(count - 1, 1));
+        m_pHScroll->setPageStep(1);
+        m_pHScroll->setValue(m_nColFixed + position);
+    }
     m_pHScroll->blockSignals(block);
-    m_pHScroll->setVisible(needed || m_nColFirstVisible > std::max(m_nColFixed, first));
 }

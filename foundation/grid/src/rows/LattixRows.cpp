@@ -462,18 +462,18 @@ void LattixCore::RowSetScroll()
 {
     if (!m_pVScroll)
         return;
+    // The scroll area shows the bar while its range is not empty.
     const bool block = m_pVScroll->blockSignals(true);
-    if (RowIsNull(m_nRowFirst) || m_nRowLast < m_nRowFirst) {
+    const int page = std::max(RowsThatFit() - 1, 1);
+    const bool needed = HasAttrib(attribVScroll) && m_nRowLast >= m_nRowFirst
+                        && (m_nRowLast - m_nRowFirst + 1 > page || m_nRowFirstVisible > m_nRowFirst);
+    if (!needed) {
         m_pVScroll->setRange(0, 0);
-        m_pVScroll->setVisible(false);
     } else {
-        const int page = std::max(RowsThatFit() - 1, 1);
-        m_pVScroll->setRange(m_nRowFirst, std::max(m_nRowFirst, m_nRowLast - page + 1));
+        m_pVScroll->setRange(m_nRowFirst, std::max(m_nRowFirst + 1, m_nRowLast - page + 1));
         m_pVScroll->setPageStep(page);
         m_pVScroll->setSingleStep(1);
         m_pVScroll->setValue(RowIsNull(m_nRowFirstVisible) ? m_nRowFirst : m_nRowFirstVisible);
-        m_pVScroll->setVisible(HasAttrib(attribVScroll)
-            && (m_nRowLast - m_nRowFirst + 1 > page || m_nRowFirstVisible > m_nRowFirst));
     }
     m_pVScroll->blockSignals(block);
 }
