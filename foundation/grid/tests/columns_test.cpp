@@ -1,5 +1,12 @@
 #include "LattixTestGrid.h"
 
+#include <lattix/CColName.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,4 +142,38 @@ TEST(Columns, PageStepping)
     g.grid.ColSetAllVisible(4);
     EXPECT_TRUE(g.grid.ColIsAllVisible(4));
     EXPECT_EQ(g.grid.ColGetFirstVisible(), 3);
+}
+
+TEST(ColumnName, DialogSplitsAndJoinsTheTitle)
+{
+    Lattix grid;
+    grid.ColAdd(1, QStringLiteral("Qtà\tQuantità\tin metri"), 50, 0);
+    CColName dialog(&grid, 0);
+    dialog.SetTitle(grid.ColGet(0)->GetTitle());
+    dialog.SetDefaultTitle(QStringLiteral("Quantità"));
+    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("Qtà"));
+    EXPECT_EQ(dialog.TooltipEdit()->text(), QStringLiteral("Quantità\tin metri"));
+    dialog.TooltipEdit()->clear();
+    EXPECT_EQ(dialog.GetTitle(), QStringLiteral("Qtà"));
+    dialog.StandardButton()->click();
+    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("Quantità"));
+    EXPECT_TRUE(dialog.TooltipEdit()->text().isEmpty());
+}
+
+TEST(ColumnName, AskTitleRenamesOnOk)
+{
+    Lattix grid;
+    grid.ColAdd(1, QStringLiteral("Prezzo"), 50, 0);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CColName*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->NameEdit()->setText(QStringLiteral("Prezzo unitario"));
+        dialog->TooltipEdit()->setText(QStringLiteral("Euro"));
+        dialog->accept();
+    });
+    grid.ColFromId(1)->AskTitle();
+    EXPECT_EQ(grid.ColGet(0)->GetTitle(), QStringLiteral("Prezzo unitario\tEuro"));
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    grid.ColFromId(1)->AskTitle();
+    EXPECT_EQ(grid.ColGet(0)->GetTitle(), QStringLiteral("Prezzo unitario\tEuro"));
 }

@@ -315,8 +315,8 @@ TEST(GridCommands, DeletingRowsIsTheUsersCommandAndIsConfirmed)
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, grid.RowGetStart(2) + 8));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                      QPoint(5, grid.RowGetStart(4) + 8));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, grid.RowGetStart(4) + 8));
     ASSERT_EQ(grid.RowGetSelectedCount(), 3);
     grid.answer = false;
     grid.EventOnCommand(LattixCore::cmdDeleteRow);
@@ -342,7 +342,8 @@ TEST(GridCommands, LeavingTheGridSavesTheRowOrKeepsTheFocus)
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(2, 0, 0, 0).center());
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(2, 0, 0, 0).center());
     auto* editor = dynamic_cast<QPlainTextEdit*>(grid->GetCurrentEdit());
     ASSERT_NE(editor, nullptr);
     editor->selectAll();

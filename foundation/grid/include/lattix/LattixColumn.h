@@ -35,6 +35,8 @@ public:
     LattixDataColumn* GetData() const { return m_pData; }
     bool IsNullColumn() const { return m_pGrid == nullptr; }
     LattixColumn* SetTitle(const QString& title);
+    // Lets the user rename the column in the column-name dialog.
+    LattixColumn* AskTitle();
     LattixColumn* SetDefaultTitle(const QString& title);
     LattixColumn* ModifyState(unsigned set, unsigned reset);
     LattixColumn* SetSortable();

@@ -36,6 +36,7 @@ LattixColumn* LattixColumn::SetTitle(const QString& title)
         return this;
     m_strTitle = title;
     m_pGrid->ColRedrawHead(m_nIndex, 0);
+    m_pGrid->StateChange();
     return this;
 }
 

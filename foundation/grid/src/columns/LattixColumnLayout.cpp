@@ -541,7 +541,7 @@ void LattixCore::ColSetScroll()
     // The scroll area shows the bar while its range is not empty.
     const int firstScrolling = std::max(m_nColFixed, first);
     const bool needed = !ColIsNull(first)
-                        && (ColPgDown(firstScrolling) < ColCount() || m_nColFirstVisible > firstScrolling);
+        && (ColPgDown(firstScrolling) < ColCount() || m_nColFirstVisible > firstScrolling);
     const bool block = m_pHScroll->blockSignals(true);
     if (!needed) {
         m_pHScroll->setRange(0, 0);

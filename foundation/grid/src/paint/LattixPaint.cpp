@@ -457,7 +457,8 @@ void LattixCore::EventOnPaint(QPainter& dc, const QRect& clipIn)
                 dc.fillRect(Rc(m_nHeadSizeCol, y + m_nSizeRow, m_nColsEnd, y + m_nSizeRow + 1),
                     theme.clrCellBorder);
             if (m_nHeadSizeCol > 0 && clipLeft < m_nHeadSizeCol && row != m_nRowFocus)
-                RowPaintHead(dc, headRect, row, 0, m_nHotKind == zoneRowHeadPassive && m_nHotRow == row);
+                RowPaintHead(
+                    dc, headRect, row, 0, m_nHotKind == zoneRowHeadPassive && m_nHotRow == row);
             data = LattixData(
                 this, LattixData::typePaint, row, 0, RecordIsUsed() ? RecordGet(row) : nullptr);
             data.SetArg(8, reinterpret_cast<std::intptr_t>(&dc));

@@ -466,7 +466,7 @@ void LattixCore::RowSetScroll()
     const bool block = m_pVScroll->blockSignals(true);
     const int page = std::max(RowsThatFit() - 1, 1);
     const bool needed = HasAttrib(attribVScroll) && m_nRowLast >= m_nRowFirst
-                        && (m_nRowLast - m_nRowFirst + 1 > page || m_nRowFirstVisible > m_nRowFirst);
+        && (m_nRowLast - m_nRowFirst + 1 > page || m_nRowFirstVisible > m_nRowFirst);
     if (!needed) {
         m_pVScroll->setRange(0, 0);
     } else {
