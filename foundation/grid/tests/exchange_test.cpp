@@ -3,6 +3,12 @@
 #include "LattixTestGrid.h"
 
 #include <lattix/LattixClipboard.h>
+#include <lattix/LattixKeyboard.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 #include <QKeyEvent>
 #include <QSettings>
@@ -198,4 +204,43 @@ TEST(CellClipboard, NumbersOutOfRangeReadAsNull)
     reader.ClipboardRead(number);
     EXPECT_EQ(number, 0);
     EXPECT_TRUE(reader.IsNull());
+}
+
+TEST(KeyboardDialog, AssignRemoveAndRestore)
+{
+    QSettings().remove(QStringLiteral("Grid/Accel"));
+    LattixCore::KeyInit();
+    LattixKeyboard dialog;
+    ASSERT_EQ(dialog.CommandList()->count(), 16);
+    EXPECT_EQ(dialog.CommandList()->item(0)->text(), QStringLiteral("CellaSuccessiva"));
+    EXPECT_EQ(dialog.KeyList()->count(), 1); // Tab
+    // A key already in use cannot be assigned again.
+    QTest::keyClick(dialog.HotKey(), Qt::Key_Tab);
+    EXPECT_TRUE(
+        dialog.CurrentLabel()->text().startsWith(QStringLiteral("Assegnamento Corrente:\n")));
+    EXPECT_TRUE(dialog.CurrentLabel()->text().contains(QStringLiteral("CellaSuccessiva")));
+    EXPECT_FALSE(dialog.AssignButton()->isEnabled());
+    // Ctrl+F9 to "InserisciRiga".
+    dialog.CommandList()->setCurrentRow(11);
+    EXPECT_EQ(dialog.KeyList()->count(), 0);
+    QTest::keyClick(dialog.HotKey(), Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(dialog.CurrentLabel()->text(), QStringLiteral("[Non Assegnato]"));
+    ASSERT_TRUE(dialog.AssignButton()->isEnabled());
+    dialog.AssignButton()->click();
+    EXPECT_EQ(dialog.KeyList()->count(), 1);
+    EXPECT_EQ(dialog.GetWorkingTable().size(), 14u);
+    dialog.accept();
+    EXPECT_EQ(QSettings().value(QStringLiteral("Grid/Accel")).toByteArray().size(), 84);
+    // Removing it and restoring the built-in keys stores the defaults as a table of their own.
+    LattixKeyboard again;
+    again.CommandList()->setCurrentRow(11);
+    again.KeyList()->setCurrentRow(0);
+    ASSERT_TRUE(again.RemoveButton()->isEnabled());
+    again.RemoveButton()->click();
+    EXPECT_EQ(again.GetWorkingTable().size(), 13u);
+    again.ResetButton()->click();
+    again.accept();
+    EXPECT_EQ(QSettings().value(QStringLiteral("Grid/Accel")).toByteArray().size(), 78);
+    QSettings().remove(QStringLiteral("Grid/Accel"));
+    LattixCore::KeyInit();
 }

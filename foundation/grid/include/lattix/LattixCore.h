@@ -604,6 +604,8 @@ public:
     static void SetAccelerator(const std::vector<Accel>& table);
     static bool IsAcceleratorCustom();
     static std::vector<Accel> KeyDefaultTable();
+    // The virtual-key code of a key press (0 for keys the table cannot hold).
+    static unsigned short KeyVirtualKey(const QKeyEvent* event);
     // The command of a key press through the shared table; 0 when none.
     static unsigned KeyTranslate(const QKeyEvent* event);
     // Keys of the table translate into commands for this grid; a plain key on a

@@ -134,7 +134,8 @@ void LattixCore::KeyInit()
 void LattixCore::KeySave()
 {
     QSettings settings;
-    if (!g_bCustom) {
+    // An emptied table cannot stand: the next start takes the built-in keys.
+    if (!g_bCustom || g_table.empty()) {
         settings.remove(QStringLiteral("Grid/Accel"));
         return;
     }
@@ -175,6 +176,11 @@ void LattixCore::SetAccelerator(const std::vector<Accel>& table)
 bool LattixCore::IsAcceleratorCustom()
 {
     return g_bCustom;
+}
+
+unsigned short LattixCore::KeyVirtualKey(const QKeyEvent* event)
+{
+    return VirtualKey(event);
 }
 
 unsigned LattixCore::KeyTranslate(const QKeyEvent* event)
