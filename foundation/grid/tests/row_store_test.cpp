@@ -150,3 +150,47 @@ TEST(RowRecords, RemovingRowsDeletesTheirDataOnlyByCommand)
     EXPECT_EQ(grid.Text(2, 0), QStringLiteral("r4c1"));
     EXPECT_EQ(grid.RowGetSelectedCount(), 0);
 }
+
+namespace {
+
+// A grid whose rows keep an int of their own, edited through the exchange
+// buffers (no row records).
+class BufferGrid : public Lattix
+{
+public:
+    BufferGrid()
+    {
+        ColAdd(1, QStringLiteral("Valore"), 80);
+        DataRowSetDataSize(sizeof(int));
+        DataExchangeUseDataRow();
+        LattixDataRow* after = nullptr;
+        for (int i = 0; i < 5; ++i) {
+            after = DataRowAdd(after, nullptr);
+            *reinterpret_cast<int*>(after->GetData()) = 10 * (i + 1);
+        }
+        DataRowLoad(rowRemove | rowInsert | rowAppend | rowEdit, 0);
+    }
+};
+
+} // namespace
+
+TEST(ExchangeBuffers, FocusRowIsEditedInItsBufferAndSavedWhenLeft)
+{
+    BufferGrid grid;
+    grid.resize(300, 200);
+    grid.show();
+    EXPECT_EQ(grid.DataExchangeGetSize(), static_cast<int>(sizeof(int)));
+    EXPECT_TRUE(grid.DataExchangeIsUsed());
+    EXPECT_EQ(*reinterpret_cast<int*>(grid.DataExchangeGet(4)), 40); // the row's own data
+    EXPECT_EQ(grid.DataExchangeGet(grid.RowLast()), nullptr); // the append row has none
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    unsigned char* buffer = grid.DataExchangeGet(2);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_NE(buffer, grid.DataRowGet(2)->GetData()); // a copy
+    *reinterpret_cast<int*>(buffer) = 99;
+    grid.RowSetModify(2, 1);
+    EXPECT_EQ(*reinterpret_cast<int*>(grid.DataRowGet(2)->GetData()), 20);
+    ASSERT_TRUE(grid.MoveFocus(3, 0, 1, 1, 0));
+    EXPECT_EQ(*reinterpret_cast<int*>(grid.DataRowGet(2)->GetData()), 99);
+    EXPECT_FALSE(grid.RowGetState(2, LattixCore::stateModified));
+}

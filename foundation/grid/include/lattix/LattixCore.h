@@ -423,6 +423,23 @@ public:
     virtual void RowReload(int row, bool refresh);
     virtual void RowReload(bool refresh);
 
+    // Data-exchange buffers: copies of the module data of the focus row (A)
+    // and of one other row (B) while a grid without row records edits them.
+    void DataExchangeSetDataSize(int size) { m_nExchangeSize = size; }
+    void DataExchangeUseDataRow() { m_nExchangeSize = -1; }
+    int DataExchangeGetSize() const
+    {
+        return m_nExchangeSize == -1 ? m_nDataRowSize : m_nExchangeSize;
+    }
+    bool DataExchangeIsUsed() const { return DataExchangeGetSize() > 0; }
+    unsigned char* DataExchangeGet(int row);
+    virtual void OnDataExchangeConstructData(unsigned char* data);
+    virtual void OnDataExchangeDestructData(unsigned char* data);
+    virtual unsigned char* OnDataExchangeGetData(int row);
+    virtual void OnDataExchangeSetData(int row, unsigned char* data);
+    virtual void OnDataExchangeCopyData(unsigned char* dst, unsigned char* src);
+    virtual void OnDataRowCopyData(unsigned char* dst, unsigned char* src);
+
     // Row store.
     void DataRowSetDataSize(int size) { m_nDataRowSize = size; }
     int DataRowGetDataSize() const { return m_nDataRowSize; }
@@ -653,6 +670,9 @@ protected:
     void DataRowSetLoad(LattixDataRow* row, int& position);
     void DataRowInsert(int row, LattixDataRow* dataRow);
     void PaintCellNow(int row, int col);
+    void DataExchangeAlloc(unsigned char*& buffer);
+    void DataExchangeFree(unsigned char*& buffer);
+    void DataExchangeCopy(unsigned char* dst, unsigned char* src);
 
 private:
     friend class LattixColumn;
@@ -742,6 +762,11 @@ private:
     bool m_bDataRowUsed = false;
     bool m_bDataRowUseSelected = false;
     std::vector<LattixDataRow*> m_dataRowIndex;
+    int m_nExchangeSize = 0;
+    unsigned char* m_pExchangeA = nullptr;
+    int m_nExchangeRowA = NoIndex;
+    unsigned char* m_pExchangeB = nullptr;
+    int m_nExchangeRowB = NoIndex;
     LattixColumn m_nullColumn;
     bool m_bInRowLoad = false;
     bool m_bRecordLoadFailed = false;

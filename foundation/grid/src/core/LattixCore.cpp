@@ -73,6 +73,11 @@ LattixCore::~LattixCore()
     m_edits.clear();
     m_pEdit = nullptr;
     m_dataRowIndex.clear();
+    // The buffers are freed without the module's hooks: the module part of
+    // the object is already gone.
+    delete[] m_pExchangeA;
+    delete[] m_pExchangeB;
+    m_pExchangeA = m_pExchangeB = nullptr;
     DataRowRemoveAll();
 }
 

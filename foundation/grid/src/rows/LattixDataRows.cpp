@@ -330,6 +330,9 @@ int LattixCore::DataRowUnload()
     RecordUse(0);
     m_bDataRowUsed = false;
     m_dataRowIndex.clear();
+    DataExchangeFree(m_pExchangeA);
+    DataExchangeFree(m_pExchangeB);
+    m_nExchangeRowA = m_nExchangeRowB = NoIndex;
     return 1;
 }
 

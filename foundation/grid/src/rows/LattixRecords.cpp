@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <cstring>
 #include <unordered_set>
 
 #include "core/LattixStrings.h"
@@ -265,6 +266,80 @@ int LattixCore::OnRecordSave(LattixDataRow*, int, void*)
     return 1;
 }
 
+// ---- Data-exchange buffers -----------------------------------------------------------------
+
+unsigned char* LattixCore::DataExchangeGet(int row)
+{
+    if (row != NoIndex && row == m_nExchangeRowA)
+        return m_pExchangeA;
+    if (row != NoIndex && row == m_nExchangeRowB)
+        return m_pExchangeB;
+    if (m_nExchangeSize == -1) {
+        LattixDataRow* dataRow = DataRowGet(row);
+        return dataRow ? dataRow->GetData() : nullptr;
+    }
+    return OnDataExchangeGetData(row);
+}
+
+void LattixCore::DataExchangeAlloc(unsigned char*& buffer)
+{
+    DataExchangeFree(buffer);
+    const int size = DataExchangeGetSize();
+    if (size <= 0)
+        return;
+    buffer = new unsigned char[size]();
+    if (m_nExchangeSize == -1)
+        OnDataRowConstructData(buffer);
+    else
+        OnDataExchangeConstructData(buffer);
+}
+
+void LattixCore::DataExchangeFree(unsigned char*& buffer)
+{
+    if (!buffer)
+        return;
+    if (m_nExchangeSize == -1)
+        OnDataRowDestructData(buffer);
+    else
+        OnDataExchangeDestructData(buffer);
+    delete[] buffer;
+    buffer = nullptr;
+}
+
+void LattixCore::DataExchangeCopy(unsigned char* dst, unsigned char* src)
+{
+    if (!dst || !src)
+        return;
+    if (m_nExchangeSize == -1)
+        OnDataRowCopyData(dst, src);
+    else
+        OnDataExchangeCopyData(dst, src);
+}
+
+void LattixCore::OnDataExchangeConstructData(unsigned char*)
+{
+}
+void LattixCore::OnDataExchangeDestructData(unsigned char*)
+{
+}
+unsigned char* LattixCore::OnDataExchangeGetData(int)
+{
+    return nullptr;
+}
+void LattixCore::OnDataExchangeSetData(int, unsigned char*)
+{
+}
+void LattixCore::OnDataExchangeCopyData(unsigned char* dst, unsigned char* src)
+{
+    std::memcpy(dst, src, std::max(m_nExchangeSize, 0));
+}
+void LattixCore::OnDataRowCopyData(unsigned char* dst, unsigned char* src)
+{
+    std::memcpy(dst, src, std::max(m_nDataRowSize, 0));
+}
+
+// ---- Focus-row and exchange data ---------------------------------------------------------------
+
 int LattixCore::DataLoad(int row, void** record, int focus)
 {
     if (!RecordIsUsed()) {
@@ -272,6 +347,25 @@ int LattixCore::DataLoad(int row, void** record, int focus)
             return 0;
         if (!focus)
             m_nRecordExchangeRow = row;
+        if (DataExchangeIsUsed()) {
+            unsigned char*& buffer = focus ? m_pExchangeA : m_pExchangeB;
+            // The source is read before the buffer takes the row over.
+            unsigned char* source = nullptr;
+            if (!focus && row == m_nExchangeRowA)
+                source = m_pExchangeA;
+            else if (focus && row == m_nExchangeRowB)
+                source = m_pExchangeB;
+            else if (m_nExchangeSize == -1)
+                source = DataRowGet(row) ? DataRowGet(row)->GetData() : nullptr;
+            else
+                source = OnDataExchangeGetData(row);
+            unsigned char* fresh = nullptr;
+            DataExchangeAlloc(fresh);
+            DataExchangeCopy(fresh, source);
+            DataExchangeFree(buffer);
+            buffer = fresh;
+            (focus ? m_nExchangeRowA : m_nExchangeRowB) = row;
+        }
         return 1;
     }
     if (!focus) {
@@ -316,6 +410,14 @@ int LattixCore::DataSave(int row, void** record, int focus, int release)
     if (!shared && RowGetState(row, stateModified)) {
         if (!RecordSave(row, *record) || !OnRowSave(row))
             return 0;
+        unsigned char* buffer = focus ? m_pExchangeA : m_pExchangeB;
+        if (DataExchangeIsUsed() && buffer) {
+            LattixDataRow* dataRow = DataRowGet(row);
+            if (m_nExchangeSize == -1 && dataRow)
+                DataExchangeCopy(dataRow->GetData(), buffer);
+            else
+                OnDataExchangeSetData(row, buffer);
+        }
         if (m_bDataRowUsed)
             if (LattixDataRow* dataRow = DataRowGet(row))
                 OnDataRowSaveData(dataRow);
@@ -340,9 +442,13 @@ int LattixCore::DataSave(int row, void** record, int focus, int release)
         *record = nullptr;
         if (focus) {
             m_pRecordFocus = nullptr;
+            DataExchangeFree(m_pExchangeA);
+            m_nExchangeRowA = NoIndex;
         } else {
             m_pRecordExchange = nullptr;
             m_nRecordExchangeRow = NoIndex;
+            DataExchangeFree(m_pExchangeB);
+            m_nExchangeRowB = NoIndex;
         }
     }
     return 1;
