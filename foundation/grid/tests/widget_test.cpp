@@ -386,3 +386,49 @@ TEST_F(GridWidget, ScrollBarsMoveRowsAndColumns)
     EXPECT_EQ(grid->ColGetFirstVisible(), 1);
     EXPECT_EQ(grid->ColGetStart(1), grid->ColGetHeadSize());
 }
+
+TEST_F(GridWidget, HotTrackingAndCursors)
+{
+    LattixCore::s_bRollover = true;
+    const QPoint rowHead(10, grid->RowGetStart(4) + 8);
+    QTest::mouseMove(view(), rowHead);
+    EXPECT_EQ(grid->GetHotKind(), LattixCore::zoneRowHeadPassive);
+    EXPECT_EQ(grid->GetHotRow(), 4);
+    QTest::mouseMove(view(), CellPoint(5, 1));
+    EXPECT_EQ(grid->GetHotKind(), LattixCore::zoneCell);
+    EXPECT_EQ(grid->GetHotColumn(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view(), &leave);
+    EXPECT_EQ(grid->GetHotKind(), 0);
+
+    struct Case
+    {
+        QPoint point;
+        bool set;
+        Qt::CursorShape shape;
+    };
+    const Case cases[] = {
+        {rowHead, true, LattixCore::GetCursor(LattixCore::cursorRowHead)},
+        {{grid->ColGetFinish(0), 10}, true, LattixCore::GetCursor(LattixCore::cursorResizeCol)},
+        {{10, grid->RowGetFinish(2) - 1}, true, LattixCore::GetCursor(LattixCore::cursorResizeRow)},
+        {{grid->ColGetStart(1) + 20, 10}, true, LattixCore::GetCursor(LattixCore::cursorColHead)},
+        {CellPoint(3, 0), false, Qt::ArrowCursor},
+    };
+    for (const Case& c : cases) {
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        EXPECT_EQ(grid->EventOnSetCursor(c.point, shape), c.set);
+        if (c.set) {
+            EXPECT_EQ(shape, c.shape);
+        }
+    }
+}
+
+TEST_F(GridWidget, SizeFollowsTheWindow)
+{
+    grid->resize(420, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->GetPosition().height(), grid->viewport()->height());
+    EXPECT_EQ(grid->RowGetVisible(), grid->RowsThatFit());
+    grid->EventOnSize(-1, -1);
+    EXPECT_EQ(grid->GetPosition().width(), grid->viewport()->width());
+}
