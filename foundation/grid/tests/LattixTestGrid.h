@@ -84,6 +84,8 @@ public:
     QSet<long> failingIds;
     int deletes = 0;
     int removes = 0;
+    bool refuseSave = false;
+    bool refuseKillRow = false;
     int saves = 0;
 
     explicit TestGrid(int columnCount = 3, QWidget* parent = nullptr)
@@ -136,6 +138,8 @@ public:
 
     int OnRecordSave(LattixDataRow* dataRow, int, void* record) override
     {
+        if (refuseSave)
+            return 0;
         if (!dataRow || !record)
             return 1;
         if (dataRow->IsNull()) {
@@ -151,6 +155,7 @@ public:
     }
 
     void OnRowRemove(int) override { ++removes; }
+    int OnKillRow(int) override { return !refuseKillRow; }
 
     int OnDataRowDeleteData(LattixDataRow*) override
     {

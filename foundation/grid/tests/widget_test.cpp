@@ -432,3 +432,32 @@ TEST_F(GridWidget, SizeFollowsTheWindow)
     grid->EventOnSize(-1, -1);
     EXPECT_EQ(grid->GetPosition().width(), grid->viewport()->width());
 }
+
+TEST_F(GridWidget, RefusedRowSaveKeepsTheFocusAndLeavesNoRowBehind)
+{
+    const int append = grid->RowLast();
+    grid->RowSetAllVisible(append);
+    QTest::mouseClick(view(), Qt::LeftButton, {}, CellPoint(append, 0));
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClicks(Editor(), QStringLiteral("nuova"));
+    int stored = 0;
+    for (LattixDataRow* row = grid->DataRowGetFirst(); row; row = row->GetNext())
+        ++stored;
+    grid->refuseSave = true;
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->RowGetFocus(), append);
+    int after = 0;
+    for (LattixDataRow* row = grid->DataRowGetFirst(); row; row = row->GetNext())
+        ++after;
+    EXPECT_EQ(after, stored);
+    EXPECT_EQ(grid->table.size(), 100u);
+    grid->refuseSave = false;
+    grid->refuseKillRow = true; // a module that keeps the focus on its row
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->RowGetFocus(), append);
+    EXPECT_EQ(grid->table.size(), 100u);
+    grid->refuseKillRow = false;
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->RowGetFocus(), append + 1);
+    EXPECT_EQ(grid->table.size(), 101u);
+}
