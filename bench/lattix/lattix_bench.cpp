@@ -1,0 +1,140 @@
+// Painting a frame and scrolling cost what the rows on screen cost, not what
+// the grid holds: a grid over a row store of 1,000,000 rows is repainted whole
+// and jumped to its last row. Runs on Qt's offscreen platform.
+
+#include <lattix/Lattix.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// A text column whose slice holds a QString, loaded from the row's number.
+class BenchColumn : public LattixDataColumn
+{
+public:
+    void DataExchange(LattixData& data) override
+    {
+        if (data.GetType() != LattixData::typePaint)
+            return;
+        void* record = data.GetRecord();
+        const QString* value = record && !IsNull(record) ? Value(record) : nullptr;
+        DGCtrlEdit::EditPaint(data, value);
+    }
+    void ConstructRecord(void* record) override { new (GetValue(record)) QString; }
+    void DestructRecord(void* record) override { Value(record)->~QString(); }
+    int GetRecordSize() override { return sizeof(QString); }
+    void NewRecord(void* record) override { ModifyState(record, stateNotLoaded, stateNull); }
+    QString* Value(void* record) const { return static_cast<QString*>(GetValue(record)); }
+};
+
+class BenchGrid : public Lattix
+{
+public:
+    BenchColumn columns[6];
+
+    BenchGrid()
+    {
+        for (int c = 0; c < 6; ++c)
+            ColAdd(c + 1, &columns[c], QStringLiteral("Colonna %1").arg(c + 1), 110);
+        LattixDataRow* after = nullptr;
+        for (long r = 0; r < 1000000; ++r) {
+            after = DataRowAdd(after, nullptr);
+            after->SetId(r);
+        }
+        DataRowLoad(rowRemove | rowInsert | rowAppend | rowEdit, 1);
+    }
+
+    int OnRecordLoad(LattixDataRow* dataRow, int, void* record) override
+    {
+        if (!dataRow || !record)
+            return 1;
+        for (int c = 0; c < 6; ++c) {
+            *columns[c].Value(record)
+                = QString::number(dataRow->GetId()) + QLatin1Char('.') + QString::number(c);
+            columns[c].ModifyState(record, stateNull, 0);
+        }
+        return 1;
+    }
+
+private:
+    enum : unsigned char { stateNull = LattixDataColumn::stateNull };
+};
+
+BenchGrid& Grid()
+{
+    static BenchGrid* grid = [] {
+        auto* g = new BenchGrid;
+        g->resize(900, 700);
+        g->show();
+        QApplication::processEvents();
+        return g;
+    }();
+    return *grid;
+}
+
+void BM_FullRepaint(benchmark::State& state)
+{
+    BenchGrid& grid = Grid();
+    grid.RowSetFirstVisible(500000, 0);
+    QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        grid.EventOnPaint(painter, image.rect());
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["rows_on_screen"] = grid.RowGetVisible();
+    state.counters["rows_in_grid"] = grid.RowLast() - grid.RowFirst() + 1;
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+
+// A jump from the top to the last row and back: the layout loads only the
+// records of the rows that come on screen.
+void BM_JumpToLastRow(benchmark::State& state)
+{
+    BenchGrid& grid = Grid();
+    grid.RowSetFirstVisible(grid.RowFirst(), 0);
+    bool down = true;
+    for (auto _ : state) {
+        grid.EventOnVScroll(down ? LattixCore::SB_BOTTOM : LattixCore::SB_TOP, 0);
+        down = !down;
+    }
+    state.counters["rows_on_screen"] = grid.RowGetVisible();
+}
+BENCHMARK(BM_JumpToLastRow)->Unit(benchmark::kMicrosecond);
+
+// The same jump made by the user: Ctrl+PgDown and Ctrl+PgUp move the focus cell.
+void BM_FocusToLastRow(benchmark::State& state)
+{
+    BenchGrid& grid = Grid();
+    grid.RowSetFirstVisible(grid.RowFirst(), 0);
+    grid.MoveFocus(grid.RowFirst(), 0, 1, 1, 0);
+    grid.UndoEdit();
+    bool down = true;
+    for (auto _ : state) {
+        grid.EventOnCommand(down ? LattixCore::cmdLastRow : LattixCore::cmdFirstRow);
+        down = !down;
+    }
+}
+BENCHMARK(BM_FocusToLastRow)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The grid window: a scroll area whose viewport the grid engine paints itself
+// and whose events it handles. Module grids derive from it (or embed a core in
+// a window of their own) and override the engine's hooks.
+
+#include <lattix/LattixCore.h>
+#include <lattix/lattix_export.h>
+
+#include <QAbstractScrollArea>
+
+// Library start and end, called once by the program.
+LATTIX_EXPORT void LattixInitialize();
+LATTIX_EXPORT void LattixUnitialize();
+
+class LATTIX_EXPORT Lattix : public QAbstractScrollArea, public LattixCore
+{
+    Q_OBJECT
+public:
+    explicit Lattix(QWidget* parent = nullptr);
+    ~Lattix() override;
+
+    // Renders the whole grid as it would show on screen.
+    QImage RenderImage();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void UpdateCursor(QPoint point);
+
+    bool m_bCreated = false;
+};

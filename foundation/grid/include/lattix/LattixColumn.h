@@ -1,0 +1,82 @@
+#pragma once
+
+// One column of a grid: its id, place, width, titles, state bits and the data
+// object that serves its cells. Every operation may be called on a null column
+// (the grid's null column, which ColFromId returns for an id that no column
+// has): it then does nothing and returns the null column again, so calls can be
+// chained: grid.ColFromId(id)->SetTitle(...)->SetSortable().
+
+#include <lattix/lattix_export.h>
+
+#include <QString>
+
+class LattixCore;
+class LattixDataColumn;
+
+class LATTIX_EXPORT LattixColumn
+{
+public:
+    enum : unsigned {
+        stateOrderAsc = 0x01,
+        stateOrderDesc = 0x02,
+        stateFiltered = 0x04,
+        stateNoRowData = 0x08,
+        stateStatusCustom = 0x10,
+        stateSortable = 0x20,
+        stateButtonHead = 0x40,
+    };
+
+    LattixColumn() = default;
+    ~LattixColumn();
+    LattixColumn(const LattixColumn&) = default;
+    LattixColumn& operator=(const LattixColumn&) = default;
+
+    LattixColumn* SetData(LattixDataColumn* data);
+    LattixDataColumn* GetData() const { return m_pData; }
+    bool IsNullColumn() const { return m_pGrid == nullptr; }
+    LattixColumn* SetTitle(const QString& title);
+    // Lets the user rename the column in the column-name dialog.
+    LattixColumn* AskTitle();
+    LattixColumn* SetDefaultTitle(const QString& title);
+    LattixColumn* ModifyState(unsigned set, unsigned reset);
+    LattixColumn* SetSortable();
+    LattixColumn* SetInfoHead(const QString& info);
+    LattixColumn* SetXMLNodeName(const QString& name);
+    LattixColumn* SetParserName(const QString& name);
+
+    int GetId() const { return m_nId; }
+    int GetIndex() const { return m_nIndex; }
+    int GetWidth() const { return m_nWidth; }
+    int GetDefaultWidth() const { return m_nDefaultWidth; }
+    int GetLeft() const { return m_nLeft; }
+    const QString& GetTitle() const { return m_strTitle; }
+    // The name part of the title (before a TAB) and the tooltip part (after it).
+    QString GetTitleName() const;
+    QString GetTitleTooltip() const;
+    const QString& GetDefaultTitle() const { return m_strDefaultTitle; }
+    const QString& GetInfo() const { return m_strInfo; }
+    const QString& GetXMLNodeName() const { return m_strXMLNodeName; }
+    const QString& GetParserName() const { return m_strParserName; }
+    unsigned GetState() const { return m_nState; }
+    int IsSortable() const { return (m_nState & stateSortable) != 0; }
+    int HasButtonHead() const { return (m_nState & stateButtonHead) != 0; }
+    int GetInsertOrder() const { return m_nInsertOrder; }
+
+private:
+    friend class LattixCore;
+
+    int m_nWidth = 0;
+    int m_nDefaultWidth = 0;
+    int m_nLeft = 0;
+    int m_nId = 0;
+    int m_nIndex = -1;
+    QString m_strTitle;
+    QString m_strDefaultTitle;
+    QString m_strParserName;
+    QString m_strXMLNodeName;
+    int m_nInsertOrder = 0;
+    QString m_strInfo;
+    unsigned m_nState = stateNoRowData;
+    LattixDataColumn* m_pData = nullptr;
+    LattixCore* m_pGrid = nullptr;
+};

@@ -1,0 +1,775 @@
+#pragma once
+
+// LattixCore is the engine of every grid of the system: its columns, its rows (a
+// numbered range, optionally backed by the in-memory row store), the focus cell
+// and the editor in use, the row states and selection, the attribute bits that
+// switch features on and off, the grid font and the sizes that follow it, and
+// the records of the rows on screen. It paints into a window it does not own
+// (the grid window Lattix, or any window that embeds a core and forwards its
+// events to the Event... members).
+//
+// Module grids customise it by overriding the virtual On... hooks, the row
+// hooks (RowCan.../Row...) and DataExchange. Hooks return int: non-zero allows,
+// 0 refuses and leaves the grid unchanged.
+//
+// Row and column numbers are int; NoIndex (the largest int) means no row or no
+// column wherever one is stored.
+
+#include <lattix/LattixColumn.h>
+#include <lattix/LattixData.h>
+#include <lattix/LattixDataColumn.h>
+#include <lattix/LattixDataRow.h>
+#include <lattix/LattixEdit.h>
+#include <lattix/LattixTheme.h>
+#include <lattix/lattix_export.h>
+
+#include <kernix/DSinkServer.h>
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class LattixMouseTrack;
+class QPainter;
+class QScrollBar;
+class QWidget;
+class QKeyEvent;
+
+class LATTIX_EXPORT LattixCore : public DSinkClient
+{
+public:
+    static constexpr int NoIndex = 0x7FFFFFFF;
+
+    enum CursorType_e {
+        cursorResizeRow = 0,
+        cursorResizeCol = 1,
+        cursorRowHead = 2,
+        cursorColHead = 3,
+        cursorUnused = 4,
+        cursorMoveCol = 5,
+        cursorArrow = 6,
+        cursorLink = 7,
+    };
+    enum TimerType_e { timerTrack = 1, timerSlow = 2, timerCustom = 3, timerRollover = 4 };
+    enum TypeRowPosition_e { rowPositionAll = 0, rowPositionHead = 1, rowPositionCells = 2 };
+    enum TypeColPosition_e {
+        colPositionAll = 0,
+        colPositionHead = 1,
+        colPositionCells = 2,
+        colPositionButton = 3,
+    };
+    enum SelectType_e {
+        selectRows = 0,
+        selectAll = 1,
+        selectRange = 2,
+        deselectAll = 3,
+        selectToggle = 4
+    };
+    enum buttonType {
+        buttonNone = -1,
+        buttonDropDown = 0,
+        buttonPush = 1,
+        buttonEllipsis = 2,
+        buttonSpin = 3,
+        buttonFormula = 4,
+        buttonDelete = 5,
+    };
+    enum Zone_e {
+        zoneNone = 0,
+        zoneCell = 1,
+        zoneRowHead = 2,
+        zoneColHead = 3,
+        zoneRowBorder = 4,
+        zoneColBorder = 5,
+        zoneHeadRowBorder = 6,
+        zoneHeadColBorder = 7,
+        zoneRowHeadPassive = 8,
+        zoneColHeadPassive = 9,
+        zoneColButton = 10,
+        zoneHead = 11,
+        zoneTreeButton = 12,
+        zoneCellButton = 13,
+        zoneStatusButton = 14,
+        zoneStatusFilter = 15,
+        zoneStatusOrder = 16,
+    };
+
+    struct HitTest_t
+    {
+        int zone = 0;
+        int row = NoIndex;
+        int column = NoIndex;
+        unsigned command = 0;
+    };
+
+    // Grid attribute bits.
+    enum : unsigned { attribStatus = 0x0800, attribKeepLastFocus = 0x1000, attribVScroll = 0x2000 };
+    // Row attribute bits.
+    enum : unsigned {
+        rowRemove = 0x0001,
+        rowInsert = 0x0002,
+        rowAppend = 0x0004,
+        rowEdit = 0x0008,
+        rowSelect = 0x0010,
+        rowCopy = 0x0020,
+        rowNumbers = 0x0040,
+        rowDragDrop = 0x0080,
+        rowResize = 0x0100,
+        rowResizeHead = 0x0200,
+        rowMove = 0x0400,
+        rowCut = 0x4000,
+        rowEditBits = 0x000F,
+    };
+    // Column attribute bits.
+    enum : unsigned {
+        colActiveHead = 0x0010,
+        colCopy = 0x0020,
+        colResize = 0x0100,
+        colResizeHead = 0x0200,
+        colMove = 0x0400,
+        colReserved = 0x4000,
+        colRtfSeparate = 0x8000,
+    };
+    // Row state bits.
+    enum : unsigned char {
+        stateSelected = 0x01,
+        stateAppend = 0x02,
+        stateNew = 0x04,
+        stateLoadFailed = 0x08,
+        stateModified = 0x10,
+        stateAppendProvisional = 0x20,
+        stateCopied = 0x40,
+    };
+    // Commands the grid knows.
+    enum : unsigned {
+        cmdFirstCell = 49600,
+        cmdNextCell = 49601,
+        cmdPrevCell = 49602,
+        cmdLastCell = 49603,
+        cmdFirstRow = 49605,
+        cmdNextRow = 49606,
+        cmdNextPage = 49607,
+        cmdPrevRow = 49608,
+        cmdPrevPage = 49609,
+        cmdLastRow = 49610,
+        cmdNewRow = 49611,
+        cmdEdit = 49632,
+        cmdInsertRow = 49103,
+        cmdDeleteRow = 49104,
+        cmdExpandRow = 49114,
+        cmdCollapseRow = 49116,
+        cmdUndoRow = 57643,
+    };
+
+    // Class-wide settings.
+    static constexpr int m_nDefaultFontSize = 8;
+    static constexpr int m_wSizeScale = 100;
+    static constexpr int m_nSizeRowDefault = 100;
+    static constexpr int m_nHeadSizeRowDefault = 150;
+    static constexpr int m_nHeadSizeColDefault = 200;
+    static constexpr int m_nMarginResize = 3;
+    static constexpr int s_nFocusBorderSize = 2;
+    static int m_HeadColumnButtonWidth;
+    static bool s_bRollover;
+    static const char* const s_lpszStateSection;
+
+    LattixCore();
+    virtual ~LattixCore();
+    LattixCore(const LattixCore&) = delete;
+    LattixCore& operator=(const LattixCore&) = delete;
+
+    // Library start and end: strings, keyboard table, editor kinds, settings.
+    static bool Init();
+    static void Uninit();
+
+    // ---- Window -------------------------------------------------------------
+    void SetWnd(QWidget* window) { m_pWnd = window; }
+    QWidget* GetWnd() const { return m_pWnd; }
+    void SetScrollBars(QScrollBar* vertical, QScrollBar* horizontal);
+    bool HasWindow() const { return m_pWnd != nullptr; }
+
+    // ---- Font, look and sizes --------------------------------------------------
+    void SetGridFont(const QString& face, int pointSize, int bold, int italic);
+    void SetGridFont(const QFont& font);
+    const QFont& GetGridFont() const { return m_font; }
+    int GetGridFontHeight() const { return m_nFontHeight; }
+    // Rescales the sizes from the current font line height to a new one.
+    void SetGridFontHeight(int lineHeight);
+    void SetTheme(LattixTheme* theme);
+    void SetThemeDialog();
+    void SetThemeView();
+    LattixTheme* GetTheme() const { return m_pTheme; }
+    void Redraw(int update, int recalc);
+    static Qt::CursorShape GetCursor(CursorType_e type);
+
+    const QRect& GetPosition() const { return m_rectPosition; }
+    QRect HeadGetPosition() const
+    {
+        return QRect(QPoint(0, 0), QPoint(m_nHeadSizeCol - 1, m_nHeadSizeRow - 1));
+    }
+    int RowGetSize() const { return m_nSizeRow; }
+    int RowGetHeadSize() const { return m_nHeadSizeRow; }
+    int ColGetHeadSize() const { return m_nHeadSizeCol; }
+    int RowGetVisible() const { return m_nRowVisible; }
+    int RowGetFirstVisible() const { return m_nRowFirstVisible; }
+    int RowGetBottom() const { return m_nRowsBottom; }
+
+    // ---- Attributes ---------------------------------------------------------------
+    void SetAttrib(unsigned bits) { m_nAttrib |= bits; }
+    void ResetAttrib(unsigned bits) { m_nAttrib &= ~bits; }
+    int HasAttrib(unsigned bits) const { return (m_nAttrib & bits) != 0; }
+    int IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(bool readOnly);
+    int RowHasAttrib(unsigned bits) const { return (m_nRowAttrib & bits) != 0; }
+    unsigned RowGetAttrib() const { return m_nRowAttrib; }
+    unsigned RowGetDefaultAttrib() const { return m_nRowDefaultAttrib; }
+    int RowHasDefaultAttrib(unsigned bits) const { return (m_nRowDefaultAttrib & bits) != 0; }
+    void RowSetAttrib(unsigned bits);
+    void RowResetAttrib(unsigned bits);
+    void RowSetDefaultAttrib(unsigned bits);
+    void RowResetDefaultAttrib(unsigned bits);
+    int ColHasAttrib(unsigned bits) const { return (m_nColAttrib & bits) != 0; }
+    unsigned ColGetAttrib() const { return m_nColAttrib; }
+    unsigned ColGetDefaultAttrib() const { return m_nColDefaultAttrib; }
+    void ColSetAttrib(unsigned bits);
+    void ColResetAttrib(unsigned bits);
+    void ColSetDefaultAttrib(unsigned bits);
+    void ColResetDefaultAttrib(unsigned bits);
+
+    // ---- State ----------------------------------------------------------------------
+    const QString& GetSessionName() const { return m_strSessionName; }
+    int IsStateLock() const { return (m_nStateBits & 2) != 0; }
+    void StateLock() { m_nStateBits |= 2; }
+    void StateUnlock() { m_nStateBits &= ~2; }
+    int IsStateChange() const { return (m_nStateBits & 4) != 0; }
+    void StateChange();
+    virtual void OnStateChange();
+    const QString& RowGetType() const { return m_strRowType; }
+    void RowSetType(const QString& type) { m_strRowType = type; }
+
+    // ---- Columns --------------------------------------------------------------------
+    int ColCount() const { return static_cast<int>(m_columns.size()); }
+    bool ColIsNull(int col) const { return col < 0 || col >= ColCount(); }
+    LattixColumn* ColGet(int col) const { return m_columns[col]; }
+    LattixColumn* ColFromId(int id);
+    int ColFindId(int id) const;
+    int ColGetId(int col) const { return m_columns[col]->m_nId; }
+    int ColId(int col) const { return ColGetId(col); }
+    int ColGetSize(int col) const { return m_columns[col]->m_nWidth; }
+    int ColGetStart(int col) const { return m_columns[col]->m_nLeft; }
+    int ColGetFinish(int col) const { return m_columns[col]->m_nLeft + m_columns[col]->m_nWidth; }
+    QString ColGetTextHead(int col) const { return m_columns[col]->m_strTitle; }
+    void ColSetTextHead(int id, const QString& text) { ColFromId(id)->SetTitle(text); }
+    LattixDataColumn* ColGetDataColumn(int id) { return ColFromId(id)->GetData(); }
+    int ColGetFixed() const { return m_nColFixed; }
+    int ColGetFirstVisible() const { return m_nColFirstVisible; }
+    int ColGetLaidOut() const { return m_nColVisible; }
+    int ColGetEnd() const { return m_nColsEnd; }
+    int ColGetHidden() const { return m_nColHidden; }
+
+    // Adds a column at the end and returns it; a negative width adds a hidden
+    // column. With redraw the laid-out columns make room for it at once.
+    virtual LattixColumn* ColAdd(int id, const QString& title, int width, int redraw = 1);
+    virtual LattixColumn* ColAdd(
+        int id, LattixDataColumn* data, const QString& title, int width, int redraw = 1);
+    // The same at a given index; the columns from there move one place on.
+    LattixColumn* ColAddBase(int pos, int id, const QString& title, int width, int redraw);
+    int ColAdd(LattixDataColumn* data);
+    virtual int ColRemove(int col, int redraw);
+    void ColDeleteAll();
+    int ColMove(int from, int to);
+    virtual void OnColMove(int from, int to);
+    void ColOrder();
+    void ColDataColumnRegister(LattixDataColumn* data);
+    void ColDataColumnUnregister(LattixDataColumn* data);
+    int RecordGetSize() const { return m_nRecordSize; }
+    virtual int ColIsSortable(int col) { return m_columns[col]->IsSortable(); }
+
+    // Layout (horizontal axis).
+    void ColCalcolate(int first, int redraw);
+    void ColSetAutoResize(bool on);
+    bool ColIsAutoResize() const { return m_bColAutoResize; }
+    void ColAutoResize(int width, int keep);
+    void ColSetSize(int col, int width);
+    void ColSetHeadSize(int width, int setDefault);
+    void ColSetFixed(int count);
+    void ColSetFirstVisible(int col, int redraw);
+    void ColSetAllVisible(int col);
+    void ColSetFocus(int col, int show);
+    int ColDefaultWidth() const;
+    void ColHide(int col);
+    void ColShow(int col);
+    int ColIsVisible(int col) const;
+    int ColIsAllVisible(int col) const;
+    int ColNext(int col) const;
+    int ColPrevious(int col) const;
+    int ColFirst() const;
+    int ColLast() const;
+    int ColPgDown(int col) const;
+    int ColPgUp(int col) const;
+    int ColFind(int x) const;
+    int ColViewFirst() const;
+    int ColViewLast() const;
+    int ColViewNext(int col) const;
+    int ColViewPrevious(int col) const;
+    QRect ColGetPosition(int col, TypeColPosition_e type, int clip) const;
+    void ColRedrawHead(int col, int update);
+    void ColRedraw(int col, int update);
+    void ColRedrawBegin(int col, int update);
+    void ColRedrawEnd(int col, int update);
+    virtual void ColSetScroll();
+
+    // ---- Rows --------------------------------------------------------------------------
+    int RowFirst() const { return m_nRowFirst; }
+    int RowLast() const { return m_nRowLast; }
+    bool RowIsNull(int row) const { return row < m_nRowFirst || row > m_nRowLast; }
+    int RowGetFocus() const { return m_nRowFocus; }
+    int ColGetFocus() const { return m_nColFocus; }
+    int RowGetLastFocus() const { return m_nRowLastFocus; }
+    int ColGetLastFocus() const { return m_nColLastFocus; }
+    int RowGetPosition() const { return m_nRowFocus != NoIndex ? m_nRowFocus : m_nRowLastFocus; }
+    int ColGetPosition() const { return m_nColFocus != NoIndex ? m_nColFocus : m_nColLastFocus; }
+    bool IsFocusNull() const { return RowIsNull(m_nRowFocus) || ColIsNull(m_nColFocus); }
+    bool IsFocusVisible() const;
+
+    void RowSetRange(int first, int last);
+    void RowSetFirstVisible(int row, int scroll);
+    void RowSetAllVisible(int row);
+    virtual int RowLoad(int first, int count);
+    int RowGetStart(int row) const
+    {
+        return (row - m_nRowFirstVisible) * (m_nSizeRow + 1) + m_nHeadSizeRow;
+    }
+    int RowGetFinish(int row) const { return RowGetStart(row) + m_nSizeRow; }
+    int RowIsVisible(int row) const;
+    int RowIsAllVisible(int row) const;
+    int RowFind(int y) const;
+    int RowPgUp(int row) const;
+    int RowPgDown(int row) const;
+    int RowsThatFit() const;
+    QRect RowGetPosition(int row, TypeRowPosition_e kind, int screen) const;
+    void RowSetSize(int height);
+    void RowSetHeadSize(int height, int setDefault);
+    void RowRedraw(int row, int now);
+    void RowRedrawHead(int row, int now);
+    void RowRedrawBegin(int row, int now);
+    void RowRedrawEnd(int row, int now);
+    void RowStateRangeInit(int& first, int& last) const;
+    int RowStateRange(int state, int from, int& first, int& last) const;
+    int RowStateRange(int state, int& first, int& last) const;
+    virtual void RowSetScroll();
+
+    // Row states.
+    int RowGetState(int row, unsigned char bits) const;
+    void RowSetState(int row, unsigned char bits);
+    void RowResetState(int row, unsigned char bits);
+    void RowResetState(unsigned char bits);
+    bool RowIsSelected(int row) const { return RowGetState(row, stateSelected) != 0; }
+    bool RowIsSelected() const { return m_nRowSelected > 0; }
+    int RowGetSelectedCount() const { return m_nRowSelected; }
+    void RowSelect(SelectType_e type, int first, int last, int redraw);
+    virtual void OnRowSelect(int row, SelectType_e type);
+    bool RowIsAppend(int row) const;
+    bool RowIsPositionAppend() const;
+
+    // Adding and removing rows.
+    virtual int RowCanAdd(int row, int how);
+    virtual int RowAdd(int row, int count, int how);
+    virtual int RowCanRemove(int row);
+    virtual int RowRemove(int first, int count, int redraw);
+    virtual int OnRowRemoveConfirm();
+    virtual int RowCanUpdate(int row);
+    virtual int RowAddAppend();
+    virtual int OnRowSave(int row);
+    virtual int OnRowRemoveBegin(int first, int count);
+    virtual void OnRowRemoveEnd(int first, int count);
+    virtual void OnRowRemove(int row);
+    virtual void OnRowAdd(int row);
+    virtual void OnRowEdit(int row);
+    virtual void OnModify();
+    void RowSetModify(int row, int modified);
+    // Removes the rows the user selected (or the focus row) after confirming.
+    int RowDeleteCommand();
+    // Takes a row out of the view only: the row store and stored data stay.
+    void RowDropFromView(int row);
+
+    // Row records.
+    bool RecordIsUsed() const { return m_nRecordCount != -1; }
+    void* GetEditRecord() const { return m_pRecordFocus; }
+    bool RecordIsFocus(void* record) const { return record == m_pRecordFocus; }
+    bool RecordIsExchange(void* record) const { return record == m_pRecordExchange; }
+    void RecordUse(int use) { RecordUseInternal(use); }
+    void* RecordGet(int row) const;
+    void RecordSet(int row, void* record);
+    int RecordGetWindowSize() const { return m_nRecordCount; }
+    int RecordGetWindowFirst() const { return m_nRecordFirst; }
+    virtual void RecordDestroy(int row, void* record);
+    virtual void* RecordConstruct(int row);
+    virtual void RecordLoad(int row, void* record, LattixDataColumn* data);
+    virtual void* RecordLoad(int row);
+    virtual void RecordSave(int row, void* record, LattixDataColumn* data);
+    virtual int RecordSave(int row, void* record);
+    virtual int OnRecordLoad(LattixDataRow* dataRow, int row, void* record);
+    virtual int OnRecordSave(LattixDataRow* dataRow, int row, void* record);
+    virtual int DataLoad(int row, void** record, int focus);
+    virtual int DataSave(int row, void** record, int focus, int release);
+    int RowSetFocus(int row, int show);
+    virtual void RowRestoreFocus();
+    virtual void RowReload(int row, bool refresh);
+    virtual void RowReload(bool refresh);
+
+    // Data-exchange buffers: copies of the module data of the focus row (A)
+    // and of one other row (B) while a grid without row records edits them.
+    void DataExchangeSetDataSize(int size) { m_nExchangeSize = size; }
+    void DataExchangeUseDataRow() { m_nExchangeSize = -1; }
+    int DataExchangeGetSize() const
+    {
+        return m_nExchangeSize == -1 ? m_nDataRowSize : m_nExchangeSize;
+    }
+    bool DataExchangeIsUsed() const { return DataExchangeGetSize() > 0; }
+    unsigned char* DataExchangeGet(int row);
+    virtual void OnDataExchangeConstructData(unsigned char* data);
+    virtual void OnDataExchangeDestructData(unsigned char* data);
+    virtual unsigned char* OnDataExchangeGetData(int row);
+    virtual void OnDataExchangeSetData(int row, unsigned char* data);
+    virtual void OnDataExchangeCopyData(unsigned char* dst, unsigned char* src);
+    virtual void OnDataRowCopyData(unsigned char* dst, unsigned char* src);
+
+    // Row store.
+    void DataRowSetDataSize(int size) { m_nDataRowSize = size; }
+    int DataRowGetDataSize() const { return m_nDataRowSize; }
+    void DataRowRemoveAll();
+    LattixDataRow* DataRowAdd(LattixDataRow* after, LattixDataRow* parent);
+    int DataRowDelete(LattixDataRow* row);
+    LattixDataRow* DataRowGetFirst() const { return m_pDataRowFirst; }
+    LattixDataRow* DataRowGetLast() const { return m_pDataRowLast; }
+    LattixDataRow* DataRowGet(int row) const;
+    int DataRowGetRow(LattixDataRow* row) const;
+    int DataRowShow(LattixDataRow* row);
+    bool DataRowIsUsed() const { return m_bDataRowUsed; }
+    bool DataRowIsUseSelected() const { return m_bDataRowUseSelected; }
+    void DataRowSetUseSelected(bool use) { m_bDataRowUseSelected = use; }
+    void DataRowResetSelected();
+    void DataRowLoadSelectedFromFilter();
+    int DataRowCountExpandedChild(LattixDataRow* row) const;
+    void DataRowGetInsertPosition(int row, LattixDataRow*& after, LattixDataRow*& parent) const;
+    int DataRowVisibleCount() const { return static_cast<int>(m_dataRowIndex.size()); }
+    virtual int DataRowLoad(unsigned attrib, int useRecords);
+    virtual int OnDataRowLoadFilter(LattixDataRow* row);
+    virtual int DataRowUnload();
+    virtual void OnDataRowConstructData(unsigned char* data);
+    virtual void OnDataRowDestructData(unsigned char* data);
+    virtual int OnDataRowDeleteData(LattixDataRow* row);
+    virtual void OnDataRowAddData(LattixDataRow* row);
+    virtual void OnDataRowSaveData(LattixDataRow* row);
+
+    // ---- Cells: colours, positions, stepping, buttons -------------------------------
+    QRgb CellGetBkColor(int row, int col) const;
+    QRgb CellGetTextColor(int row, int col);
+    QRgb CellGetTextDisabledColor(int row) const;
+    bool CellIsColorEvenOdd() const;
+    void CellNext(int& row, int& col, int count) const;
+    void CellPrevious(int& row, int& col, int count) const;
+    QRect CellGetPosition(int row, int col, int tree, int clip);
+    void CellRedraw(int row, int col, int update);
+    virtual void CellReload(int row, int col);
+    virtual int ButtonGetType();
+    // Draws the focus cell's button (rect null: at the focus cell) and gives in
+    // rest the part of the cell left for the value.
+    void ButtonDraw(QPainter* painter, QRect* rest, const QRect* cell);
+    QRect ButtonGetPosition(const QRect& cell) const;
+
+    // ---- Tree rows (hooks; tree rows are built later) ------------------------------
+    void TreeSetCol(int id) { m_nTreeCol = id; }
+    int TreeGetCol() const { return m_nTreeCol; }
+    bool TreeIsUsed() const { return m_nTreeCol > 0; }
+    virtual unsigned OnTreeGetAttrib(int row);
+    int TreePosition(int part, unsigned attrib) const;
+
+    // ---- Heads ------------------------------------------------------------------------
+    virtual void RowPaintHeadBackground(QPainter& dc, QRect rect, int row, int focused, int hot);
+    virtual void RowPaintHead(QPainter& dc, QRect rect, int row, int focused, int hot);
+    virtual void ColPaintHeadBackground(QPainter& dc, QRect rect, int col, int focused, int hot);
+    virtual void ColPaintHeadText(QPainter& dc, QRect rect, int col, int focused, int hot);
+    virtual void ColPaintHeadButton(QPainter& dc, QRect rect, int col, int focused, int hot);
+    virtual void ColPaintHead(QPainter& dc, QRect rect, int col, int focused, int hot);
+    virtual int ColHasButtonHead(int col) const;
+    virtual void OnColButtonHeadPress(int col);
+    virtual void HeadPaint(QPainter& dc, QRect rect, int hot);
+    virtual void OnHeadButtonPress();
+    virtual int HeadHasButton();
+    virtual void OnColTextHeadReplace(int col, QString& text, bool menu);
+    virtual QString OnRowTooltipText(int row);
+
+    // ---- Painting and hit testing ---------------------------------------------------
+    void EventOnPaint(QPainter& dc, const QRect& clip);
+    void PaintFocus(QPainter& dc, int row, int col, int lastFocus);
+    void RedrawFocus(int row, int col);
+    void RedrawFocus() { RedrawFocus(RowGetPosition(), ColGetPosition()); }
+    void UpdateGrid(int fullRepaint);
+    void ShowEditFocus(int show, int makeVisible);
+    void HitTest(QPoint point, HitTest_t& result);
+    void SetSize(int cx, int cy);
+    virtual void OnPaintRow(LattixData& data);
+
+    // ---- Editing and focus -------------------------------------------------------------
+    LattixEdit* GetEdit(LattixEdit::LattixEditCreate& kind);
+    LattixEdit* GetCurrentEdit() const { return m_pEdit; }
+    bool IsEdit() const { return m_pEdit && m_nEditSuspend < 1; }
+    int MoveFocus(int row, int col, int redraw, int makeVisible, int byMouse);
+    int MoveFocusToKill() { return MoveFocus(m_nRowLastFocus, m_nColLastFocus, 1, 1, 0); }
+    int BeginEdit(int byMouse, int automatic);
+    void ShowEdit();
+    int SaveEdit();
+    int EndEdit();
+    void UndoEdit();
+    void SetEditModify(int modified);
+    int IsEditModify() const { return m_bEditModify; }
+    void LoseFocusEdit();
+    void SetFocusEdit();
+    int GetEditSuspend() const { return m_nEditSuspend; }
+    int Fail(const QString* message);
+    int Fail(const QString& message) { return Fail(&message); }
+    // The last error shown next to a cell (for the input checks and tests).
+    const QString& GetLastEditError() const { return m_strLastEditError; }
+    virtual void EditError(const QString& message);
+
+    virtual long OnEditEvent(unsigned code, unsigned, long);
+    virtual int OnEditContextMenu(QWidget* window, QPoint point);
+    virtual int OnSetCell(int row, int col);
+    virtual int OnKillCell(int row, int col);
+    virtual int OnSetRow(int row);
+    virtual int OnKillRow(int row);
+    virtual int OnSetColumn(int col);
+    virtual int OnKillColumn(int col);
+    virtual int OnEditCell(int row, int col);
+    virtual void OnSetGrid();
+    virtual void OnKillGrid();
+    virtual void DataExchange(LattixData& data);
+    virtual int OnCellLDblClick(int row, int col);
+    virtual void OnLoad();
+    virtual void OnViewRowData(int row);
+
+    // ---- Hot tracking ------------------------------------------------------------------
+    void Rollover(const HitTest_t* hit);
+    int GetHotRow() const { return m_nHotRow; }
+    int GetHotColumn() const { return m_nHotCol; }
+    int GetHotKind() const { return m_nHotKind; }
+    void SetRolloverEnabled(bool on) { m_bRollover = on; }
+
+    // ---- Window events ---------------------------------------------------------------
+    int EventOnMouseWheel(int delta, int linesPerNotch);
+    enum ScrollCode_e {
+        SB_LINEUP = 0,
+        SB_LINEDOWN = 1,
+        SB_PAGEUP = 2,
+        SB_PAGEDOWN = 3,
+        SB_THUMBPOSITION = 4,
+        SB_THUMBTRACK = 5,
+        SB_TOP = 6,
+        SB_BOTTOM = 7,
+        SB_ENDSCROLL = 8,
+    };
+    void EventOnVScroll(int code, int position);
+    void EventOnHScroll(int code, int position);
+    int EventOnSetFocus();
+    int EventOnKillFocus(QWidget* next);
+    void EventOnSize(int cx, int cy) { SetSize(cx, cy); }
+    int EventOnCreate();
+    void EventOnDestroy();
+    void EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point);
+    void EventOnLButtonUp(Qt::KeyboardModifiers mods, QPoint point);
+    void EventOnLButtonDblClk(Qt::KeyboardModifiers mods, QPoint point);
+    void EventOnRButtonDown(Qt::KeyboardModifiers mods, QPoint point);
+    void EventOnRButtonUp(Qt::KeyboardModifiers mods, QPoint point);
+    void EventOnMouseMove(Qt::KeyboardModifiers mods, QPoint point);
+    void EventOnMouseLeave();
+    // The cursor for a point; false when the window's own cursor applies.
+    bool EventOnSetCursor(QPoint point, Qt::CursorShape& shape);
+    // The tooltip of a point: its text and the rectangle it belongs to.
+    bool EventOnToolTip(QPoint point, QString& text, QRect& rect);
+    // A key for the grid; true when taken (commands, editor, track cancel).
+    bool EventOnKey(QKeyEvent* event);
+    int EventOnCommand(unsigned id);
+    // The editor is losing the keyboard focus to another window: the focus
+    // leaves the cells (saving the row); 0 when the row refuses, and then the
+    // focus stays in the grid.
+    int EventOnEditFocusLeave(QWidget* next);
+    virtual int OnRowCommand(unsigned id, int row);
+    LattixMouseTrack* GetMouseTrack() const { return m_pTrack; }
+    void SetMouseTrack(LattixMouseTrack* track);
+    void CancelMouseTrack();
+    bool HasWindowFocus() const { return m_bWndFocus; }
+    void SetWindowFocus();
+
+    // ---- Keyboard table ---------------------------------------------------------
+    struct Accel
+    {
+        unsigned char flags = 0; // 0x01 virtual key, 0x04 Shift, 0x08 Ctrl, 0x10 Alt
+        unsigned short key = 0; // virtual-key code
+        unsigned short cmd = 0;
+    };
+    static void KeyInit();
+    static void KeySave();
+    static void KeyUninit();
+    static const std::vector<Accel>& GetAccelerator();
+    static void SetAccelerator(const std::vector<Accel>& table);
+    static bool IsAcceleratorCustom();
+    static std::vector<Accel> KeyDefaultTable();
+    // The virtual-key code of a key press (0 for keys the table cannot hold).
+    static unsigned short KeyVirtualKey(const QKeyEvent* event);
+    // The command of a key press through the shared table; 0 when none.
+    static unsigned KeyTranslate(const QKeyEvent* event);
+    // Keys of the table translate into commands for this grid; a plain key on a
+    // grid with a focus cell opens the editor. True when a command was run.
+    int TranslateAccelerator(QKeyEvent* event);
+
+    // ---- Database binding hooks (bound grids override them) ------------------------
+    virtual bool dbIsUsed() const;
+    virtual int dbMove(int row, int forEdit);
+    virtual int dbEdit();
+    virtual int dbAddNewAfter(long id);
+    virtual int dbUpdate();
+    virtual int dbCancelUpdate();
+    virtual int dbDelete();
+    virtual int dbCanUpdate();
+
+    // ---- Later features: sort, menus (hooks with plain defaults) -------------------
+    virtual void Sort();
+
+protected:
+    void RowCalcolate(int first, int scroll);
+    virtual void RowScroll(int dy, int top, int bottom);
+    virtual void RowInvalidate(int top, int bottom);
+    virtual void ColScroll(int dx, int x1, int x2);
+    virtual void ColInvalidate(int x1, int x2);
+    void Invalidate(const QRect& rect);
+    void InvalidateAll();
+    int RowAddInternal(int row, int count, int how);
+    void RowRemoveInternal(int row, int count, int redraw);
+    void RowRemoveFields(int first, int count);
+    void StateAdd(int row, int count, unsigned char state);
+    void StateRemove(int row, int count);
+    void StateRange(int first, int last);
+    void RecordUseInternal(int use);
+    void RecordAdd(int row, int count);
+    void RecordRemove(int row, int count);
+    void RecordDestroy(int row, int count);
+    void RecordDestroyAll();
+    void ForEachDataObject(const std::function<void(LattixDataColumn*)>& visit) const;
+    LattixDataRow* DataRowNew();
+    void DataRowFree(LattixDataRow* row);
+    void DataRowRemoveLink(LattixDataRow* row);
+    void DataRowSetLink(LattixDataRow* row, LattixDataRow* after, LattixDataRow* parent);
+    int DataRowDeleteChilds(LattixDataRow* row);
+    void DataRowSetLoad(LattixDataRow* row, int& position);
+    void DataRowInsert(int row, LattixDataRow* dataRow);
+    void PaintCellNow(int row, int col);
+    void DataExchangeAlloc(unsigned char*& buffer);
+    void DataExchangeFree(unsigned char*& buffer);
+    void DataExchangeCopy(unsigned char* dst, unsigned char* src);
+
+private:
+    friend class LattixColumn;
+    friend class LattixMouseTrack;
+    friend class LattixResizeCol;
+    friend class LattixResizeRow;
+    friend class LattixResizeHeadRow;
+    friend class LattixResizeHeadCol;
+    friend class LattixSelectRow;
+    friend class LattixOnCell;
+
+    LattixColumn* ColTake(int pos);
+    void ColDelete(int col);
+
+    QWidget* m_pWnd = nullptr;
+    QScrollBar* m_pVScroll = nullptr;
+    QScrollBar* m_pHScroll = nullptr;
+    int m_nEditSuspend = 0;
+    LattixTheme* m_pTheme = nullptr;
+    int m_nFullRepaint = 1;
+    int m_nRowFirstVisible = NoIndex;
+    int m_nRowVisible = 0;
+    int m_nColFirstVisible = NoIndex;
+    int m_nColVisible = 0;
+    QRect m_rectPosition;
+    int m_nRowsBottom = 0;
+    int m_nHeadSizeRow = m_nHeadSizeRowDefault;
+    int m_nSizeRow = m_nSizeRowDefault;
+    int m_nSizeRowDefaultValue = m_nSizeRowDefault;
+    int m_nHeadSizeRowDefaultValue = m_nHeadSizeRowDefault;
+    int m_nColFixedWidth = -1;
+    int m_nColsEnd = 0;
+    int m_nHeadSizeCol = m_nHeadSizeColDefault;
+    int m_nHeadSizeColDefaultValue = m_nHeadSizeColDefault;
+    bool m_bWndFocus = false;
+    int m_nRowFocus = NoIndex;
+    int m_nRowLastFocus = NoIndex;
+    int m_nColFocus = NoIndex;
+    int m_nColLastFocus = NoIndex;
+    std::vector<LattixEdit*> m_edits;
+    LattixEdit* m_pEdit = nullptr;
+    int m_bEditModify = 0;
+    QString m_strLastEditError;
+    QString m_strSessionName;
+    unsigned char m_nStateBits = 2;
+    int m_nRowFirst = 0;
+    int m_nRowLast = -1;
+    int m_nRecordCount = -1;
+    std::vector<void*> m_records;
+    int m_nRecordFirst = 0;
+    void* m_pRecordFocus = nullptr;
+    void* m_pRecordExchange = nullptr;
+    int m_nRecordExchangeRow = NoIndex;
+    int m_nColFixed = 0;
+    std::vector<LattixColumn*> m_columns;
+    int m_nColHidden = 0;
+    bool m_bColAutoResize = false;
+    int m_nRecordSize = 0;
+    std::vector<LattixDataColumn*> m_dataColumns; // registered, with or without a column
+    std::vector<LattixDataColumn*> m_dataColumnsExtra; // added without a column of their own
+    int m_nTreeCol = -1;
+    std::vector<unsigned char> m_rowStates;
+    int m_nRowSelected = 0;
+    int m_nRowSelectAnchor = NoIndex;
+    unsigned m_nAttrib = 0x3800;
+    bool m_bReadOnly = false;
+    unsigned m_nRowAttrib = 0x3BF;
+    unsigned m_nRowDefaultAttrib = 0x3FF;
+    unsigned m_nColAttrib = 0x4720;
+    unsigned m_nColDefaultAttrib = 0x4720;
+    QFont m_font;
+    int m_nFontHeight = m_wSizeScale;
+    QString m_strRowType;
+    LattixMouseTrack* m_pTrack = nullptr;
+    int m_nHotRow = NoIndex;
+    int m_nHotCol = NoIndex;
+    long m_nHotValue = 0;
+    int m_nHotKind = 0;
+    bool m_bRollover = true;
+    // Row store.
+    std::vector<std::unique_ptr<unsigned char[]>> m_dataRowBlocks;
+    LattixDataRow* m_pDataRowFree = nullptr;
+    int m_nDataRowBlockSize = 10;
+    LattixDataRow* m_pDataRowFirst = nullptr;
+    LattixDataRow* m_pDataRowLast = nullptr;
+    int m_nDataRowSize = 0;
+    bool m_bDataRowUsed = false;
+    bool m_bDataRowUseSelected = false;
+    std::vector<LattixDataRow*> m_dataRowIndex;
+    int m_nExchangeSize = 0;
+    unsigned char* m_pExchangeA = nullptr;
+    int m_nExchangeRowA = NoIndex;
+    unsigned char* m_pExchangeB = nullptr;
+    int m_nExchangeRowB = NoIndex;
+    LattixColumn m_nullColumn;
+    bool m_bInRowLoad = false;
+    bool m_bRecordLoadFailed = false;
+    bool m_bKeyToEditor = false;
+    bool m_bFocusLeaving = false;
+};

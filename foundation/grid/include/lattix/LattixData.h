@@ -1,0 +1,191 @@
+#pragma once
+
+// The one request through which the grid engine asks the data of a single cell to
+// do something: draw itself, open or save an in-cell edit, choose the mouse
+// cursor, write or read itself on the clipboard, answer a tooltip, react to the
+// mouse, give its sort key. The engine fills in the inputs of the request's kind
+// and hands it to LattixCore::DataExchange; the answerer writes its answer back
+// through the setters. Nothing but the engine constructs a request.
+//
+// The seven argument words keep the layout of the stored request: their meaning
+// depends on the kind (see the accessors). Pointers and colours are held in
+// pointer-sized words.
+
+#include <lattix/lattix_export.h>
+
+#include <kernix/DException.h>
+
+#include <QRect>
+#include <QRgb>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+class LattixCore;
+class LattixEdit;
+class LattixClipboardArchive;
+class QPainter;
+
+class LATTIX_EXPORT LattixData
+{
+public:
+    enum Type_e {
+        typePaint = 0,
+        typeEditBegin = 1,
+        typeEditSave = 2,
+        typeCursor = 3,
+        typeClipboardWrite = 4,
+        typeClipboardRead = 5,
+        typeDropQuery = 6,
+        typeDrop = 7,
+        typeDrag = 8,
+        typeHelp = 9,
+        typeCellMenu = 10,
+        typeTooltipHitTest = 11,
+        typeTooltipText = 12,
+        typeRollover = 13,
+        typeViewRowData = 14,
+        typeButtonType = 15,
+        typeOrderValue = 16,
+    };
+
+    // Refuses a request; the engine shows the message and keeps the editor.
+    class LATTIX_EXPORT Error : public DException
+    {
+    public:
+        explicit Error(QString message);
+        Error(const Error&);
+        ~Error() override;
+        QString GetErrorMessage() const override;
+
+    private:
+        QString m_strMessage;
+    };
+
+    // Clipboard forms of a copy or paste (argument word 8 of kinds 4 and 5).
+    enum ClipboardType_e { clipText = 0, clipBinary = 1, clipXML = 2, clipRTF = 3 };
+
+    LattixData(LattixCore* grid, Type_e kind, int row, int column, void* record);
+
+    Type_e GetType() const { return m_type; }
+    LattixCore* GetGrid() const { return m_pGrid; }
+    int GetRow() const { return m_nRow; }
+    int GetColumn() const { return m_nColumn; }
+    void SetColumn(int column) { m_nColumn = column; }
+    void* GetRecord() const { return m_pRecord; }
+    void SetRecord(void* record) { m_pRecord = record; }
+    int GetColumnId() const;
+
+    // Moves the request to another row, saving the held record first; 0 when the
+    // row that is left cannot be saved (the request then still points to it).
+    int SetRow(int row);
+
+    int IsModified() const { return (m_flags & 1) != 0; }
+    void SetModify(int modified);
+    int IsNull() const { return (m_flags & 2) != 0; }
+    void SetNull(int null);
+    void SetFlags(unsigned flags) { m_flags = flags; }
+
+    bool IsPaint() const
+    {
+        return m_type == typePaint || m_type == typeEditBegin || m_type == typeRollover;
+    }
+    bool IsLoad() const;
+    bool IsSave() const;
+
+    [[noreturn]] void Fail(const QString& text);
+    [[noreturn]] void FailNoNullable();
+
+    // Painting (kind 0) and rollover (kind 13).
+    QPainter* GetDrawDC() const;
+    QRect* GetDrawRect() const;
+    void SetDrawDone() { m_arg[0] = 1; }
+    int IsDrawDone() const { return m_arg[0] != 0; }
+    int IsDrawRollover() const { return m_arg[5] != 0; }
+    QRgb GetBackColor() const;
+    QRgb GetForeColor() const;
+    void SetBackColor(QRgb color);
+    void SetForeColor(QRgb color);
+    int IsRolloverIn() const { return m_arg[0] != 0; }
+    int IsRolloverDraw() const { return m_arg[1] != 0; }
+    QPainter* GetRolloverDC() const { return reinterpret_cast<QPainter*>(m_arg[1]); }
+    QRect* GetRolloverRect() const { return reinterpret_cast<QRect*>(m_arg[2]); }
+    long GetRolloverData() const { return static_cast<long>(m_arg[5]); }
+    void SetRolloverData(long data) { m_arg[5] = data; }
+    QPoint* GetCursorPos() const;
+
+    // Editing (kinds 1 and 15).
+    void SetEdit(LattixEdit* edit) { m_arg[0] = reinterpret_cast<std::intptr_t>(edit); }
+    LattixEdit* GetEdit() const { return reinterpret_cast<LattixEdit*>(m_arg[0]); }
+    int IsEditMouse() const { return static_cast<int>(m_arg[1]); }
+    int IsEditReadOnly() const { return static_cast<int>(m_arg[2]); }
+    void SetEditSupportReadOnly() { m_arg[3] = 1; }
+    int IsEditSupportReadOnly() const { return static_cast<int>(m_arg[3]); }
+    void SetButtonType(int type) { m_arg[0] = type; }
+    int GetButtonType() const { return static_cast<int>(m_arg[0]); }
+
+    // Cursor (kind 3): a Qt cursor shape; none leaves the default.
+    void SetCursor(Qt::CursorShape shape) { m_arg[1] = static_cast<std::intptr_t>(shape) + 1; }
+    int HasCursor() const { return m_arg[1] != 0; }
+    Qt::CursorShape GetCursorShape() const { return static_cast<Qt::CursorShape>(m_arg[1] - 1); }
+    QRect* GetCursorRect() const { return reinterpret_cast<QRect*>(m_arg[2]); }
+
+    // Help (kind 9).
+    void Help(const QString& file, long id);
+    int IsHelpDone() const { return m_arg[0] != 0; }
+
+    // Tooltips (kinds 11 and 12).
+    void ShowTooltip() { m_arg[0] = 1; }
+    int IsTooltipShown() const { return m_arg[0] != 0; }
+    QRect* GetTooltipRect() const { return reinterpret_cast<QRect*>(m_arg[1]); }
+    QPoint* GetTooltipPoint() const { return reinterpret_cast<QPoint*>(m_arg[2]); }
+    void SetTooltipText(const QString& text);
+    QPoint* GetTooltipTextPoint() const { return reinterpret_cast<QPoint*>(m_arg[1]); }
+    QRect* GetTooltipTextRect() const { return reinterpret_cast<QRect*>(m_arg[2]); }
+
+    // Clipboard (kinds 4 and 5): the archive and the form; the cell operations
+    // are in LattixClipboard.cpp.
+    void SetClipboard(LattixClipboardArchive* archive, int type);
+    LattixClipboardArchive* GetClipboardArchive() const;
+    int GetClipboardType() const { return static_cast<int>(m_arg[1]); }
+    int IsClipboardXML() const { return GetClipboardType() == clipXML; }
+    int IsClipboardDone() const { return m_arg[3] != 0; }
+
+    void ClipboardWriteType(long tag);
+    void ClipboardWrite(long value);
+    void ClipboardWrite(unsigned long value);
+    void ClipboardWrite(double value, const QString& format);
+    void ClipboardWrite(const QString* text);
+    void ClipboardWrite(const QString& text) { ClipboardWrite(&text); }
+
+    void ClipboardBeginRead();
+    int ClipboardIsEof() const;
+    int ClipboardNextCellRead();
+    int ClipboardNextRowRead();
+    // Read one cell; each returns 0 when the cell does not hold that kind of
+    // value (the value is then left as it was and the cell is skipped).
+    int ClipboardRead(long& value);
+    int ClipboardRead(unsigned long& value);
+    int ClipboardRead(double& value, QString& format);
+    int ClipboardRead(QString& text);
+
+    // Sort key (kind 16).
+    void SetOrderValue(const QVariant& value);
+
+    // Raw argument words, for engine code and the answerers of later kinds.
+    std::intptr_t GetArg(int word) const { return m_arg[word - 7]; }
+    void SetArg(int word, std::intptr_t value) { m_arg[word - 7] = value; }
+
+private:
+    long ClipboardReadTag();
+    void ClipboardSkipCell();
+
+    Type_e m_type;
+    void* m_pRecord;
+    LattixCore* m_pGrid;
+    int m_nRow;
+    int m_nColumn;
+    unsigned m_flags = 0;
+    std::intptr_t m_arg[7] = {};
+};

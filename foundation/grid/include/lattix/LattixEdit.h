@@ -1,0 +1,131 @@
+#pragma once
+
+// The cell editors. A grid never edits a cell itself: the cell's data handler
+// takes the grid's editor of the kind it wants (LattixCore::GetEdit), loads the
+// value into it and names it in the begin-edit request; the grid places it over
+// the cell. Each kind of editor registers itself once per process with a static
+// LattixEditCreate, numbered 100 + its place in the list; a grid creates its
+// editor of a kind on first use and keeps it.
+//
+// DGCtrlEdit is the text editor: a single- or multi-line edit box over the cell.
+
+#include <lattix/lattix_export.h>
+
+#include <QPlainTextEdit>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+
+class LattixCore;
+class LattixData;
+class QWidget;
+
+class LATTIX_EXPORT LattixEdit
+{
+public:
+    class LATTIX_EXPORT LattixEditCreate
+    {
+    public:
+        LattixEditCreate();
+        virtual ~LattixEditCreate();
+        LattixEditCreate(const LattixEditCreate&) = delete;
+        LattixEditCreate& operator=(const LattixEditCreate&) = delete;
+
+        virtual LattixEdit* Create(LattixCore* grid);
+        virtual bool Init();
+        unsigned GetNumber() const { return m_nNumber; }
+
+    private:
+        unsigned m_nNumber;
+    };
+
+    LattixEdit() = default;
+    LattixEdit(const LattixEdit&) = default;
+    LattixEdit& operator=(const LattixEdit&) = default;
+    virtual ~LattixEdit();
+
+    virtual void EditShow(QRect cell);
+    virtual void EditHide();
+    virtual QWidget* EditWindow();
+    virtual void EditCreate(LattixCore* grid, unsigned kind);
+    virtual int EditButtonGet();
+    virtual void EditButtonEvent();
+    virtual QRgb EditGetBackColor();
+    virtual int EditWithKey();
+
+    LattixCore* GetGrid() const { return m_pGrid; }
+
+    // The process-wide list of editor kinds, in registration order.
+    static int CreateCount();
+    static LattixEditCreate* CreateAt(int index);
+
+protected:
+    LattixCore* m_pGrid = nullptr;
+};
+
+// Style of a text cell, for DGCtrlEdit::SetText and EditPaint.
+struct LATTIX_EXPORT DGEditStyle
+{
+    enum : unsigned {
+        flagMultiLine = 0x01,
+        flagRight = 0x02,
+        flagCenter = 0x04,
+        flagPassword = 0x08,
+        flagOpenEdit = 0x10,
+        flagReadOnlyView = 0x20,
+    };
+    unsigned flags = 0;
+    // 0xFFFFFFFF: the request's colours.
+    QRgb back = 0xFFFFFFFF;
+    QRgb text = 0xFFFFFFFF;
+    int maxLength = 0;
+};
+
+class LATTIX_EXPORT DGCtrlEdit : public QPlainTextEdit, public LattixEdit
+{
+    Q_OBJECT
+public:
+    class LATTIX_EXPORT LattixEditCreateDGCtrlEdit : public LattixEditCreate
+    {
+    public:
+        LattixEdit* Create(LattixCore* grid) override;
+    };
+    static LattixEditCreateDGCtrlEdit s_create;
+
+    DGCtrlEdit();
+    ~DGCtrlEdit() override;
+
+    void EditShow(QRect cell) override;
+    void EditHide() override;
+    QWidget* EditWindow() override;
+    void EditCreate(LattixCore* grid, unsigned kind) override;
+    int EditButtonGet() override;
+    void EditButtonEvent() override;
+    QRgb EditGetBackColor() override;
+    int EditWithKey() override;
+
+    // Loads the editor for a begin-edit request and names it in the request.
+    void SetText(LattixData& data, const QString& text, const DGEditStyle* style = nullptr);
+    QString GetText() const;
+    int IsMultiLine() const { return (m_style.flags & DGEditStyle::flagMultiLine) != 0; }
+
+    // Paints a cell that is not being edited; marks it drawn.
+    static void EditPaint(
+        LattixData& data, const QString* text, const DGEditStyle* style = nullptr);
+
+    // The text editor for the grid, created on first use.
+    static DGCtrlEdit* Get(LattixCore* grid);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool KeyBelongsToEdit(const QKeyEvent* event) const;
+
+    DGEditStyle m_style;
+    QRgb m_back = 0xFFFFFFFF;
+    bool m_bReadOnly = false;
+    bool m_bLoading = false;
+};

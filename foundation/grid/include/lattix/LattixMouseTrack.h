@@ -1,0 +1,117 @@
+#pragma once
+
+// A mouse track follows one mouse gesture of a grid from the press to its end:
+// resizing a column, a row or a head strip, selecting rows by their heads,
+// clicking a cell. While it lives it is the grid's current track and receives
+// the mouse events first; it ends itself with Cancel or Destroy.
+
+#include <lattix/lattix_export.h>
+
+#include <QPoint>
+#include <QRect>
+
+class LattixCore;
+
+class LATTIX_EXPORT LattixMouseTrack
+{
+public:
+    explicit LattixMouseTrack(LattixCore* grid);
+    virtual ~LattixMouseTrack();
+
+    virtual void LButtonDown(Qt::KeyboardModifiers mods, QPoint point);
+    virtual void RButtonDown(Qt::KeyboardModifiers mods, QPoint point);
+    virtual bool OnTimer(unsigned id);
+    virtual void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point);
+    virtual void LButtonUp(Qt::KeyboardModifiers mods, QPoint point);
+    virtual void RButtonUp(Qt::KeyboardModifiers mods, QPoint point);
+    virtual void LButtonDblClk(Qt::KeyboardModifiers mods, QPoint point);
+    virtual void RButtonDblClk(Qt::KeyboardModifiers mods, QPoint point);
+    virtual void Cancel();
+    virtual void Destroy();
+
+protected:
+    LattixCore* m_pGrid;
+};
+
+// Drags a border between two limits; the subclasses apply the new size.
+class LATTIX_EXPORT LattixResize : public LattixMouseTrack
+{
+public:
+    LattixResize(LattixCore* grid, QPoint point, int minimum, int maximum, bool vertical);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+
+protected:
+    virtual void Apply(int position) = 0;
+    int Clamp(int value) const;
+
+    QPoint m_start;
+    int m_nMin;
+    int m_nMax;
+    bool m_bVertical;
+};
+
+class LATTIX_EXPORT LattixResizeHeadRow : public LattixResize
+{
+public:
+    LattixResizeHeadRow(LattixCore* grid, QPoint point, int minimum, int maximum);
+
+protected:
+    void Apply(int position) override;
+};
+
+class LATTIX_EXPORT LattixResizeRow : public LattixResize
+{
+public:
+    LattixResizeRow(LattixCore* grid, QPoint point, int row, int minimum, int maximum);
+
+protected:
+    void Apply(int position) override;
+    int m_nRow;
+};
+
+class LATTIX_EXPORT LattixResizeHeadCol : public LattixResize
+{
+public:
+    LattixResizeHeadCol(LattixCore* grid, QPoint point, int minimum, int maximum);
+
+protected:
+    void Apply(int position) override;
+};
+
+class LATTIX_EXPORT LattixResizeCol : public LattixResize
+{
+public:
+    LattixResizeCol(LattixCore* grid, QPoint point, int col, int minimum, int maximum);
+
+protected:
+    void Apply(int position) override;
+    int m_nCol;
+};
+
+// Selects rows by their heads: a click selects one row (Ctrl toggles, Shift
+// extends from the anchor), a drag extends the range.
+class LATTIX_EXPORT LattixSelectRow : public LattixMouseTrack
+{
+public:
+    LattixSelectRow(LattixCore* grid, int row, Qt::KeyboardModifiers mods, QPoint point);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nAnchor;
+    int m_nLast;
+};
+
+// A press on a cell: a double click asks the grid to edit the cell.
+class LATTIX_EXPORT LattixOnCell : public LattixMouseTrack
+{
+public:
+    LattixOnCell(LattixCore* grid, int row, int col);
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonDblClk(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nRow;
+    int m_nCol;
+};

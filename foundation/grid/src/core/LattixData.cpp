@@ -1,0 +1,149 @@
+// The cell request: identity, value flags and the accessors of the argument
+// words by kind.
+
+#include <lattix/LattixCore.h>
+#include <lattix/LattixData.h>
+
+#include "core/LattixStrings.h"
+
+LattixData::Error::Error(QString message)
+    : m_strMessage(std::move(message))
+{
+}
+
+LattixData::Error::Error(const Error&) = default;
+LattixData::Error::~Error() = default;
+
+QString LattixData::Error::GetErrorMessage() const
+{
+    return m_strMessage;
+}
+
+LattixData::LattixData(LattixCore* grid, Type_e kind, int row, int column, void* record)
+    : m_type(kind)
+    , m_pRecord(record)
+    , m_pGrid(grid)
+    , m_nRow(row)
+    , m_nColumn(column)
+{
+}
+
+int LattixData::GetColumnId() const
+{
+    return m_pGrid->ColGetId(m_nColumn);
+}
+
+int LattixData::SetRow(int row)
+{
+    if (m_pRecord) {
+        if (!m_pGrid->DataSave(m_nRow, &m_pRecord, 0, 1))
+            return 0;
+        m_pRecord = nullptr;
+    }
+    m_nRow = row;
+    if (!m_pGrid->RowIsNull(row))
+        m_pGrid->DataLoad(row, &m_pRecord, 0);
+    return 1;
+}
+
+void LattixData::SetModify(int modified)
+{
+    m_pGrid->RowSetModify(m_nRow, modified);
+    if (modified)
+        m_flags |= 1;
+    else
+        m_flags &= ~1u;
+}
+
+void LattixData::SetNull(int null)
+{
+    if (null)
+        m_flags |= 2;
+    else
+        m_flags &= ~2u;
+}
+
+bool LattixData::IsLoad() const
+{
+    return m_type == typeEditBegin || m_type == typeClipboardWrite || m_type == typeDrop
+        || m_type == typeViewRowData;
+}
+
+bool LattixData::IsSave() const
+{
+    return m_type == typeEditSave || m_type == typeClipboardRead || m_type == typeDrop;
+}
+
+void LattixData::Fail(const QString& text)
+{
+    throw Error(text);
+}
+
+void LattixData::FailNoNullable()
+{
+    Fail(LattixLoadString(LattixString::NotNullable));
+}
+
+QPainter* LattixData::GetDrawDC() const
+{
+    return reinterpret_cast<QPainter*>(m_arg[1]);
+}
+
+QRect* LattixData::GetDrawRect() const
+{
+    return reinterpret_cast<QRect*>(m_arg[2]);
+}
+
+QRgb LattixData::GetBackColor() const
+{
+    return static_cast<QRgb>(m_type == typeEditBegin ? m_arg[4] : m_arg[3]);
+}
+
+QRgb LattixData::GetForeColor() const
+{
+    return static_cast<QRgb>(m_type == typeEditBegin ? m_arg[5] : m_arg[4]);
+}
+
+void LattixData::SetBackColor(QRgb color)
+{
+    (m_type == typeEditBegin ? m_arg[4] : m_arg[3]) = static_cast<std::intptr_t>(color);
+}
+
+void LattixData::SetForeColor(QRgb color)
+{
+    (m_type == typeEditBegin ? m_arg[5] : m_arg[4]) = static_cast<std::intptr_t>(color);
+}
+
+QPoint* LattixData::GetCursorPos() const
+{
+    return reinterpret_cast<QPoint*>(m_type == typeCursor ? m_arg[0] : m_arg[6]);
+}
+
+void LattixData::Help(const QString&, long)
+{
+    // The help pane comes with the program's help; the cell has answered.
+    m_arg[0] = 1;
+}
+
+void LattixData::SetTooltipText(const QString& text)
+{
+    if (auto* target = reinterpret_cast<QString*>(m_arg[0]))
+        *target = text;
+}
+
+void LattixData::SetClipboard(LattixClipboardArchive* archive, int type)
+{
+    m_arg[0] = reinterpret_cast<std::intptr_t>(archive);
+    m_arg[1] = type;
+}
+
+LattixClipboardArchive* LattixData::GetClipboardArchive() const
+{
+    return reinterpret_cast<LattixClipboardArchive*>(m_arg[0]);
+}
+
+void LattixData::SetOrderValue(const QVariant& value)
+{
+    if (auto* target = reinterpret_cast<QVariant*>(m_arg[0]))
+        *target = value;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The library's own strings, loaded from its string table in the chosen
+// language (falling back to the built-in Italian table).
+
+#include <QString>
+
+class DResourceHandle;
+
+const DResourceHandle& LattixResources();
+QString LattixLoadString(unsigned id);
+
+namespace LattixString {
+enum : unsigned {
+    InitError = 4079,
+    TimerError = 4081,
+    RecordType = 4116,
+    NotNullable = 4143,
+    Descending = 15013,
+    Ascending = 15014,
+    UndoChanges = 15019,
+    RowRemoveConfirm = 15036,
+    RowRemoveTitle = 15037,
+    RowRemoveStep = 15038,
+    DataNotNull = 15039,
+};
+}

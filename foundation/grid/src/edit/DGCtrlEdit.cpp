@@ -1,0 +1,290 @@
+// The editor framework (kinds registered once per process, one editor object
+// per kind and grid) and the text editor: an edit box placed over the cell.
+//
+// Keys: Left, Right, Delete, Home and End without modifiers (and Up and Down in
+// a multi-line editor) belong to the edit box; every other key goes through
+// the grid's keyboard table first, so Tab, Enter and the arrows move the focus
+// while a cell is being edited.
+
+#include <lattix/LattixCore.h>
+#include <lattix/LattixEdit.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QTextBlock>
+
+namespace {
+std::vector<LattixEdit::LattixEditCreate*>& EditKinds()
+{
+    static std::vector<LattixEdit::LattixEditCreate*> kinds;
+    return kinds;
+}
+} // namespace
+
+LattixEdit::LattixEditCreate::LattixEditCreate()
+{
+    auto& kinds = EditKinds();
+    if (kinds.size() == kinds.capacity())
+        kinds.reserve(kinds.size() + 10);
+    m_nNumber = static_cast<unsigned>(100 + kinds.size());
+    kinds.push_back(this);
+}
+
+LattixEdit::LattixEditCreate::~LattixEditCreate()
+{
+    auto& kinds = EditKinds();
+    kinds.erase(std::remove(kinds.begin(), kinds.end(), this), kinds.end());
+}
+
+LattixEdit* LattixEdit::LattixEditCreate::Create(LattixCore*)
+{
+    return nullptr;
+}
+
+bool LattixEdit::LattixEditCreate::Init()
+{
+    return true;
+}
+
+int LattixEdit::CreateCount()
+{
+    return static_cast<int>(EditKinds().size());
+}
+
+LattixEdit::LattixEditCreate* LattixEdit::CreateAt(int index)
+{
+    return EditKinds()[index];
+}
+
+LattixEdit::~LattixEdit() = default;
+void LattixEdit::EditShow(QRect)
+{
+}
+void LattixEdit::EditHide()
+{
+}
+QWidget* LattixEdit::EditWindow()
+{
+    return nullptr;
+}
+void LattixEdit::EditCreate(LattixCore* grid, unsigned)
+{
+    m_pGrid = grid;
+}
+int LattixEdit::EditButtonGet()
+{
+    return -1;
+}
+void LattixEdit::EditButtonEvent()
+{
+}
+QRgb LattixEdit::EditGetBackColor()
+{
+    return QPalette().color(QPalette::Base).rgb();
+}
+int LattixEdit::EditWithKey()
+{
+    return 0;
+}
+
+// ---- DGCtrlEdit -------------------------------------------------------------------------
+
+DGCtrlEdit::LattixEditCreateDGCtrlEdit DGCtrlEdit::s_create;
+
+LattixEdit* DGCtrlEdit::LattixEditCreateDGCtrlEdit::Create(LattixCore* grid)
+{
+    auto* edit = new DGCtrlEdit;
+    edit->EditCreate(grid, GetNumber());
+    return edit;
+}
+
+DGCtrlEdit::DGCtrlEdit()
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(false);
+    document()->setDocumentMargin(1);
+    connect(this, &QPlainTextEdit::textChanged, this, [this]() {
+        if (!m_bLoading && m_pGrid && m_pGrid->GetCurrentEdit() == this)
+            m_pGrid->SetEditModify(1);
+    });
+}
+
+DGCtrlEdit::~DGCtrlEdit() = default;
+
+DGCtrlEdit* DGCtrlEdit::Get(LattixCore* grid)
+{
+    return static_cast<DGCtrlEdit*>(grid->GetEdit(s_create));
+}
+
+void DGCtrlEdit::EditCreate(LattixCore* grid, unsigned kind)
+{
+    LattixEdit::EditCreate(grid, kind);
+    setParent(grid->GetWnd());
+    hide();
+    setFont(grid->GetGridFont());
+}
+
+void DGCtrlEdit::EditShow(QRect cell)
+{
+    setGeometry(cell);
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void DGCtrlEdit::EditHide()
+{
+    hide();
+}
+
+QWidget* DGCtrlEdit::EditWindow()
+{
+    return this;
+}
+
+int DGCtrlEdit::EditButtonGet()
+{
+    return (m_style.flags & DGEditStyle::flagOpenEdit) ? LattixCore::buttonPush
+                                                       : LattixCore::buttonNone;
+}
+
+void DGCtrlEdit::EditButtonEvent()
+{
+    if (m_pGrid)
+        m_pGrid->OnEditEvent(2, 0, 0);
+}
+
+QRgb DGCtrlEdit::EditGetBackColor()
+{
+    return m_back;
+}
+
+int DGCtrlEdit::EditWithKey()
+{
+    for (const LattixCore::Accel& accel : LattixCore::GetAccelerator())
+        if (accel.flags == 0x01 || accel.flags == 0x03)
+            if (accel.key == 0x25 || accel.key == 0x27)
+                return 1;
+    return 0;
+}
+
+void DGCtrlEdit::SetText(LattixData& data, const QString& text, const DGEditStyle* style)
+{
+    m_style = style ? *style : DGEditStyle();
+    m_back = m_style.back == 0xFFFFFFFF ? data.GetBackColor() : m_style.back;
+    const QRgb fore = m_style.text == 0xFFFFFFFF ? data.GetForeColor() : m_style.text;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, QColor::fromRgb(m_back));
+    colours.setColor(QPalette::Text, QColor::fromRgb(fore));
+    setPalette(colours);
+    setFont(m_pGrid->GetGridFont());
+    setLineWrapMode(IsMultiLine() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    m_bLoading = true;
+    setPlainText(IsMultiLine() ? text : text.section(QLatin1Char('\n'), 0, 0));
+    m_bLoading = false;
+    document()->setModified(false);
+    if (!data.IsEditMouse())
+        selectAll();
+    else
+        moveCursor(QTextCursor::End);
+    if (m_style.flags & DGEditStyle::flagReadOnlyView) {
+        m_bReadOnly = data.IsEditReadOnly() != 0;
+        data.SetEditSupportReadOnly();
+    } else {
+        m_bReadOnly = false;
+    }
+    setReadOnly(m_bReadOnly);
+    data.SetEdit(this);
+}
+
+QString DGCtrlEdit::GetText() const
+{
+    return toPlainText();
+}
+
+bool DGCtrlEdit::KeyBelongsToEdit(const QKeyEvent* event) const
+{
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return IsMultiLine();
+    default:
+        return false;
+    }
+}
+
+void DGCtrlEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_pGrid || KeyBelongsToEdit(event)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        // Escape drops the changes of the cell and leaves the editor.
+        m_pGrid->UndoEdit();
+        return;
+    }
+    if (m_pGrid->TranslateAccelerator(event))
+        return;
+    if (!IsMultiLine() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        return;
+    if (m_style.maxLength > 0 && !event->text().isEmpty() && event->text().at(0).isPrint()
+        && toPlainText().size() - textCursor().selectedText().size() >= m_style.maxLength)
+        return;
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DGCtrlEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_pGrid && m_pGrid->OnCellLDblClick(m_pGrid->RowGetFocus(), m_pGrid->ColGetFocus()))
+        return;
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+}
+
+void DGCtrlEdit::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (m_pGrid && m_pGrid->GetCurrentEdit() == this && event->reason() != Qt::PopupFocusReason)
+        m_pGrid->EventOnEditFocusLeave(QApplication::focusWidget());
+}
+
+void DGCtrlEdit::EditPaint(LattixData& data, const QString* text, const DGEditStyle* styleIn)
+{
+    const DGEditStyle style = styleIn ? *styleIn : DGEditStyle();
+    QPainter* dc = data.GetDrawDC();
+    const QRect rect = *data.GetDrawRect();
+    const QRgb back = style.back == 0xFFFFFFFF ? data.GetBackColor() : style.back;
+    const QRgb fore = style.text == 0xFFFFFFFF ? data.GetForeColor() : style.text;
+    dc->fillRect(rect, QColor::fromRgb(back));
+    const bool password = style.flags & DGEditStyle::flagPassword;
+    if (!text && !password) {
+        data.SetDrawDone();
+        return;
+    }
+    dc->setPen(QColor::fromRgb(fore));
+    dc->setFont(data.GetGrid()->GetGridFont());
+    int align = Qt::AlignVCenter;
+    if (style.flags & DGEditStyle::flagCenter)
+        align |= Qt::AlignHCenter;
+    else if (style.flags & DGEditStyle::flagRight)
+        align |= Qt::AlignRight;
+    else
+        align |= Qt::AlignLeft;
+    if (style.flags & DGEditStyle::flagMultiLine)
+        align = (align & ~Qt::AlignVCenter) | Qt::AlignTop | Qt::TextWordWrap;
+    const QString shown = password ? QString(15, QLatin1Char('*')) : *text;
+    dc->drawText(rect.adjusted(2, 0, -1, 0), align, shown);
+    data.SetDrawDone();
+}

@@ -1,0 +1,250 @@
+// The grid window: hands its viewport's paint, size, mouse, wheel, key, focus
+// and tooltip events to the engine, and its scroll bars' moves.
+
+#include <lattix/Lattix.h>
+
+#include <kernix/Kernix.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+void LattixInitialize()
+{
+    LattixCore::Init();
+}
+
+void LattixUnitialize()
+{
+    LattixCore::Uninit();
+}
+
+Lattix::Lattix(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    SetWnd(viewport());
+    SetScrollBars(verticalScrollBar(), horizontalScrollBar());
+    // The grid's own font until a saved state or the module gives another.
+    QFont font = QApplication::font();
+    font.setPointSize(m_nDefaultFontSize);
+    SetGridFont(font);
+    StateLock();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setFocusProxy(this);
+    // A grid in a view takes the view look; one in a dialog keeps the dialog's.
+    if (parent && !qobject_cast<QDialog*>(parent))
+        SetThemeView();
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        QScrollBar* bar = verticalScrollBar();
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            EventOnVScroll(SB_LINEDOWN, 0);
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            EventOnVScroll(SB_LINEUP, 0);
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            EventOnVScroll(SB_PAGEDOWN, 0);
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            EventOnVScroll(SB_PAGEUP, 0);
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            EventOnVScroll(SB_TOP, 0);
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            EventOnVScroll(SB_BOTTOM, 0);
+            break;
+        case QAbstractSlider::SliderMove:
+            EventOnVScroll(SB_THUMBTRACK, bar->sliderPosition());
+            break;
+        default:
+            break;
+        }
+        // The engine sets the bar itself; keep Qt from moving it again.
+        bar->setSliderPosition(
+            RowIsNull(RowGetFirstVisible()) ? bar->minimum() : RowGetFirstVisible());
+    });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        QScrollBar* bar = horizontalScrollBar();
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            EventOnHScroll(SB_LINEDOWN, 0);
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            EventOnHScroll(SB_LINEUP, 0);
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            EventOnHScroll(SB_PAGEDOWN, 0);
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            EventOnHScroll(SB_PAGEUP, 0);
+            break;
+        case QAbstractSlider::SliderMove:
+            EventOnHScroll(SB_THUMBTRACK, bar->sliderPosition());
+            break;
+        default:
+            break;
+        }
+        ColSetScroll();
+    });
+}
+
+Lattix::~Lattix()
+{
+    EventOnDestroy();
+    SetWnd(nullptr);
+    SetScrollBars(nullptr, nullptr);
+}
+
+QImage Lattix::RenderImage()
+{
+    QImage image(viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    EventOnPaint(painter, image.rect());
+    painter.end();
+    return image;
+}
+
+void Lattix::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    EventOnPaint(painter, event->rect());
+}
+
+void Lattix::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    EventOnSize(viewport()->width(), viewport()->height());
+}
+
+void Lattix::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    // The window is complete (and the module grid's hooks in place) when it
+    // is first shown.
+    if (!m_bCreated) {
+        m_bCreated = true;
+        EventOnCreate();
+    }
+    EventOnSize(viewport()->width(), viewport()->height());
+}
+
+void Lattix::scrollContentsBy(int, int)
+{
+    // Scrolling is the engine's: it moves the rows and columns itself.
+}
+
+void Lattix::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        EventOnLButtonDown(event->modifiers(), point);
+    else if (event->button() == Qt::RightButton)
+        EventOnRButtonDown(event->modifiers(), point);
+    event->accept();
+}
+
+void Lattix::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        EventOnLButtonUp(event->modifiers(), point);
+    else if (event->button() == Qt::RightButton)
+        EventOnRButtonUp(event->modifiers(), point);
+    event->accept();
+}
+
+void Lattix::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        EventOnLButtonDblClk(event->modifiers(), event->position().toPoint());
+    event->accept();
+}
+
+void Lattix::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    EventOnMouseMove(event->modifiers(), point);
+    UpdateCursor(point);
+    event->accept();
+}
+
+void Lattix::UpdateCursor(QPoint point)
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (GetMouseTrack())
+        return;
+    if (EventOnSetCursor(point, shape))
+        viewport()->setCursor(shape);
+    else
+        viewport()->unsetCursor();
+}
+
+void Lattix::wheelEvent(QWheelEvent* event)
+{
+    EventOnMouseWheel(event->angleDelta().y(), QApplication::wheelScrollLines());
+    event->accept();
+}
+
+void Lattix::keyPressEvent(QKeyEvent* event)
+{
+    if (EventOnKey(event)) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool Lattix::focusNextPrevChild(bool)
+{
+    // Tab and Shift+Tab move between cells.
+    return false;
+}
+
+void Lattix::focusInEvent(QFocusEvent* event)
+{
+    EventOnSetFocus();
+    QAbstractScrollArea::focusInEvent(event);
+}
+
+void Lattix::focusOutEvent(QFocusEvent* event)
+{
+    if (!EventOnKillFocus(QApplication::focusWidget()))
+        return;
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
+bool Lattix::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QString text;
+        QRect rect;
+        if (EventOnToolTip(help->pos(), text, rect))
+            QToolTip::showText(help->globalPos(), text, viewport(), rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    case QEvent::Leave:
+        EventOnMouseLeave();
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}

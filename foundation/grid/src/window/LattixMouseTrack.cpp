@@ -1,0 +1,190 @@
+// The mouse tracks: resizing columns, rows and the head strips, selecting rows
+// by their heads, and the press on a cell.
+
+#include <lattix/LattixCore.h>
+#include <lattix/LattixMouseTrack.h>
+
+LattixMouseTrack::LattixMouseTrack(LattixCore* grid)
+    : m_pGrid(grid)
+{
+}
+
+LattixMouseTrack::~LattixMouseTrack() = default;
+
+void LattixMouseTrack::LButtonDown(Qt::KeyboardModifiers, QPoint)
+{
+}
+void LattixMouseTrack::RButtonDown(Qt::KeyboardModifiers, QPoint)
+{
+}
+bool LattixMouseTrack::OnTimer(unsigned)
+{
+    return false;
+}
+void LattixMouseTrack::OnMouseMove(Qt::KeyboardModifiers, QPoint)
+{
+}
+void LattixMouseTrack::LButtonUp(Qt::KeyboardModifiers, QPoint)
+{
+    Destroy();
+}
+void LattixMouseTrack::RButtonUp(Qt::KeyboardModifiers, QPoint)
+{
+    Destroy();
+}
+void LattixMouseTrack::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
+{
+}
+void LattixMouseTrack::RButtonDblClk(Qt::KeyboardModifiers, QPoint)
+{
+}
+
+void LattixMouseTrack::Cancel()
+{
+    Destroy();
+}
+
+void LattixMouseTrack::Destroy()
+{
+    if (m_pGrid->m_pTrack == this)
+        m_pGrid->m_pTrack = nullptr;
+    delete this;
+}
+
+// ---- Resizing -----------------------------------------------------------------------------
+
+LattixResize::LattixResize(LattixCore* grid, QPoint point, int minimum, int maximum, bool vertical)
+    : LattixMouseTrack(grid)
+    , m_start(point)
+    , m_nMin(minimum)
+    , m_nMax(maximum)
+    , m_bVertical(vertical)
+{
+}
+
+int LattixResize::Clamp(int value) const
+{
+    return std::clamp(value, m_nMin, std::max(m_nMin, m_nMax));
+}
+
+void LattixResize::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    Apply(Clamp(m_bVertical ? point.y() : point.x()));
+}
+
+void LattixResize::LButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    Apply(Clamp(m_bVertical ? point.y() : point.x()));
+    LattixCore* grid = m_pGrid;
+    Destroy();
+    grid->ShowEditFocus(1, 0);
+}
+
+LattixResizeHeadRow::LattixResizeHeadRow(LattixCore* grid, QPoint point, int minimum, int maximum)
+    : LattixResize(grid, point, minimum, maximum, true)
+{
+}
+
+void LattixResizeHeadRow::Apply(int position)
+{
+    m_pGrid->RowSetHeadSize(std::max(position, 3), 0);
+}
+
+LattixResizeRow::LattixResizeRow(LattixCore* grid, QPoint point, int row, int minimum, int maximum)
+    : LattixResize(grid, point, minimum, maximum, true)
+    , m_nRow(row)
+{
+}
+
+void LattixResizeRow::Apply(int position)
+{
+    // Every row has the same height: the row's new bottom gives it.
+    m_pGrid->RowSetSize(std::max(position - m_pGrid->RowGetStart(m_nRow), 3));
+}
+
+LattixResizeHeadCol::LattixResizeHeadCol(LattixCore* grid, QPoint point, int minimum, int maximum)
+    : LattixResize(grid, point, minimum, maximum, false)
+{
+}
+
+void LattixResizeHeadCol::Apply(int position)
+{
+    m_pGrid->ColSetHeadSize(std::max(position, 3), 0);
+}
+
+LattixResizeCol::LattixResizeCol(LattixCore* grid, QPoint point, int col, int minimum, int maximum)
+    : LattixResize(grid, point, minimum, maximum, false)
+    , m_nCol(col)
+{
+}
+
+void LattixResizeCol::Apply(int position)
+{
+    const int width = std::max(position - m_pGrid->ColGetStart(m_nCol), 3);
+    if (width != m_pGrid->ColGetSize(m_nCol))
+        m_pGrid->ColSetSize(m_nCol, width);
+}
+
+// ---- Row selection ----------------------------------------------------------------------
+
+LattixSelectRow::LattixSelectRow(LattixCore* grid, int row, Qt::KeyboardModifiers mods, QPoint)
+    : LattixMouseTrack(grid)
+    , m_nAnchor(row)
+    , m_nLast(row)
+{
+    if (mods & Qt::ControlModifier) {
+        grid->RowSelect(LattixCore::selectToggle, row, row, 1);
+        grid->m_nRowSelectAnchor = row;
+    } else if ((mods & Qt::ShiftModifier) && !grid->RowIsNull(grid->m_nRowSelectAnchor)
+        && grid->m_nRowSelectAnchor > 0) {
+        m_nAnchor = grid->m_nRowSelectAnchor;
+        grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
+        grid->RowSelect(
+            LattixCore::selectRange, std::min(m_nAnchor, row), std::max(m_nAnchor, row), 1);
+    } else {
+        grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
+        grid->RowSelect(LattixCore::selectRows, row, row, 1);
+        grid->m_nRowSelectAnchor = row;
+    }
+}
+
+void LattixSelectRow::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    int row = m_pGrid->RowFind(point.y());
+    if (m_pGrid->RowIsNull(row))
+        return;
+    if (row == m_nLast)
+        return;
+    m_nLast = row;
+    m_pGrid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
+    m_pGrid->RowSelect(
+        LattixCore::selectRange, std::min(m_nAnchor, row), std::max(m_nAnchor, row), 1);
+}
+
+void LattixSelectRow::LButtonUp(Qt::KeyboardModifiers, QPoint)
+{
+    Destroy();
+}
+
+// ---- Cells --------------------------------------------------------------------------------
+
+LattixOnCell::LattixOnCell(LattixCore* grid, int row, int col)
+    : LattixMouseTrack(grid)
+    , m_nRow(row)
+    , m_nCol(col)
+{
+}
+
+void LattixOnCell::LButtonUp(Qt::KeyboardModifiers, QPoint)
+{
+    Destroy();
+}
+
+void LattixOnCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
+{
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const int col = m_nCol;
+    Destroy();
+    grid->OnCellLDblClick(row, col);
+}
