@@ -26,6 +26,7 @@
 
 #include <memory>
 
+class DArchive;
 class DProgress;
 class QSqlDatabase;
 class QSqlQuery;
@@ -105,8 +106,7 @@ public:
     // transaction goes on.
     int ExecuteMayFail(const QString& sql, const QVariantList& parameters = {});
     // Deletes the rows of `table` that meet the condition.
-    int Delete(const QString& table, const QString& condition,
-        const QVariantList& parameters = {});
+    int Delete(const QString& table, const QString& condition, const QVariantList& parameters = {});
 
     // Writes `value` into `field` of every row of `table` that meets the condition
     // (all rows for an empty condition); no matching row is no error.
@@ -174,8 +174,8 @@ public:
 
     // ---- schema check and upgrade, files ----
     int CheckSchema(TabexArchiveDef& definition, DProgress* progress);
-    void CheckSchema(const QString& table, const TabexFieldDef* fields,
-        const TabexIndexDef* indexes);
+    void CheckSchema(
+        const QString& table, const TabexFieldDef* fields, const TabexIndexDef* indexes);
     void CheckSchema(const TabexTableDef& table)
     {
         CheckSchema(QString::fromUtf8(table.lpszName), table.pFieldDef, table.pIndexDef);
@@ -214,6 +214,11 @@ private:
     std::unique_ptr<TabexDialect> m_pDialect;
     int m_nSavepoint = 0;
 };
+
+// The stored form of a database: the text "ADO" and the connection string without
+// its password. Reading a form that is not "ADO" throws code 8. Not opened.
+TABEX_EXPORT DArchive& operator<<(DArchive& archive, const TabexDatabase& database);
+TABEX_EXPORT DArchive& operator>>(DArchive& archive, TabexDatabase& database);
 
 // A scoped transaction one level deep: it begins only when its database is not
 // in a transaction and can transact; an inner scope joins the outer one; only the

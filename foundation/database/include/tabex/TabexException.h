@@ -41,12 +41,20 @@ private:
 TABEX_EXPORT QString TabexFormat(const QString& format, const QStringList& arguments);
 
 namespace tabex_detail {
-inline QString toText(const QString& s) { return s; }
-inline QString toText(const char* s) { return QString::fromUtf8(s); }
-inline QString toText(const QVariant& v) { return v.toString(); }
+inline QString toText(const QString& s)
+{
+    return s;
+}
+inline QString toText(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+inline QString toText(const QVariant& v)
+{
+    return v.toString();
+}
 template <typename T>
-    requires std::is_arithmetic_v<T>
-QString toText(T value)
+requires std::is_arithmetic_v<T> QString toText(T value)
 {
     return QString::number(value);
 }
@@ -59,7 +67,7 @@ QString toText(T value)
 template <typename... Args>
 [[noreturn]] void TabexThrowException(long code, const Args&... arguments)
 {
-    TabexThrowExceptionCode(code, QStringList { tabex_detail::toText(arguments)... });
+    TabexThrowExceptionCode(code, QStringList {tabex_detail::toText(arguments)...});
 }
 
 // Throws a finished text: "DATABASE - " is put before it, the whole message goes

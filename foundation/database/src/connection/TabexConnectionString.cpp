@@ -2,6 +2,8 @@
 
 #include <tabex/TabexDatabase.h>
 
+#include <kernix/DRegistry.h>
+
 #include <QFileInfo>
 
 const char* const TabexConnectionString::s_lpszMSJetExtension = "qvl";
@@ -14,8 +16,8 @@ namespace {
 QString quoteValue(const QString& value)
 {
     const bool needs = value.contains(u';') || value.contains(u'"') || value.contains(u'=')
-        || value.contains(u'\'') || (!value.isEmpty()
-            && (value.front().isSpace() || value.back().isSpace()));
+        || value.contains(u'\'')
+        || (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
     if (!needs)
         return value;
     QString quoted = value;
@@ -269,4 +271,46 @@ QByteArray TabexConnectionString::Mask(const QByteArray& bytes)
     for (qsizetype i = 0; i < out.size(); ++i)
         out[i] = char(uchar(out[i]) ^ ((i % 2) ? 0xA7 : 0x5C));
     return out;
+}
+
+void TabexConnectionString::WriteToRegistry(
+    DRegistry* registry, const QString& section, const QString& entry)
+{
+    DRegistry user;
+    DRegistry& store = registry ? *registry : user;
+    if (m_strText.isEmpty()) {
+        store.DeleteValue(section, entry);
+        return;
+    }
+    // No password is ever stored, whatever the back end; the object itself keeps
+    // its password only for the server it opens, as the stored form never has one.
+    if (IsProviderSQLServer())
+        SetPassword(QString());
+    const QByteArray masked = Mask(GetTextWithoutPassword().toUtf8());
+    store.WriteProfileBinary(section, entry, masked.constData(), unsigned(masked.size()));
+}
+
+void TabexConnectionString::ReadFromRegistry(
+    DRegistry* registry, const QString& section, const QString& entry, const QString& legacyEntry)
+{
+    DRegistry user;
+    DRegistry& store = registry ? *registry : user;
+    if (!legacyEntry.isEmpty()) {
+        const QString path = store.GetProfileStringA(section, legacyEntry);
+        if (!path.isEmpty()) {
+            Empty();
+            SetProviderMSJet();
+            SetDataSource(path);
+            const QFileInfo info(path);
+            if (info.exists() && !info.isWritable())
+                SetMode(adModeRead | adModeShareExclusive);
+            store.DeleteValue(section, legacyEntry);
+            WriteToRegistry(&store, section, entry);
+            return;
+        }
+    }
+    QByteArray bytes;
+    if (!store.GetProfileBinary(section, entry, bytes) || bytes.isEmpty())
+        return;
+    m_strText = QString::fromUtf8(Mask(bytes));
 }

@@ -4,7 +4,9 @@
 #include <tabex/TabexConnectionString.h>
 
 #include "connection/TabexSettings.h"
+
 #include "dialect/TabexDialect.h"
+#include <kernix/DArchive.h>
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
@@ -94,8 +96,8 @@ void TabexDatabase::OpenConnection(const QString& connection, bool forCreate)
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
             m_strConnectionName.clear();
-            ThrowError(source, error.databaseText().isEmpty() ? error.text()
-                                                               : error.databaseText());
+            ThrowError(
+                source, error.databaseText().isEmpty() ? error.text() : error.databaseText());
         }
     }
     m_bState = stateOpen | stateCanTrans;
@@ -209,8 +211,9 @@ void TabexDatabase::RunQuery(QSqlQuery& query, const QString& sql, const QVarian
         savepoint = QStringLiteral("tabex_sp%1").arg(++m_nSavepoint);
         QSqlQuery(db).exec(QStringLiteral("SAVEPOINT ") + savepoint);
     }
+    // Results are fetched whole: a forward-only result of the server streams its
+    // rows and is lost when the next statement (a savepoint release) runs.
     bool ok;
-    query.setForwardOnly(true);
     if (parameters.isEmpty()) {
         ok = query.exec(text);
     } else {
@@ -229,8 +232,8 @@ void TabexDatabase::RunQuery(QSqlQuery& query, const QString& sql, const QVarian
     }
     if (!ok) {
         const QSqlError error = query.lastError();
-        ThrowError(sourceOf(db),
-            error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        ThrowError(
+            sourceOf(db), error.databaseText().isEmpty() ? error.text() : error.databaseText());
     }
 }
 
@@ -262,19 +265,19 @@ int TabexDatabase::ExecuteMayFail(const QString& sql, const QVariantList& parame
 int TabexDatabase::Delete(
     const QString& table, const QString& condition, const QVariantList& parameters)
 {
-    return Execute(QStringLiteral("DELETE FROM ") + Quote(table) + QStringLiteral(" WHERE ")
-            + condition,
+    return Execute(
+        QStringLiteral("DELETE FROM ") + Quote(table) + QStringLiteral(" WHERE ") + condition,
         parameters);
 }
 
 void TabexDatabase::Update(const QVariant& value, const QString& field, const QString& table,
     const QString& condition, const QVariantList& parameters)
 {
-    QString sql = QStringLiteral("UPDATE ") + Quote(table) + QStringLiteral(" SET ")
-        + Quote(field) + QStringLiteral("=?");
+    QString sql = QStringLiteral("UPDATE ") + Quote(table) + QStringLiteral(" SET ") + Quote(field)
+        + QStringLiteral("=?");
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
-    Execute(sql, QVariantList { value } + parameters);
+    Execute(sql, QVariantList {value} + parameters);
 }
 
 QString TabexDatabase::SelectText(
@@ -495,8 +498,8 @@ void TabexDatabase::CopyProperty(const TabexDatabase* from)
 int TabexDatabase::GetSQLServerTimeout()
 {
     if (m_nTimeout < 0)
-        m_nTimeout = TabexConfigGetInt(
-            QString::fromLatin1(s_lpszTimeoutEntry), s_nSQLServerTimeoutInit);
+        m_nTimeout
+            = TabexConfigGetInt(QString::fromLatin1(s_lpszTimeoutEntry), s_nSQLServerTimeoutInit);
     return m_nTimeout;
 }
 
@@ -561,4 +564,26 @@ void TabexTransaction::RollbackTrans()
         return;
     m_pDatabase->RollbackTrans();
     m_bOwns = 0;
+}
+
+// ---- archive form ----
+
+DArchive& operator<<(DArchive& archive, const TabexDatabase& database)
+{
+    // The stored identity never carries a password.
+    archive << QStringLiteral("ADO")
+            << TabexConnectionString(database.GetName()).GetTextWithoutPassword();
+    return archive;
+}
+
+DArchive& operator>>(DArchive& archive, TabexDatabase& database)
+{
+    QString kind;
+    archive >> kind;
+    if (kind != QLatin1String("ADO"))
+        TabexThrowException(8);
+    QString name;
+    archive >> name;
+    database.SetName(name);
+    return archive;
 }

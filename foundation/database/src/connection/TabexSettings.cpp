@@ -2,48 +2,48 @@
 
 #include <tabex/TabexDatabase.h>
 
-#include <QSettings>
+#include <kernix/DRegistry.h>
 
 namespace {
 
-QString key(const QString& entry)
+QString section()
 {
-    return QString::fromLatin1(TabexDatabase::s_lpszSection) + u'/' + entry;
+    return QString::fromLatin1(TabexDatabase::s_lpszSection);
 }
 
 } // namespace
 
 int TabexUserGetInt(const QString& entry, int defaultValue)
 {
-    return QSettings().value(key(entry), defaultValue).toInt();
+    return int(DRegistry().GetProfileIntA(section(), entry, defaultValue));
 }
 
 void TabexUserWriteInt(const QString& entry, int value)
 {
-    QSettings().setValue(key(entry), value);
+    DRegistry().WriteProfileInt(section(), entry, value);
 }
 
 QString TabexUserGetString(const QString& entry)
 {
-    return QSettings().value(key(entry)).toString();
+    return DRegistry().GetProfileStringA(section(), entry);
 }
 
 void TabexUserDelete(const QString& entry)
 {
-    QSettings().remove(key(entry));
+    DRegistry().DeleteValue(section(), entry);
 }
 
 int TabexConfigGetInt(const QString& entry, int defaultValue)
 {
-    return QSettings().value(QStringLiteral("Config/") + key(entry), defaultValue).toInt();
+    return int(DConfigRegistry().GetProfileIntA(section(), entry, defaultValue));
 }
 
 QString TabexConfigGetString(const QString& entry)
 {
-    return QSettings().value(QStringLiteral("Config/") + key(entry)).toString();
+    return DConfigRegistry().GetProfileStringA(section(), entry);
 }
 
 void TabexConfigWriteInt(const QString& entry, int value)
 {
-    QSettings().setValue(QStringLiteral("Config/") + key(entry), value);
+    DConfigRegistry().WriteProfileInt(section(), entry, value);
 }

@@ -42,10 +42,10 @@ public:
         // Opening must never make a file, and creating never takes an old one.
         if (forCreate && QFileInfo::exists(file))
             TabexThrowText(QStringLiteral("SQLite-->")
-                + TabexFormat(TabexLoadString(TabexString::FileExists), { file }));
+                + TabexFormat(TabexLoadString(TabexString::FileExists), {file}));
         if (!forCreate && !QFileInfo(file).isFile())
             TabexThrowText(QStringLiteral("SQLite-->")
-                + TabexFormat(TabexLoadString(TabexString::FileMissing), { file }));
+                + TabexFormat(TabexLoadString(TabexString::FileMissing), {file}));
     }
 
     void AfterOpen(TabexDatabase& db, int mode, int) const override
@@ -67,16 +67,18 @@ public:
     bool TableExists(TabexDatabase& db, const QString& table) const override
     {
         QSqlQuery q = db.Query(
-            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"),
-            { table });
+            QStringLiteral(
+                "SELECT 1 FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"),
+            {table});
         return q.next();
     }
 
     QString TableSql(TabexDatabase& db, const QString& table) const
     {
         QSqlQuery q = db.Query(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"),
-            { table });
+            QStringLiteral(
+                "SELECT sql FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"),
+            {table});
         return q.next() ? q.value(0).toString() : QString();
     }
 
@@ -248,15 +250,14 @@ public:
         if (primary) {
             const QStringList columns = PrimaryColumns(*primary);
             const bool onIdentity = identity && columns.size() == 1
-                && columns.front().compare(QString::fromUtf8(identity->lpszName),
-                       Qt::CaseInsensitive)
+                && columns.front().compare(
+                       QString::fromUtf8(identity->lpszName), Qt::CaseInsensitive)
                     == 0;
             if (!onIdentity && !identity) {
                 QStringList quoted;
                 for (const QString& c : columns)
                     quoted << Quote(c);
-                parts << QStringLiteral("PRIMARY KEY (") + quoted.join(QStringLiteral(", "))
-                        + u')';
+                parts << QStringLiteral("PRIMARY KEY (") + quoted.join(QStringLiteral(", ")) + u')';
             }
         }
         return QStringLiteral("CREATE TABLE ") + Quote(table) + QStringLiteral(" (")
@@ -288,7 +289,7 @@ public:
             QSqlQuery q = db.Query(QStringLiteral("SELECT sql FROM sqlite_master WHERE "
                                                   "type='index' AND lower(tbl_name)=lower(?) "
                                                   "AND sql IS NOT NULL"),
-                { table });
+                {table});
             while (q.next())
                 indexSql << q.value(0).toString();
         }
@@ -334,8 +335,8 @@ public:
             + targets.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
             + sources.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Quote(table));
         db.Execute(QStringLiteral("DROP TABLE ") + Quote(table));
-        db.Execute(
-            QStringLiteral("ALTER TABLE ") + Quote(temp) + QStringLiteral(" RENAME TO ") + Quote(table));
+        db.Execute(QStringLiteral("ALTER TABLE ") + Quote(temp) + QStringLiteral(" RENAME TO ")
+            + Quote(table));
         // Indexes whose columns are gone cannot come back; the check makes the
         // defined ones again anyway.
         for (const QString& sql : indexSql)
@@ -358,8 +359,8 @@ public:
             QString def = ColumnDefinition(*f);
             if (!(f->dwFlags & TabexFieldDef::flagNullable))
                 def += QStringLiteral(" DEFAULT ") + ZeroLiteral(*f);
-            db.Execute(QStringLiteral("ALTER TABLE ") + Quote(table) + QStringLiteral(" ADD COLUMN ")
-                + def);
+            db.Execute(QStringLiteral("ALTER TABLE ") + Quote(table)
+                + QStringLiteral(" ADD COLUMN ") + def);
         }
     }
 
@@ -441,8 +442,8 @@ public:
         QStringList wanted = PrimaryColumns(primary);
         if (identity
             && !(wanted.size() == 1
-                && wanted.front().compare(QString::fromUtf8(identity->lpszName),
-                       Qt::CaseInsensitive)
+                && wanted.front().compare(
+                       QString::fromUtf8(identity->lpszName), Qt::CaseInsensitive)
                     == 0)) {
             TabexIndexDef unique = primary;
             unique.bPrimary = 0;
@@ -452,7 +453,7 @@ public:
                 if (i.name.compare(name, Qt::CaseInsensitive) == 0)
                     return;
             CreateIndex(db, table, unique);
-            wanted = QStringList { QString::fromUtf8(identity->lpszName) };
+            wanted = QStringList {QString::fromUtf8(identity->lpszName)};
         }
         QStringList have;
         for (const TabexIndexInfo& i : existing)
@@ -469,9 +470,10 @@ public:
     void CreateIndex(
         TabexDatabase& db, const QString& table, const TabexIndexDef& index) const override
     {
-        db.Execute(QStringLiteral("CREATE ") + (index.bUnique ? QStringLiteral("UNIQUE ") : QString())
-            + QStringLiteral("INDEX ") + Quote(IndexName(table, index)) + QStringLiteral(" ON ")
-            + Quote(table) + QStringLiteral(" (") + IndexColumns(index) + u')');
+        db.Execute(QStringLiteral("CREATE ")
+            + (index.bUnique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
+            + Quote(IndexName(table, index)) + QStringLiteral(" ON ") + Quote(table)
+            + QStringLiteral(" (") + IndexColumns(index) + u')');
     }
 
     void DropIndex(TabexDatabase& db, const QString&, const TabexIndexInfo& index) const override

@@ -8,6 +8,7 @@
 // can or cannot make in place.
 
 #include <tabex/TabexSchema.h>
+#include <tabex/tabex_export.h>
 
 #include <QList>
 #include <QPair>
@@ -40,7 +41,7 @@ struct TabexIndexInfo
     QList<QPair<QString, bool>> columns; // name, descending
 };
 
-class TabexDialect
+class TABEX_EXPORT TabexDialect
 {
 public:
     virtual ~TabexDialect();
@@ -59,8 +60,8 @@ public:
 
     // ---- connection ----
     virtual QString DriverName() const = 0;
-    virtual void Configure(QSqlDatabase& db, const TabexConnectionString& cs, int timeout,
-        bool forCreate) const = 0;
+    virtual void Configure(
+        QSqlDatabase& db, const TabexConnectionString& cs, int timeout, bool forCreate) const = 0;
     // After the provider opened: session settings (journal, locking, time-out).
     virtual void AfterOpen(TabexDatabase& db, int mode, int timeout) const = 0;
     virtual void SetTimeout(TabexDatabase& db, int seconds) const = 0;
@@ -76,21 +77,19 @@ public:
     virtual QString TypeName(const TabexFieldDef& field) const = 0;
     virtual QString ColumnDefinition(const TabexFieldDef& field) const = 0;
     virtual void CreateVersionTable(TabexDatabase& db) const = 0;
-    virtual void CreateTable(TabexDatabase& db, const QString& table,
-        const TabexFieldDef* fields, const TabexIndexDef* indexes) const = 0;
+    virtual void CreateTable(TabexDatabase& db, const QString& table, const TabexFieldDef* fields,
+        const TabexIndexDef* indexes) const = 0;
     // Brings the columns in line: `changed` exist with another type, size,
     // nullability or identity; `added` are missing. Every value of a changed
     // column was found convertible before this is called.
-    virtual void ApplyColumns(TabexDatabase& db, const QString& table,
-        const TabexFieldDef* fields, const TabexIndexDef* indexes,
-        const QList<TabexColumnInfo>& existing, const QList<const TabexFieldDef*>& changed,
-        const QList<const TabexFieldDef*>& added) const
-        = 0;
+    virtual void ApplyColumns(TabexDatabase& db, const QString& table, const TabexFieldDef* fields,
+        const TabexIndexDef* indexes, const QList<TabexColumnInfo>& existing,
+        const QList<const TabexFieldDef*>& changed,
+        const QList<const TabexFieldDef*>& added) const = 0;
     // The condition that holds for a value of `column` that converts to the new
     // definition without loss; the check counts the rows where it does not.
-    virtual QString ConvertibleCondition(const TabexColumnInfo& column,
-        const TabexFieldDef& target) const
-        = 0;
+    virtual QString ConvertibleCondition(
+        const TabexColumnInfo& column, const TabexFieldDef& target) const = 0;
 
     // Whether an index definition applies to this back end.
     virtual bool IndexApplies(const TabexIndexDef& index, long serverVersion) const = 0;
@@ -100,20 +99,19 @@ public:
     // Compares the primary key with the definition's and makes it match.
     virtual void CheckPrimaryKey(TabexDatabase& db, const QString& table,
         const TabexFieldDef* fields, const TabexIndexDef* indexes, const TabexIndexDef& primary,
-        const QList<TabexIndexInfo>& existing) const
-        = 0;
-    virtual void CreateIndex(TabexDatabase& db, const QString& table,
-        const TabexIndexDef& index) const = 0;
-    virtual void DropIndex(TabexDatabase& db, const QString& table,
-        const TabexIndexInfo& index) const = 0;
+        const QList<TabexIndexInfo>& existing) const = 0;
+    virtual void CreateIndex(
+        TabexDatabase& db, const QString& table, const TabexIndexDef& index) const = 0;
+    virtual void DropIndex(
+        TabexDatabase& db, const QString& table, const TabexIndexInfo& index) const = 0;
     // Forced re-check: whether every index is dropped before the indexes are made
     // again (as on the shared server), or the definitions are only compared.
     virtual bool DropsIndexesWhenForced() const = 0;
 
-    virtual void CreateProcedure(TabexDatabase& db, const QString& name,
-        const QString& text) const = 0;
-    virtual void CreateTrigger(TabexDatabase& db, const QString& name,
-        const QString& text) const = 0;
+    virtual void CreateProcedure(
+        TabexDatabase& db, const QString& name, const QString& text) const = 0;
+    virtual void CreateTrigger(
+        TabexDatabase& db, const QString& name, const QString& text) const = 0;
 
     // ---- files and databases ----
     virtual void CreateDatabase(TabexDatabase& db, const TabexConnectionString& cs) const = 0;

@@ -41,26 +41,23 @@ void TabexArchiveDef::Unlink()
 namespace {
 
 constexpr TabexFieldDef kRecycledFields[] = {
-    { "Id", TabexFieldDef::typeLong, 0, TabexFieldDef::flagIdentity, nullptr, nullptr, 0, 0 },
-    { "IdArchive", TabexFieldDef::typeLong, 0, TabexFieldDef::flagArchive, "Archivi", "Id", 1,
-        1 },
-    { "Name", TabexFieldDef::typeMemo, 0, TabexFieldDef::flagNullable, nullptr, nullptr, 0, 0 },
-    { "Position", TabexFieldDef::typeMemo, 0, TabexFieldDef::flagNullable, nullptr, nullptr, 0,
-        0 },
-    { "Deleted", TabexFieldDef::typeDate, 0, TabexFieldDef::flagNullable, nullptr, nullptr, 0,
-        0 },
-    { "Value", TabexFieldDef::typeLongBinary, 0, TabexFieldDef::flagNullable, nullptr, nullptr, 0,
-        0 },
-    { "Restore", TabexFieldDef::typeLongBinary, 0, TabexFieldDef::flagNullable, nullptr, nullptr,
-        0, 0 },
-    { nullptr, TabexFieldDef::typeNone, 0, 0, nullptr, nullptr, 0, 0 },
+    {"Id", TabexFieldDef::typeLong, 0, TabexFieldDef::flagIdentity, nullptr, nullptr, 0, 0},
+    {"IdArchive", TabexFieldDef::typeLong, 0, TabexFieldDef::flagArchive, "Archivi", "Id", 1, 1},
+    {"Name", TabexFieldDef::typeMemo, 0, TabexFieldDef::flagNullable, nullptr, nullptr, 0, 0},
+    {"Position", TabexFieldDef::typeMemo, 0, TabexFieldDef::flagNullable, nullptr, nullptr, 0, 0},
+    {"Deleted", TabexFieldDef::typeDate, 0, TabexFieldDef::flagNullable, nullptr, nullptr, 0, 0},
+    {"Value", TabexFieldDef::typeLongBinary, 0, TabexFieldDef::flagNullable, nullptr, nullptr, 0,
+        0},
+    {"Restore", TabexFieldDef::typeLongBinary, 0, TabexFieldDef::flagNullable, nullptr, nullptr, 0,
+        0},
+    {nullptr, TabexFieldDef::typeNone, 0, 0, nullptr, nullptr, 0, 0},
 };
 
 constexpr TabexIndexDef kRecycledIndexes[] = {
-    { 0, "PrimaryKey", 1, 1, 0, 0, { { "Id", 0 } } },
-    { 0, "IdArchive", 0, 0, 0, 0, { { "IdArchive", 0 } } },
-    { 0, "Deleted", 0, 0, 0, 0, { { "Deleted", 0 } } },
-    { 0, nullptr, 0, 0, 0, 0, {} },
+    {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
+    {0, "IdArchive", 0, 0, 0, 0, {{"IdArchive", 0}}},
+    {0, "Deleted", 0, 0, 0, 0, {{"Deleted", 0}}},
+    {0, nullptr, 0, 0, 0, 0, {}},
 };
 
 struct RecycledDef
@@ -85,8 +82,7 @@ TabexArchiveDef* TabexRecycledArchiveDef(const char* sourceTable)
     made->schemaName = "r" + made->tableName;
     made->def.m_lpszName = made->schemaName.constData();
     made->def.m_lVersion = 1;
-    made->def.m_aTable.push_back(
-        { made->tableName.constData(), kRecycledFields, kRecycledIndexes });
+    made->def.m_aTable.push_back({made->tableName.constData(), kRecycledFields, kRecycledIndexes});
     defs.insert(key, made);
     return &made->def;
 }

@@ -85,7 +85,7 @@ long TabexDatabase::GetArchiveVersion(const QString& name)
     try {
         long version = 0;
         Lookup(version, QStringLiteral("Version"), QStringLiteral("Program"),
-            QStringLiteral("[Name]=?"), { name });
+            QStringLiteral("[Name]=?"), {name});
         return version;
     } catch (const DException&) {
         return 0;
@@ -95,10 +95,10 @@ long TabexDatabase::GetArchiveVersion(const QString& name)
 void TabexDatabase::SetArchiveVersion(const QString& name, long version)
 {
     QSqlQuery q = Query(QStringLiteral("UPDATE [Program] SET [Version]=? WHERE [Name]=?"),
-        { qlonglong(version), name });
+        {qlonglong(version), name});
     if (q.numRowsAffected() <= 0)
         Execute(QStringLiteral("INSERT INTO [Program] ([Name], [Version]) VALUES (?, ?)"),
-            { name, qlonglong(version) });
+            {name, qlonglong(version)});
 }
 
 void TabexDatabase::SchemaCreateProcedure(const QString& name, const QString& text)
@@ -117,7 +117,7 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
     const long stored = GetArchiveVersion(name);
     if (definition.m_lVersion < stored) {
         TabexMessage(TabexString::DatabaseTooNew,
-            TabexFormat(TabexLoadString(TabexString::DatabaseTooNew), { name }));
+            TabexFormat(TabexLoadString(TabexString::DatabaseTooNew), {name}));
         return 1;
     }
     for (TabexArchiveDef* merged : definition.m_aArchiveDef) {
@@ -135,9 +135,9 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
     const TabexConnectionString cs(m_strName);
     if (!CanChangeSchema()) {
         const QString text = TabexFormat(QStringLiteral("%s\r\n[SC: %s, SV:%s, DB: %s, ID: %s]"),
-            { TabexLoadString(TabexString::ConversionNotAllowed), name, cs.GetDataSource(),
+            {TabexLoadString(TabexString::ConversionNotAllowed), name, cs.GetDataSource(),
                 cs.GetInitialCatalog(),
-                cs.IsIntegratedSecurity() ? QStringLiteral("Windows") : cs.GetUser() });
+                cs.IsIntegratedSecurity() ? QStringLiteral("Windows") : cs.GetUser()});
         TabexMessage(TabexString::ConversionNotAllowed, text);
         return 2;
     }
@@ -149,7 +149,7 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
     if (upgrade && !wasInConversion) {
         const QString what = IsSQLServer() ? cs.GetInitialCatalog() : cs.GetDataSource();
         if (!TabexAsk(TabexString::ConversionAsk,
-                TabexFormat(TabexLoadString(TabexString::ConversionAsk), { what })))
+                TabexFormat(TabexLoadString(TabexString::ConversionAsk), {what})))
             return 2;
         if (!TabexAsk(
                 TabexString::ConversionConfirm, TabexLoadString(TabexString::ConversionConfirm)))
@@ -253,7 +253,7 @@ void TabexDatabase::CheckSchema(
                 const qlonglong refused = q.next() ? q.value(0).toLongLong() : 0;
                 if (refused > 0)
                     TabexThrowText(TabexFormat(TabexLoadString(TabexString::ColumnNotConvertible),
-                        { name, table, QString::number(refused) }));
+                        {name, table, QString::number(refused)}));
                 changed << f;
             }
         }
@@ -284,14 +284,15 @@ void TabexDatabase::CheckSchema(
     }
 }
 
-void TabexDatabase::ArchiveDelete(TabexArchiveDef& definition, long archiveId, TabexArchiveDef* keep)
+void TabexDatabase::ArchiveDelete(
+    TabexArchiveDef& definition, long archiveId, TabexArchiveDef* keep)
 {
     for (const TabexTableDef& table : definition.m_aTable) {
         for (const TabexFieldDef* f = table.pFieldDef; f && f->lpszName; ++f) {
             if (f->dwFlags & TabexFieldDef::flagArchive) {
                 Delete(QString::fromUtf8(table.lpszName),
                     Quote(QString::fromUtf8(f->lpszName)) + QStringLiteral("=?"),
-                    { qlonglong(archiveId) });
+                    {qlonglong(archiveId)});
                 break;
             }
         }
@@ -342,7 +343,7 @@ int TabexDatabase::Compact(int sizeMB)
             OpenConnection(m_strName, false);
         // The copy is complete and closed before the original is touched; the
         // rename then replaces the original in one step.
-        Execute(QStringLiteral("VACUUM INTO ?"), { target });
+        Execute(QStringLiteral("VACUUM INTO ?"), {target});
         Close();
         if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(file).constData())
             != 0)
