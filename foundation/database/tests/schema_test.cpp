@@ -1,7 +1,11 @@
 #include "SampleSchema.h"
 #include "TabexTestDatabase.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
@@ -310,6 +314,41 @@ TEST_P(SchemaTest, CompactKeepsTheDataAndTheOriginalUntilDone)
     }
     EXPECT_EQ(Count(QStringLiteral("Voci")), 3);
     EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("Campione")), 1);
+}
+
+TEST_P(SchemaTest, AKilledUpgradeReopensAtTheOldVersion)
+{
+    ASSERT_EQ(Check(sample::SchemaV1()), 0);
+    FillV1();
+    const QString before = Shape();
+    m_db.Close();
+
+    const QString marker = m_dir.filePath(QStringLiteral("in-mezzo"));
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUARVEL_TABEX_HELPER_CONNECTION"), m_strConnection);
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QStringLiteral(TABEX_UPGRADE_HELPER), {marker});
+    ASSERT_TRUE(helper.waitForStarted());
+    // Waits for the helper to reach the middle of the upgrade, or to end on its
+    // own (a failure); not a timing of the test.
+    while (!QFile::exists(marker) && helper.state() == QProcess::Running)
+        helper.waitForFinished(20);
+    ASSERT_TRUE(QFile::exists(marker)) << "exit " << helper.exitCode();
+    helper.kill();
+    helper.waitForFinished();
+
+    m_db.Open(m_strConnection, 0);
+    ASSERT_TRUE(m_db.IsOpen());
+    EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("Campione")), 1);
+    EXPECT_EQ(Shape(), before);
+    EXPECT_EQ(Count(QStringLiteral("Voci")), 3);
+
+    // The next run carries the upgrade out whole.
+    EXPECT_EQ(Check(sample::SchemaV2()), 0);
+    EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("Campione")), 2);
+    EXPECT_EQ(Count(QStringLiteral("Voci"), QStringLiteral("[Quantita]=1")), 3);
 }
 
 TABEX_BACKENDS(SchemaTest);
