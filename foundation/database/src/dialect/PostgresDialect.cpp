@@ -26,6 +26,29 @@ QString unquoteName(QString name)
     return name;
 }
 
+long adoType(const QString& type)
+{
+    if (type == QLatin1String("smallint"))
+        return TabexCommand::adSmallInt;
+    if (type == QLatin1String("integer"))
+        return TabexCommand::adInteger;
+    if (type == QLatin1String("double precision") || type == QLatin1String("numeric"))
+        return TabexCommand::adDouble;
+    if (type.startsWith(QLatin1String("timestamp")) || type == QLatin1String("date"))
+        return TabexCommand::adDBTimeStamp;
+    if (type == QLatin1String("boolean"))
+        return TabexCommand::adBoolean;
+    if (type == QLatin1String("uuid"))
+        return TabexCommand::adGUID;
+    if (type == QLatin1String("character varying") || type == QLatin1String("character"))
+        return TabexCommand::adVarChar;
+    if (type == QLatin1String("text"))
+        return TabexCommand::adLongVarChar;
+    if (type == QLatin1String("bytea"))
+        return TabexCommand::adLongVarBinary;
+    return TabexCommand::adEmpty;
+}
+
 class PostgresDialect final : public TabexDialect
 {
 public:
@@ -494,6 +517,57 @@ public:
             + t.captured(1));
         db.Execute(QStringLiteral("CREATE TRIGGER ") + Quote(name) + u' ' + clause
             + QStringLiteral(" EXECUTE FUNCTION ") + Quote(name) + QStringLiteral("()"));
+    }
+
+    QList<TabexParameterInfo> ProcedureParameters(
+        TabexDatabase& db, const QString& name) const override
+    {
+        QSqlQuery routine = db.Query(
+            QStringLiteral("SELECT specific_name, data_type FROM information_schema.routines "
+                           "WHERE routine_schema = current_schema() AND routine_name = ?"),
+            {name});
+        if (!routine.next())
+            TabexThrowText(QStringLiteral("PostgreSQL-->")
+                + TabexFormat(TabexLoadString(TabexString::ProcedureUnknown), {name}));
+        const QString specific = routine.value(0).toString();
+        const QString returns = routine.value(1).toString();
+        QList<TabexParameterInfo> parameters;
+        QSqlQuery q = db.Query(
+            QStringLiteral("SELECT parameter_name, parameter_mode, data_type, "
+                           "character_maximum_length FROM information_schema.parameters "
+                           "WHERE specific_schema = current_schema() AND specific_name = ? "
+                           "ORDER BY ordinal_position"),
+            {specific});
+        bool outputs = false;
+        while (q.next()) {
+            TabexParameterInfo p;
+            p.name = q.value(0).toString();
+            const QString mode = q.value(1).toString();
+            p.direction = mode == QLatin1String("OUT") ? TabexCommand::adParamOutput
+                : mode == QLatin1String("INOUT")       ? TabexCommand::adParamInputOutput
+                                                       : TabexCommand::adParamInput;
+            outputs = outputs || p.direction != TabexCommand::adParamInput;
+            p.type = adoType(q.value(2).toString());
+            p.size = q.value(3).toLongLong();
+            parameters << p;
+        }
+        if (!outputs && returns != QLatin1String("void") && returns != QLatin1String("record")) {
+            TabexParameterInfo r;
+            r.name = QStringLiteral("@RETURN_VALUE");
+            r.direction = TabexCommand::adParamReturnValue;
+            r.type = adoType(returns);
+            parameters.prepend(r);
+        }
+        return parameters;
+    }
+
+    QString CallProcedure(const QString& name, int arguments) const override
+    {
+        QStringList marks;
+        for (int i = 0; i < arguments; ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("SELECT * FROM ") + Quote(name) + u'('
+            + marks.join(QStringLiteral(", ")) + u')';
     }
 
     void CreateDatabase(TabexDatabase& db, const TabexConnectionString& cs) const override

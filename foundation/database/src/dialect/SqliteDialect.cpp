@@ -486,6 +486,13 @@ public:
     void CreateProcedure(TabexDatabase&, const QString&, const QString&) const override { }
     void CreateTrigger(TabexDatabase&, const QString&, const QString&) const override { }
 
+    QList<TabexParameterInfo> ProcedureParameters(TabexDatabase&, const QString&) const override
+    {
+        TabexThrowException(18);
+    }
+
+    QString CallProcedure(const QString&, int) const override { TabexThrowException(18); }
+
     void CreateDatabase(TabexDatabase&, const TabexConnectionString& cs) const override
     {
         // Opening for creation made the file; nothing more to do.

@@ -7,6 +7,7 @@
 // types, reads the catalogue and carries out the schema changes each back end
 // can or cannot make in place.
 
+#include <tabex/TabexCommand.h>
 #include <tabex/TabexSchema.h>
 #include <tabex/tabex_export.h>
 
@@ -112,6 +113,15 @@ public:
         TabexDatabase& db, const QString& name, const QString& text) const = 0;
     virtual void CreateTrigger(
         TabexDatabase& db, const QString& name, const QString& text) const = 0;
+
+    // ---- stored procedures ----
+    // The procedure's parameters in order, with "@RETURN_VALUE" first for a
+    // function that returns one value; throws when the procedure does not exist or
+    // the back end has none.
+    virtual QList<TabexParameterInfo> ProcedureParameters(
+        TabexDatabase& db, const QString& name) const = 0;
+    // The statement that calls the procedure with that many "?" arguments.
+    virtual QString CallProcedure(const QString& name, int arguments) const = 0;
 
     // ---- files and databases ----
     virtual void CreateDatabase(TabexDatabase& db, const TabexConnectionString& cs) const = 0;
