@@ -141,6 +141,8 @@ TEST_P(SchemaTest, UpgradeFromTheOlderVersion)
     EXPECT_EQ(sample::afterStepRuns, 1);
     EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("Campione")), 2);
     EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("rRecycledVoci")), 1);
+    // The first conversion on the server rebuilt its indexes and recorded it.
+    EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("SQLindex")), IsPostgres() ? 1 : 0);
 
     const QList<TabexColumnInfo> voci = Columns(QStringLiteral("Voci"));
     ASSERT_NE(FindColumn(voci, QStringLiteral("Codice")), nullptr);
