@@ -2,6 +2,7 @@
 #include "TabexTestDatabase.h"
 
 #include <tabex/TabexColumn.h>
+#include <tabex/TabexCommand.h>
 #include <tabex/TabexRecordset.h>
 
 #include <kernix/DArchive.h>
@@ -221,6 +222,38 @@ TEST_P(ColumnTest, LoadOnUseAndDynamicColumns)
     }
     EXPECT_FALSE(dati.IsLoadOnUse());
     EXPECT_TRUE(nome.IsLoadOnUse());
+}
+
+TEST_P(ColumnTest, KindsOfRecordsetAndCommandRows)
+{
+    TabexRecordset list(&m_db);
+    list.SetOpenTable(QStringLiteral("Voci"));
+    list.SetWaitOpen();
+    list.Open();
+    EXPECT_FALSE(list.IsStateOpen());
+    EXPECT_TRUE(list.IsList());
+    EXPECT_TRUE(list.IsStateOpen());
+    TabexRecordset tree(&m_db);
+    tree.SetOpenTable(QStringLiteral("Capitoli"));
+    tree.SetIdParentName(QStringLiteral("IdParent"));
+    tree.SetArchiveName(QStringLiteral("IdArchivio"));
+    tree.Open();
+    EXPECT_TRUE(tree.IsTree());
+    EXPECT_FALSE(tree.IsList());
+    EXPECT_EQ(tree.GetIdParentIndex(), 2);
+    EXPECT_EQ(tree.GetArchiveIndex(), 1);
+
+    TabexCommand command;
+    command.Open(&m_db, QStringLiteral("SELECT [Codice] FROM [Voci] WHERE [Prezzo] > ?"),
+        TabexCommand::optionText);
+    command.AddParameter(QStringLiteral("limite"), 2.0);
+    TabexRecordset rows(&m_db);
+    command.Execute(&rows);
+    EXPECT_EQ(rows.GetCount(), 1);
+    TabexTextColumn codice;
+    rows.Bind(&codice, QStringLiteral("Codice"));
+    rows.MoveFirst();
+    EXPECT_EQ(codice.GetValue(), QStringLiteral("V3"));
 }
 
 TEST_P(ColumnTest, BookmarksFindRowsAgain)

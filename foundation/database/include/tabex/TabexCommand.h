@@ -21,6 +21,7 @@
 
 class QSqlQuery;
 class TabexDatabase;
+class TabexRecordsetBase;
 
 // A parameter's description; the same layout as a field's.
 struct TABEX_EXPORT TabexParameterInfo
@@ -106,6 +107,8 @@ public:
     // Runs the command; its rows, when it has any, are then in GetResult().
     void Execute();
     void Execute(TabexDatabase* database, const QString& text, unsigned options);
+    // Runs the command into a recordset, which takes its rows.
+    void Execute(TabexRecordsetBase* recordset);
     void Close();
     // The rows of the last execution (positioned before the first).
     QSqlQuery& GetResult();

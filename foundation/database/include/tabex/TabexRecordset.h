@@ -45,6 +45,21 @@ public:
     QString GetArchiveName() const { return m_strArchiveName; }
     void SetArchiveDefault(long id) { m_lArchiveDefault = id; }
     long GetArchiveDefault() const { return m_lArchiveDefault; }
+    long GetArchiveIndex() const { return m_lArchiveIndex; }
+    void SetInsOrderName(const QString& name) { m_strInsOrderName = name; }
+    QString GetInsOrderName() const { return m_strInsOrderName; }
+    long GetInsOrderIndex() const { return m_lInsOrderIndex; }
+    void SetIdParentName(const QString& name) { m_strIdParentName = name; }
+    QString GetIdParentName() const { return m_strIdParentName; }
+    long GetIdParentIndex() const { return m_lIdParentIndex; }
+
+    // Kinds of recordset, after carrying out a deferred open: rows with an id
+    // (data), without a parent (list) or with one (tree).
+    int IsData() { return IsOpen() && m_lIdIndex >= 0; }
+    int IsList() { return IsData() && m_lIdParentIndex < 0; }
+    int IsTree() { return IsData() && m_lIdParentIndex >= 0; }
+    int IsIncrementOrderEdit() const { return m_bIncrementOrderEdit; }
+    int IsRecycledSupported() const { return 0; }
 
     // The field index of a column name: tried as "table.name", then as given,
     // then without brackets. An empty name is -1; an unknown one throws code 2.
@@ -74,6 +89,12 @@ private:
     QList<TabexColumn*> m_columns;
     QString m_strIdName = QStringLiteral("Id");
     QString m_strArchiveName;
+    QString m_strInsOrderName;
+    QString m_strIdParentName;
     long m_lIdIndex = -1;
+    long m_lArchiveIndex = -1;
+    long m_lInsOrderIndex = -1;
+    long m_lIdParentIndex = -1;
+    int m_bIncrementOrderEdit = 0;
     long m_lArchiveDefault = 0;
 };

@@ -175,12 +175,21 @@ TabexColumn* TabexRecordset::GetColumn(int index) const
 
 void TabexRecordset::OnOpen()
 {
-    m_lIdIndex = -1;
+    m_lIdIndex = m_lArchiveIndex = m_lInsOrderIndex = m_lIdParentIndex = -1;
+    auto same = [](const QString& field, const QString& name) {
+        return !name.isEmpty() && field.compare(name, Qt::CaseInsensitive) == 0;
+    };
     for (long i = 0; i < CountField(); ++i) {
         TabexFieldInfo info;
         GetFieldInfo(i, info, infoName);
-        if (info.name.compare(m_strIdName, Qt::CaseInsensitive) == 0)
+        if (same(info.name, m_strIdName))
             m_lIdIndex = i;
+        if (same(info.name, m_strArchiveName))
+            m_lArchiveIndex = i;
+        if (same(info.name, m_strInsOrderName))
+            m_lInsOrderIndex = i;
+        if (same(info.name, m_strIdParentName))
+            m_lIdParentIndex = i;
     }
     for (TabexColumn* column : m_columns) {
         if (column->GetRecordset() != this)

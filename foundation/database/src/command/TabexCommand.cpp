@@ -2,6 +2,7 @@
 
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexException.h>
+#include <tabex/TabexRecordsetBase.h>
 
 #include "dialect/TabexDialect.h"
 
@@ -153,6 +154,17 @@ void TabexCommand::Execute(TabexDatabase* database, const QString& text, unsigne
 {
     Open(database, text, options);
     Execute();
+}
+
+void TabexCommand::Execute(TabexRecordsetBase* recordset)
+{
+    if (!recordset) {
+        Execute();
+        return;
+    }
+    recordset->Close();
+    Execute();
+    recordset->Open(this, 0);
 }
 
 void TabexCommand::Close()
