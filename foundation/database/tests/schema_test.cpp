@@ -167,6 +167,12 @@ TEST_P(SchemaTest, UpgradeFromTheOlderVersion)
     for (const TabexIndexInfo& i : Indexes(QStringLiteral("Voci")))
         names << i.name;
     EXPECT_TRUE(names.contains(QStringLiteral("Voci_Prezzo")));
+    // The unique index on the widened column is there again, and still refuses.
+    EXPECT_TRUE(names.contains(QStringLiteral("Voci_Codice")));
+    EXPECT_THROW(m_db.Execute(QStringLiteral("INSERT INTO [Voci] ([IdArchivio], [Codice], "
+                                             "[Attiva], [Quantita]) VALUES (2, 'V1', ?, 1)"),
+                     {true}),
+        TabexException);
     // Applies only to the file back end, or only to the server.
     EXPECT_EQ(names.contains(QStringLiteral("Voci_SoloFile")), !IsPostgres());
     EXPECT_EQ(names.contains(QStringLiteral("Voci_Coperto")), IsPostgres());
@@ -193,6 +199,18 @@ TEST_P(SchemaTest, UpgradeFromTheOlderVersion)
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(sample::afterStepRuns, 0);
     EXPECT_EQ(Shape(), shape);
+}
+
+TEST_P(SchemaTest, AnOuterDefinitionWithoutTablesRecordsItsVersion)
+{
+    TabexArchiveDef outer("Esterno", 3);
+    outer.m_aArchiveDef.push_back(&sample::SchemaV1());
+    outer.m_aArchiveDef.push_back(TabexRecycledArchiveDef("Voci"));
+    EXPECT_EQ(Check(outer), 0);
+    EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("Esterno")), 3);
+    EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("Campione")), 1);
+    EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("rRecycledVoci")), 1);
+    EXPECT_EQ(Columns(QStringLiteral("Esterno")).size(), 0);
 }
 
 TEST_P(SchemaTest, NewerDatabaseStopsTheCheck)
