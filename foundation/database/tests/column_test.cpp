@@ -256,6 +256,31 @@ TEST_P(ColumnTest, KindsOfRecordsetAndCommandRows)
     EXPECT_EQ(codice.GetValue(), QStringLiteral("V3"));
 }
 
+// A module's table class holds its columns as members: they go before the
+// recordset part of the object does.
+class VociTable : public TabexRecordset
+{
+public:
+    explicit VociTable(TabexDatabase* db)
+        : TabexRecordset(db)
+    {
+        SetOpenTable(QStringLiteral("Voci"));
+        m_codice.Init(this, QStringLiteral("Codice"));
+        AddColumn(&m_codice);
+    }
+    TabexTextColumn m_codice;
+};
+
+TEST_P(ColumnTest, ATableClassOwnsItsColumns)
+{
+    auto table = std::make_unique<VociTable>(&m_db);
+    table->Open();
+    table->Bind(nullptr, QStringLiteral("Prezzo"));
+    EXPECT_EQ(table->CountColumn(), 2);
+    EXPECT_EQ(table->m_codice.GetValue(), QStringLiteral("V1"));
+    table.reset();
+}
+
 TEST_P(ColumnTest, BookmarksFindRowsAgain)
 {
     TabexRecordset rs(&m_db);

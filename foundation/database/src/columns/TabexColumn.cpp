@@ -50,7 +50,10 @@ TabexColumn::TabexColumn(const TabexColumn& other)
 
 TabexColumn::~TabexColumn()
 {
-    if (IsAutoDestroy() && m_pRecordset)
+    // Every column leaves its recordset's list, not only the ones the recordset
+    // made: a table class's own columns are destroyed before the recordset part
+    // of it, which must then find no pointer to them.
+    if (m_pRecordset)
         m_pRecordset->RemoveColumn(this);
     m_lIndex = -1;
 }
