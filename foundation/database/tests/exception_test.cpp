@@ -1,6 +1,8 @@
 #include <tabex/Tabex.h>
 #include <tabex/TabexException.h>
 
+#include <kernix/DResourceLanguage.h>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -60,6 +62,19 @@ TEST(Exception, ThrownTextsGoToTheConversionLog)
     TabexConversionLog(QStringLiteral("ERRORE: DATABASE - ADODB.Fields nulla"));
     log.seek(0);
     EXPECT_FALSE(QString::fromUtf8(log.readAll()).contains(QLatin1String("ADODB")));
+}
+
+TEST(Exception, MessagesInTheInterfaceLanguage)
+{
+    DResourceLanguage::SetLanguage(QStringLiteral("EN"));
+    try {
+        TabexThrowException(10);
+    } catch (const TabexException& e) {
+        EXPECT_EQ(e.GetErrorMessage(), QStringLiteral("DATABASE - The database is not open"));
+    }
+    DResourceLanguage::SetLanguage(QStringLiteral("IT"));
+    EXPECT_EQ(
+        TabexLoadString(TabexString::DatabaseNotOpen), QStringLiteral("Il database non è aperto"));
 }
 
 TEST(Library, VersionNamesTheLibrary)

@@ -3,6 +3,7 @@
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexException.h>
 
+#include <kernix/DResourceLanguage.h>
 #include <kernix/DTextUtil.h>
 
 #include <quarvel_build_stamp.h>
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 void TabexSchemaForgetChecked();
@@ -216,10 +216,9 @@ bool TabexAsk(unsigned stringId, const QString& text)
     if (!interactive())
         return false;
     if (stringId == TabexString::ConversionConfirm)
-        return QMessageBox::warning(nullptr, QString(), text, QMessageBox::Ok | QMessageBox::Cancel)
-            == QMessageBox::Ok;
-    return QMessageBox::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+        return DResourceLanguage::MessageBoxA(text, DMB::OKCANCEL | DMB::ICONEXCLAMATION)
+            == DID::OK;
+    return DResourceLanguage::MessageBoxA(text, DMB::YESNO | DMB::ICONQUESTION) == DID::YES;
 }
 
 void TabexMessage(unsigned stringId, const QString& text)
@@ -229,7 +228,7 @@ void TabexMessage(unsigned stringId, const QString& text)
         return;
     }
     if (interactive())
-        QMessageBox::information(nullptr, QString(), text);
+        DResourceLanguage::MessageBoxA(text, DMB::OK);
 }
 
 void TabexRegisterOpenRecordset(const void* recordset, const QString& source)

@@ -1,11 +1,11 @@
 #include <tabex/TabexException.h>
 
 #include <kernix/DResourceHandle.h>
+#include <kernix/DResourceLanguage.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 namespace {
@@ -14,6 +14,14 @@ const DResourceHandle& tabexResources()
 {
     static const DResourceHandle resources(QStringLiteral(":/tabex"));
     return resources;
+}
+
+// The library's strings in the interface language, Italian where a language
+// lacks one.
+DResourceLanguage& tabexLanguage()
+{
+    static DResourceLanguage language(tabexResources(), QStringLiteral("tabex"));
+    return language;
 }
 
 // Codes of TabexThrowException and their strings; 2002 and 2013 do not exist.
@@ -65,7 +73,7 @@ int TabexException::ReportError() const
         return 1;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())
         && QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QMessageBox::critical(nullptr, QString(), m_strMessage);
+        DResourceLanguage::MessageBoxA(m_strMessage, DMB::OK | DMB::ICONERROR);
     return 1;
 }
 
@@ -105,7 +113,7 @@ QString TabexFormat(const QString& format, const QStringList& arguments)
 
 QString TabexLoadString(unsigned id)
 {
-    return tabexResources().LoadString(id);
+    return tabexLanguage().LoadStringA(id);
 }
 
 void TabexThrowExceptionCode(long code, const QStringList& arguments)

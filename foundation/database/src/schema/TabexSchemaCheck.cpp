@@ -16,6 +16,8 @@
 
 #include "dialect/TabexDialect.h"
 
+#include <kernix/DProgress.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -167,6 +169,7 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
         if (!IsSQLServer() && QFileInfo(cs.GetDataSource()).size() > 1992294400LL)
             Compact(0);
 
+        DProgress::SafeSetStatus(progress, name);
         TabexTransaction transaction(this, 0, 1);
         if (upgrade && stored > 0) {
             for (const TabexExecuteDef& step : definition.m_aExecute) {
@@ -180,8 +183,12 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
                 }
             }
         }
-        for (const TabexTableDef& table : definition.m_aTable)
+        DProgress::SafeSetRange(progress, 0, 100 * int(definition.m_aTable.size()));
+        int position = 0;
+        for (const TabexTableDef& table : definition.m_aTable) {
             CheckSchema(table);
+            DProgress::SafeSetPos(progress, 100 * ++position);
+        }
         if (upgrade && IsSQLServer()) {
             for (const TabexProcedureDef& p : definition.m_aProcedure)
                 if (p.lVersion > stored)
@@ -338,6 +345,12 @@ int TabexDatabase::Compact(int sizeMB)
         target = file + QStringLiteral("bak%1").arg(n);
 
     const bool wasOpen = IsOpen();
+    // Compacting has no cancel: the copy is made whole or not at all.
+    DProgress progress;
+    progress.SetTitle(TabexLoadString(TabexString::CompactTitle));
+    progress.SetStatus(TabexFormat(TabexLoadString(TabexString::CompactStatus), {file}));
+    progress.EnableCancel(0);
+    progress.EnableProgress(0);
     try {
         if (!wasOpen)
             OpenConnection(m_strName, false);
