@@ -49,6 +49,17 @@ TEST_P(DatabaseTest, OpensWithItsStateAndName)
     EXPECT_EQ(bool(m_db.IsSQLServer()), IsPostgres());
     EXPECT_EQ(m_db.GetName(), m_strConnection);
     EXPECT_EQ(m_db.GetVersion() > 0, IsPostgres());
+    if (!IsPostgres()) {
+        // Files are written through a write-ahead log, so a crash never leaves a
+        // half-written page.
+        QSqlQuery mode = m_db.Query(QStringLiteral("PRAGMA journal_mode"));
+        ASSERT_TRUE(mode.next());
+        EXPECT_EQ(mode.value(0).toString(), QStringLiteral("wal"));
+    }
+    EXPECT_EQ(m_db.GetUser(), TabexConnectionString(m_strConnection).GetUser());
+    TabexDatabase same;
+    same.SetName(m_strConnection + QStringLiteral(";Mode=Read"));
+    EXPECT_TRUE(m_db.IsSame(same));
     m_db.Close();
     EXPECT_FALSE(m_db.IsOpen());
     EXPECT_EQ(m_db.GetName(), m_strConnection);

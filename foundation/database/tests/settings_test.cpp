@@ -147,7 +147,29 @@ TEST_F(SettingsTest, ArchiveFormOfADatabase)
     }
 }
 
-TEST_F(SettingsTest, InitializeAndUninitialize)
+class StartTest : public TabexBackendTest
+{
+protected:
+    void SetUp() override
+    {
+        TabexBackendTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DConfigRegistry::SetConfigFileName(m_dir.filePath(QStringLiteral("Quarvel.ini")));
+        m_db.Close();
+        // The stored connection has no password: the server's own password
+        // source gives it, as a user's password file would.
+        if (IsPostgres())
+            qputenv("PGPASSWORD", quarvel::test::postgresAddress().password.toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("PGPASSWORD");
+        TabexBackendTest::TearDown();
+    }
+};
+
+TEST_P(StartTest, InitializeOpensTheStoredConnectionAndUninitializeReports)
 {
     QFile old(TabexOpenReportPath());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -156,23 +178,18 @@ TEST_F(SettingsTest, InitializeAndUninitialize)
     TabexInitialize(nullptr);
     EXPECT_FALSE(QFile::exists(TabexOpenReportPath()));
 
-    // The stored connection is opened at start.
-    const QString file = m_dir.filePath(QStringLiteral("avvio.qvl"));
-    {
-        TabexDatabase maker;
-        maker.Create(QStringLiteral("Provider=SQLite;Data Source=") + file, 0);
-    }
     TabexDatabase stored;
-    stored.SetName(QStringLiteral("Provider=SQLite;Data Source=") + file);
+    stored.SetName(m_strConnection);
     stored.WriteRegistry();
     TabexDatabase db;
     TabexInitialize(&db);
-    EXPECT_TRUE(db.IsOpen());
+    ASSERT_TRUE(db.IsOpen());
+    EXPECT_TRUE(TabexConnectionString(db.GetName()).GetPassword().isEmpty());
 
-    QList<unsigned> shown;
-    static QList<unsigned>* seen = &shown;
+    static QList<unsigned> shown;
+    shown.clear();
     TabexSetAskProcedure([](unsigned id, const QString&) {
-        *seen << id;
+        shown << id;
         return true;
     });
     {
@@ -192,7 +209,8 @@ TEST_F(SettingsTest, InitializeAndUninitialize)
     TabexUninitialize(nullptr);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(QFile::exists(TabexOpenReportPath()));
-    TabexSetAskProcedure(nullptr);
 }
+
+TABEX_BACKENDS(StartTest);
 
 } // namespace
