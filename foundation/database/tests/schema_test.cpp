@@ -236,6 +236,20 @@ TEST_P(SchemaTest, DecliningTheConversionChangesNothing)
     EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("Campione")), 1);
 }
 
+TEST_P(SchemaTest, AReadOnlyDatabaseIsNotConverted)
+{
+    ASSERT_EQ(Check(sample::SchemaV1()), 0);
+    TabexConnectionString readOnly(m_strConnection);
+    readOnly.SetMode(TabexConnectionString::adModeRead);
+    m_db.Open(readOnly.GetText(), 0);
+    EXPECT_TRUE(m_db.IsReadOnly());
+    asked.clear();
+    EXPECT_EQ(Check(sample::SchemaV2()), 2);
+    EXPECT_EQ(asked, QList<unsigned> {TabexString::ReadOnlyDatabase});
+    EXPECT_THROW(m_db.Execute(QStringLiteral("DELETE FROM [Voci]")), TabexException);
+    EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("Campione")), 1);
+}
+
 TEST_P(SchemaTest, ARefusingStepLeavesTheOldVersionAndTables)
 {
     ASSERT_EQ(Check(sample::SchemaV1()), 0);
