@@ -26,7 +26,7 @@ class TabexDatabase;
 struct TabexColumnInfo
 {
     QString name;
-    int type = 0; // ADO number, 0 when the declared type is none of ours
+    int type = 0; // TabexFieldDef::ColumnType_e; 0 when the declared type is none of ours
     long size = 0; // characters of a 202 column
     bool nullable = true;
     bool identity = false;
