@@ -1,0 +1,150 @@
+#pragma once
+
+// The rows of one query on an open database, with the current row, moves,
+// bookmarks, typed field values and editing. The rows are read whole when the
+// recordset opens (the client-side cursor the suite always used); writes go back
+// through parameterised statements on the recordset's table, keyed by its
+// primary key, and the written row is read again so that identity values, column
+// defaults and triggers show.
+//
+// Sources: an SQL text of code (identifiers in brackets, values as parameters), a
+// table name (option 0x10), a stored procedure (0x20, PostgreSQL) or a command.
+
+#include <tabex/tabex_export.h>
+
+#include <tabex/TabexBookmark.h>
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+class TabexCommand;
+class TabexDatabase;
+
+// A field's description; attributes: 0x04 updatable, 0x20 may be null.
+struct TABEX_EXPORT TabexFieldInfo
+{
+    enum : long {
+        adFldUpdatable = 0x04,
+        adFldIsNullable = 0x20,
+    };
+    QString name;
+    long type = 0;
+    long attributes = 0;
+    long size = 0;
+};
+
+class TABEX_EXPORT TabexRecordsetBase
+{
+public:
+    enum State : unsigned char {
+        stateEdit = 0x01,
+        stateAdd = 0x02,
+        stateOpen = 0x04,
+        stateUpdatable = 0x08,
+        stateWaitOpen = 0x20,
+    };
+    enum : unsigned {
+        optionTable = 0x10,
+        optionProcedure = 0x20,
+    };
+    // Parts of GetFieldInfo.
+    enum : unsigned {
+        infoName = 1,
+        infoType = 2,
+        infoAttributes = 4,
+        infoSize = 8,
+    };
+
+    explicit TabexRecordsetBase(TabexDatabase* database = nullptr);
+    virtual ~TabexRecordsetBase();
+
+    TabexRecordsetBase(const TabexRecordsetBase&) = delete;
+    TabexRecordsetBase& operator=(const TabexRecordsetBase&) = delete;
+
+    virtual void SetDatabase(TabexDatabase* database) { m_pDatabase = database; }
+    TabexDatabase* GetDatabase() const { return m_pDatabase; }
+
+    // Throws code 10 when the database is missing or closed.
+    virtual void Open(TabexDatabase* database, const QString& source, unsigned option,
+        const QVariantList& parameters = {});
+    // Throws code 16 for a command never opened; runs it when not yet run.
+    virtual void Open(TabexCommand* command, unsigned option);
+    virtual void Close();
+    // Carries out an open that was deferred, then tells whether it is open.
+    int IsOpen();
+
+    virtual long CountField() const { return long(m_fields.size()); }
+    virtual void GetFieldInfo(long index, TabexFieldInfo& info, unsigned what) const;
+    virtual void GetFieldInfo(const QString& name, TabexFieldInfo& info, unsigned what) const;
+    // Exact name; -1 for an empty name; a name no field has throws code 2.
+    virtual long GetFieldIndex(const QString& name) const;
+
+    virtual int CanUpdate() const { return (m_bState & stateUpdatable) != 0; }
+    virtual int IsEOF() const { return m_nCurrent >= m_rows.size(); }
+    virtual int IsBOF() const { return m_nCurrent < 0 || m_rows.isEmpty(); }
+    virtual long GetCount();
+
+    virtual void MoveFirst();
+    virtual void MoveLast();
+    virtual void MoveNext();
+    virtual void MovePrevious();
+    virtual void MoveBookmark(const TabexBookmark& bookmark);
+    virtual TabexBookmark GetBookmark() const;
+    virtual int IsSameBookmark(const TabexBookmark& a, const TabexBookmark& b) const;
+
+    virtual void Edit();
+    virtual void AddNew();
+    virtual void Update();
+    virtual void CancelUpdate();
+    virtual void Delete();
+
+    QVariant GetFieldValue(long index) const;
+    QVariant GetFieldValue(const QString& name) const;
+    int GetFieldValueNull(long index) const { return GetFieldValue(index).isNull(); }
+    void SetFieldValue(long index, const QVariant& value);
+    void SetFieldValue(const QString& name, const QVariant& value);
+    void SetFieldValueNull(long index) { SetFieldValue(index, QVariant()); }
+
+    int IsStateOpen() const { return (m_bState & stateOpen) != 0; }
+    int IsUpdate() const { return (m_bState & 0x03) != 0; }
+    int IsUpdateEdit() const { return (m_bState & 0x03) == stateEdit; }
+    int IsUpdateAdd() const { return (m_bState & 0x03) == stateAdd; }
+    void SetReadOnly() { m_bState &= ~stateUpdatable; }
+    void SetWaitOpen() { m_bState |= stateWaitOpen; }
+    int IsWaitOpen() const { return (m_bState & stateWaitOpen) != 0; }
+    // The table that writes go to, and its key column; empty when the source is
+    // not one table with a primary key.
+    QString GetTableName() const { return m_strTable; }
+    QString GetKeyName() const { return m_strKey; }
+
+protected:
+    // Called after the rows are read (subclasses bind their columns there).
+    virtual void OnOpen() { }
+    // Called after every move; subclasses load their columns.
+    virtual void OnMove() { }
+
+private:
+    void OpenNow();
+    void ReadRows(class QSqlQuery& query);
+    void DescribeFields();
+    void ReloadRow(qsizetype row, const QVariant& key);
+
+    unsigned char m_bState = 0;
+    TabexDatabase* m_pDatabase = nullptr;
+    QString m_strSource;
+    QVariantList m_parameters;
+    unsigned m_nOption = 0;
+    QString m_strTable;
+    QString m_strKey;
+    long m_nKeyField = -1;
+    QList<TabexFieldInfo> m_fields;
+    QList<QVector<QVariant>> m_rows;
+    QList<qint64> m_serials;
+    qint64 m_nNextSerial = 1;
+    qsizetype m_nCurrent = 0;
+    QVector<QVariant> m_pending;
+    QVector<bool> m_dirty;
+};

@@ -1,0 +1,454 @@
+#include <tabex/TabexRecordsetBase.h>
+
+#include <tabex/Tabex.h>
+#include <tabex/TabexCommand.h>
+#include <tabex/TabexDatabase.h>
+
+#include "dialect/TabexDialect.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+long typeOfMeta(int meta)
+{
+    switch (meta) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return 2;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return 3;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return 5;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return 7;
+    case QMetaType::Bool:
+        return 11;
+    case QMetaType::QUuid:
+        return 72;
+    case QMetaType::QByteArray:
+        return 205;
+    default:
+        return 202;
+    }
+}
+
+// The one table of a simple query ("... FROM [Table] WHERE ..."), or empty.
+QString tableOfQuery(const QString& sql)
+{
+    static const QRegularExpression single(
+        QStringLiteral("\\bFROM\\s+(\\[([^\\]]+)\\]|\"([^\"]+)\"|([A-Za-z_][A-Za-z0-9_]*))\\s*("
+                       "WHERE\\b|ORDER\\b|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(QRegularExpression(
+            QStringLiteral("\\b(JOIN|UNION|GROUP)\\b"), QRegularExpression::CaseInsensitiveOption)))
+        return QString();
+    const auto m = single.match(sql);
+    if (!m.hasMatch())
+        return QString();
+    for (int i = 2; i <= 4; ++i)
+        if (!m.captured(i).isEmpty())
+            return m.captured(i);
+    return QString();
+}
+
+} // namespace
+
+TabexBookmark::TabexBookmark() = default;
+TabexBookmark::TabexBookmark(const TabexBookmark& other) = default;
+TabexBookmark::TabexBookmark(const QVariant& value)
+    : m_value(value)
+{
+}
+TabexBookmark::~TabexBookmark() = default;
+TabexBookmark& TabexBookmark::operator=(const TabexBookmark& other) = default;
+
+TabexRecordsetBase::TabexRecordsetBase(TabexDatabase* database)
+    : m_pDatabase(database)
+{
+}
+
+TabexRecordsetBase::~TabexRecordsetBase()
+{
+    TabexUnregisterOpenRecordset(this);
+}
+
+void TabexRecordsetBase::Open(
+    TabexDatabase* database, const QString& source, unsigned option, const QVariantList& parameters)
+{
+    if (!database || !database->IsOpen())
+        TabexThrowException(10);
+    Close();
+    m_pDatabase = database;
+    m_strSource = source;
+    m_parameters = parameters;
+    m_nOption = option;
+    if (IsWaitOpen())
+        return;
+    m_bState |= stateWaitOpen;
+    IsOpen();
+}
+
+void TabexRecordsetBase::Open(TabexCommand* command, unsigned)
+{
+    if (!command || !command->IsOpened() || !command->GetDatabase())
+        TabexThrowException(16);
+    Close();
+    m_pDatabase = command->GetDatabase();
+    if (!command->IsExec())
+        command->Execute();
+    m_bState &= ~stateWaitOpen;
+    ReadRows(command->GetResult());
+}
+
+int TabexRecordsetBase::IsOpen()
+{
+    if (IsWaitOpen() && !m_strSource.isEmpty())
+        OpenNow();
+    return IsStateOpen();
+}
+
+void TabexRecordsetBase::OpenNow()
+{
+    m_bState &= ~stateWaitOpen;
+    if (!m_pDatabase || !m_pDatabase->IsOpen())
+        TabexThrowException(10);
+    QString sql;
+    switch (m_nOption & 0xF0) {
+    case optionTable:
+        sql = QStringLiteral("SELECT * FROM ") + m_pDatabase->Quote(m_strSource);
+        m_strTable = m_strSource;
+        break;
+    case optionProcedure:
+        sql = m_pDatabase->Dialect().CallProcedure(m_strSource, int(m_parameters.size()));
+        break;
+    default:
+        sql = m_strSource;
+        m_strTable = tableOfQuery(sql);
+        break;
+    }
+    QSqlQuery query = m_pDatabase->Query(sql, m_parameters);
+    ReadRows(query);
+    if ((m_nOption & 0xF0) == 0)
+        TabexRegisterOpenRecordset(this, m_strSource);
+}
+
+void TabexRecordsetBase::ReadRows(QSqlQuery& query)
+{
+    m_fields.clear();
+    m_rows.clear();
+    m_serials.clear();
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        TabexFieldInfo info;
+        info.name = record.fieldName(i);
+        info.type = typeOfMeta(record.field(i).metaType().id());
+        info.attributes = TabexFieldInfo::adFldIsNullable;
+        m_fields << info;
+    }
+    while (query.next()) {
+        QVector<QVariant> row(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row[i] = query.value(i);
+        m_rows << row;
+        m_serials << m_nNextSerial++;
+    }
+    m_bState |= stateOpen;
+    DescribeFields();
+    m_nCurrent = 0;
+    OnOpen();
+    OnMove();
+}
+
+void TabexRecordsetBase::DescribeFields()
+{
+    m_strKey.clear();
+    m_nKeyField = -1;
+    if (m_strTable.isEmpty() || !m_pDatabase)
+        return;
+    const TabexDialect& dialect = m_pDatabase->Dialect();
+    const QList<TabexColumnInfo> columns = dialect.Columns(*m_pDatabase, m_strTable);
+    for (const TabexIndexInfo& index : dialect.Indexes(*m_pDatabase, m_strTable))
+        if (index.primary && index.columns.size() == 1)
+            m_strKey = index.columns.front().first;
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(m_strKey, Qt::CaseInsensitive) == 0)
+            m_nKeyField = long(i);
+    const bool updatable = m_nKeyField >= 0 && !m_pDatabase->IsReadOnly();
+    if (updatable)
+        m_bState |= stateUpdatable;
+    for (TabexFieldInfo& field : m_fields) {
+        for (const TabexColumnInfo& c : columns) {
+            if (c.name.compare(field.name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (c.type)
+                field.type = c.type;
+            field.size = c.type == 202 ? c.size : 0;
+            field.attributes = (c.nullable ? long(TabexFieldInfo::adFldIsNullable) : 0L)
+                | (updatable && !c.identity ? long(TabexFieldInfo::adFldUpdatable) : 0L);
+        }
+    }
+}
+
+void TabexRecordsetBase::Close()
+{
+    if (IsUpdate())
+        CancelUpdate();
+    TabexUnregisterOpenRecordset(this);
+    m_fields.clear();
+    m_rows.clear();
+    m_serials.clear();
+    m_strTable.clear();
+    m_strKey.clear();
+    m_nKeyField = -1;
+    m_bState &= stateWaitOpen;
+}
+
+void TabexRecordsetBase::GetFieldInfo(long index, TabexFieldInfo& info, unsigned what) const
+{
+    if (index < 0 || index >= m_fields.size())
+        TabexThrowException(2, QString::number(index));
+    const TabexFieldInfo& f = m_fields[index];
+    if (what & infoName)
+        info.name = f.name;
+    if (what & infoType)
+        info.type = f.type;
+    if (what & infoAttributes)
+        info.attributes = f.attributes;
+    if (what & infoSize)
+        info.size = f.size;
+}
+
+void TabexRecordsetBase::GetFieldInfo(
+    const QString& name, TabexFieldInfo& info, unsigned what) const
+{
+    GetFieldInfo(GetFieldIndex(name), info, what);
+}
+
+long TabexRecordsetBase::GetFieldIndex(const QString& name) const
+{
+    if (name.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name == name)
+            return long(i);
+    TabexThrowException(2, name);
+}
+
+long TabexRecordsetBase::GetCount()
+{
+    return IsOpen() ? long(m_rows.size()) : 0;
+}
+
+void TabexRecordsetBase::MoveFirst()
+{
+    IsOpen();
+    CancelUpdate();
+    m_nCurrent = 0;
+    OnMove();
+}
+
+void TabexRecordsetBase::MoveLast()
+{
+    IsOpen();
+    CancelUpdate();
+    m_nCurrent = m_rows.isEmpty() ? 0 : m_rows.size() - 1;
+    OnMove();
+}
+
+void TabexRecordsetBase::MoveNext()
+{
+    IsOpen();
+    CancelUpdate();
+    if (m_nCurrent < m_rows.size())
+        ++m_nCurrent;
+    OnMove();
+}
+
+void TabexRecordsetBase::MovePrevious()
+{
+    IsOpen();
+    CancelUpdate();
+    if (m_nCurrent >= 0)
+        --m_nCurrent;
+    OnMove();
+}
+
+TabexBookmark TabexRecordsetBase::GetBookmark() const
+{
+    if (m_nCurrent < 0 || m_nCurrent >= m_rows.size())
+        return TabexBookmark();
+    return TabexBookmark(QVariant(m_serials[m_nCurrent]));
+}
+
+void TabexRecordsetBase::MoveBookmark(const TabexBookmark& bookmark)
+{
+    IsOpen();
+    CancelUpdate();
+    const qsizetype row
+        = bookmark.IsNull() ? -1 : m_serials.indexOf(bookmark.GetValue().toLongLong());
+    if (row < 0)
+        TabexThrowException(19);
+    m_nCurrent = row;
+    OnMove();
+}
+
+int TabexRecordsetBase::IsSameBookmark(const TabexBookmark& a, const TabexBookmark& b) const
+{
+    return !a.IsNull() && !b.IsNull() && a.GetValue().toLongLong() == b.GetValue().toLongLong();
+}
+
+void TabexRecordsetBase::Edit()
+{
+    IsOpen();
+    if (IsEOF() || IsBOF())
+        TabexThrowException(20);
+    if (IsUpdate())
+        return;
+    m_pending = m_rows[m_nCurrent];
+    m_dirty = QVector<bool>(m_fields.size(), false);
+    m_bState |= stateEdit;
+}
+
+void TabexRecordsetBase::AddNew()
+{
+    IsOpen();
+    CancelUpdate();
+    m_pending = QVector<QVariant>(m_fields.size());
+    m_dirty = QVector<bool>(m_fields.size(), false);
+    m_bState |= stateAdd;
+}
+
+void TabexRecordsetBase::CancelUpdate()
+{
+    m_bState &= ~(stateEdit | stateAdd);
+    m_pending.clear();
+    m_dirty.clear();
+}
+
+QVariant TabexRecordsetBase::GetFieldValue(long index) const
+{
+    if (index < 0 || index >= m_fields.size())
+        TabexThrowException(2, QString::number(index));
+    if (IsUpdate())
+        return m_pending[index];
+    if (m_nCurrent < 0 || m_nCurrent >= m_rows.size())
+        return QVariant();
+    return m_rows[m_nCurrent][index];
+}
+
+QVariant TabexRecordsetBase::GetFieldValue(const QString& name) const
+{
+    return GetFieldValue(GetFieldIndex(name));
+}
+
+void TabexRecordsetBase::SetFieldValue(long index, const QVariant& value)
+{
+    if (index < 0 || index >= m_fields.size())
+        TabexThrowException(2, QString::number(index));
+    if (!IsUpdate())
+        Edit();
+    m_pending[index] = value;
+    m_dirty[index] = true;
+}
+
+void TabexRecordsetBase::SetFieldValue(const QString& name, const QVariant& value)
+{
+    SetFieldValue(GetFieldIndex(name), value);
+}
+
+void TabexRecordsetBase::Update()
+{
+    if (!IsUpdate())
+        return;
+    if (!CanUpdate())
+        TabexThrowException(18);
+    TabexDatabase& db = *m_pDatabase;
+    QStringList names;
+    QVariantList values;
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        if (!m_dirty[i] || !(m_fields[i].attributes & TabexFieldInfo::adFldUpdatable))
+            continue;
+        names << db.Quote(m_fields[i].name);
+        values << m_pending[i];
+    }
+    const QString table = db.Quote(m_strTable);
+    const QString key = db.Quote(m_strKey);
+    if (IsUpdateEdit()) {
+        const QVariant id = m_rows[m_nCurrent][m_nKeyField];
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString& n : names)
+                sets << n + QStringLiteral("=?");
+            db.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
+                    + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + key
+                    + QStringLiteral("=?"),
+                values + QVariantList {id});
+        }
+        CancelUpdate();
+        ReloadRow(m_nCurrent, id);
+    } else {
+        QString sql = QStringLiteral("INSERT INTO ") + table;
+        if (names.isEmpty()) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            sql += QStringLiteral(" (") + names.join(QStringLiteral(", "))
+                + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+        }
+        sql += QStringLiteral(" RETURNING ") + key;
+        QSqlQuery q = db.Query(sql, values);
+        const QVariant id = q.next() ? q.value(0) : QVariant();
+        CancelUpdate();
+        m_rows << QVector<QVariant>(m_fields.size());
+        m_serials << m_nNextSerial++;
+        m_nCurrent = m_rows.size() - 1;
+        ReloadRow(m_nCurrent, id);
+    }
+}
+
+void TabexRecordsetBase::ReloadRow(qsizetype row, const QVariant& key)
+{
+    QSqlQuery q
+        = m_pDatabase->Query(QStringLiteral("SELECT * FROM ") + m_pDatabase->Quote(m_strTable)
+                + QStringLiteral(" WHERE ") + m_pDatabase->Quote(m_strKey) + QStringLiteral("=?"),
+            {key});
+    if (!q.next())
+        return;
+    const QSqlRecord record = q.record();
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const int at = record.indexOf(m_fields[i].name);
+        if (at >= 0)
+            m_rows[row][i] = q.value(at);
+    }
+}
+
+void TabexRecordsetBase::Delete()
+{
+    IsOpen();
+    if (!CanUpdate())
+        TabexThrowException(18);
+    if (IsEOF() || IsBOF())
+        TabexThrowException(20);
+    CancelUpdate();
+    m_pDatabase->Execute(QStringLiteral("DELETE FROM ") + m_pDatabase->Quote(m_strTable)
+            + QStringLiteral(" WHERE ") + m_pDatabase->Quote(m_strKey) + QStringLiteral("=?"),
+        {m_rows[m_nCurrent][m_nKeyField]});
+    m_rows.removeAt(m_nCurrent);
+    m_serials.removeAt(m_nCurrent);
+    try {
+        MoveFirst();
+    } catch (const TabexException&) {
+    }
+}
