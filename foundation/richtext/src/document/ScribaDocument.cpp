@@ -569,7 +569,7 @@ int ScribaDocument::Load(const DByteBuffer& buffer)
     if (ScribaIsRtf(bytes))
         return ScribaReadRtf(*m_pDocument, bytes) ? 1 : 0;
     // Not RTF: plain text, in UTF-8 when it is valid UTF-8, else in code page 1252.
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = DFromAnsi(bytes);

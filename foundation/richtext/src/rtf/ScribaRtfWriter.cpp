@@ -277,7 +277,6 @@ void Writer::paragraphFormat(const QTextBlock& b, bool inTable)
     if (QTextList* list = b.textList()) {
         const int style = list->format().style();
         const int level = std::max(0, list->format().indent() - 1);
-        const QTextCharFormat first = b.charFormat();
         // The item's mark for readers without lists, then the list itself.
         m_out += "{\\pntext";
         if (isBulletStyle(style)) {
@@ -318,9 +317,10 @@ void Writer::paragraphFormat(const QTextBlock& b, bool inTable)
         m_out += "}";
         if (level > 0)
             number("ilvl", level);
-        (void)first;
     }
-    m_out += ' ';
+    // A space ends the last control word; after a group it would be text.
+    if (!m_out.endsWith('}'))
+        m_out += ' ';
 }
 
 void Writer::block(const QTextBlock& b, bool inTable)
