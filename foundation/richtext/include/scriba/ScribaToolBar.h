@@ -34,6 +34,9 @@ public:
     QFontComboBox* GetFontCombo() const { return m_font; }
     QComboBox* GetSizeCombo() const { return m_size; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void follow(const QTextCharFormat& format);
     void followBlock();

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextBlock>
@@ -231,6 +232,13 @@ ScribaToolBar::ScribaToolBar(ScribaCore* editor, QWidget* parent)
 }
 
 ScribaToolBar::~ScribaToolBar() = default;
+
+// The bar sits inside the editor: keys that its controls leave (Enter in the size
+// box) must not travel on to the text.
+void ScribaToolBar::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+}
 
 void ScribaToolBar::follow(const QTextCharFormat& format)
 {
