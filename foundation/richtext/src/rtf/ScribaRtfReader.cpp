@@ -13,6 +13,7 @@
 
 #include <kernix/DCodePage.h>
 
+#include <QImage>
 #include <QStringDecoder>
 #include <QTextListFormat>
 
@@ -168,6 +169,7 @@ private:
     bool m_paragraphStarted = false;
     size_t m_listTextBegin = 0;
     size_t m_listTextEnd = 0;
+    bool m_runBreak = false; // the next text starts a run of its own
 
     // Row being read.
     std::vector<int> m_cellRights;
@@ -232,6 +234,7 @@ void Reader::pop()
         break;
     case Dest::ListText:
         m_listTextEnd = current().runs.size();
+        m_runBreak = true;
         break;
     case Dest::FontTable:
         if (!m_fontName.trimmed().isEmpty()) {
@@ -452,6 +455,7 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, qint64 param)
         destination(Dest::ListText);
         m_listTextBegin = current().runs.size();
         m_listTextEnd = m_listTextBegin;
+        m_runBreak = true;
         return;
     }
     if (w == "pn") {
@@ -805,7 +809,9 @@ void Reader::text(char16_t c)
     if (g.format.hidden)
         return;
     std::vector<ScribaRtfRun>& runs = m_paragraph.runs;
-    if (runs.empty() || !runs.back().image.isEmpty() || !(runs.back().format == g.format)) {
+    if (m_runBreak || runs.empty() || !runs.back().image.isEmpty()
+        || !(runs.back().format == g.format)) {
+        m_runBreak = false;
         runs.push_back(ScribaRtfRun {});
         runs.back().format = g.format;
     }
@@ -834,6 +840,12 @@ void Reader::hexNibble(char c)
 void Reader::finishPicture()
 {
     if (!m_pictureKnown || m_picture.isEmpty() || top().dest != Dest::Text) {
+        m_picture.clear();
+        return;
+    }
+    // A picture that does not decode could never be shown nor written back.
+    QImage probe;
+    if (!probe.loadFromData(m_picture)) {
         m_picture.clear();
         return;
     }

@@ -99,12 +99,13 @@ qreal Writer::sizeOf(const QTextCharFormat& format) const
 
 int Writer::fontIndex(const QString& family)
 {
-    qsizetype i = m_fonts.indexOf(family);
-    if (i < 0) {
-        m_fonts.append(family);
-        i = m_fonts.size() - 1;
-    }
-    return int(i);
+    // The list marks' symbol font is an entry of its own: text in a font of the
+    // same name keeps its code page.
+    for (qsizetype i = 0; i < m_fonts.size(); ++i)
+        if (i != m_symbolFont && m_fonts[i] == family)
+            return int(i);
+    m_fonts.append(family);
+    return int(m_fonts.size() - 1);
 }
 
 int Writer::colorIndex(const QColor& color)
@@ -120,8 +121,10 @@ int Writer::colorIndex(const QColor& color)
 void Writer::collectBlock(const QTextBlock& b)
 {
     if (QTextList* list = b.textList();
-        list && isBulletStyle(list->format().style()) && m_symbolFont < 0)
-        m_symbolFont = fontIndex(QStringLiteral("Symbol"));
+        list && isBulletStyle(list->format().style()) && m_symbolFont < 0) {
+        m_fonts.append(QStringLiteral("Symbol"));
+        m_symbolFont = int(m_fonts.size() - 1);
+    }
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat f = fragment.charFormat();

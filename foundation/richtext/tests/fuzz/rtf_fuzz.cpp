@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -28,7 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QTextDocument again;
     if (!ScribaReadRtf(again, written))
         abort();
-    if (again.toPlainText() != document.toPlainText())
+    if (again.toPlainText() != document.toPlainText()) {
+        if (const char* dump = getenv("SCRIBA_FUZZ_DUMP"))
+            if (FILE* f = fopen(dump, "wb")) {
+                fwrite(data, 1, size, f);
+                fclose(f);
+            }
         abort();
+    }
     return 0;
 }
