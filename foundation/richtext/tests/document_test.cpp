@@ -1,12 +1,19 @@
 // Documents as paragraph lists: table building, stored form, keys, plain text.
 
+#include <scriba/Scriba.h>
 #include <scriba/ScribaDocument.h>
+#include <scriba/ScribaWriteRtfArchive.h>
 
 #include <kernix/DByteBuffer.h>
 
 #include <gtest/gtest.h>
 
 #include <QDataStream>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -229,4 +236,93 @@ TEST(ScribaDocument, ParagraphOperations)
     QDataStream in(bytes);
     in >> streamed;
     EXPECT_EQ(textOf(streamed), QStringLiteral("PS01 - Scavo a mano\r\nRinterro\r\nAggiunto"));
+}
+
+TEST(ScribaDocument, StreamingWriterBuildsOneFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stampa.rtf"));
+    ScribaWriteRtfArchive archive(path);
+    const int red = archive.GetColorTable(QColor(255, 0, 0));
+    EXPECT_EQ(archive.GetColorTable(QColor(255, 0, 0)), red);
+    const int courier = archive.GetFontTable(QStringLiteral("Courier New"));
+    archive.BeginGroup();
+    archive.Control("f", courier);
+    archive.Control("cf", red);
+    archive.Word(QStringLiteral("Titolo {1}"));
+    archive.EndGroup();
+    archive.EndParagraph();
+    archive.BeginDefineTable();
+    archive.DefineCell(1000);
+    archive.DefineCell(2000);
+    archive.EndDefineTable();
+    for (const char* row : {"a", "b"}) {
+        archive.BeginRow();
+        archive.BeginCell();
+        archive.Word(QString::fromLatin1(row));
+        archive.EndCell();
+        archive.BeginCell();
+        archive.BeginFieldRifBookmarkPage(QStringLiteral("capitolo1"));
+        archive.Word(QStringLiteral("3"));
+        archive.EndField();
+        archive.EndCell();
+        archive.EndRow();
+    }
+    ScribaDocument part;
+    ASSERT_TRUE(part.SetRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Voce {\\b grassetto}}"));
+    part.WriteRtf(archive);
+    ASSERT_TRUE(archive.Close());
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), archive.GetData());
+    EXPECT_TRUE(archive.GetData().startsWith(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fnil\\fcharset0 Courier New;}"));
+    EXPECT_NE(archive.GetData().indexOf("{\\colortbl;\\red255\\green0\\blue0;"), -1);
+    EXPECT_NE(archive.GetData().indexOf("\\cellx1000"), -1);
+    EXPECT_NE(archive.GetData().indexOf("\\cellx3000"), -1);
+
+    ScribaDocument back;
+    ASSERT_TRUE(back.SetRtf(archive.GetData()));
+    EXPECT_EQ(textOf(back), QStringLiteral("Titolo {1}\r\na\t3\r\nb\t3\r\nVoce grassetto"));
+    const QTextCursor bold = back.GetTextDocument().find(QStringLiteral("grassetto"));
+    EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST(ScribaDocument, WordWrapAndDraw)
+{
+    ScribaDocument document;
+    document.Load(
+        QStringLiteral("Scavo a sezione obbligata eseguito con mezzi meccanici in terreni "
+                       "di qualsiasi natura e consistenza.\nSeconda riga."));
+    QImage page(300, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const int lines = document.WordWrap(&page, 150);
+    EXPECT_GT(lines, 2);
+    EXPECT_EQ(document.GetLineCount(), lines);
+    QPainter painter(&page);
+    document.Draw(painter, QRect(10, 10, 150, 380), 0, 0);
+    painter.end();
+    int dark = 0;
+    int below = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                ++dark;
+                below += y > 60 ? 1 : 0;
+            }
+    EXPECT_GT(dark, 0);
+    EXPECT_EQ(below, 0); // only the first line was drawn
+}
+
+TEST(ScribaDocument, HtmlExport)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("testo.html"));
+    EXPECT_TRUE(ScribaRtfToHTML(DByteBuffer("{\\rtf1 Testo {\\b forte}}"), path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray html = file.readAll();
+    EXPECT_NE(html.indexOf("forte"), -1);
+    EXPECT_NE(html.indexOf("font-weight"), -1);
 }

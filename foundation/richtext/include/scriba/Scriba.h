@@ -30,6 +30,10 @@ SCRIBA_EXPORT void ScribaInit();
 SCRIBA_EXPORT QString ScribaRtfToText(const DByteBuffer& buffer, unsigned limit, int whole);
 SCRIBA_EXPORT QString ScribaRtfToText(const char* rtf, unsigned length, unsigned limit, int whole);
 
+// The rich text as an HTML file; false when it cannot be read or the file
+// cannot be written.
+SCRIBA_EXPORT bool ScribaRtfToHTML(const DByteBuffer& buffer, const QString& path);
+
 // True when the buffer holds RTF (in the stored form or plain).
 SCRIBA_EXPORT bool ScribaGetCheckRtf(const DByteBuffer& buffer);
 

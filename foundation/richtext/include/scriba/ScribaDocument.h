@@ -33,6 +33,7 @@ class QRect;
 class QTextCursor;
 class QTextDocument;
 class ScribaDocument;
+class ScribaWriteRtfArchive;
 
 class SCRIBA_EXPORT ScribaPosition
 {
@@ -220,6 +221,8 @@ public:
     int Load(const QString& text, int length = -1);
     void Save(DByteBuffer& buffer) const;
     QByteArray GetRtf() const;
+    // The document's body into an RTF file being written.
+    void WriteRtf(ScribaWriteRtfArchive& archive) const;
     bool SetRtf(QByteArrayView rtf);
 
     // Plain text: paragraphs end with "\r\n", the cells of a row are separated

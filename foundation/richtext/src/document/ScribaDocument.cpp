@@ -1,6 +1,7 @@
 #include <scriba/ScribaDocument.h>
 
 #include <scriba/ScribaRtf.h>
+#include <scriba/ScribaWriteRtfArchive.h>
 
 #include "document/ScribaItems.h"
 
@@ -589,6 +590,11 @@ int ScribaDocument::Load(const QString& text, int length)
 QByteArray ScribaDocument::GetRtf() const
 {
     return ScribaWriteRtf(*m_pDocument);
+}
+
+void ScribaDocument::WriteRtf(ScribaWriteRtfArchive& archive) const
+{
+    archive.WriteDocument(*this);
 }
 
 bool ScribaDocument::SetRtf(QByteArrayView rtf)

@@ -4,6 +4,8 @@
 
 #include <scriba/ScribaRtf.h>
 
+#include "rtf/ScribaRtfTables.h"
+
 #include <kernix/DCodePage.h>
 
 #include <QBuffer>
@@ -50,12 +52,13 @@ bool isBulletStyle(int style)
 class Writer
 {
 public:
-    explicit Writer(const QTextDocument& document)
+    Writer(const QTextDocument& document, ScribaRtfTables& tables)
         : m_document(document)
+        , m_tables(tables)
     {
     }
 
-    QByteArray Write();
+    QByteArray WriteBody();
 
 private:
     void collect(const QTextFrame* frame);
@@ -75,9 +78,7 @@ private:
 
     const QTextDocument& m_document;
     QByteArray m_out;
-    QStringList m_fonts;
-    QList<QColor> m_colors;
-    int m_symbolFont = -1;
+    ScribaRtfTables& m_tables;
     QTextBlock m_last;
 };
 
@@ -99,32 +100,18 @@ qreal Writer::sizeOf(const QTextCharFormat& format) const
 
 int Writer::fontIndex(const QString& family)
 {
-    // The list marks' symbol font is an entry of its own: text in a font of the
-    // same name keeps its code page.
-    for (qsizetype i = 0; i < m_fonts.size(); ++i)
-        if (i != m_symbolFont && m_fonts[i] == family)
-            return int(i);
-    m_fonts.append(family);
-    return int(m_fonts.size() - 1);
+    return m_tables.FontIndex(family);
 }
 
 int Writer::colorIndex(const QColor& color)
 {
-    const QColor c = color.toRgb();
-    for (qsizetype i = 0; i < m_colors.size(); ++i)
-        if (m_colors[i].rgb() == c.rgb())
-            return int(i) + 1;
-    m_colors.append(c);
-    return int(m_colors.size());
+    return m_tables.ColorIndex(color);
 }
 
 void Writer::collectBlock(const QTextBlock& b)
 {
-    if (QTextList* list = b.textList();
-        list && isBulletStyle(list->format().style()) && m_symbolFont < 0) {
-        m_fonts.append(QStringLiteral("Symbol"));
-        m_symbolFont = int(m_fonts.size() - 1);
-    }
+    if (QTextList* list = b.textList(); list && isBulletStyle(list->format().style()))
+        m_tables.SymbolFont();
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat f = fragment.charFormat();
@@ -155,32 +142,7 @@ void Writer::number(const char* word, qint64 value)
 
 void Writer::text(QStringView s)
 {
-    const auto& bytes = ansiBytes();
-    for (const QChar qc : s) {
-        const char16_t c = qc.unicode();
-        if (c == u'\\' || c == u'{' || c == u'}') {
-            m_out += '\\';
-            m_out += char(c);
-        } else if (c == u'\t') {
-            m_out += "\\tab ";
-        } else if (c == 0x2028 || c == u'\n') {
-            m_out += "\\line ";
-        } else if (c == 0x00A0) {
-            m_out += "\\~";
-        } else if (c == 0xFFFC || c == 0x2029 || c == u'\r' || c < 0x20) {
-            // Object marks and stray controls carry no text.
-        } else if (c < 0x80) {
-            m_out += char(c);
-        } else if (const auto it = bytes.constFind(c); it != bytes.cend()) {
-            static const char hex[] = "0123456789abcdef";
-            m_out += "\\'";
-            m_out += hex[*it >> 4];
-            m_out += hex[*it & 15];
-        } else {
-            number("u", qint16(c));
-            m_out += '?';
-        }
-    }
+    ScribaRtfEscape(m_out, s);
 }
 
 void Writer::charFormat(const QTextCharFormat& f)
@@ -283,7 +245,7 @@ void Writer::paragraphFormat(const QTextBlock& b, bool inTable)
         // The item's mark for readers without lists, then the list itself.
         m_out += "{\\pntext";
         if (isBulletStyle(style)) {
-            number("f", m_symbolFont);
+            number("f", m_tables.SymbolFont());
             m_out += "\\'b7\\tab}";
         } else {
             m_out += ' ';
@@ -309,7 +271,7 @@ void Writer::paragraphFormat(const QTextBlock& b, bool inTable)
             break;
         default:
             m_out += "\\pnlvlblt";
-            number("pnf", m_symbolFont);
+            number("pnf", m_tables.SymbolFont());
             break;
         }
         m_out += "\\pnindent360";
@@ -432,43 +394,108 @@ void Writer::frame(const QTextFrame* f)
     }
 }
 
-QByteArray Writer::Write()
+QByteArray Writer::WriteBody()
 {
     m_last = m_document.lastBlock();
     fontIndex(m_document.defaultFont().family());
     collect(m_document.rootFrame());
-
-    QByteArray body;
     m_out.reserve(qsizetype(m_document.characterCount()) * 2 + 1024);
     frame(m_document.rootFrame());
-    body = std::move(m_out);
-
-    m_out.clear();
-    m_out.reserve(body.size() + 1024);
-    m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
-    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-        m_out += "{";
-        number("f", i);
-        m_out += (qsizetype(m_symbolFont) == i) ? "\\ftech\\fcharset2 " : "\\fnil\\fcharset0 ";
-        text(m_fonts[i]);
-        m_out += ";}";
-    }
-    m_out += "}\n{\\colortbl;";
-    for (const QColor& c : std::as_const(m_colors)) {
-        number("red", c.red());
-        number("green", c.green());
-        number("blue", c.blue());
-        m_out += ';';
-    }
-    m_out += "}\n\\viewkind4\n";
-    m_out += body;
-    m_out += "}\n";
-    return m_out;
+    return std::move(m_out);
 }
 
 } // namespace
 
+int ScribaRtfTables::FontIndex(const QString& family)
+{
+    for (qsizetype i = 0; i < fonts.size(); ++i)
+        if (i != symbolFont && fonts[i] == family)
+            return int(i);
+    fonts.append(family);
+    return int(fonts.size() - 1);
+}
+
+int ScribaRtfTables::ColorIndex(const QColor& color)
+{
+    const QColor c = color.toRgb();
+    for (qsizetype i = 0; i < colors.size(); ++i)
+        if (colors[i].rgb() == c.rgb())
+            return int(i) + 1;
+    colors.append(c);
+    return int(colors.size());
+}
+
+int ScribaRtfTables::SymbolFont()
+{
+    // Text in a font named alike keeps its own entry and code page.
+    if (symbolFont < 0) {
+        fonts.append(QStringLiteral("Symbol"));
+        symbolFont = int(fonts.size() - 1);
+    }
+    return symbolFont;
+}
+
+QByteArray ScribaRtfTables::Tables() const
+{
+    QByteArray out = "{\\fonttbl";
+    for (qsizetype i = 0; i < fonts.size(); ++i) {
+        out += "{\\f" + QByteArray::number(i);
+        out += i == symbolFont ? "\\ftech\\fcharset2 " : "\\fnil\\fcharset0 ";
+        ScribaRtfEscape(out, fonts[i]);
+        out += ";}";
+    }
+    out += "}\n{\\colortbl;";
+    for (const QColor& c : colors)
+        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green())
+            + "\\blue" + QByteArray::number(c.blue()) + ';';
+    out += "}\n";
+    return out;
+}
+
+void ScribaRtfEscape(QByteArray& out, QStringView s)
+{
+    const auto& bytes = ansiBytes();
+    for (const QChar qc : s) {
+        const char16_t c = qc.unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += char(c);
+        } else if (c == u'\t') {
+            out += "\\tab ";
+        } else if (c == 0x2028 || c == u'\n') {
+            out += "\\line ";
+        } else if (c == 0x00A0) {
+            out += "\\~";
+        } else if (c == 0xFFFC || c == 0x2029 || c == u'\r' || c < 0x20) {
+            // Object marks and stray controls carry no text.
+        } else if (c < 0x80) {
+            out += char(c);
+        } else if (const auto it = bytes.constFind(c); it != bytes.cend()) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\'";
+            out += hex[*it >> 4];
+            out += hex[*it & 15];
+        } else {
+            out += "\\u" + QByteArray::number(qint16(c)) + '?';
+        }
+    }
+}
+
+QByteArray ScribaWriteRtfBody(const QTextDocument& document, ScribaRtfTables& tables)
+{
+    return Writer(document, tables).WriteBody();
+}
+
 QByteArray ScribaWriteRtf(const QTextDocument& document)
 {
-    return Writer(document).Write();
+    ScribaRtfTables tables;
+    const QByteArray body = ScribaWriteRtfBody(document, tables);
+    QByteArray out;
+    out.reserve(body.size() + 1024);
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
+    out += tables.Tables();
+    out += "\\viewkind4\n";
+    out += body;
+    out += "}\n";
+    return out;
 }

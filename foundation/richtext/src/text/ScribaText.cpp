@@ -8,6 +8,7 @@
 #include <kernix/DByteBuffer.h>
 #include <kernix/DCompressFile.h>
 
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -30,6 +31,18 @@ QString ScribaRtfToText(const char* rtf, unsigned length, unsigned limit, int wh
     if (rtf)
         buffer.SetData(rtf, length == 0xFFFFFFFFu ? unsigned(qstrlen(rtf)) : length);
     return ScribaRtfToText(buffer, limit, whole);
+}
+
+bool ScribaRtfToHTML(const DByteBuffer& buffer, const QString& path)
+{
+    ScribaDocument document;
+    if (!document.Load(buffer))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(document.GetTextDocument().toHtml().toUtf8());
+    return file.commit();
 }
 
 bool ScribaGetCheckRtf(const DByteBuffer& buffer)
