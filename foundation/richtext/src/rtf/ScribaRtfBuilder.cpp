@@ -1,7 +1,8 @@
 // Turns what the RTF reader collected into a QTextDocument.
 //
 // A QTextDocument always keeps a block before and after each table; a row that
-// follows a paragraph goes behind that paragraph's block, and the paragraph after
+// follows a paragraph with text goes behind that paragraph's block, an empty
+// paragraph gets a block of its own before the table's, and the paragraph after
 // a table fills the block that the table left, so a file read, written and read
 // again gives the same blocks.
 
@@ -213,6 +214,11 @@ void Builder::Build()
     for (const ScribaRtfItem& item : m_body.items) {
         if (item.row) {
             m_list = nullptr;
+            // A table needs a block of its own before it: an empty paragraph that
+            // precedes the table must not serve as that block, or it would be
+            // taken for it and lost.
+            if (!m_table && !fresh && cursor.block().length() <= 1)
+                cursor.insertBlock();
             row(cursor, item);
             fresh = true;
         } else {
