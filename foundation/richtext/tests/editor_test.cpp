@@ -255,3 +255,19 @@ TEST(ScribaEditor, RuntimeCreatesItsViewWithProperties)
     });
     EXPECT_EQ(ScribaFrameEdit(buffer, QStringLiteral("Sola lettura"), &info), 0);
 }
+
+TEST(ScribaEditor, FindDialogMovesOffTheSelection)
+{
+    ScribaView view;
+    view.setGeometry(100, 100, 500, 300);
+    view.show();
+    view.SetData(DByteBuffer("{\\rtf1 prima riga\\par parola cercata qui\\par terza}"));
+    ASSERT_EQ(view.FindTextA(QStringLiteral("cercata")), 1);
+    const QRect selection(view.viewport()->mapToGlobal(view.cursorRect().topLeft()), QSize(1, 1));
+    QDialog find;
+    find.setGeometry(selection.left() - 50, selection.top() - 20, 200, 80);
+    find.show();
+    ASSERT_TRUE(find.frameGeometry().intersects(selection));
+    view.AdjustDialogPosition(&find);
+    EXPECT_FALSE(find.frameGeometry().intersects(selection));
+}

@@ -274,6 +274,13 @@ TEST(RtfRoundTrip, EdgesOfTheBody)
                 c.insertText(QStringLiteral("x"));
                 c.insertTable(2, 1, fixedColumns(1));
             }},
+        {"empty paragraph before a table",
+            [](QTextCursor& c) {
+                c.insertText(QStringLiteral("a"));
+                c.insertBlock();
+                c.insertBlock();
+                c.insertTable(1, 1, fixedColumns(1));
+            }},
         {"two tables",
             [](QTextCursor& c) {
                 c.insertTable(1, 1, fixedColumns(1));

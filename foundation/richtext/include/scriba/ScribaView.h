@@ -19,6 +19,12 @@ public:
     ScribaToolBar* GetToolBar() const { return m_toolBar; }
     void ShowToolBar(bool show);
 
+    // Moves a dialog (a find box) off the selection, below it or else above it.
+    void AdjustDialogPosition(QWidget* dialog);
+    // The font dialog on the format at the caret; the choice applies to the
+    // selection.
+    void OnRtfFontPickMore();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

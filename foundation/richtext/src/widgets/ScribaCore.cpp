@@ -29,6 +29,7 @@ int ScribaCore::SetData(const DByteBuffer& buffer)
     // The editor's own document stays, so connections to it hold.
     ScribaReadRtf(*document(), loaded.GetRtf());
     document()->setModified(false);
+    SetCursorBegin();
     return ok;
 }
 
