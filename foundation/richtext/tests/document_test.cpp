@@ -119,6 +119,9 @@ TEST(ScribaDocument, LoadsPlainTextAndDamagedBuffers)
     document.Load(ansi);
     EXPECT_EQ(textOf(document), QStringLiteral("città"));
 
+    document.Load(QStringLiteral("{\\rtf1 testo {\\b RTF}}"));
+    EXPECT_EQ(textOf(document), QStringLiteral("testo RTF"));
+
     DByteBuffer broken;
     broken.SetData("\x01"
                    "COMPRESS\0\x01\xff\xff\x00\x00garbage",

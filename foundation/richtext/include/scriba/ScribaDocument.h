@@ -217,7 +217,8 @@ public:
     // text. Returns 1, or 0 when the buffer could not be read (the document is
     // then empty).
     int Load(const DByteBuffer& buffer);
-    // Plain text (length -1: all of it); line ends start paragraphs.
+    // Plain text (length -1: all of it); line ends start paragraphs. A text that
+    // is RTF loads as the document it describes.
     int Load(const QString& text, int length = -1);
     void Save(DByteBuffer& buffer) const;
     QByteArray GetRtf() const;

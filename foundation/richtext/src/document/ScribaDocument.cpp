@@ -581,6 +581,9 @@ int ScribaDocument::Load(const QString& text, int length)
 {
     Empty();
     QString t = length < 0 ? text : text.left(length);
+    // RTF held as text reads as the document it describes.
+    if (t.startsWith(QLatin1String("{\\rtf")))
+        return ScribaReadRtf(*m_pDocument, DToAnsi(t)) ? 1 : 0;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
     m_pDocument->setPlainText(t);
