@@ -34,14 +34,14 @@ private:
     QTextCharFormat charFormat(const ScribaRtfChar& f);
     QTextBlockFormat blockFormat(const ScribaRtfParagraph& p) const;
     void paragraph(QTextCursor& cursor, const ScribaRtfParagraph& p, bool fresh);
-    void row(QTextCursor& cursor, const ScribaRtfItem& item);
+    void table(QTextCursor& cursor, const ScribaRtfItem* first, const ScribaRtfItem* last);
 
     QTextDocument& m_document;
     const ScribaRtfBody& m_body;
-    QTextTable* m_table = nullptr;
     QTextList* m_list = nullptr;
     int m_listStyle = 0;
     int m_listLevel = 0;
+    int m_listItems = 0;
     std::vector<std::pair<ScribaRtfChar, QTextCharFormat>> m_formats;
 };
 
@@ -123,9 +123,17 @@ void Builder::paragraph(QTextCursor& cursor, const ScribaRtfParagraph& p, bool f
     }
 
     if (p.list != 0) {
-        if (m_list && m_listStyle == p.list && m_listLevel == p.listLevel) {
+        // Each item added to a list touches every item before it, so long bullet
+        // lists are held as several lists that look as one; numbered lists stay
+        // whole for their numbers.
+        const bool bullets = p.list == QTextListFormat::ListDisc
+            || p.list == QTextListFormat::ListCircle || p.list == QTextListFormat::ListSquare;
+        if (m_list && m_listStyle == p.list && m_listLevel == p.listLevel
+            && (!bullets || m_listItems < 256)) {
             m_list->add(cursor.block());
+            ++m_listItems;
         } else {
+            m_listItems = 1;
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::Style(p.list));
             lf.setIndent(p.listLevel + 1);
@@ -155,52 +163,51 @@ void Builder::paragraph(QTextCursor& cursor, const ScribaRtfParagraph& p, bool f
     }
 }
 
-void Builder::row(QTextCursor& cursor, const ScribaRtfItem& item)
+void Builder::table(QTextCursor& cursor, const ScribaRtfItem* first, const ScribaRtfItem* last)
 {
-    const int cells = int(item.cells.size());
-    int r;
-    if (!m_table) {
-        QTextTableFormat tf;
-        tf.setCellPadding(2);
-        tf.setCellSpacing(0);
-        tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        tf.setBorderCollapse(true);
-        tf.setBorder(1);
-        m_table = cursor.insertTable(1, cells, tf);
-        r = 0;
-    } else {
-        if (cells > m_table->columns())
-            m_table->appendColumns(cells - m_table->columns());
-        m_table->appendRows(1);
-        r = m_table->rows() - 1;
-    }
+    // The rows are inserted at once: a table grown row by row costs time in
+    // proportion to its size at each row.
+    const int rows = int(last - first);
+    int columns = 1;
+    for (const ScribaRtfItem* item = first; item != last; ++item)
+        columns = std::max(columns, int(item->cells.size()));
+    QTextTableFormat tf;
+    tf.setCellPadding(2);
+    tf.setCellSpacing(0);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setBorderCollapse(true);
+    tf.setBorder(1);
 
-    // Column widths come from \cellx, right edges measured from the row's left.
-    QTextTableFormat tf = m_table->format();
-    QList<QTextLength> widths = tf.columnWidthConstraints();
-    while (widths.size() < m_table->columns())
-        widths.append(QTextLength());
-    int left = item.leftTwips;
-    for (int c = 0; c < cells; ++c) {
-        const int right = item.cells[size_t(c)].rightTwips;
-        if (right > left && widths[c].type() != QTextLength::FixedLength)
-            widths[c] = QTextLength(QTextLength::FixedLength, (right - left) / kScribaTwipsPerUnit);
-        left = std::max(left, right);
+    // Column widths come from \cellx, right edges measured from the row's left;
+    // the first row that gives a column its width decides it.
+    QList<QTextLength> widths(columns);
+    for (const ScribaRtfItem* item = first; item != last; ++item) {
+        int left = item->leftTwips;
+        for (size_t c = 0; c < item->cells.size(); ++c) {
+            const int right = item->cells[c].rightTwips;
+            if (right > left && widths[qsizetype(c)].type() != QTextLength::FixedLength)
+                widths[qsizetype(c)]
+                    = QTextLength(QTextLength::FixedLength, (right - left) / kScribaTwipsPerUnit);
+            left = std::max(left, right);
+        }
     }
     tf.setColumnWidthConstraints(widths);
-    m_table->setFormat(tf);
+    QTextTable* table = cursor.insertTable(rows, columns, tf);
 
-    for (int c = 0; c < cells; ++c) {
-        QTextCursor cc = m_table->cellAt(r, c).firstCursorPosition();
-        bool fresh = true;
-        m_list = nullptr;
-        for (const ScribaRtfParagraph& p : item.cells[size_t(c)].paragraphs) {
-            paragraph(cc, p, fresh);
-            fresh = false;
+    for (int r = 0; r < rows; ++r) {
+        const ScribaRtfItem& item = first[r];
+        for (size_t c = 0; c < item.cells.size(); ++c) {
+            QTextCursor cc = table->cellAt(r, int(c)).firstCursorPosition();
+            bool fresh = true;
+            m_list = nullptr;
+            for (const ScribaRtfParagraph& p : item.cells[c].paragraphs) {
+                paragraph(cc, p, fresh);
+                fresh = false;
+            }
         }
     }
     m_list = nullptr;
-    cursor.setPosition(m_table->lastPosition() + 1);
+    cursor.setPosition(table->lastPosition() + 1);
 }
 
 void Builder::Build()
@@ -211,20 +218,25 @@ void Builder::Build()
     QTextCursor cursor(&m_document);
     cursor.beginEditBlock();
     bool fresh = true;
-    for (const ScribaRtfItem& item : m_body.items) {
-        if (item.row) {
+    const std::vector<ScribaRtfItem>& items = m_body.items;
+    for (size_t i = 0; i < items.size();) {
+        if (items[i].row) {
             m_list = nullptr;
             // A table needs a block of its own before it: an empty paragraph that
             // precedes the table must not serve as that block, or it would be
             // taken for it and lost.
-            if (!m_table && !fresh && cursor.block().length() <= 1)
+            if (!fresh && cursor.block().length() <= 1)
                 cursor.insertBlock();
-            row(cursor, item);
+            size_t end = i;
+            while (end < items.size() && items[end].row)
+                ++end;
+            table(cursor, items.data() + i, items.data() + end);
+            i = end;
             fresh = true;
         } else {
-            m_table = nullptr;
-            paragraph(cursor, item.paragraph, fresh);
+            paragraph(cursor, items[i].paragraph, fresh);
             fresh = false;
+            ++i;
         }
     }
     cursor.endEditBlock();

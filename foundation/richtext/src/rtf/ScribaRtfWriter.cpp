@@ -79,6 +79,7 @@ private:
     const QTextDocument& m_document;
     QByteArray m_out;
     ScribaRtfTables& m_tables;
+    QHash<const QTextList*, int> m_itemNumbers;
     QTextBlock m_last;
 };
 
@@ -248,9 +249,11 @@ void Writer::paragraphFormat(const QTextBlock& b, bool inTable)
             number("f", m_tables.SymbolFont());
             m_out += "\\'b7\\tab}";
         } else {
+            // The item's number for readers without lists; counted here, as the
+            // list's own count walks the whole list for each item.
             m_out += ' ';
-            text(list->itemText(b));
-            m_out += "\\tab}";
+            m_out += QByteArray::number(++m_itemNumbers[list]);
+            m_out += ".\\tab}";
         }
         m_out += "{\\*\\pn";
         switch (style) {
