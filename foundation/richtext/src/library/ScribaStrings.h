@@ -29,5 +29,18 @@ enum : unsigned {
     Cancel = 121,
     Unreadable = 122,
     EditTitle = 123,
+    Paragraph = 130,
+    Alignment = 131,
+    LeftIndent = 132,
+    RightIndent = 133,
+    FirstIndent = 134,
+    SpaceBefore = 135,
+    SpaceAfter = 136,
+    JustifyLeft = 137,
+    JustifyRight = 138,
+    JustifyCenter = 139,
+    JustifyFull = 140,
+    Language = 141,
+    LanguagePrompt = 142,
 };
 }
