@@ -303,6 +303,18 @@ TEST(ScribaDocument, WordWrapAndDraw)
     const int lines = document.WordWrap(&page, 150);
     EXPECT_GT(lines, 2);
     EXPECT_EQ(document.GetLineCount(), lines);
+    int characters = 0;
+    for (int i = 0; i < lines; ++i) {
+        const ScribaDocument::LineInfo line = document.GetLine(i);
+        EXPECT_GT(line.height, 0);
+        if (line.paragraph == 0) {
+            EXPECT_EQ(line.first, characters);
+            characters += line.length;
+        }
+    }
+    EXPECT_EQ(characters, document.GetListParagraph().GetParagraph(0)->GetLength());
+    EXPECT_EQ(document.GetLine(lines - 1).paragraph, 1);
+    EXPECT_EQ(document.GetLine(lines).paragraph, -1);
     QPainter painter(&page);
     document.Draw(painter, QRect(10, 10, 150, 380), 0, 0);
     painter.end();

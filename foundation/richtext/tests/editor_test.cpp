@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -270,4 +272,24 @@ TEST(ScribaEditor, FindDialogMovesOffTheSelection)
     ASSERT_TRUE(find.frameGeometry().intersects(selection));
     view.AdjustDialogPosition(&find);
     EXPECT_FALSE(find.frameGeometry().intersects(selection));
+}
+
+TEST(ScribaEditor, TablesAndContextMenu)
+{
+    ScribaView view;
+    view.SetData(DByteBuffer("{\\rtf1 prima\\par\\trowd\\cellx1000 cella\\cell\\row\\pard dopo}"));
+    view.SetSelection(0, 0);
+    EXPECT_FALSE(view.IsTableSelected());
+    ASSERT_EQ(view.FindTextA(QStringLiteral("cella")), 1);
+    EXPECT_TRUE(view.IsTableSelected());
+    view.SetSelection(0, 8); // from outside into the table
+    EXPECT_TRUE(view.IsTableSelected());
+
+    QMenu extra;
+    QAction* own = extra.addAction(QStringLiteral("Crea breve"));
+    std::unique_ptr<QMenu> menu(ScribaGetContextMenu(&view, &extra));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().front(), own);
+    std::unique_ptr<QMenu> plain(ScribaGetContextMenu(&view));
+    EXPECT_FALSE(plain->actions().contains(own));
 }

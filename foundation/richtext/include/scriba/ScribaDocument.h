@@ -266,6 +266,16 @@ public:
     // lines. Then Draw paints lines first..last from the rectangle's top.
     int WordWrap(QPaintDevice* device, int width);
     int GetLineCount() const { return int(m_lines.size()); }
+    // A line of the last layout: its paragraph (the block, counting those in
+    // cells), its first character and length in that paragraph, its height.
+    struct LineInfo
+    {
+        int paragraph = -1;
+        int first = 0;
+        int length = 0;
+        double height = 0;
+    };
+    LineInfo GetLine(int index) const;
     void Draw(QPainter& painter, const QRect& rect, int first, int last) const;
 
     // A cursor at the position; false when it names no paragraph or cell.
@@ -304,6 +314,8 @@ private:
         int line;
         qreal top;
         qreal height;
+        int first;
+        int length;
     };
     std::vector<Line> m_lines;
     int m_nLayoutWidth = 0;

@@ -834,13 +834,22 @@ int ScribaDocument::WordWrap(QPaintDevice* device, int width)
         const QTextLayout* lines = b.layout();
         for (int i = 0; lines && i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
-            m_lines.push_back(Line {b.blockNumber(), i, box.top() + line.y(), line.height()});
+            m_lines.push_back(Line {b.blockNumber(), i, box.top() + line.y(), line.height(),
+                line.textStart(), line.textLength()});
         }
     }
     std::stable_sort(
         m_lines.begin(), m_lines.end(), [](const Line& a, const Line& b) { return a.top < b.top; });
     m_nLayoutWidth = width;
     return int(m_lines.size());
+}
+
+ScribaDocument::LineInfo ScribaDocument::GetLine(int index) const
+{
+    if (index < 0 || size_t(index) >= m_lines.size())
+        return LineInfo {};
+    const Line& l = m_lines[size_t(index)];
+    return LineInfo {l.block, l.first, l.length, l.height};
 }
 
 void ScribaDocument::Draw(QPainter& painter, const QRect& rect, int first, int last) const

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 
@@ -142,9 +143,21 @@ bool ScribaCore::IsTableSelected() const
     const QTextCursor cursor = textCursor();
     if (cursor.currentTable())
         return true;
-    QTextCursor end(document());
-    end.setPosition(cursor.selectionEnd());
-    return end.currentTable() != nullptr;
+    // A selection that reaches into a table takes it whole.
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    std::vector<QTextFrame*> frames {document()->rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame* frame = frames.back();
+        frames.pop_back();
+        for (QTextFrame* child : frame->childFrames()) {
+            if (qobject_cast<QTextTable*>(child) && child->firstPosition() <= end
+                && child->lastPosition() >= start)
+                return true;
+            frames.push_back(child);
+        }
+    }
+    return false;
 }
 
 void ScribaCore::mergeFormat(const QTextCharFormat& format)
