@@ -341,3 +341,38 @@ TEST(ScribaDocument, HtmlExport)
     EXPECT_NE(html.indexOf("forte"), -1);
     EXPECT_NE(html.indexOf("font-weight"), -1);
 }
+
+TEST(ScribaDocument, ParagraphStyling)
+{
+    ScribaDocument document;
+    ASSERT_TRUE(document.SetRtf(
+        "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}uno {\\cf1\\i due}\\par tre}"));
+    const int courier = document.AddFont(QStringLiteral("Courier New"));
+    const int green = document.AddColor(QColor(0, 128, 0));
+    EXPECT_EQ(document.AddColor(QColor(0, 128, 0)), green);
+    ScribaParagraph* first = document.GetListParagraph().GetParagraph(0);
+    first->SetFont(courier);
+    first->SetFontSize(14);
+    first->SetFontStyle(ScribaAttrib::Bold | ScribaAttrib::Italic, ScribaAttrib::Bold);
+    first->SetFontForeColor(green);
+
+    const auto format = [&](const char* text) {
+        QTextCursor found = document.GetTextDocument().find(QString::fromLatin1(text));
+        QTextCursor c(&document.GetTextDocument());
+        c.setPosition(found.selectionStart() + 1);
+        return c.charFormat();
+    };
+    for (const char* text : {"uno", "due"}) {
+        const QTextCharFormat f = format(text);
+        EXPECT_EQ(f.fontFamilies().toStringList(), QStringList {QStringLiteral("Courier New")});
+        EXPECT_EQ(f.fontPointSize(), 14.0);
+        EXPECT_EQ(f.fontWeight(), QFont::Bold);
+        EXPECT_FALSE(f.fontItalic());
+        EXPECT_EQ(f.foreground().color(), QColor(0, 128, 0));
+    }
+    EXPECT_NE(format("tre").fontWeight(), QFont::Bold);
+
+    first->SetFontForeColor(ScribaAttrib::m_nAutomatic);
+    EXPECT_EQ(format("due").foreground().style(), Qt::NoBrush);
+    EXPECT_EQ(format("due").fontWeight(), QFont::Bold);
+}

@@ -30,6 +30,7 @@ class QDataStream;
 class QPainter;
 class QPaintDevice;
 class QRect;
+class QTextCharFormat;
 class QTextCursor;
 class QTextDocument;
 class ScribaDocument;
@@ -78,6 +79,13 @@ private:
     int m_nLength = 0; // braces included
     int m_nSearch = 0; // where the next search starts
     QString m_strText; // braces included
+};
+
+// Character style bits and the automatic colour of the styling calls.
+struct ScribaAttrib
+{
+    enum Style { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+    static constexpr int m_nAutomatic = -1; // colour index: the text's default colour
 };
 
 class SCRIBA_EXPORT ScribaObject
@@ -162,6 +170,18 @@ public:
     int GetJustify() const;
     void SetJustify(int justify);
 
+    // Styling of the whole paragraph (every cell of a row): a font and a colour
+    // by their index in the document's tables (AddFont, AddColor), the size in
+    // points, and the style bits of ScribaAttrib that the mask names.
+    void SetFont(int font);
+    void SetFontSize(int points);
+    void SetFontForeColor(int color);
+    void SetFontStyle(int mask, int style);
+
+private:
+    void merge(const QTextCharFormat& format, bool automaticColor = false);
+
+public:
 private:
     ScribaDocument* m_pDocument;
     int m_nIndex;

@@ -23,6 +23,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <tuple>
 
 std::vector<ScribaItem> ScribaItems(const QTextDocument& document)
 {
@@ -358,6 +359,98 @@ void ScribaParagraph::SetJustify(int justify)
     QTextBlockFormat format = cursor.blockFormat();
     format.setAlignment(alignmentOf(justify));
     cursor.setBlockFormat(format);
+}
+
+void ScribaParagraph::merge(const QTextCharFormat& format, bool automaticColor)
+{
+    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
+    if (m_nIndex < 0 || size_t(m_nIndex) >= items.size())
+        return;
+    const ScribaItem& item = items[size_t(m_nIndex)];
+    QTextCursor cursor(&m_pDocument->GetTextDocument());
+    std::vector<std::pair<int, int>> ranges;
+    if (item.IsRow()) {
+        for (int c = 0; c < item.table->columns(); ++c) {
+            const QTextTableCell cell = item.table->cellAt(item.row, c);
+            if (cell.row() == item.row && cell.column() == c)
+                ranges.emplace_back(cell.firstPosition(), cell.lastPosition());
+        }
+    } else {
+        ranges.emplace_back(item.block.position(), item.block.position() + item.block.length() - 1);
+    }
+    for (const auto& [from, to] : ranges) {
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        if (automaticColor) {
+            // Clearing a property takes each fragment's own format: a merge only adds.
+            std::vector<std::tuple<int, int, QTextCharFormat>> parts;
+            QTextDocument& text = m_pDocument->GetTextDocument();
+            for (QTextBlock b = text.findBlock(from); b.isValid() && b.position() <= to;
+                 b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment fragment = it.fragment();
+                    const int a = std::max(from, fragment.position());
+                    const int z = std::min(to, fragment.position() + fragment.length());
+                    if (a < z)
+                        parts.emplace_back(a, z, fragment.charFormat());
+                }
+            for (auto& [a, z, f] : parts) {
+                f.clearForeground();
+                cursor.setPosition(a);
+                cursor.setPosition(z, QTextCursor::KeepAnchor);
+                cursor.setCharFormat(f);
+            }
+        } else {
+            cursor.mergeCharFormat(format);
+        }
+    }
+}
+
+void ScribaParagraph::SetFont(int font)
+{
+    const QStringList& fonts = m_pDocument->GetFontTable();
+    if (font < 0 || font >= fonts.size())
+        return;
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList {fonts[font]});
+    merge(f);
+}
+
+void ScribaParagraph::SetFontSize(int points)
+{
+    if (points <= 0)
+        return;
+    QTextCharFormat f;
+    f.setFontPointSize(points);
+    merge(f);
+}
+
+void ScribaParagraph::SetFontForeColor(int color)
+{
+    if (color == ScribaAttrib::m_nAutomatic) {
+        merge(QTextCharFormat(), true);
+        return;
+    }
+    const QList<QColor>& colors = m_pDocument->GetColorTable();
+    if (color < 0 || color >= colors.size())
+        return;
+    QTextCharFormat f;
+    f.setForeground(colors[color]);
+    merge(f);
+}
+
+void ScribaParagraph::SetFontStyle(int mask, int style)
+{
+    QTextCharFormat f;
+    if (mask & ScribaAttrib::Bold)
+        f.setFontWeight(style & ScribaAttrib::Bold ? QFont::Bold : QFont::Normal);
+    if (mask & ScribaAttrib::Italic)
+        f.setFontItalic(style & ScribaAttrib::Italic);
+    if (mask & ScribaAttrib::Underline)
+        f.setFontUnderline(style & ScribaAttrib::Underline);
+    if (mask & ScribaAttrib::StrikeOut)
+        f.setFontStrikeOut(style & ScribaAttrib::StrikeOut);
+    merge(f);
 }
 
 // --- ScribaListParagraph -------------------------------------------------------
