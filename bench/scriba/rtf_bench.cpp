@@ -1,4 +1,4 @@
-// Reading and writing a rich text of about 1 MB: a long specification with
+// Reading and writing a rich text of about 1 MB: a long tender document with
 // formatted paragraphs, lists and a price table every few pages.
 
 #include <scriba/ScribaRtf.h>

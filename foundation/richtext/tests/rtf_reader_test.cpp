@@ -56,15 +56,15 @@ TEST(RtfReader, FixturesReadWithoutLossOfText)
         const char* file;
         const char16_t* text;
     } cases[] = {
-        {"wordpad.rtf",
+        {"simple_editor.rtf",
             u"Perché la città grassetto e corsivo.\r\nrosso sottolineato barrato\r\n"
             u"Centrato € euro\r\nRientrato\tcon tabulazione\r\ne a capo."},
-        {"word.rtf",
+        {"word_processor.rtf",
             u"Capitolato speciale d’appalto\r\n"
             u"L’impresa {nome ditta} esegue i lavori a regola d’arte… entro il {data}.\r\n"
             u"Scavi\r\nFondazioni\r\nPrimo punto\r\nVoce\tDescrizione\r\n"
             u"A.01\tScavo di sbancamento in terreno – asciutto\r\nZakoř šla fine."},
-        {"libreoffice.rtf",
+        {"office_suite.rtf",
             u"Accenti: àèéìòù e È maiuscola.\r\nUnicode a due byte: € e ≠ e αβ.\r\n"
             u"Привет\r\nevidenziato2x"},
         {"picture.rtf", u"Logo:  fine.\r\nMetafile: ."},
@@ -76,7 +76,7 @@ TEST(RtfReader, FixturesReadWithoutLossOfText)
 TEST(RtfReader, CharacterAndParagraphFormats)
 {
     QTextDocument document;
-    ASSERT_TRUE(ScribaReadRtf(document, fixture("wordpad.rtf")));
+    ASSERT_TRUE(ScribaReadRtf(document, fixture("simple_editor.rtf")));
 
     EXPECT_EQ(formatOf(document, QStringLiteral("grassetto")).fontWeight(), QFont::Bold);
     EXPECT_EQ(formatOf(document, QStringLiteral(" e ")).fontWeight(), QFont::Normal);
@@ -103,7 +103,7 @@ TEST(RtfReader, CharacterAndParagraphFormats)
     EXPECT_DOUBLE_EQ(indented.bottomMargin(), 120 / kScribaTwipsPerUnit);
 
     QTextDocument libre;
-    ASSERT_TRUE(ScribaReadRtf(libre, fixture("libreoffice.rtf")));
+    ASSERT_TRUE(ScribaReadRtf(libre, fixture("office_suite.rtf")));
     EXPECT_EQ(
         formatOf(libre, QStringLiteral("evidenziato")).background().color(), QColor(255, 255, 0));
     EXPECT_EQ(formatOf(libre, QStringLiteral("2")).verticalAlignment(),
@@ -116,7 +116,7 @@ TEST(RtfReader, CharacterAndParagraphFormats)
 TEST(RtfReader, WordListsTablesAndLinks)
 {
     QTextDocument document;
-    ASSERT_TRUE(ScribaReadRtf(document, fixture("word.rtf")));
+    ASSERT_TRUE(ScribaReadRtf(document, fixture("word_processor.rtf")));
 
     const QTextBlock scavi = document.find(QStringLiteral("Scavi")).block();
     ASSERT_NE(scavi.textList(), nullptr);
