@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -292,4 +294,37 @@ TEST(ScribaEditor, TablesAndContextMenu)
     EXPECT_EQ(menu->actions().front(), own);
     std::unique_ptr<QMenu> plain(ScribaGetContextMenu(&view));
     EXPECT_FALSE(plain->actions().contains(own));
+}
+
+TEST(ScribaEditor, CopyAndPasteKeepFormattingAsRtf)
+{
+    ScribaView source;
+    source.SetData(DByteBuffer("{\\rtf1 normale {\\b grassetto} fine}"));
+    source.SetSelection(8, 17);
+    source.copy();
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    ASSERT_NE(clipboard, nullptr);
+    ASSERT_TRUE(clipboard->hasFormat(QStringLiteral("text/rtf")));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("grassetto"));
+
+    ScribaView target;
+    target.SetData(DByteBuffer("{\\rtf1 [] }"));
+    target.SetSelection(1, 1);
+    target.paste();
+    ScribaDocument document = readBack(target);
+    QString text;
+    document.WriteText(text);
+    EXPECT_EQ(text, QStringLiteral("[grassetto] "));
+    EXPECT_EQ(formatIn(document, QStringLiteral("grassetto")).fontWeight(), QFont::Bold);
+
+    // RTF from another program, in its clipboard form with the closing zero byte.
+    QMimeData* outside = new QMimeData;
+    outside->setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1 {\\i esterno}}", 18) + '\0');
+    QApplication::clipboard()->setMimeData(outside);
+    target.SetSelection(0, 0);
+    target.paste();
+    document = readBack(target);
+    document.WriteText(text);
+    EXPECT_EQ(text, QStringLiteral("esterno[grassetto] "));
+    EXPECT_TRUE(formatIn(document, QStringLiteral("esterno")).fontItalic());
 }

@@ -233,7 +233,8 @@ TEST(RtfRoundTrip, WrittenFormIsStable)
 
 TEST(RtfRoundTrip, FixturesReadBackAsRead)
 {
-    for (const char* name : {"simple_editor.rtf", "word_processor.rtf", "office_suite.rtf", "picture.rtf"}) {
+    for (const char* name :
+        {"simple_editor.rtf", "word_processor.rtf", "office_suite.rtf", "picture.rtf"}) {
         QTextDocument document;
         ASSERT_TRUE(ScribaReadRtf(document, fixture(name)));
         EXPECT_EQ(roundTrip(document), dump(document)) << name;

@@ -71,9 +71,18 @@ public:
     virtual int SetEditorProperty(const char* name, long value);
     virtual int GetEditorProperty(const char* name, long& value);
 
+    // The clipboard and drag formats of rich text: the selection goes out as RTF
+    // (with its plain text), and RTF coming in keeps its formatting.
+    static QStringList RtfMimeTypes();
+
 Q_SIGNALS:
     void modifyChanged(bool modified);
     void readOnlyChanged(bool readOnly);
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void mergeFormat(const QTextCharFormat& format);

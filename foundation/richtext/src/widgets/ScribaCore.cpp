@@ -7,6 +7,7 @@
 #include <kernix/DTextUtil.h>
 
 #include <QMenu>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -264,6 +265,55 @@ int ScribaCore::GetEditorProperty(const char* name, long& value)
         return 0;
     value = *it;
     return 1;
+}
+
+QStringList ScribaCore::RtfMimeTypes()
+{
+    // The name other programs register the format under, and the MIME names.
+    return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
+        QStringLiteral("application/x-qt-windows-mime;value=\"Rich Text Format\"")};
+}
+
+bool ScribaCore::canInsertFromMimeData(const QMimeData* source) const
+{
+    for (const QString& type : RtfMimeTypes())
+        if (source->hasFormat(type))
+            return true;
+    return QTextEdit::canInsertFromMimeData(source);
+}
+
+void ScribaCore::insertFromMimeData(const QMimeData* source)
+{
+    for (const QString& type : RtfMimeTypes()) {
+        if (!source->hasFormat(type))
+            continue;
+        QByteArray rtf = source->data(type);
+        // The clipboard form ends with a zero byte.
+        while (rtf.endsWith('\0'))
+            rtf.chop(1);
+        QTextDocument pasted;
+        if (ScribaReadRtf(pasted, rtf)) {
+            textCursor().insertFragment(QTextDocumentFragment(&pasted));
+            ensureCursorVisible();
+            return;
+        }
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+QMimeData* ScribaCore::createMimeDataFromSelection() const
+{
+    const QTextDocumentFragment selection = textCursor().selection();
+    if (selection.isEmpty())
+        return QTextEdit::createMimeDataFromSelection();
+    // The base's data lists a fixed set of formats and would hide one added to it.
+    auto* data = new QMimeData;
+    data->setText(selection.toPlainText());
+    data->setHtml(selection.toHtml());
+    QTextDocument copy;
+    QTextCursor(&copy).insertFragment(selection);
+    data->setData(RtfMimeTypes().front(), ScribaWriteRtf(copy));
+    return data;
 }
 
 QMenu* ScribaGetContextMenu(ScribaCore* editor, QMenu* extra)
