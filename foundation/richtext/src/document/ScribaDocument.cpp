@@ -48,6 +48,63 @@ std::vector<ScribaItem> ScribaItems(const QTextDocument& document)
 
 namespace {
 
+// Walks the body: blocks (less the one before each table) and tables, stopping
+// when the visitor returns false. Rows are counted per table, not listed, so
+// finding a paragraph costs the number of blocks and tables, not of rows.
+template <class Visit> void walkBody(const QTextDocument& document, Visit visit)
+{
+    const QTextFrame* root = document.rootFrame();
+    for (auto it = root->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            if (auto* table = qobject_cast<QTextTable*>(frame))
+                if (!visit(QTextBlock(), table))
+                    return;
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        auto next = it;
+        ++next;
+        if (block.length() <= 1 && !next.atEnd() && next.currentFrame())
+            continue;
+        if (!visit(block, nullptr))
+            return;
+    }
+}
+
+} // namespace
+
+bool ScribaItemAt(const QTextDocument& document, int index, ScribaItem& item)
+{
+    if (index < 0)
+        return false;
+    int count = 0;
+    bool found = false;
+    walkBody(document, [&](const QTextBlock& block, QTextTable* table) {
+        const int size = table ? table->rows() : 1;
+        if (index < count + size) {
+            item = table ? ScribaItem {QTextBlock(), table, index - count}
+                         : ScribaItem {block, nullptr, 0};
+            found = true;
+            return false;
+        }
+        count += size;
+        return true;
+    });
+    return found;
+}
+
+int ScribaItemCount(const QTextDocument& document)
+{
+    int count = 0;
+    walkBody(document, [&](const QTextBlock&, QTextTable* table) {
+        count += table ? table->rows() : 1;
+        return true;
+    });
+    return count;
+}
+
+namespace {
+
 QString cellText(const QTextTableCell& cell)
 {
     QString text;
@@ -174,11 +231,11 @@ namespace {
 
 bool rowOf(ScribaDocument* document, int paragraph, QTextTable*& table, int& row)
 {
-    const std::vector<ScribaItem> items = ScribaItems(document->GetTextDocument());
-    if (paragraph < 0 || size_t(paragraph) >= items.size() || !items[size_t(paragraph)].IsRow())
+    ScribaItem item;
+    if (!ScribaItemAt(document->GetTextDocument(), paragraph, item) || !item.IsRow())
         return false;
-    table = items[size_t(paragraph)].table;
-    row = items[size_t(paragraph)].row;
+    table = item.table;
+    row = item.row;
     return true;
 }
 
@@ -249,10 +306,10 @@ namespace {
 
 bool blockOf(const ScribaDocument* document, int paragraph, QTextBlock& block)
 {
-    const std::vector<ScribaItem> items = ScribaItems(document->GetTextDocument());
-    if (paragraph < 0 || size_t(paragraph) >= items.size() || items[size_t(paragraph)].IsRow())
+    ScribaItem item;
+    if (!ScribaItemAt(document->GetTextDocument(), paragraph, item) || item.IsRow())
         return false;
-    block = items[size_t(paragraph)].block;
+    block = item.block;
     return true;
 }
 
@@ -260,8 +317,8 @@ bool blockOf(const ScribaDocument* document, int paragraph, QTextBlock& block)
 
 bool ScribaParagraph::IsRow() const
 {
-    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
-    return m_nIndex >= 0 && size_t(m_nIndex) < items.size() && items[size_t(m_nIndex)].IsRow();
+    ScribaItem item;
+    return ScribaItemAt(m_pDocument->GetTextDocument(), m_nIndex, item) && item.IsRow();
 }
 
 int ScribaParagraph::GetLength() const
@@ -363,10 +420,9 @@ void ScribaParagraph::SetJustify(int justify)
 
 void ScribaParagraph::merge(const QTextCharFormat& format, bool automaticColor)
 {
-    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
-    if (m_nIndex < 0 || size_t(m_nIndex) >= items.size())
+    ScribaItem item;
+    if (!ScribaItemAt(m_pDocument->GetTextDocument(), m_nIndex, item))
         return;
-    const ScribaItem& item = items[size_t(m_nIndex)];
     QTextCursor cursor(&m_pDocument->GetTextDocument());
     std::vector<std::pair<int, int>> ranges;
     if (item.IsRow()) {
@@ -457,7 +513,7 @@ void ScribaParagraph::SetFontStyle(int mask, int style)
 
 int ScribaListParagraph::GetCount() const
 {
-    return int(ScribaItems(m_pDocument->GetTextDocument()).size());
+    return ScribaItemCount(m_pDocument->GetTextDocument());
 }
 
 ScribaParagraph* ScribaListParagraph::GetParagraph(int index)
@@ -487,22 +543,21 @@ int ScribaListParagraph::AddParagraph()
 
 int ScribaListParagraph::InsertParagraph(int index)
 {
-    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
-    if (index < 0 || size_t(index) >= items.size())
+    ScribaItem item;
+    if (!ScribaItemAt(m_pDocument->GetTextDocument(), index, item))
         return AddParagraph();
-    if (items[size_t(index)].IsRow())
+    if (item.IsRow())
         return -1;
-    QTextCursor cursor(items[size_t(index)].block);
+    QTextCursor cursor(item.block);
     cursor.insertBlock();
     return index;
 }
 
 void ScribaListParagraph::RemoveParagraph(int index)
 {
-    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
-    if (index < 0 || size_t(index) >= items.size())
+    ScribaItem item;
+    if (!ScribaItemAt(m_pDocument->GetTextDocument(), index, item))
         return;
-    const ScribaItem& item = items[size_t(index)];
     if (item.IsRow()) {
         item.table->removeRows(item.row, 1);
         return;
@@ -729,10 +784,9 @@ void ScribaDocument::WriteText(QString& text, unsigned limit, int whole) const
 
 bool ScribaDocument::CursorAt(const ScribaPosition& position, QTextCursor& cursor) const
 {
-    const std::vector<ScribaItem> items = ScribaItems(*m_pDocument);
-    if (position.m_nParagraph < 0 || size_t(position.m_nParagraph) >= items.size())
+    ScribaItem item;
+    if (!ScribaItemAt(*m_pDocument, position.m_nParagraph, item))
         return false;
-    const ScribaItem& item = items[size_t(position.m_nParagraph)];
     int first;
     int last;
     if (item.IsRow()) {

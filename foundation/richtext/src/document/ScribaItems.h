@@ -20,6 +20,9 @@ struct ScribaItem
 };
 
 std::vector<ScribaItem> ScribaItems(const QTextDocument& document);
+// One paragraph by its index; false when there is none.
+bool ScribaItemAt(const QTextDocument& document, int index, ScribaItem& item);
+int ScribaItemCount(const QTextDocument& document);
 
 // The text of an item: a block's text, or the row's cells joined by tabs.
 QString ScribaItemText(const ScribaItem& item);
