@@ -765,10 +765,10 @@ void ScribaDocument::Save(DByteBuffer& buffer) const
     }
 }
 
-void ScribaDocument::WriteText(QString& text, unsigned limit, int whole) const
+QString ScribaPlainText(const QTextDocument& document)
 {
-    const std::vector<ScribaItem> items = ScribaItems(*m_pDocument);
-    text.clear();
+    const std::vector<ScribaItem> items = ScribaItems(document);
+    QString text;
     for (size_t i = 0; i < items.size(); ++i) {
         const bool last = i + 1 == items.size();
         // The block that closes a document behind a table is no line of text.
@@ -779,6 +779,12 @@ void ScribaDocument::WriteText(QString& text, unsigned limit, int whole) const
             text += QStringLiteral("\r\n");
         text += plainOf(ScribaItemText(items[i]));
     }
+    return text;
+}
+
+void ScribaDocument::WriteText(QString& text, unsigned limit, int whole) const
+{
+    text = ScribaPlainText(*m_pDocument);
     DLimitString(text, limit, whole);
 }
 

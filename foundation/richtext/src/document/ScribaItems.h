@@ -26,3 +26,6 @@ int ScribaItemCount(const QTextDocument& document);
 
 // The text of an item: a block's text, or the row's cells joined by tabs.
 QString ScribaItemText(const ScribaItem& item);
+
+// The plain text of a document as ScribaDocument::WriteText gives it, uncut.
+QString ScribaPlainText(const QTextDocument& document);

@@ -3,6 +3,8 @@
 #include <scriba/ScribaDocument.h>
 #include <scriba/ScribaRtf.h>
 
+#include "document/ScribaItems.h"
+
 #include <kernix/DByteBuffer.h>
 #include <kernix/DTextUtil.h>
 
@@ -43,9 +45,8 @@ void ScribaCore::GetDataRTF(DByteBuffer& buffer) const
 
 void ScribaCore::GetDataText(QString& text, unsigned limit, int whole) const
 {
-    ScribaDocument copy;
-    copy.SetRtf(ScribaWriteRtf(*document()));
-    copy.WriteText(text, limit, whole);
+    text = ScribaPlainText(*document());
+    DLimitString(text, limit, whole);
 }
 
 int ScribaCore::IsEmpty() const
