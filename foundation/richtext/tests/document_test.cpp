@@ -376,3 +376,48 @@ TEST(ScribaDocument, ParagraphStyling)
     EXPECT_EQ(format("due").foreground().style(), Qt::NoBrush);
     EXPECT_EQ(format("due").fontWeight(), QFont::Bold);
 }
+
+TEST(ScribaDocument, TableRowsCollectedApartUntilUsed)
+{
+    ScribaDocument document;
+    document.InitTable();
+    ScribaListParagraph& list = document.GetListParagraph();
+    const auto addRow = [&](std::initializer_list<const char*> cells, int width) {
+        const int p = list.AddParagraph();
+        auto* row = static_cast<ScribaRow*>(list.GetParagraph(p)->AddObject(ScribaObject::Row));
+        EXPECT_NE(row, nullptr);
+        int c = 0;
+        for (const char* text : cells) {
+            ScribaCell* cell = row->AddCell();
+            cell->SetWidth(width);
+            ScribaPosition position(p, -1, c++);
+            EXPECT_EQ(document.Insert(position, QString::fromUtf8(text)), 1);
+        }
+        return p;
+    };
+    EXPECT_EQ(addRow({"a", "b"}, 1000), 0);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_TRUE(list.GetParagraph(0)->IsRow());
+    EXPECT_EQ(list.GetParagraph(0)->GetRow()->GetCell(1)->GetWidth(), 1000);
+
+    // Rich text and text in front of it in a cell still being built.
+    ScribaPosition front(0, 0, 1);
+    EXPECT_EQ(document.Insert(front, DByteBuffer("{\\rtf1 {\\b B}}")), 1);
+    EXPECT_EQ(document.Insert(front, QStringLiteral(">")), 1);
+
+    // Any other use puts the rows in; rows added later join the same table.
+    EXPECT_EQ(textOf(document), QStringLiteral("a\t>Bb"));
+    EXPECT_EQ(addRow({"c", "d", "e"}, 500), 1);
+    EXPECT_EQ(textOf(document), QStringLiteral("a\t>Bb\t\r\nc\td\te"));
+    EXPECT_EQ(document.GetTextDocument().rootFrame()->childFrames().size(), 1);
+    QTextCursor bold = document.GetTextDocument().find(
+        QStringLiteral("B"), 0, QTextDocument::FindCaseSensitively);
+    EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
+
+    // Two paragraphs asked for in a row are two paragraphs.
+    ScribaDocument twice;
+    twice.InitTable();
+    EXPECT_EQ(twice.GetListParagraph().AddParagraph(), 0);
+    EXPECT_EQ(twice.GetListParagraph().AddParagraph(), 1);
+    EXPECT_EQ(twice.GetListParagraph().GetCount(), 2);
+}

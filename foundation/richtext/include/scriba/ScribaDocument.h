@@ -223,8 +223,9 @@ public:
     ScribaDocument& operator=(const ScribaDocument& other);
     virtual ~ScribaDocument();
 
-    QTextDocument& GetTextDocument() { return *m_pDocument; }
-    const QTextDocument& GetTextDocument() const { return *m_pDocument; }
+    // The text document, with any table rows still being built put in.
+    QTextDocument& GetTextDocument();
+    const QTextDocument& GetTextDocument() const;
 
     void Empty();
     // No paragraph, or one empty paragraph.
@@ -263,7 +264,10 @@ public:
     int Insert(ScribaPosition& position, const DByteBuffer& richText);
     void Remove(const ScribaPosition& from, const ScribaPosition& to);
 
-    // Prepares an empty document to receive a table built row by row.
+    // Prepares an empty document to receive a table built row by row. The rows
+    // are collected apart and put into the text document at once when anything
+    // else uses the document: a text document grown row by row spends time in
+    // proportion to its size at each row.
     void InitTable();
     ScribaListParagraph& GetListParagraph() { return m_list; }
     ScribaListParagraph& GetListParagraphInternal() { return m_list; }
@@ -310,7 +314,15 @@ private:
 
     void ResetHandles();
     int UsedCells(const void* table, int row) const;
-    void SetUsedCells(const void* table, int row, int count);
+    void SetUsedCells(const void* table, int row, int count) const;
+    // Puts the rows being built into the text document.
+    void Flush() const;
+    // The row being built at that paragraph, or null.
+    struct PendingCell;
+    std::vector<PendingCell>* PendingRow(int paragraph) const;
+
+    struct Pending;
+    mutable std::unique_ptr<Pending> m_pPending;
 
     struct UsedCell
     {
@@ -318,8 +330,8 @@ private:
         int row;
         int count;
     };
-    std::vector<UsedCell> m_used;
-    int m_nClaimedBlock = -1;
+    mutable std::vector<UsedCell> m_used;
+    mutable int m_nClaimedBlock = -1;
 
     std::unique_ptr<QTextDocument> m_pDocument;
     ScribaListParagraph m_list;

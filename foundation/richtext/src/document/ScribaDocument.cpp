@@ -24,6 +24,34 @@
 
 #include <algorithm>
 #include <tuple>
+#include <variant>
+
+// Rows of a table being built, kept apart until the table goes in at once.
+struct ScribaDocument::PendingCell
+{
+    int width = 0; // twips, 0 when not given
+    // Plain texts and rich texts in their order.
+    std::vector<std::variant<QString, QTextDocumentFragment>> pieces;
+
+    int TextLength() const
+    {
+        int length = 0;
+        for (const auto& piece : pieces) {
+            if (const QString* text = std::get_if<QString>(&piece))
+                length += int(text->size());
+            else
+                return -1;
+        }
+        return length;
+    }
+};
+
+struct ScribaDocument::Pending
+{
+    int first = 0; // the paragraph index of the first row
+    std::vector<std::vector<PendingCell>> rows;
+    bool claimed = false; // the paragraph after the rows was handed out
+};
 
 std::vector<ScribaItem> ScribaItems(const QTextDocument& document)
 {
@@ -243,6 +271,8 @@ bool rowOf(ScribaDocument* document, int paragraph, QTextTable*& table, int& row
 
 int ScribaCell::GetWidth() const
 {
+    if (auto* row = m_pDocument->PendingRow(m_nParagraph))
+        return m_nCell < int(row->size()) ? (*row)[size_t(m_nCell)].width : 0;
     QTextTable* table;
     int row;
     if (!rowOf(m_pDocument, m_nParagraph, table, row))
@@ -255,6 +285,11 @@ int ScribaCell::GetWidth() const
 
 void ScribaCell::SetWidth(int twips)
 {
+    if (auto* row = m_pDocument->PendingRow(m_nParagraph)) {
+        if (m_nCell < int(row->size()))
+            (*row)[size_t(m_nCell)].width = std::max(0, twips);
+        return;
+    }
     QTextTable* table;
     int row;
     if (!rowOf(m_pDocument, m_nParagraph, table, row) || m_nCell >= table->columns())
@@ -271,6 +306,14 @@ void ScribaCell::SetWidth(int twips)
 
 ScribaCell* ScribaRow::AddCell()
 {
+    if (auto* row = m_pDocument->PendingRow(m_nParagraph)) {
+        if (row->size() >= 64)
+            return nullptr;
+        row->emplace_back();
+        m_pDocument->m_cells.push_back(
+            std::make_unique<ScribaCell>(m_pDocument, m_nParagraph, int(row->size()) - 1));
+        return m_pDocument->m_cells.back().get();
+    }
     QTextTable* table;
     int row;
     if (!rowOf(m_pDocument, m_nParagraph, table, row))
@@ -285,6 +328,8 @@ ScribaCell* ScribaRow::AddCell()
 
 int ScribaRow::GetCellCount() const
 {
+    if (auto* row = m_pDocument->PendingRow(m_nParagraph))
+        return int(row->size());
     QTextTable* table;
     int row;
     if (!rowOf(m_pDocument, m_nParagraph, table, row))
@@ -317,6 +362,8 @@ bool blockOf(const ScribaDocument* document, int paragraph, QTextBlock& block)
 
 bool ScribaParagraph::IsRow() const
 {
+    if (m_pDocument->PendingRow(m_nIndex))
+        return true;
     ScribaItem item;
     return ScribaItemAt(m_pDocument->GetTextDocument(), m_nIndex, item) && item.IsRow();
 }
@@ -369,6 +416,13 @@ ScribaObject* ScribaParagraph::AddObject(ScribaObject::ObjectType type, int)
 {
     if (type != ScribaObject::Row)
         return nullptr;
+    if (ScribaDocument::Pending* pending = m_pDocument->m_pPending.get();
+        pending && pending->claimed && m_nIndex == pending->first + int(pending->rows.size())) {
+        pending->rows.emplace_back();
+        pending->claimed = false;
+        m_pDocument->m_rows.push_back(std::make_unique<ScribaRow>(m_pDocument, m_nIndex));
+        return m_pDocument->m_rows.back().get();
+    }
     QTextBlock block;
     if (!blockOf(m_pDocument, m_nIndex, block) || block.length() > 1)
         return nullptr;
@@ -513,11 +567,20 @@ void ScribaParagraph::SetFontStyle(int mask, int style)
 
 int ScribaListParagraph::GetCount() const
 {
+    if (const ScribaDocument::Pending* pending = m_pDocument->m_pPending.get())
+        return pending->first + int(pending->rows.size()) + 1;
     return ScribaItemCount(m_pDocument->GetTextDocument());
 }
 
 ScribaParagraph* ScribaListParagraph::GetParagraph(int index)
 {
+    if (m_pDocument->m_pPending) {
+        // Handles of the rows being built, and of the paragraph after them.
+        if (index < 0 || index >= GetCount())
+            return nullptr;
+        m_pDocument->m_paragraphs.push_back(std::make_unique<ScribaParagraph>(m_pDocument, index));
+        return m_pDocument->m_paragraphs.back().get();
+    }
     if (index < 0 || index >= GetCount())
         return nullptr;
     m_pDocument->m_paragraphs.push_back(std::make_unique<ScribaParagraph>(m_pDocument, index));
@@ -526,6 +589,13 @@ ScribaParagraph* ScribaListParagraph::GetParagraph(int index)
 
 int ScribaListParagraph::AddParagraph()
 {
+    if (ScribaDocument::Pending* pending = m_pDocument->m_pPending.get()) {
+        if (!pending->claimed) {
+            pending->claimed = true;
+            return pending->first + int(pending->rows.size());
+        }
+        m_pDocument->Flush();
+    }
     QTextDocument& document = m_pDocument->GetTextDocument();
     const QTextBlock last = document.lastBlock();
     const bool lone = document.blockCount() == 1 && document.rootFrame()->childFrames().isEmpty();
@@ -652,7 +722,7 @@ int ScribaDocument::UsedCells(const void* table, int row) const
     return t->columns();
 }
 
-void ScribaDocument::SetUsedCells(const void* table, int row, int count)
+void ScribaDocument::SetUsedCells(const void* table, int row, int count) const
 {
     for (UsedCell& u : m_used)
         if (u.table == table && u.row == row) {
@@ -664,6 +734,7 @@ void ScribaDocument::SetUsedCells(const void* table, int row, int count)
 
 void ScribaDocument::Empty()
 {
+    m_pPending.reset();
     m_pDocument->clear();
     m_colors.clear();
     m_fonts.clear();
@@ -672,6 +743,7 @@ void ScribaDocument::Empty()
 
 bool ScribaDocument::IsEmpty() const
 {
+    Flush();
     return m_pDocument->blockCount() <= 1 && m_pDocument->characterCount() <= 1
         && m_pDocument->rootFrame()->childFrames().isEmpty();
 }
@@ -680,6 +752,8 @@ void ScribaDocument::Copy(const ScribaDocument* other)
 {
     if (!other || other == this)
         return;
+    other->Flush();
+    m_pPending.reset();
     m_pDocument.reset(other->m_pDocument->clone());
     m_pDocument->setUndoRedoEnabled(false);
     m_colors = other->m_colors;
@@ -691,6 +765,8 @@ void ScribaDocument::Move(ScribaDocument& other)
 {
     if (&other == this)
         return;
+    Flush();
+    other.Flush();
     std::swap(m_pDocument, other.m_pDocument);
     m_colors = std::move(other.m_colors);
     m_fonts = std::move(other.m_fonts);
@@ -740,6 +816,7 @@ int ScribaDocument::Load(const QString& text, int length)
 
 QByteArray ScribaDocument::GetRtf() const
 {
+    Flush();
     return ScribaWriteRtf(*m_pDocument);
 }
 
@@ -750,6 +827,7 @@ void ScribaDocument::WriteRtf(ScribaWriteRtfArchive& archive) const
 
 bool ScribaDocument::SetRtf(QByteArrayView rtf)
 {
+    Flush();
     ResetHandles();
     return ScribaReadRtf(*m_pDocument, rtf);
 }
@@ -784,12 +862,14 @@ QString ScribaPlainText(const QTextDocument& document)
 
 void ScribaDocument::WriteText(QString& text, unsigned limit, int whole) const
 {
+    Flush();
     text = ScribaPlainText(*m_pDocument);
     DLimitString(text, limit, whole);
 }
 
 bool ScribaDocument::CursorAt(const ScribaPosition& position, QTextCursor& cursor) const
 {
+    Flush();
     ScribaItem item;
     if (!ScribaItemAt(*m_pDocument, position.m_nParagraph, item))
         return false;
@@ -812,6 +892,7 @@ bool ScribaDocument::CursorAt(const ScribaPosition& position, QTextCursor& curso
 
 QString ScribaDocument::GetText(const ScribaPosition& from, const ScribaPosition& to) const
 {
+    Flush();
     QTextCursor a;
     QTextCursor b;
     if (!CursorAt(from, a) || !CursorAt(to, b))
@@ -824,6 +905,7 @@ QString ScribaDocument::GetText(const ScribaPosition& from, const ScribaPosition
 
 void ScribaDocument::Add(const QString& text, int length)
 {
+    Flush();
     QString t = length < 0 ? text : text.left(length);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor cursor(m_pDocument.get());
@@ -833,6 +915,8 @@ void ScribaDocument::Add(const QString& text, int length)
 
 void ScribaDocument::AddDocument(const ScribaDocument& other)
 {
+    Flush();
+    other.Flush();
     if (other.IsEmpty())
         return;
     if (IsEmpty()) {
@@ -847,6 +931,8 @@ void ScribaDocument::AddDocument(const ScribaDocument& other)
 
 void ScribaDocument::InsertDocument(const ScribaPosition& position, const ScribaDocument& other)
 {
+    Flush();
+    other.Flush();
     QTextCursor cursor;
     if (CursorAt(position, cursor))
         cursor.insertFragment(QTextDocumentFragment(other.m_pDocument.get()));
@@ -854,6 +940,24 @@ void ScribaDocument::InsertDocument(const ScribaPosition& position, const Scriba
 
 int ScribaDocument::Insert(ScribaPosition& position, const QString& text, int length)
 {
+    if (auto* row = PendingRow(position.m_nParagraph)) {
+        if (position.m_nCell < 0 || position.m_nCell >= int(row->size()))
+            return 0;
+        PendingCell& cell = (*row)[size_t(position.m_nCell)];
+        QString t = length < 0 ? text : text.left(std::max(0, length));
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const int size = cell.TextLength();
+        if (position.m_nOffset == 0 || position.m_nOffset < 0 || position.m_nOffset == size) {
+            if (position.m_nOffset == 0)
+                cell.pieces.insert(cell.pieces.begin(), t);
+            else
+                cell.pieces.emplace_back(t);
+            if (position.m_nOffset >= 0 && !t.contains(u'\n'))
+                position.m_nOffset += int(t.size());
+            return 1;
+        }
+    }
+    Flush();
     QTextCursor cursor;
     if (!CursorAt(position, cursor))
         return 0;
@@ -871,6 +975,21 @@ int ScribaDocument::Insert(ScribaPosition& position, const DByteBuffer& richText
     ScribaDocument other;
     if (!other.Load(richText))
         return 0;
+    if (auto* row = PendingRow(position.m_nParagraph)) {
+        if (position.m_nCell < 0 || position.m_nCell >= int(row->size()))
+            return 0;
+        PendingCell& cell = (*row)[size_t(position.m_nCell)];
+        const QTextDocumentFragment fragment(other.m_pDocument.get());
+        if (position.m_nOffset == 0) {
+            cell.pieces.insert(cell.pieces.begin(), fragment);
+            return 1;
+        }
+        if (position.m_nOffset < 0) {
+            cell.pieces.emplace_back(fragment);
+            return 1;
+        }
+    }
+    Flush();
     QTextCursor cursor;
     if (!CursorAt(position, cursor))
         return 0;
@@ -880,6 +999,7 @@ int ScribaDocument::Insert(ScribaPosition& position, const DByteBuffer& richText
 
 void ScribaDocument::Remove(const ScribaPosition& from, const ScribaPosition& to)
 {
+    Flush();
     QTextCursor a;
     QTextCursor b;
     if (!CursorAt(from, a) || !CursorAt(to, b))
@@ -891,10 +1011,82 @@ void ScribaDocument::Remove(const ScribaPosition& from, const ScribaPosition& to
 void ScribaDocument::InitTable()
 {
     Empty();
+    m_pPending = std::make_unique<Pending>();
+}
+
+QTextDocument& ScribaDocument::GetTextDocument()
+{
+    Flush();
+    return *m_pDocument;
+}
+
+const QTextDocument& ScribaDocument::GetTextDocument() const
+{
+    Flush();
+    return *m_pDocument;
+}
+
+std::vector<ScribaDocument::PendingCell>* ScribaDocument::PendingRow(int paragraph) const
+{
+    if (!m_pPending)
+        return nullptr;
+    const int row = paragraph - m_pPending->first;
+    if (row < 0 || row >= int(m_pPending->rows.size()))
+        return nullptr;
+    return &m_pPending->rows[size_t(row)];
+}
+
+void ScribaDocument::Flush() const
+{
+    if (!m_pPending)
+        return;
+    const std::unique_ptr<Pending> pending = std::move(m_pPending);
+    if (pending->rows.empty()) {
+        m_nClaimedBlock = pending->claimed ? m_pDocument->lastBlock().blockNumber() : -1;
+        return;
+    }
+    int columns = 1;
+    for (const auto& row : pending->rows)
+        columns = std::max(columns, int(row.size()));
+
+    QTextTableFormat format;
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setBorder(1);
+    // A column takes the width of the first row that gives one.
+    QList<QTextLength> widths(columns);
+    for (const auto& row : pending->rows)
+        for (size_t c = 0; c < row.size(); ++c)
+            if (row[c].width > 0 && widths[qsizetype(c)].type() != QTextLength::FixedLength)
+                widths[qsizetype(c)]
+                    = QTextLength(QTextLength::FixedLength, row[c].width / kScribaTwipsPerUnit);
+    format.setColumnWidthConstraints(widths);
+
+    QTextCursor cursor(m_pDocument.get());
+    cursor.movePosition(QTextCursor::End);
+    QTextTable* table = cursor.insertTable(int(pending->rows.size()), columns, format);
+    for (size_t r = 0; r < pending->rows.size(); ++r) {
+        const auto& row = pending->rows[r];
+        SetUsedCells(table, int(r), int(row.size()));
+        for (size_t c = 0; c < row.size(); ++c) {
+            QTextCursor cell = table->cellAt(int(r), int(c)).firstCursorPosition();
+            for (const auto& piece : row[c].pieces) {
+                if (const QString* text = std::get_if<QString>(&piece))
+                    cell.insertText(*text);
+                else
+                    cell.insertFragment(std::get<QTextDocumentFragment>(piece));
+            }
+        }
+    }
+    // The paragraph handed out after the rows is the block the table leaves.
+    m_nClaimedBlock = pending->claimed ? m_pDocument->lastBlock().blockNumber() : -1;
 }
 
 int ScribaDocument::FindKey(QChar open, QChar close, ScribaKey& key) const
 {
+    Flush();
     const int from = std::max(0, key.m_nSearch);
     for (QTextBlock b = m_pDocument->findBlock(from); b.isValid(); b = b.next()) {
         const QString text = b.text();
@@ -923,6 +1115,7 @@ int ScribaDocument::FindKey(QChar open, QChar close, ScribaKey& key) const
 
 void ScribaDocument::ReplaceKey(ScribaKey& key, const QString* text)
 {
+    Flush();
     if (key.m_nStart < 0)
         return;
     QTextCursor cursor(m_pDocument.get());
@@ -944,6 +1137,8 @@ void ScribaDocument::ReplaceKey(ScribaKey& key, const QString* text)
 
 void ScribaDocument::ReplaceKey(ScribaKey& key, const ScribaDocument& document)
 {
+    Flush();
+    document.Flush();
     if (key.m_nStart < 0)
         return;
     QTextCursor cursor(m_pDocument.get());
@@ -977,6 +1172,7 @@ int ScribaDocument::AddFont(const QString& family)
 
 int ScribaDocument::WordWrap(QPaintDevice* device, int width)
 {
+    Flush();
     m_lines.clear();
     m_pDocument->documentLayout()->setPaintDevice(device);
     m_pDocument->setDocumentMargin(0);
@@ -1007,6 +1203,7 @@ ScribaDocument::LineInfo ScribaDocument::GetLine(int index) const
 
 void ScribaDocument::Draw(QPainter& painter, const QRect& rect, int first, int last) const
 {
+    Flush();
     if (m_lines.empty())
         return;
     first = std::clamp(first, 0, int(m_lines.size()) - 1);
