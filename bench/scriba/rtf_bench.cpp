@@ -1,7 +1,10 @@
 // Reading and writing a rich text of about 1 MB: a long tender document with
 // formatted paragraphs, lists and a price table every few pages.
 
+#include <scriba/ScribaDocument.h>
 #include <scriba/ScribaRtf.h>
+
+#include <kernix/DByteBuffer.h>
 
 #include <benchmark/benchmark.h>
 
@@ -89,5 +92,31 @@ void BM_WriteRtf(benchmark::State& state)
     state.counters["bytes"] = double(rtf.size());
 }
 BENCHMARK(BM_WriteRtf)->Unit(benchmark::kMillisecond);
+
+// The RTF table of rows copied from a grid: built row by row, then stored.
+void BM_BuildTable(benchmark::State& state)
+{
+    ensureApplication();
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        ScribaDocument document;
+        document.InitTable();
+        ScribaPosition position;
+        for (int r = 0; r < rows; ++r) {
+            const int p = document.GetListParagraph().AddParagraph();
+            auto* row = static_cast<ScribaRow*>(
+                document.GetListParagraph().GetParagraph(p)->AddObject(ScribaObject::Row));
+            for (int c = 0; c < 4; ++c) {
+                row->AddCell()->SetWidth(1500);
+                position = ScribaPosition(p, 0, c);
+                document.Insert(position, QStringLiteral("voce %1.%2").arg(r).arg(c));
+            }
+        }
+        DByteBuffer stored;
+        document.Save(stored);
+        benchmark::DoNotOptimize(stored.GetSize());
+    }
+}
+BENCHMARK(BM_BuildTable)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
