@@ -1,0 +1,63 @@
+#pragma once
+
+// Settings that the bulk change of rich texts asks once and applies to many
+// texts: a font and a paragraph format, each with its dialog (Ask) and its
+// application (Set) to an editor's selection or to a whole document. A setting
+// left unset leaves that property of the text as it is. Also the language
+// chooser of the language markers.
+
+#include <scriba/scriba_export.h>
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <climits>
+
+class QWidget;
+class ScribaCore;
+class ScribaDocument;
+
+class SCRIBA_EXPORT ScribaFontInfo
+{
+public:
+    ScribaFontInfo();
+    virtual ~ScribaFontInfo();
+
+    // The font dialog; true when confirmed (the dialog's font is then set whole).
+    bool Ask(QWidget* parent);
+    void Set(ScribaCore* editor) const;
+    void Set(ScribaDocument& document) const;
+
+    QString m_strFamily; // empty: unchanged
+    double m_dPointSize = 0; // 0: unchanged
+    int m_nBold = -1; // -1 unchanged, 0 off, 1 on; likewise below
+    int m_nItalic = -1;
+    int m_nUnderline = -1;
+    QColor m_color; // invalid: unchanged
+};
+
+class SCRIBA_EXPORT ScribaParagraphInfo
+{
+public:
+    static constexpr int kUnchanged = INT_MIN;
+
+    ScribaParagraphInfo();
+    virtual ~ScribaParagraphInfo();
+
+    // The paragraph dialog; true when confirmed (every value is then set).
+    bool Ask(QWidget* parent);
+    void Set(ScribaCore* editor) const;
+    void Set(ScribaDocument& document) const;
+
+    int m_nJustify = -1; // 0 left, 1 right, 2 centre, 3 justified, -1 unchanged
+    int m_nLeftTwips = kUnchanged;
+    int m_nRightTwips = kUnchanged;
+    int m_nFirstTwips = kUnchanged;
+    int m_nBeforeTwips = kUnchanged;
+    int m_nAfterTwips = kUnchanged;
+};
+
+// Asks for a language (any text, or one of the usual ones); empty when cancelled.
+SCRIBA_EXPORT QString SelectLanguage(QWidget* parent);
+SCRIBA_EXPORT QString SelectLanguageSel(QWidget* parent, const QString& current);
