@@ -89,6 +89,9 @@ TABEX_EXPORT QString TabexConversionLogPath();
 namespace TabexString {
 enum : unsigned {
     PasswordNotConfirmed = 1007,
+    SearchMoreServers = 1008,
+    SizeUnknown = 1030,
+    DatabaseNameMissing = 1031,
     ConversionAsk = 1032,
     ConversionConfirm = 1033,
     DatabaseTooNew = 1034,
@@ -117,11 +120,22 @@ enum : unsigned {
     FileExists = 2023,
     ProcedureUnknown = 2024,
     FileMissing = 2025,
+    UseCreateOrBrowse = 15000,
     JetFileFilter = 15001,
+    LocalServer = 15002,
+    TimeoutNegative = 15003,
+    DatabaseNotInList = 15004,
+    LoginMissing = 15005,
+    ReindexTitle = 15006,
+    ReindexTable = 15007,
     DatabasePrefix = 15008,
     ProviderErrorHeading = 15009,
     CompactStatus = 15010,
     CompactTitle = 15011,
     NotClosedMessage = 15012,
+    EmptyPassword = 15013,
+    InvalidName = 15014,
+    ProgramMissing = 15015,
+    ProgramFailed = 15016,
 };
 }
