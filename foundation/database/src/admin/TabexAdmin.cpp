@@ -578,8 +578,16 @@ void TabexUsers::RemoveUser(TabexDatabase& server, const QString& login)
     TabexDatabases databases;
     databases.Load(server);
     for (const QString& name : databases.GetAllDatabases()) {
-        TempDatabase db(server.GetName(), name);
-        db.db.Execute(QStringLiteral("DROP OWNED BY ") + who);
+        // A database dropped meanwhile, or one this login may not enter, is
+        // passed over: if the role still holds rights there, DROP ROLE below
+        // refuses and says so.
+        TabexDatabase db;
+        try {
+            db.Open(TabexServerConnection(server.GetName(), name), 0);
+        } catch (const TabexException&) {
+            continue;
+        }
+        db.Execute(QStringLiteral("DROP OWNED BY ") + who);
     }
     server.Execute(QStringLiteral("DROP OWNED BY ") + who);
     server.Execute(QStringLiteral("DROP ROLE ") + who);
