@@ -237,3 +237,103 @@ TEST_P(ReportRecordsetTest, TreeRowsBecomeChainsOfOneGroup)
 }
 
 TABEX_BACKENDS(ReportRecordsetTest);
+
+// ---- print rows ----
+
+namespace {
+
+class SummaryOption : public TabexRecordsetReportGroup::Option
+{
+};
+
+class OptionIdGroup : public IdGroup
+{
+public:
+    Option* GetOption() override { return &option; }
+    SummaryOption option;
+};
+
+QStringList rows(TabexRecordsetReport& report)
+{
+    static const char* names[] = {"", "H", "S", "r", "T", "D"};
+    QStringList out;
+    TabexRecordsetReportSummary summary(report);
+    while (summary.next()) {
+        POSITION* p = summary.position();
+        out << QStringLiteral("%1%2%3%4")
+                   .arg(QLatin1String(names[summary.typePrint()]))
+                   .arg(report.IsRoot(p) ? QStringLiteral("R") : QString::number(p->id))
+                   .arg(summary.IsPrintable() ? QString() : QStringLiteral("!"))
+                   .arg(summary.IsInSummary() ? QStringLiteral("s") : QString());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ReportSummary, LeavesWithoutDetailsAreDetailRowsOfTheRoot)
+{
+    TabexRecordsetReport report;
+    IdGroup g;
+    report.AddGroup(1, QStringLiteral("G"), &g);
+    TabexRecordsetReportKey key(&report);
+    for (long id : {2L, 1L}) {
+        setKey(key, 1, id);
+        report.GetNode(key, true);
+    }
+    // The root's head is never returned; its summary start is not printable.
+    EXPECT_EQ(rows(report), (QStringList {"SR!s", "D1s", "D2s", "TRs"}));
+    TabexRecordsetReport empty;
+    TabexRecordsetReportSummary none(empty);
+    EXPECT_FALSE(none.next());
+}
+
+TEST(ReportSummary, SummaryOfAnElementFollowsTheLevelBelow)
+{
+    TabexRecordsetReport report;
+    OptionIdGroup outer;
+    OptionIdGroup inner;
+    report.AddGroup(1, QStringLiteral("A"), &outer);
+    report.AddGroup(2, QStringLiteral("B"), &inner);
+    TabexRecordsetReportKey key(&report);
+    for (const auto& r : {std::pair {1, 10}, {1, 11}, {2, 12}}) {
+        setKey(key, 1, r.first);
+        setKey(key, 2, r.second);
+        report.GetNode(key, true);
+    }
+    // Leaves without details are detail rows between their parent's summary
+    // start (not printed) and its total; the root's summary lists its children.
+    EXPECT_EQ(rows(report),
+        (QStringList {"H1", "S1!s", "D10s", "D11s", "T1s", "H2", "S2!s", "D12s", "T2s", "SRs",
+            "r1s", "r2s", "TRs"}));
+
+    // The root's summary follows the level below it: not wanted, its start and
+    // rows are not printed, and the grand total no longer counts as in it.
+    outer.option.m_bPrintSummary = false;
+    EXPECT_EQ(rows(report).mid(9), (QStringList {"SR!s", "r1!s", "r2!s", "TR"}));
+
+    // No summary and no total on the upper level, no summary below it either:
+    // an element's total is not printed when its summary start is not.
+    outer.option.m_bPrintTotal = false;
+    inner.option.m_bPrintSummary = false;
+    EXPECT_TRUE(rows(report).contains(QStringLiteral("T1!s")));
+}
+
+TEST(ReportSummary, NewPagesAndHeads)
+{
+    TabexRecordsetReport report;
+    IdGroup g;
+    report.AddGroup(1, QStringLiteral("G"), &g);
+    TabexRecordsetReportKey key(&report);
+    for (long id : {1L, 2L}) {
+        setKey(key, 1, id);
+        report.GetNode(key, true);
+    }
+    POSITION* first = report.GetFirstChildren(report.GetRoot());
+    EXPECT_FALSE(report.IsPrintNewPage(first, TabexRecordsetReport::typePrintHead));
+    EXPECT_EQ(g.GetPrintHead(first, TabexRecordsetReport::typePrintHead), first);
+    EXPECT_EQ(g.GetPrintHead(report.GetRoot(), TabexRecordsetReport::typePrintHead), first);
+    QString text;
+    report.GetText(report.GetRoot(), &text, nullptr, 0, nullptr);
+    EXPECT_EQ(text, QStringLiteral("Non appartenenti a suddivisioni"));
+}

@@ -121,6 +121,8 @@ public:
     virtual bool Print(TabexReportPosition* position, int typePrint);
     virtual bool PrintHead(TabexReportPosition* position, int typePrint);
     virtual bool IsPrintNewPage(TabexReportPosition* position, int typePrint);
+    // The element of this group to show in a head for `position`; null for none.
+    TabexReportPosition* GetPrintHead(TabexReportPosition* position, int typePrint);
     virtual void SetCanPrintOption(bool can);
     virtual void SetCanPrintOptionSummary(bool can);
     virtual Option* GetOption();
@@ -342,6 +344,8 @@ public:
     virtual void OnPrintEnd(POSITION*, int) { }
     virtual bool PrintHead(POSITION* position, int type);
     virtual int OnRemoveNodes(POSITION*) { return 0; }
+    // The total of an element follows the option of its own level.
+    virtual bool IsGroupOptionSummaryTotal(int index);
 
     // Groups.
     void AddGroup(long id, const QString& name, TabexRecordsetReportGroup* group);
@@ -416,6 +420,12 @@ public:
     void GetText(POSITION* p, QString* text, DByteBuffer* rtf, int n, QStringList* array);
     bool HaveChildAvedeable(POSITION* p);
     bool IsLeaf(POSITION* p);
+    int GetIndexPrintLevel(POSITION* p);
+    bool IsPrintNewPage(POSITION* p, int type);
+    // The summary of an element follows the option of the level below it.
+    bool IsGroupOptionSummary(POSITION* p);
+    bool IsGroupOptionSummary(int index);
+    bool IsGroupOptionSummaryTotal(POSITION* p);
 
     // The level operations (group index g).
     POSITION* GetNodeLevelNull(
@@ -467,6 +477,68 @@ public:
 protected:
     void ConstructExtraData(unsigned char* extra) override { new (extra) T(); }
     void DestructExtraData(unsigned char* extra) override { Data(extra)->~T(); }
+};
+
+// The tree as the flat sequence of print rows: for every element its head, its
+// children's rows, its summary ("riepilogo") with one row per child and its
+// total, or one detail row for an element without printable children; with the
+// flags a print document reads to decide what it prints and what it adds into
+// partial sums and totals.
+class TABEX_EXPORT TabexRecordsetReportSummary
+{
+public:
+    using POSITION = TabexReportPosition;
+    struct StackItem
+    {
+        POSITION* node = nullptr;
+        int type = TabexRecordsetReport::typePrintHead;
+        bool inSummary = false;
+        bool printable = true;
+    };
+
+    explicit TabexRecordsetReportSummary(TabexRecordsetReport& report);
+    explicit TabexRecordsetReportSummary(TabexRecordsetReport* report);
+    virtual ~TabexRecordsetReportSummary();
+
+    bool next();
+    bool next(POSITION*& position);
+    bool operator++() { return next(); }
+    POSITION* position() const { return m_current.node; }
+    operator POSITION*() const { return m_current.node; }
+    int typePrint() const { return m_current.type; }
+    bool HasChild() const { return m_current.node && m_current.node->child; }
+    TabexRecordset* MoveToRecordset();
+
+    bool IsPrintable() const;
+    bool IsInSummary() const { return m_current.inSummary; }
+    bool IsAddValue() const { return m_current.inSummary; }
+    bool CanPropagateValues() const;
+    bool CanPrintParziale() const;
+    bool IsGroupOptionSummary() const;
+    bool IsGroupOptionSummaryTotal() const;
+    bool IsNextSummaryTotal(long groupId) const;
+    bool IsPrevSummaryTotalOrDetails() const;
+
+    void SetProgress(DProgress* progress, const QString& text = QString());
+    void ShowProgress(const QString& text = QString());
+    void HideProgress();
+    void EnableProgressCancel(int enable);
+    DProgress* GetProgress() const { return m_pProgress; }
+
+    // The whole list, for tests and for documents that look ahead.
+    const QList<StackItem>& Items() const { return m_items; }
+
+private:
+    void start(TabexRecordsetReport* report);
+    void InitProgress(const QString& text);
+
+    TabexRecordsetReport* m_pReport;
+    QList<StackItem> m_items;
+    StackItem m_current;
+    bool m_bFirst = true;
+    qsizetype m_nPos = -1;
+    DProgress* m_pProgress = nullptr;
+    bool m_bOwnProgress = false;
 };
 
 // The depth-first walk of a report's tree.

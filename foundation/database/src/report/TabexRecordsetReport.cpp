@@ -840,8 +840,111 @@ bool TabexRecordsetReport::Print(POSITION* p, int type)
 
 bool TabexRecordsetReport::PrintHead(POSITION* p, int type)
 {
-    TabexRecordsetReportGroup* g = GetGroup(p);
-    return g && g->PrintHead(p, type);
+    if (type == typePrintHead || type == typePrintDetail) {
+        for (qsizetype i = m_groups.size() - 1; i >= 0; --i)
+            if (m_groups[i]->PrintHead(p, type))
+                return true;
+        return false;
+    }
+    if (type == typePrintSummary) {
+        TabexRecordsetReportGroup* g = GetGroup(p);
+        return g && g->PrintHead(p, type);
+    }
+    return false;
+}
+
+TabexReportPosition* TabexRecordsetReportGroup::GetPrintHead(TabexReportPosition* p, int type)
+{
+    if (!m_pReport || !p)
+        return nullptr;
+    if (type == TabexRecordsetReport::typePrintHead
+        || type == TabexRecordsetReport::typePrintDetail) {
+        if (m_nIndex < m_pReport->IndexGroup(p)) {
+            while (p && m_pReport->IndexGroup(p) > m_nIndex)
+                p = m_pReport->GetParentPrintable(p);
+        } else {
+            while (p && m_pReport->IndexGroup(p) < m_nIndex)
+                p = m_pReport->GetFirstChildrenPrintable(p);
+        }
+    }
+    return p && m_pReport->GetGroupId(p) == m_lId ? p : nullptr;
+}
+
+int TabexRecordsetReport::GetIndexPrintLevel(POSITION* p)
+{
+    int n = 0;
+    for (POSITION* a = p ? p->parent : nullptr; a; a = a->parent) {
+        TabexRecordsetReportGroup* g = GetGroup(a);
+        if (g && g->IsPrintable(a) && !g->GetIndexPrintName().isEmpty())
+            ++n;
+    }
+    return n;
+}
+
+bool TabexRecordsetReport::IsPrintNewPage(POSITION* p, int type)
+{
+    if (m_groups.isEmpty())
+        return false;
+    if (type == typePrintSummary) {
+        const int index = p && IndexGroup(p) >= 0 ? IndexGroup(p) + 1 : 0;
+        return index < m_groups.size() && m_groups[index]->IsPrintNewPage(p, type);
+    }
+    if ((type != typePrintHead && type != typePrintDetail) || !p)
+        return false;
+    // The first element of a group under its parent never breaks the page, nor
+    // does one below a printable element of its own group.
+    bool stopped = false;
+    for (POSITION* x = p; x && x->group == p->group; x = x->parent) {
+        if (x != p && IsPrintable(x))
+            return false;
+        if (x->prev) {
+            stopped = true;
+            break;
+        }
+    }
+    if (!stopped)
+        return false;
+    if (p != m_pRoot && !IsGroupNull(p))
+        return m_groups[p->group]->IsPrintNewPage(p, type);
+    POSITION* c = GetFirstChildrenPrintable(p);
+    return c && !IsGroupNull(c) && m_groups[c->group]->IsPrintNewPage(c, type);
+}
+
+bool TabexRecordsetReport::IsGroupOptionSummary(POSITION* p)
+{
+    if (!p)
+        return true;
+    for (POSITION* x = GetFirstChildrenPrintable(p); x; x = GetFirstChildrenPrintable(x)) {
+        TabexRecordsetReportGroup* g = GetGroup(x);
+        TabexRecordsetReportGroup::Option* o = g ? g->GetOption() : nullptr;
+        if (o && o->m_bCanPrintSummary)
+            return o->IsPrintSummary();
+    }
+    return false;
+}
+
+bool TabexRecordsetReport::IsGroupOptionSummary(int index)
+{
+    for (qsizetype i = qMax(index + 1, 0); i < m_groups.size(); ++i) {
+        TabexRecordsetReportGroup::Option* o = m_groups[i]->GetOption();
+        if (o && o->m_bCanPrintSummary)
+            return o->IsPrintSummary();
+    }
+    return false;
+}
+
+bool TabexRecordsetReport::IsGroupOptionSummaryTotal(POSITION* p)
+{
+    return !p || IsGroupOptionSummaryTotal(p->group);
+}
+
+bool TabexRecordsetReport::IsGroupOptionSummaryTotal(int index)
+{
+    TabexRecordsetReportGroup* g = GetGroupIndex(index);
+    if (!g)
+        return true;
+    TabexRecordsetReportGroup::Option* o = g->GetOption();
+    return !o || o->IsPrintSummaryTotal();
 }
 
 QString TabexRecordsetReport::GetCode(POSITION* p)
