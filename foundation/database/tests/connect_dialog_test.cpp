@@ -411,3 +411,104 @@ TEST_P(ServerDialogTest, ChangePasswordChecksTheOldOneAtTheServer)
 
 INSTANTIATE_TEST_SUITE_P(
     Backends, ServerDialogTest, ::testing::Values(Backend::PostgreSQL), BackendName);
+
+TEST_F(DialogTest, RecentFilesAreCutAndNotRepeated)
+{
+    DialogSettings::Config(QStringLiteral("JetNameMax"), QStringLiteral("3"));
+    DRegistry user;
+    const QStringList old {QStringLiteral("/a/Uno.qvl"), QStringLiteral("/a/DUE.qvl"),
+        QStringLiteral("/a/Tre.qvl"), QStringLiteral("/a/Quattro.qvl")};
+    for (int i = 0; i < old.size(); ++i)
+        user.WriteProfileStringA(
+            QStringLiteral("Database"), QStringLiteral("JetName%1").arg(i), old[i]);
+    TabexConnectMSJet page;
+    page.Init();
+    EXPECT_EQ(page.NameBox()->count(), 4);
+    page.NameBox()->setEditText(QStringLiteral("/a/due.qvl"));
+    ASSERT_TRUE(page.UpdateData(true));
+    QStringList now;
+    for (int i = 0; i < 5; ++i)
+        now << user.GetProfileStringA(
+            QStringLiteral("Database"), QStringLiteral("JetName%1").arg(i));
+    EXPECT_EQ(now, (QStringList {"/a/due.qvl", "/a/Uno.qvl", "/a/Tre.qvl", "", ""}));
+
+    int ask = 0;
+    page.m_bExclusive = 1;
+    page.m_bReadOnly = 1;
+    EXPECT_EQ(TabexConnectionString(page.Build(ask)).Get(QStringLiteral("Mode")),
+        QStringLiteral("Read|Share Deny Read|Share Deny Write"));
+}
+
+TEST_F(DialogTest, EnterInAPageIsTheDialogsOKAndAnUnchangedTextKeepsTheDatabase)
+{
+    // The text as the page builds it, so that OK finds it unchanged.
+    const QString file = m_dir.filePath(QStringLiteral("Aperto.qvl"));
+    TabexConnectionString cs;
+    cs.SetProviderMSJet();
+    cs.SetDataSource(file);
+    TabexDatabase db;
+    db.Create(cs.GetText(), 0);
+    ASSERT_TRUE(db.IsOpen());
+    const QString connectionName = db.Connection().connectionName();
+    TabexConnect dialog;
+    dialog.m_pDatabase = &db;
+    dialog.m_bCheck = 0;
+    dialog.open();
+    EXPECT_EQ(dialog.JetPage()->NameBox()->currentText(), file);
+    QTest::keyClick(dialog.JetPage()->NameBox()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_EQ(db.Connection().connectionName(), connectionName); // not reopened
+}
+
+TEST_F(DialogTest, StartAsksThroughTheDialogOnlyWhenSomeoneAnswers)
+{
+    const QString file = m_dir.filePath(QStringLiteral("Avvio.qvl"));
+    {
+        TabexConnectionString cs;
+        cs.SetDataSource(file);
+        TabexDatabase made;
+        made.Create(cs.GetText(), 0);
+    }
+    g_chosenFile = file;
+    TabexSetConnectRunner([](TabexConnect& dialog) {
+        dialog.JetPage()->NameBox()->setEditText(g_chosenFile);
+        dialog.JetPage()->AskCheck()->setChecked(false);
+        dialog.accept();
+        return dialog.result();
+    });
+    TabexDatabase db;
+    TabexInitialize(&db);
+    TabexSetConnectRunner(nullptr);
+    ASSERT_TRUE(db.IsOpen());
+    EXPECT_EQ(TabexConnectionString(db.GetName()).GetDataSource(), file);
+    EXPECT_EQ(TabexDatabase::IsAsk(), 0);
+    db.Close();
+
+    // No one to ask: the stored connection opens without a dialog.
+    TabexDatabase::SetAsk(1);
+    TabexDatabase again;
+    TabexInitialize(&again);
+    EXPECT_TRUE(again.IsOpen());
+    EXPECT_EQ(TabexConnectionString(again.GetName()).GetDataSource(), file);
+    TabexUninitialize(&again);
+}
+
+TEST_F(DialogTest, EverythingFixedConnectsWithoutTheDialog)
+{
+    for (const char* entry : {"SelJET", "SelServer", "SelProtect", "SelDatabase", "Protect"})
+        DialogSettings::Config(QString::fromLatin1(entry), QStringLiteral("0"));
+    int runs = 0;
+    static int* counter = nullptr;
+    counter = &runs;
+    TabexSetConnectRunner([](TabexConnect&) {
+        ++*counter;
+        return int(QDialog::Rejected);
+    });
+    TabexDatabase db;
+    db.SetName(QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1,1;Initial Catalog=x;"
+                              "Integrated Security=SSPI"));
+    EXPECT_EQ(TabexOption(&db), 0); // the server is not there: no database, no OK
+    EXPECT_EQ(runs, 0);
+    TabexSetConnectRunner(nullptr);
+}
