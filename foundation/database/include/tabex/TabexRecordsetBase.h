@@ -14,6 +14,8 @@
 
 #include <tabex/TabexBookmark.h>
 
+#include <kernix/DVariant.h>
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -107,6 +109,17 @@ public:
     void SetFieldValue(long index, const QVariant& value);
     void SetFieldValue(const QString& name, const QVariant& value);
     void SetFieldValueNull(long index) { SetFieldValue(index, QVariant()); }
+    // The typed value of a field, as the columns and the grids pass it around.
+    void GetFieldValue(long index, DVariant& value) const { value = GetFieldValue(index); }
+    void GetFieldValue(const QString& name, DVariant& value) const { value = GetFieldValue(name); }
+    void SetFieldValue(long index, const DVariant& value)
+    {
+        SetFieldValue(index, static_cast<QVariant>(value));
+    }
+    void SetFieldValue(const QString& name, const DVariant& value)
+    {
+        SetFieldValue(name, static_cast<QVariant>(value));
+    }
 
     int IsStateOpen() const { return (m_bState & stateOpen) != 0; }
     int IsUpdate() const { return (m_bState & 0x03) != 0; }

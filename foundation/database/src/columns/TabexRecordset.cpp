@@ -225,7 +225,7 @@ void TabexRecordset::AddNew()
     if (m_lArchiveDefault && !m_strArchiveName.isEmpty()) {
         for (TabexColumn* column : m_columns)
             if (column->GetName().compare(m_strArchiveName, Qt::CaseInsensitive) == 0)
-                column->SetValue(QVariant(qlonglong(m_lArchiveDefault)));
+                column->SetValue(DVariant(QVariant(qlonglong(m_lArchiveDefault))));
     }
 }
 
