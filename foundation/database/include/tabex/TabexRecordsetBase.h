@@ -22,8 +22,11 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <memory>
+
 class TabexCommand;
 class TabexDatabase;
+class TabexRowStore;
 
 // A field's description; attributes: 0x04 updatable, 0x20 may be null.
 struct TABEX_EXPORT TabexFieldInfo
@@ -85,8 +88,8 @@ public:
     virtual long GetFieldIndex(const QString& name) const;
 
     virtual int CanUpdate() const { return (m_bState & stateUpdatable) != 0; }
-    virtual int IsEOF() const { return m_nCurrent >= m_rows.size(); }
-    virtual int IsBOF() const { return m_nCurrent < 0 || m_rows.isEmpty(); }
+    virtual int IsEOF() const;
+    virtual int IsBOF() const;
     virtual long GetCount();
 
     virtual void MoveFirst();
@@ -139,6 +142,19 @@ protected:
     // Called after every move; subclasses load their columns.
     virtual void OnMove() { }
 
+    // The rows as read, by position: positions stay fixed until the rows are read
+    // again (a deleted row keeps its place, marked). No move, no load.
+    qsizetype CountRows() const;
+    int IsRowDeleted(qsizetype row) const;
+    qsizetype GetCurrentRow() const { return m_nCurrent; }
+    QVariant GetRowValue(qsizetype row, long field) const;
+    qint64 GetRowLong(qsizetype row, long field) const;
+    // Makes a row current (cancelling an edit) and tells the subclass.
+    void MoveRow(qsizetype row);
+    // The position a base bookmark stands for, -1 for none.
+    static qsizetype RowOfBookmark(const TabexBookmark& bookmark);
+    static TabexBookmark BookmarkOfRow(qsizetype row);
+
 private:
     void OpenNow();
     void ReadRows(class QSqlQuery& query);
@@ -154,9 +170,7 @@ private:
     QString m_strKey;
     long m_nKeyField = -1;
     QList<TabexFieldInfo> m_fields;
-    QList<QVector<QVariant>> m_rows;
-    QList<qint64> m_serials;
-    qint64 m_nNextSerial = 1;
+    std::unique_ptr<TabexRowStore> m_pRows;
     qsizetype m_nCurrent = 0;
     QVector<QVariant> m_pending;
     QVector<bool> m_dirty;
