@@ -141,6 +141,10 @@ public:
     // transaction): the rows are not kept by the driver as well.
     QSqlQuery Query(const QString& sql, const QVariantList& parameters, bool forwardOnly);
 
+    // After rows were written with explicit ids (copies, imports): ids generated
+    // later come after the greatest id of the table.
+    void SyncIdentity(const QString& table, const QString& column);
+
     // The major version of the PostgreSQL server; -1 for SQLite; 0 when unknown.
     long GetVersion();
     // The login of the connection: the session user on PostgreSQL with

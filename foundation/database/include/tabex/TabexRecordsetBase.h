@@ -151,6 +151,10 @@ protected:
     qint64 GetRowLong(qsizetype row, long field) const;
     // Makes a row current (cancelling an edit) and tells the subclass.
     void MoveRow(qsizetype row);
+    // Writes a value read back from the database into a row (no statement).
+    void SetRowValue(qsizetype row, long field, const QVariant& value);
+    // Takes back the deletion mark of a row whose delete was undone.
+    void RestoreRow(qsizetype row);
     // The position a base bookmark stands for, -1 for none.
     static qsizetype RowOfBookmark(const TabexBookmark& bookmark);
     static TabexBookmark BookmarkOfRow(qsizetype row);

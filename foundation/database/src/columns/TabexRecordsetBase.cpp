@@ -281,9 +281,19 @@ qint64 TabexRecordsetBase::GetRowLong(qsizetype row, long field) const
     return m_pRows->GetInt(row, int(field));
 }
 
+void TabexRecordsetBase::SetRowValue(qsizetype row, long field, const QVariant& value)
+{
+    m_pRows->Set(row, int(field), value);
+}
+
+void TabexRecordsetBase::RestoreRow(qsizetype row)
+{
+    m_pRows->Restore(row);
+}
+
 void TabexRecordsetBase::MoveRow(qsizetype row)
 {
-    CancelUpdate();
+    TabexRecordsetBase::CancelUpdate();
     m_nCurrent = row;
     OnMove();
 }
@@ -376,7 +386,7 @@ void TabexRecordsetBase::Edit()
 void TabexRecordsetBase::AddNew()
 {
     IsOpen();
-    CancelUpdate();
+    TabexRecordsetBase::CancelUpdate();
     m_pending = QVector<QVariant>(m_fields.size());
     m_dirty = QVector<bool>(m_fields.size(), false);
     m_bState |= stateAdd;
@@ -448,7 +458,7 @@ void TabexRecordsetBase::Update()
                     + QStringLiteral("=?"),
                 values + QVariantList {id});
         }
-        CancelUpdate();
+        TabexRecordsetBase::CancelUpdate();
         ReloadRow(m_nCurrent, id);
     } else {
         QString sql = QStringLiteral("INSERT INTO ") + table;
@@ -464,7 +474,7 @@ void TabexRecordsetBase::Update()
         sql += QStringLiteral(" RETURNING ") + key;
         QSqlQuery q = db.Query(sql, values);
         const QVariant id = q.next() ? q.value(0) : QVariant();
-        CancelUpdate();
+        TabexRecordsetBase::CancelUpdate();
         m_nCurrent = m_pRows->Append();
         ReloadRow(m_nCurrent, id);
     }
@@ -493,7 +503,7 @@ void TabexRecordsetBase::Delete()
         TabexThrowException(18);
     if (IsEOF() || IsBOF())
         TabexThrowException(20);
-    CancelUpdate();
+    TabexRecordsetBase::CancelUpdate();
     m_pDatabase->Execute(QStringLiteral("DELETE FROM ") + m_pDatabase->Quote(m_strTable)
             + QStringLiteral(" WHERE ") + m_pDatabase->Quote(m_strKey) + QStringLiteral("=?"),
         {m_pRows->Get(m_nCurrent, int(m_nKeyField))});

@@ -56,6 +56,14 @@ void TabexRowStore::Delete(qsizetype row)
     ++m_nDeleted;
 }
 
+void TabexRowStore::Restore(qsizetype row)
+{
+    if (!m_deleted[row])
+        return;
+    m_deleted[row] = false;
+    --m_nDeleted;
+}
+
 TabexRowStore::Kind TabexRowStore::KindOf(int meta)
 {
     switch (meta) {

@@ -34,6 +34,7 @@ public:
 
     bool IsDeleted(qsizetype row) const { return m_deleted[row]; }
     void Delete(qsizetype row);
+    void Restore(qsizetype row);
 
     // Bytes held, for the memory figures of the benchmark.
     qsizetype Bytes() const;

@@ -65,6 +65,14 @@ public:
                 withTime ? QStringLiteral("yyyyMMdd HH:mm:ss") : QStringLiteral("yyyyMMdd"))
             + u'\'';
     }
+    void SyncIdentity(TabexDatabase& db, const QString& table, const QString& column) const override
+    {
+        db.Query(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                                "COALESCE((SELECT MAX(")
+                + Quote(column) + QStringLiteral(") FROM ") + Quote(table)
+                + QStringLiteral("), 0) + 1, false)"),
+            {Quote(table), column});
+    }
     QString ConditionalText(
         const QString& condition, const QString& whenTrue, const QString& whenFalse) const override
     {

@@ -36,6 +36,8 @@ public:
                                       : QStringLiteral("yyyy-MM-ddT00:00:00.000"))
             + u'\'';
     }
+    // An explicit id moves the table's sequence on by itself.
+    void SyncIdentity(TabexDatabase&, const QString&, const QString&) const override { }
     QString ConditionalText(
         const QString& condition, const QString& whenTrue, const QString& whenFalse) const override
     {

@@ -65,6 +65,10 @@ public:
     // A conditional expression of code's SQL text.
     virtual QString ConditionalText(
         const QString& condition, const QString& whenTrue, const QString& whenFalse) const = 0;
+    // After rows were written with explicit ids: the next generated id of the
+    // table's identity column comes after the greatest one.
+    virtual void SyncIdentity(
+        TabexDatabase& db, const QString& table, const QString& column) const = 0;
     // A text literal: the text between apostrophes, every apostrophe doubled.
     static QString TextLiteral(const QString& text);
 
