@@ -200,7 +200,8 @@ public:
             Load(1);
         return m_Value;
     }
-    operator const T&() const { return m_Value; }
+    // Reads a column that loads on use at its first use, as GetValue does.
+    operator const T&() const { return const_cast<TabexTypedColumn*>(this)->GetValue(); }
     TabexTypedColumn& operator=(const T& value)
     {
         SetValue(value);
