@@ -30,8 +30,12 @@
 #include <deque>
 #include <vector>
 
+class DArchive;
 class DProgress;
 class TabexColumn;
+class TabexRecordsetUpgrade;
+class TabexTableMaps;
+class TabexTransaction;
 class TabexLongColumn;
 
 class TABEX_EXPORT TabexRecordset : public TabexRecordsetBase, public TabexRecordsetDeleteCheck
@@ -251,6 +255,32 @@ public:
     // Replaces the extra check object (deleting the old one when it was owned).
     void SetDeleteCheck(TabexRecordsetDeleteCheck* check, int owned);
 
+    // ---- export, import and copy ----
+    // Copies one row's fields between recordsets with remapped ids; 0 here.
+    virtual int CopyFields(TabexRecordset* from, TabexRecordset* to, TabexTableMaps* maps);
+    // Writes the rows (all, or the subtree of `rootId`; only the selected ones and
+    // their ancestors with `selectedOnly`) in the frame: per row 1 and the
+    // module's record (and in a tree its has-children flag, then its children's
+    // level), 0 after each level. 0 when cancelled; a row that cannot be read
+    // throws.
+    virtual int Export(DArchive& archive, long hook, DProgress* progress = nullptr, long rootId = 0,
+        int selectedOnly = 0);
+    // Reads such a frame, adding rows after `afterId` under `parentId` (or
+    // matching them through `upgrade` with `merge`). In one transaction: a damaged
+    // stream or a failing hook throws and writes nothing; a cancel returns 0 and
+    // writes nothing.
+    virtual int Import(unsigned version, DArchive& archive, long hook,
+        DProgress* progress = nullptr, long afterId = 0, long parentId = 0,
+        TabexRecordsetUpgrade* upgrade = nullptr, int merge = 0);
+    // Copies every row of the source after the existing ones, keeping its order
+    // and shape; all or nothing, like Import.
+    virtual int Copy(TabexRecordset* source, long hook, DProgress* progress = nullptr);
+    virtual void OnExport(DArchive& archive, long hook);
+    // Reads one record into the row being added and saves it; here only Update.
+    virtual void OnImport(unsigned version, DArchive& archive, long hook);
+    // Fills the row being added from the source's current row and saves it.
+    virtual void OnCopy(TabexRecordset* source, long hook);
+
     // The row's description (the recycle bin shows it); empty here.
     virtual QString ToString() { return QString(); }
 
@@ -311,6 +341,8 @@ private:
     int Levels(const Node* node) const;
     bool AnySelectedBelow(const Node* node) const;
     bool IsWholeTableLoaded() const;
+    void AfterExplicitWrites();
+    void UndoWrites(TabexTransaction& transaction);
 
     QString m_strOpenQuery;
     QString m_strOpenFilter;
