@@ -33,7 +33,9 @@
 class DArchive;
 class DProgress;
 class TabexColumn;
+class QWidget;
 class TabexRecordsetUpgrade;
+class TabexRecycled;
 class TabexTableMaps;
 class TabexTransaction;
 class TabexLongColumn;
@@ -95,7 +97,7 @@ public:
     virtual void Open();
     void Close() override;
     // Reads the rows again and rebuilds the rows in memory.
-    void Requery();
+    virtual void Requery();
 
     // ---- special columns ----
     void SetIdName(const QString& name) { m_strIdName = name; }
@@ -129,7 +131,7 @@ public:
     int IsList() { return IsData() && m_lIdParentIndex < 0; }
     int IsTree() { return IsData() && m_lIdParentIndex >= 0; }
     int IsIncrementOrderEdit() const { return m_bIncrementOrderEdit; }
-    int IsRecycledSupported() const { return 0; }
+    int IsRecycledSupported() const { return m_pRecycled != nullptr; }
 
     // ---- columns ----
     // The field index of a column name: tried as "table.name", then as given,
@@ -281,6 +283,20 @@ public:
     // Fills the row being added from the source's current row and saves it.
     virtual void OnCopy(TabexRecordset* source, long hook);
 
+    // ---- recycle bin ----
+    // Deleted rows of this table go to the recycle table `table`, each stored
+    // after the record version.
+    void DefineRecycled(const QString& table, unsigned version = 100);
+    TabexRecycled* GetRecycled() const { return m_pRecycled; }
+    int ShowRecycledDialog(QWidget* parent);
+    int IsRecycledDialogShow() const;
+    QString GetRecycledClipboardFormat() const;
+    // Restores a bin entry after `afterId` under `parentId`; the id of the first
+    // restored row as found by position, or 0.
+    virtual long RecycledRestore(long recycledId, long hook, long afterId, long parentId);
+    // Stores the current row with its subtree in the bin.
+    virtual void RecycledBackup();
+
     // The row's description (the recycle bin shows it); empty here.
     virtual QString ToString() { return QString(); }
 
@@ -298,6 +314,8 @@ protected:
     virtual int OnDelete(const TabexBookmark& bookmark);
     virtual void LoadCurIndex();
     virtual void RemoveCurIndex();
+    virtual long OnRecycledImport(DArchive& archive, long hook, long afterId, long parentId);
+    virtual int OnRecycledExport(DArchive& archive, long hook);
 
     void RemoveData();
     void LoadData();
@@ -369,6 +387,8 @@ private:
     QList<Index_t> m_indexes;
     QList<FieldBuffered_t> m_buffered;
     TabexRecordsetDeleteCheck* m_pDeleteCheck = nullptr;
+    TabexRecycled* m_pRecycled = nullptr;
+    unsigned m_nRecycledVersion = 100;
 
     // The node store: nodes live in a deque (their addresses never change) and
     // are reused through a free list; ids find nodes through the hash.

@@ -3,6 +3,7 @@
 #include <tabex/TabexColumn.h>
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexException.h>
+#include <tabex/TabexRecycled.h>
 
 #include "dialect/TabexDialect.h"
 
@@ -35,6 +36,7 @@ TabexRecordset::~TabexRecordset()
 {
     Close();
     SetDeleteCheck(nullptr, 1);
+    delete m_pRecycled;
     const QList<TabexColumn*> columns = m_columns;
     m_columns.clear();
     for (TabexColumn* column : columns) {
@@ -150,6 +152,8 @@ void TabexRecordset::Close()
     UnbindSpecial();
     RemoveData();
     TabexRecordsetBase::Close();
+    if (m_pRecycled)
+        m_pRecycled->Close();
 }
 
 void TabexRecordset::Requery()
@@ -480,6 +484,10 @@ void TabexRecordset::OnOpen()
     BindColumns();
     RemoveData();
     LoadData();
+    if (m_pRecycled) {
+        m_pRecycled->SetDatabase(GetDatabase());
+        m_pRecycled->Open(m_lArchiveDefault);
+    }
 }
 
 void TabexRecordset::OnMove()

@@ -10,6 +10,7 @@
 #include <tabex/TabexColumn.h>
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexException.h>
+#include <tabex/TabexRecycled.h>
 
 #include <kernix/DProgress.h>
 
@@ -231,7 +232,10 @@ void TabexRecordset::Delete()
     IsOpen();
     if (!IsData()) {
         RemoveCurIndex();
+        TabexTransaction transaction(GetDatabase(), 0, 1);
+        RecycledBackup();
         TabexRecordsetBase::Delete();
+        transaction.CommitTrans();
         return;
     }
     const long id = GetIdValue();
@@ -248,7 +252,15 @@ void TabexRecordset::Delete()
     TabexTransaction transaction(db, 0, 1);
     std::vector<Node*> done;
     bool refused = false;
+    // The backup goes in the same transaction: a refused delete leaves no entry
+    // in the bin for a row that is still there.
+    auto forgetBackup = [this] {
+        if (m_pRecycled && m_pRecycled->IsStateOpen())
+            m_pRecycled->Requery();
+    };
     try {
+        Move(id);
+        RecycledBackup();
         for (Node* node : doomed) {
             if (!OnDelete(NodeToBookmark(node))) {
                 refused = true;
@@ -260,12 +272,14 @@ void TabexRecordset::Delete()
         for (Node* node : done)
             RestoreRow(node->row);
         transaction.RollbackTrans();
+        forgetBackup();
         throw;
     }
     if (refused) {
         for (Node* node : done)
             RestoreRow(node->row);
         transaction.RollbackTrans();
+        forgetBackup();
         // Indexes lost the rows that were taken back: rebuild them.
         for (Index_t& index : m_indexes)
             for (Node* node : done)

@@ -11,8 +11,13 @@
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexException.h>
 
+#include <tabex/TabexRecycled.h>
+
 #include <kernix/DArchive.h>
 #include <kernix/DProgress.h>
+#include <kernix/DTextUtil.h>
+
+#include <QBuffer>
 
 #include <QIODevice>
 
@@ -381,4 +386,104 @@ int TabexRecordset::Copy(TabexRecordset* source, long hook, DProgress* progress)
     if (progress)
         progress->SetPos(offset + 100);
     return 1;
+}
+
+// ---- recycle bin ----
+
+void TabexRecordset::DefineRecycled(const QString& table, unsigned version)
+{
+    if (!m_pRecycled)
+        m_pRecycled = new TabexRecycled;
+    if (m_pRecycled->IsStateOpen())
+        m_pRecycled->Close();
+    m_nRecycledVersion = version;
+    m_pRecycled->SetName(table);
+    if (IsStateOpen()) {
+        m_pRecycled->SetDatabase(GetDatabase());
+        m_pRecycled->Open(m_lArchiveDefault);
+    }
+}
+
+int TabexRecordset::ShowRecycledDialog(QWidget* parent)
+{
+    return m_pRecycled ? m_pRecycled->Show(parent) : 0;
+}
+
+int TabexRecordset::IsRecycledDialogShow() const
+{
+    return m_pRecycled ? m_pRecycled->IsShow() : 0;
+}
+
+QString TabexRecordset::GetRecycledClipboardFormat() const
+{
+    return m_pRecycled ? m_pRecycled->GetClipboardFormat() : QString();
+}
+
+void TabexRecordset::RecycledBackup()
+{
+    if (!m_pRecycled)
+        return;
+    m_pRecycled->SetDatabase(GetDatabase());
+    m_pRecycled->ForceOpen();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QString description = ToString();
+    DLimitString(description, 0xFFFFFFFFu, 0);
+    {
+        DArchive ar(&buffer, DArchive::store);
+        ar << qint32(m_nRecycledVersion);
+        if (!OnRecycledExport(ar, 0))
+            return;
+        ar.Flush();
+    }
+    m_pRecycled->AddNew();
+    DByteBuffer value;
+    value.SetData(reinterpret_cast<const unsigned char*>(buffer.data().constData()),
+        unsigned(buffer.data().size()));
+    m_pRecycled->m_Value.SetValue(value);
+    m_pRecycled->m_Name = description;
+    m_pRecycled->Update();
+}
+
+int TabexRecordset::OnRecycledExport(DArchive& ar, long hook)
+{
+    if (IsData())
+        return Export(ar, hook, nullptr, GetIdValue(), 0);
+    ar << qint32(1);
+    OnExport(ar, hook);
+    ar << qint32(0);
+    return 1;
+}
+
+long TabexRecordset::RecycledRestore(long recycledId, long hook, long afterId, long parentId)
+{
+    if (!m_pRecycled)
+        return 0;
+    m_pRecycled->SetDatabase(GetDatabase());
+    if (!m_pRecycled->MoveTo(recycledId))
+        return 0;
+    const DByteBuffer& value = m_pRecycled->m_Value.GetValue();
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char*>(value.GetData()), qsizetype(value.GetSize()));
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    return OnRecycledImport(ar, hook, afterId, parentId);
+}
+
+long TabexRecordset::OnRecycledImport(DArchive& ar, long hook, long afterId, long parentId)
+{
+    qint32 version = 0;
+    ar >> version;
+    if (!IsData() || !Import(unsigned(version), ar, hook, nullptr, afterId, parentId))
+        return 0;
+    if (afterId) {
+        const Node* after = GetData(afterId);
+        return after && after->pNext ? after->pNext->lId : 0;
+    }
+    if (parentId) {
+        const Node* parent = GetData(parentId);
+        if (parent)
+            return parent->pFirstChild ? parent->pFirstChild->lId : 0;
+    }
+    return m_pFirst ? m_pFirst->lId : 0;
 }
