@@ -14,14 +14,19 @@
 
 #include <tabex/TabexBookmark.h>
 
+#include <kernix/DVariant.h>
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
 
+#include <memory>
+
 class TabexCommand;
 class TabexDatabase;
+class TabexRowStore;
 
 // A field's description; attributes: 0x04 updatable, 0x20 may be null.
 struct TABEX_EXPORT TabexFieldInfo
@@ -83,8 +88,8 @@ public:
     virtual long GetFieldIndex(const QString& name) const;
 
     virtual int CanUpdate() const { return (m_bState & stateUpdatable) != 0; }
-    virtual int IsEOF() const { return m_nCurrent >= m_rows.size(); }
-    virtual int IsBOF() const { return m_nCurrent < 0 || m_rows.isEmpty(); }
+    virtual int IsEOF() const;
+    virtual int IsBOF() const;
     virtual long GetCount();
 
     virtual void MoveFirst();
@@ -107,6 +112,17 @@ public:
     void SetFieldValue(long index, const QVariant& value);
     void SetFieldValue(const QString& name, const QVariant& value);
     void SetFieldValueNull(long index) { SetFieldValue(index, QVariant()); }
+    // The typed value of a field, as the columns and the grids pass it around.
+    void GetFieldValue(long index, DVariant& value) const { value = GetFieldValue(index); }
+    void GetFieldValue(const QString& name, DVariant& value) const { value = GetFieldValue(name); }
+    void SetFieldValue(long index, const DVariant& value)
+    {
+        SetFieldValue(index, static_cast<QVariant>(value));
+    }
+    void SetFieldValue(const QString& name, const DVariant& value)
+    {
+        SetFieldValue(name, static_cast<QVariant>(value));
+    }
 
     int IsStateOpen() const { return (m_bState & stateOpen) != 0; }
     int IsUpdate() const { return (m_bState & 0x03) != 0; }
@@ -126,6 +142,23 @@ protected:
     // Called after every move; subclasses load their columns.
     virtual void OnMove() { }
 
+    // The rows as read, by position: positions stay fixed until the rows are read
+    // again (a deleted row keeps its place, marked). No move, no load.
+    qsizetype CountRows() const;
+    int IsRowDeleted(qsizetype row) const;
+    qsizetype GetCurrentRow() const { return m_nCurrent; }
+    QVariant GetRowValue(qsizetype row, long field) const;
+    qint64 GetRowLong(qsizetype row, long field) const;
+    // Makes a row current (cancelling an edit) and tells the subclass.
+    void MoveRow(qsizetype row);
+    // Writes a value read back from the database into a row (no statement).
+    void SetRowValue(qsizetype row, long field, const QVariant& value);
+    // Takes back the deletion mark of a row whose delete was undone.
+    void RestoreRow(qsizetype row);
+    // The position a base bookmark stands for, -1 for none.
+    static qsizetype RowOfBookmark(const TabexBookmark& bookmark);
+    static TabexBookmark BookmarkOfRow(qsizetype row);
+
 private:
     void OpenNow();
     void ReadRows(class QSqlQuery& query);
@@ -141,9 +174,7 @@ private:
     QString m_strKey;
     long m_nKeyField = -1;
     QList<TabexFieldInfo> m_fields;
-    QList<QVector<QVariant>> m_rows;
-    QList<qint64> m_serials;
-    qint64 m_nNextSerial = 1;
+    std::unique_ptr<TabexRowStore> m_pRows;
     qsizetype m_nCurrent = 0;
     QVector<QVariant> m_pending;
     QVector<bool> m_dirty;
