@@ -98,6 +98,10 @@ public:
     void Close() override;
     // Reads the rows again and rebuilds the rows in memory.
     virtual void Requery();
+    // A filter or an order of the rows read also rebuilds the rows in memory: a
+    // tree then shows the rows whose parent is filtered out at its top.
+    void SetFilterV(const QString& filter, const QVariantList& parameters = {}) override;
+    void SetOrder(const QString& sort) override;
 
     // ---- special columns ----
     void SetIdName(const QString& name) { m_strIdName = name; }
@@ -365,6 +369,7 @@ private:
     QString m_strOpenQuery;
     QString m_strOpenFilter;
     QVariantList m_openParameters;
+    QVariantList m_filterParameters;
     QString m_strOpenOrder;
     int m_bAllTableColumns = 0;
     QList<TabexColumn*> m_columns;

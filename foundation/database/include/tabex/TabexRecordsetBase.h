@@ -23,6 +23,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class TabexCommand;
 class TabexDatabase;
@@ -100,6 +101,30 @@ public:
     virtual TabexBookmark GetBookmark() const;
     virtual int IsSameBookmark(const TabexBookmark& a, const TabexBookmark& b) const;
 
+    // Moves by n rows from the current one (forward when positive).
+    virtual void MoveRelative(long n);
+    // The current row's place as a percentage of the rows; 100 when empty.
+    float GetPercentPosition() const;
+    // Reads the rows again from the database.
+    virtual void RequeryBase();
+
+    // Finding, filtering and ordering the rows read. A criteria is one
+    // comparison or several joined by AND: a field ([name] or name), one of = <>
+    // < > <= >= LIKE, and a value: "?" for the next of the bound parameters, a
+    // number, or a text between apostrophes (an apostrophe doubled inside). LIKE
+    // takes * or % for any characters and compares without case. Values are
+    // compared in the rows read; nothing reaches the database.
+    virtual int FindFirst(const QString& criteria, const QVariantList& parameters = {});
+    virtual int FindLast(const QString& criteria, const QVariantList& parameters = {});
+    virtual int FindNext(const QString& criteria, const QVariantList& parameters = {});
+    virtual int FindPrevious(const QString& criteria, const QVariantList& parameters = {});
+    // Shows only the rows that meet the criteria (empty: every row).
+    virtual void SetFilterV(const QString& filter, const QVariantList& parameters = {});
+    QString GetFilter() const { return m_strFilter; }
+    // Orders the rows: "field [ASC|DESC], ..." (empty: the order read).
+    virtual void SetOrder(const QString& sort);
+    QString GetOrder() const { return m_strSort; }
+
     virtual void Edit();
     virtual void AddNew();
     virtual void Update();
@@ -149,6 +174,16 @@ protected:
     qsizetype GetCurrentRow() const { return m_nCurrent; }
     QVariant GetRowValue(qsizetype row, long field) const;
     qint64 GetRowLong(qsizetype row, long field) const;
+    // The rows shown (not deleted, not filtered out) in their order; FirstRow and
+    // NextRow give CountRows() after the last, LastRow and PrevRow -1 before the
+    // first.
+    qsizetype FirstRow() const;
+    qsizetype LastRow() const;
+    qsizetype NextRow(qsizetype row) const;
+    qsizetype PrevRow(qsizetype row) const;
+    int IsRowShown(qsizetype row) const;
+    // Sets the filter and the order and builds the shown rows, with no move.
+    void ApplyView(const QString& filter, const QVariantList& parameters, const QString& sort);
     // Makes a row current (cancelling an edit) and tells the subclass.
     void MoveRow(qsizetype row);
     // Writes a value read back from the database into a row (no statement).
@@ -175,6 +210,18 @@ private:
     long m_nKeyField = -1;
     QList<TabexFieldInfo> m_fields;
     std::unique_ptr<TabexRowStore> m_pRows;
+    // The shown rows when a filter or an order is set: positions in order, and
+    // for each position its place in that list (-1: filtered out).
+    bool m_bView = false;
+    std::vector<qsizetype> m_view;
+    std::vector<qsizetype> m_viewIndex;
+    QString m_strFilter;
+    QVariantList m_filterParameters;
+    QString m_strSort;
+
+    void BuildView();
+    int FindFrom(
+        qsizetype row, bool forward, const QString& criteria, const QVariantList& parameters);
     qsizetype m_nCurrent = 0;
     QVector<QVariant> m_pending;
     QVector<bool> m_dirty;

@@ -160,7 +160,34 @@ void TabexRecordset::Requery()
 {
     if (!IsStateOpen())
         return;
+    const QString filter = GetFilter();
+    const QString sort = GetOrder();
+    const QVariantList parameters = m_filterParameters;
     Open();
+    if (!filter.isEmpty() || !sort.isEmpty()) {
+        ApplyView(filter, parameters, sort);
+        m_filterParameters = parameters;
+        RemoveData();
+        LoadData();
+        Load();
+    }
+}
+
+void TabexRecordset::SetFilterV(const QString& filter, const QVariantList& parameters)
+{
+    TabexRecordsetBase::SetFilterV(filter, parameters);
+    m_filterParameters = parameters;
+    RemoveData();
+    LoadData();
+    Load();
+}
+
+void TabexRecordset::SetOrder(const QString& sort)
+{
+    TabexRecordsetBase::SetOrder(sort);
+    RemoveData();
+    LoadData();
+    Load();
 }
 
 // A whole archive read without a filter of its own: only then does a row whose
@@ -168,7 +195,8 @@ void TabexRecordset::Requery()
 // merely be left out).
 bool TabexRecordset::IsWholeTableLoaded() const
 {
-    return m_strOpenFilter.isEmpty() && bareTableName().match(m_strOpenQuery).hasMatch();
+    return m_strOpenFilter.isEmpty() && GetFilter().isEmpty()
+        && bareTableName().match(m_strOpenQuery).hasMatch();
 }
 
 // ---- special columns ----
@@ -727,12 +755,11 @@ void TabexRecordset::LoadData()
     const qsizetype rows = CountRows();
     if (m_lIdIndex < 0) {
         TabexNoLoadColumn noLoad(this);
-        for (qsizetype row = 0; row < rows; ++row) {
+        for (qsizetype row = FirstRow(); row < rows; row = NextRow(row)) {
             MoveRow(row);
             LoadCurIndex();
         }
-        if (rows)
-            MoveRow(0);
+        MoveFirst();
         return;
     }
     m_hash.reserve(rows);
@@ -741,9 +768,7 @@ void TabexRecordset::LoadData()
         TabexNoLoadColumn noLoad(this);
         if (m_lIdParentIndex < 0) {
             Node* previous = nullptr;
-            for (qsizetype row = 0; row < rows; ++row) {
-                if (IsRowDeleted(row))
-                    continue;
+            for (qsizetype row = FirstRow(); row < rows; row = NextRow(row)) {
                 Node* node = AddData(long(GetRowLong(row, m_lIdIndex)), previous, nullptr);
                 node->row = row;
                 LoadNodeRow(node);
@@ -758,12 +783,12 @@ void TabexRecordset::LoadData()
             QHash<long, Node*> pending;
             std::vector<Node*> placeholders; // in the order they were made
 
-            for (qsizetype row = 0; row < rows; ++row) {
-                if (IsRowDeleted(row))
-                    continue;
+            bool first = true;
+            for (qsizetype row = FirstRow(); row < rows; row = NextRow(row)) {
                 const long rowParent = long(GetRowLong(row, m_lIdParentIndex));
                 const long id = long(GetRowLong(row, m_lIdIndex));
-                if (rowParent != parentId || row == 0) {
+                if (rowParent != parentId || first) {
+                    first = false;
                     previous = nullptr;
                     parent = rowParent ? GetData(rowParent) : nullptr;
                     if (rowParent && !parent) {

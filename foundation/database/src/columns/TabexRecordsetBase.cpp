@@ -156,6 +156,9 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
         info.attributes = TabexFieldInfo::adFldIsNullable;
         m_fields << info;
     }
+    m_bView = false;
+    m_view.clear();
+    m_viewIndex.clear();
     const int n = int(record.count());
     const int size = query.isForwardOnly() ? -1 : query.size();
     if (size > 0)
@@ -167,6 +170,8 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
     }
     m_bState |= stateOpen;
     DescribeFields();
+    if (!m_strFilter.isEmpty() || !m_strSort.isEmpty())
+        BuildView();
     m_nCurrent = 0;
     OnOpen();
     OnMove();
@@ -209,6 +214,12 @@ void TabexRecordsetBase::Close()
     TabexUnregisterOpenRecordset(this);
     m_fields.clear();
     m_pRows->Reset(0);
+    m_bView = false;
+    m_view.clear();
+    m_viewIndex.clear();
+    m_strFilter.clear();
+    m_filterParameters.clear();
+    m_strSort.clear();
     m_strTable.clear();
     m_strKey.clear();
     m_nKeyField = -1;
@@ -248,7 +259,14 @@ long TabexRecordsetBase::GetFieldIndex(const QString& name) const
 
 long TabexRecordsetBase::GetCount()
 {
-    return IsOpen() ? long(m_pRows->LiveRows()) : 0;
+    if (!IsOpen())
+        return 0;
+    if (!m_bView)
+        return long(m_pRows->LiveRows());
+    long n = 0;
+    for (qsizetype row : m_view)
+        n += !m_pRows->IsDeleted(row);
+    return n;
 }
 
 int TabexRecordsetBase::IsEOF() const
@@ -258,7 +276,57 @@ int TabexRecordsetBase::IsEOF() const
 
 int TabexRecordsetBase::IsBOF() const
 {
-    return m_nCurrent < 0 || m_pRows->LiveRows() == 0;
+    return m_nCurrent < 0 || FirstRow() >= m_pRows->Rows();
+}
+
+int TabexRecordsetBase::IsRowShown(qsizetype row) const
+{
+    return row >= 0 && row < m_pRows->Rows() && !m_pRows->IsDeleted(row)
+        && (!m_bView || m_viewIndex[size_t(row)] >= 0);
+}
+
+qsizetype TabexRecordsetBase::FirstRow() const
+{
+    return NextRow(-1);
+}
+
+qsizetype TabexRecordsetBase::LastRow() const
+{
+    return PrevRow(m_pRows->Rows());
+}
+
+qsizetype TabexRecordsetBase::NextRow(qsizetype row) const
+{
+    const qsizetype rows = m_pRows->Rows();
+    if (!m_bView) {
+        for (++row; row < rows; ++row)
+            if (!m_pRows->IsDeleted(row))
+                return row;
+        return rows;
+    }
+    qsizetype at
+        = row < 0 ? 0 : (row >= rows ? qsizetype(m_view.size()) : m_viewIndex[size_t(row)] + 1);
+    for (; at < qsizetype(m_view.size()); ++at)
+        if (!m_pRows->IsDeleted(m_view[size_t(at)]))
+            return m_view[size_t(at)];
+    return rows;
+}
+
+qsizetype TabexRecordsetBase::PrevRow(qsizetype row) const
+{
+    const qsizetype rows = m_pRows->Rows();
+    if (!m_bView) {
+        for (row = std::min(row, rows) - 1; row >= 0; --row)
+            if (!m_pRows->IsDeleted(row))
+                return row;
+        return -1;
+    }
+    qsizetype at = row >= rows ? qsizetype(m_view.size()) - 1
+                               : (row < 0 ? -1 : m_viewIndex[size_t(row)] - 1);
+    for (; at >= 0; --at)
+        if (!m_pRows->IsDeleted(m_view[size_t(at)]))
+            return m_view[size_t(at)];
+    return -1;
 }
 
 qsizetype TabexRecordsetBase::CountRows() const
@@ -311,41 +379,51 @@ TabexBookmark TabexRecordsetBase::BookmarkOfRow(qsizetype row)
 void TabexRecordsetBase::MoveFirst()
 {
     IsOpen();
-    qsizetype row = 0;
-    while (row < m_pRows->Rows() && m_pRows->IsDeleted(row))
-        ++row;
-    MoveRow(row);
+    MoveRow(FirstRow());
 }
 
 void TabexRecordsetBase::MoveLast()
 {
     IsOpen();
-    qsizetype row = m_pRows->Rows() - 1;
-    while (row >= 0 && m_pRows->IsDeleted(row))
-        --row;
+    const qsizetype row = LastRow();
     MoveRow(row < 0 ? m_pRows->Rows() : row);
 }
 
 void TabexRecordsetBase::MoveNext()
 {
     IsOpen();
-    qsizetype row = m_nCurrent;
-    if (row < m_pRows->Rows())
-        ++row;
-    while (row < m_pRows->Rows() && m_pRows->IsDeleted(row))
-        ++row;
-    MoveRow(row);
+    MoveRow(m_nCurrent < m_pRows->Rows() ? NextRow(m_nCurrent) : m_pRows->Rows());
 }
 
 void TabexRecordsetBase::MovePrevious()
 {
     IsOpen();
+    MoveRow(m_nCurrent >= 0 ? PrevRow(m_nCurrent) : -1);
+}
+
+void TabexRecordsetBase::MoveRelative(long n)
+{
+    IsOpen();
     qsizetype row = m_nCurrent;
-    if (row >= 0)
-        --row;
-    while (row >= 0 && m_pRows->IsDeleted(row))
-        --row;
+    for (; n > 0 && row < m_pRows->Rows(); --n)
+        row = NextRow(row);
+    for (; n < 0 && row >= 0; ++n)
+        row = PrevRow(row);
     MoveRow(row);
+}
+
+float TabexRecordsetBase::GetPercentPosition() const
+{
+    long count = 0;
+    long position = -1;
+    for (qsizetype row = FirstRow(); row < m_pRows->Rows(); row = NextRow(row)) {
+        if (row == m_nCurrent)
+            position = count;
+        ++count;
+    }
+    if (count < 1 || position < 0)
+        return 100;
+    return float(position + 1) / float(count) * 100;
 }
 
 TabexBookmark TabexRecordsetBase::GetBookmark() const
@@ -359,7 +437,7 @@ void TabexRecordsetBase::MoveBookmark(const TabexBookmark& bookmark)
 {
     IsOpen();
     const qsizetype row = RowOfBookmark(bookmark);
-    if (row < 0 || row >= m_pRows->Rows() || m_pRows->IsDeleted(row))
+    if (!IsRowShown(row))
         TabexThrowException(19);
     MoveRow(row);
 }
@@ -476,6 +554,10 @@ void TabexRecordsetBase::Update()
         const QVariant id = q.next() ? q.value(0) : QVariant();
         TabexRecordsetBase::CancelUpdate();
         m_nCurrent = m_pRows->Append();
+        if (m_bView) {
+            m_viewIndex.push_back(qsizetype(m_view.size()));
+            m_view.push_back(m_nCurrent);
+        }
         ReloadRow(m_nCurrent, id);
     }
 }

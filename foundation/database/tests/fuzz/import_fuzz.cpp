@@ -54,10 +54,10 @@ TabexDatabase& database()
         static char name[] = "fuzz_tabex_import";
         static char* argv[] = {name, nullptr};
         new QCoreApplication(argc, argv);
-        auto* dir = new QTemporaryDir;
+        static QTemporaryDir dir;
         auto* d = new TabexDatabase;
         TabexConnectionString cs;
-        cs.SetDataSource(dir->filePath(QStringLiteral("fuzz.qvl")));
+        cs.SetDataSource(dir.filePath(QStringLiteral("fuzz.qvl")));
         d->Create(cs.GetText(), 0);
         d->CheckSchema(QStringLiteral("Nodi"), kFields, kIndexes);
         return d;
