@@ -12,7 +12,9 @@
 #include <kernix/DByteBuffer.h>
 #include <kernix/DProgress.h>
 
-#include <QSet>
+#include <tabex/TabexBookmark.h>
+
+#include <QPair>
 
 #include <cstring>
 
@@ -21,71 +23,40 @@ namespace {
 constexpr int kBlock = 10;
 constexpr int kAlign = 16;
 
-// The rows of a group's recordset as the tree needs them: whether a row
-// exists, its parent row, whether it has children and its insertion order,
-// read from the recordset's own table.
+// The rows of a group's recordset as the tree needs them, from the rows the
+// recordset holds in memory: whether a row is there, its ancestors, whether it
+// has children and its insertion order.
 struct RecordsetRows
 {
     TabexRecordset* rs;
 
-    bool Usable() const
-    {
-        return rs && rs->GetDatabase() && rs->GetDatabase()->IsOpen()
-            && !rs->GetTableName().isEmpty();
-    }
-    QString Condition(const QString& column) const
-    {
-        return u'[' + column + QStringLiteral("] = ?");
-    }
-    bool Exists(long id) const
-    {
-        if (!Usable())
-            return true;
-        QVariant v;
-        rs->GetDatabase()->Lookup(v, u'[' + rs->GetIdName() + u']', rs->GetTableName(),
-            Condition(rs->GetIdName()), {qlonglong(id)});
-        return !v.isNull();
-    }
-    long Parent(long id) const
-    {
-        if (!Usable() || rs->GetIdParentName().isEmpty())
-            return 0;
-        long parent = 0;
-        rs->GetDatabase()->Lookup(parent, u'[' + rs->GetIdParentName() + u']', rs->GetTableName(),
-            Condition(rs->GetIdName()), {qlonglong(id)});
-        return parent;
-    }
+    TabexBookmark Bookmark(long id) const { return rs->GetBookmark(id); }
+    bool Exists(long id) const { return !Bookmark(id).IsNull(); }
     bool HasChildren(long id) const
     {
-        if (!Usable() || rs->GetIdParentName().isEmpty())
-            return false;
-        QVariant v;
-        rs->GetDatabase()->Lookup(v, u'[' + rs->GetIdName() + u']', rs->GetTableName(),
-            Condition(rs->GetIdParentName()), {qlonglong(id)});
-        return !v.isNull();
+        const TabexBookmark b = Bookmark(id);
+        return !b.IsNull() && !rs->GetFirstChildren(b).IsNull();
     }
-    long InsOrder(long id) const
+    long InsOrder(const TabexBookmark& b) const
     {
-        if (!Usable() || rs->GetInsOrderName().isEmpty())
+        if (rs->GetInsOrderIndex() < 0)
             return 0;
         try {
-            long order = 0;
-            rs->GetDatabase()->Lookup(order, u'[' + rs->GetInsOrderName() + u']',
-                rs->GetTableName(), Condition(rs->GetIdName()), {qlonglong(id)});
-            return order;
+            rs->MoveBookmark(b);
+            return rs->GetInsOrderValue();
         } catch (const DException&) {
             return 0;
         }
     }
-    // The row and its ancestors, the topmost first.
-    QList<long> Path(long id) const
+    // The row and its ancestors, the topmost first, with their orders.
+    QList<QPair<long, long>> Path(long id) const
     {
-        QList<long> path {id};
-        QSet<long> seen {id};
-        for (long p = Parent(id); p != 0 && !seen.contains(p); p = Parent(p)) {
-            path.prepend(p);
-            seen.insert(p);
-        }
+        QList<TabexBookmark> chain;
+        for (TabexBookmark b = Bookmark(id); !b.IsNull(); b = rs->GetParent(b))
+            chain.prepend(b);
+        QList<QPair<long, long>> path;
+        for (const TabexBookmark& b : std::as_const(chain))
+            path.append({rs->GetId(b), InsOrder(b)});
         return path;
     }
 };
@@ -593,9 +564,8 @@ TabexReportPosition* TabexRecordsetReport::GetNodeRecordsetInsOrder(int g,
     const RecordsetRows rows {recordset};
     if (id == 0 || !recordset || !rows.Exists(id))
         return GetNodeLevelNull(g, parent, nullPosition, type, recordset);
-    for (long row : rows.Path(id))
-        parent
-            = GetNodeLevelLongOrder(g, row, parent, rows.InsOrder(row), false, type, recordset, -1);
+    for (const auto& [row, order] : rows.Path(id))
+        parent = GetNodeLevelLongOrder(g, row, parent, order, false, type, recordset, -1);
     if (children && rows.HasChildren(id))
         parent = GetNodeLevelNull(g, parent, nullPosition, type, recordset);
     return parent;
@@ -608,7 +578,8 @@ TabexReportPosition* TabexRecordsetReport::GetNodeRecordset(int g, TabexRecordse
     if (id == 0 || !recordset || !rows.Exists(id) || g < 0 || g >= m_groups.size())
         return GetNodeLevelNull(g, parent, nullPosition, type, recordset);
     TabexRecordsetReportGroup* group = m_groups[g];
-    for (long row : rows.Path(id)) {
+    for (const auto& step : rows.Path(id)) {
+        const long row = step.first;
         if (stringOrder)
             parent = GetNodeLevelStringOrder(g, row, parent,
                 group->GetNodeRecordsetStringOrderValue(recordset, row, type), merge, type,
@@ -1146,11 +1117,8 @@ TabexRecordset* TabexRecordsetReportForEach::MoveToRecordset()
     if (!m_pCurrent || !m_pCurrent->recordset)
         return nullptr;
     TabexRecordset* rs = m_pCurrent->recordset;
-    if (m_pCurrent->id != 0 && rs->IsOpen()) {
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
-            if (rs->GetIdValue() == m_pCurrent->id)
-                break;
-    }
+    if (m_pCurrent->id != 0)
+        rs->Move(m_pCurrent->id);
     return rs;
 }
 

@@ -178,10 +178,8 @@ TabexRecordset* TabexRecordsetReportSummary::MoveToRecordset()
     if (!p || !p->recordset)
         return nullptr;
     TabexRecordset* rs = p->recordset;
-    if (p->id != 0 && rs->IsOpen())
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
-            if (rs->GetIdValue() == p->id)
-                break;
+    if (p->id != 0)
+        rs->Move(p->id);
     return rs;
 }
 
