@@ -2,10 +2,12 @@
 #include "TabexTestDatabase.h"
 
 #include <tabex/TabexColumn.h>
+#include <tabex/TabexColumnXML.h>
 #include <tabex/TabexCommand.h>
 #include <tabex/TabexRecordset.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DXMLValue.h>
 
 #include <QBuffer>
 
@@ -404,6 +406,63 @@ TEST(ColumnValues, NullRulesOfTheKinds)
     fresh.New();
     EXPECT_EQ(fresh.GetValue(), 5);
     EXPECT_TRUE(fresh.IsDirty());
+}
+
+TEST_P(ColumnTest, ColumnsInXml)
+{
+    TabexRecordset rs(&m_db);
+    rs.SetOpenTable(QStringLiteral("Voci"));
+    rs.SetOpenOrder(QStringLiteral("[Codice]"));
+    rs.Open();
+    TabexTextColumn codice;
+    TabexDoubleColumn prezzo;
+    TabexBoolColumn attiva;
+    rs.Bind(&codice, QStringLiteral("Codice"));
+    rs.Bind(&prezzo, QStringLiteral("Prezzo"));
+    rs.Bind(&attiva, QStringLiteral("Attiva"));
+    rs.MoveNext(); // V2: no price
+
+    const DXMLDocumentPtr doc = DXMLCreate();
+    const DXMLNodePtr root = DXMLCreate(doc, "Voce");
+    DXMLSetValue(root, "Codice", codice, 0);
+    DXMLSetValue(root, "Prezzo", prezzo, 0); // null, not written
+    DXMLSetValue(root, "Zero", prezzo, 1); // null written as its null value
+    DXMLSetAttrib(root, "Attiva", attiva, 0);
+    QString text;
+    DXMLSave(doc, text);
+    EXPECT_TRUE(text.contains(QStringLiteral("<Voce Attiva=\"true\"><Codice>V2</Codice>"
+                                             "<Zero>0</Zero></Voce>")))
+        << text.toStdString();
+
+    // Reading cuts a text to the field's size; a missing element leaves the
+    // column as it was.
+    const DXMLNodePtr in = DXMLCreate(root, "In");
+    DXMLSetValue(in, "Codice", QString(45, u'x'));
+    DXMLSetValue(in, "Prezzo", 2.25);
+    EXPECT_EQ(DXMLGetValue(in, "Codice", codice), 1);
+    EXPECT_EQ(codice.GetValue().size(), 40);
+    EXPECT_EQ(DXMLGetValue(in, "Prezzo", prezzo), 1);
+    EXPECT_EQ(prezzo.GetValue(), 2.25);
+    EXPECT_EQ(DXMLGetAttrib(in, "Attiva", attiva), 0);
+    EXPECT_TRUE(attiva.GetValue());
+}
+
+TEST(ColumnValues, TypedVariants)
+{
+    TabexLongColumn l;
+    l.SetValue(DVariant(QVariant(12)));
+    DVariant v;
+    l.GetValue(v);
+    EXPECT_EQ(v.GetType(), DVariant::typeLong);
+    EXPECT_EQ(QVariant(v).toInt(), 12);
+    l.SetValue(DVariant());
+    EXPECT_TRUE(l.IsNull());
+    l.GetValue(v);
+    EXPECT_TRUE(v.IsNull());
+    TabexTextColumn t;
+    EXPECT_THROW(TabexLongColumn().SetValue(DVariant(QVariant(QStringLiteral("a")))), DException);
+    t.SetValue(DVariant(QVariant(QStringLiteral("abc"))));
+    EXPECT_EQ(t.GetValue(), QStringLiteral("abc"));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <tabex/tabex_export.h>
 
 #include <kernix/DByteBuffer.h>
+#include <kernix/DVariant.h>
 
 #include <QDateTime>
 #include <QString>
@@ -55,9 +56,9 @@ public:
     virtual void SetNull();
     virtual bool CanDynamic() const { return false; }
     virtual void Load(int force);
-    virtual void SetValue(const QVariant& value) = 0;
-    virtual void GetValue(QVariant& value) = 0;
-    virtual void GetDefaultValue(QVariant& value) const = 0;
+    virtual void SetValue(const DVariant& value) = 0;
+    virtual void GetValue(DVariant& value) = 0;
+    virtual void GetDefaultValue(DVariant& value) const = 0;
     virtual void Bind(int index);
     virtual void Unbind();
     virtual void Save();
@@ -157,22 +158,31 @@ public:
         m_Value = IsDefaultNull() ? NullValue() : m_Default;
     }
 
-    void SetValue(const QVariant& value) override
+    void SetValue(const DVariant& value) override
     {
-        if (value.isNull())
+        if (value.IsNull()) {
             SetNull();
-        else
-            SetValue(FromVariant(value));
+            return;
+        }
+        QVariant v;
+        value.GetValue(v);
+        SetValue(FromVariant(v));
     }
-    void GetValue(QVariant& value) override
+    void GetValue(DVariant& value) override
     {
         if (!IsLoad())
             Load(1);
-        value = IsNull() ? QVariant() : ToVariant(m_Value);
+        if (IsNull())
+            value.SetNull();
+        else
+            value = ToVariant(m_Value);
     }
-    void GetDefaultValue(QVariant& value) const override
+    void GetDefaultValue(DVariant& value) const override
     {
-        value = IsDefaultNull() ? QVariant() : ToVariant(m_Default);
+        if (IsDefaultNull())
+            value.SetNull();
+        else
+            value = ToVariant(m_Default);
     }
 
     virtual void SetValue(const T& value)
@@ -190,7 +200,8 @@ public:
             Load(1);
         return m_Value;
     }
-    operator const T&() const { return m_Value; }
+    // Reads a column that loads on use at its first use, as GetValue does.
+    operator const T&() const { return const_cast<TabexTypedColumn*>(this)->GetValue(); }
     TabexTypedColumn& operator=(const T& value)
     {
         SetValue(value);

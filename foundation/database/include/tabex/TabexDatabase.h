@@ -137,6 +137,13 @@ public:
     // A query on the connection, prepared from code's SQL text (brackets turned
     // into the dialect's quoting) and run with the parameters. Failures throw.
     QSqlQuery Query(const QString& sql, const QVariantList& parameters = {});
+    // The same, read once forward when nothing else runs meanwhile (outside a
+    // transaction): the rows are not kept by the driver as well.
+    QSqlQuery Query(const QString& sql, const QVariantList& parameters, bool forwardOnly);
+
+    // After rows were written with explicit ids (copies, imports): ids generated
+    // later come after the greatest id of the table.
+    void SyncIdentity(const QString& table, const QString& column);
 
     // The major version of the PostgreSQL server; -1 for SQLite; 0 when unknown.
     long GetVersion();

@@ -14,14 +14,20 @@
 
 #include <tabex/TabexBookmark.h>
 
+#include <kernix/DVariant.h>
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
 
+#include <memory>
+#include <vector>
+
 class TabexCommand;
 class TabexDatabase;
+class TabexRowStore;
 
 // A field's description; attributes: 0x04 updatable, 0x20 may be null.
 struct TABEX_EXPORT TabexFieldInfo
@@ -83,8 +89,8 @@ public:
     virtual long GetFieldIndex(const QString& name) const;
 
     virtual int CanUpdate() const { return (m_bState & stateUpdatable) != 0; }
-    virtual int IsEOF() const { return m_nCurrent >= m_rows.size(); }
-    virtual int IsBOF() const { return m_nCurrent < 0 || m_rows.isEmpty(); }
+    virtual int IsEOF() const;
+    virtual int IsBOF() const;
     virtual long GetCount();
 
     virtual void MoveFirst();
@@ -94,6 +100,30 @@ public:
     virtual void MoveBookmark(const TabexBookmark& bookmark);
     virtual TabexBookmark GetBookmark() const;
     virtual int IsSameBookmark(const TabexBookmark& a, const TabexBookmark& b) const;
+
+    // Moves by n rows from the current one (forward when positive).
+    virtual void MoveRelative(long n);
+    // The current row's place as a percentage of the rows; 100 when empty.
+    float GetPercentPosition() const;
+    // Reads the rows again from the database.
+    virtual void RequeryBase();
+
+    // Finding, filtering and ordering the rows read. A criteria is one
+    // comparison or several joined by AND: a field ([name] or name), one of = <>
+    // < > <= >= LIKE, and a value: "?" for the next of the bound parameters, a
+    // number, or a text between apostrophes (an apostrophe doubled inside). LIKE
+    // takes * or % for any characters and compares without case. Values are
+    // compared in the rows read; nothing reaches the database.
+    virtual int FindFirst(const QString& criteria, const QVariantList& parameters = {});
+    virtual int FindLast(const QString& criteria, const QVariantList& parameters = {});
+    virtual int FindNext(const QString& criteria, const QVariantList& parameters = {});
+    virtual int FindPrevious(const QString& criteria, const QVariantList& parameters = {});
+    // Shows only the rows that meet the criteria (empty: every row).
+    virtual void SetFilterV(const QString& filter, const QVariantList& parameters = {});
+    QString GetFilter() const { return m_strFilter; }
+    // Orders the rows: "field [ASC|DESC], ..." (empty: the order read).
+    virtual void SetOrder(const QString& sort);
+    QString GetOrder() const { return m_strSort; }
 
     virtual void Edit();
     virtual void AddNew();
@@ -107,6 +137,17 @@ public:
     void SetFieldValue(long index, const QVariant& value);
     void SetFieldValue(const QString& name, const QVariant& value);
     void SetFieldValueNull(long index) { SetFieldValue(index, QVariant()); }
+    // The typed value of a field, as the columns and the grids pass it around.
+    void GetFieldValue(long index, DVariant& value) const { value = GetFieldValue(index); }
+    void GetFieldValue(const QString& name, DVariant& value) const { value = GetFieldValue(name); }
+    void SetFieldValue(long index, const DVariant& value)
+    {
+        SetFieldValue(index, static_cast<QVariant>(value));
+    }
+    void SetFieldValue(const QString& name, const DVariant& value)
+    {
+        SetFieldValue(name, static_cast<QVariant>(value));
+    }
 
     int IsStateOpen() const { return (m_bState & stateOpen) != 0; }
     int IsUpdate() const { return (m_bState & 0x03) != 0; }
@@ -126,6 +167,33 @@ protected:
     // Called after every move; subclasses load their columns.
     virtual void OnMove() { }
 
+    // The rows as read, by position: positions stay fixed until the rows are read
+    // again (a deleted row keeps its place, marked). No move, no load.
+    qsizetype CountRows() const;
+    int IsRowDeleted(qsizetype row) const;
+    qsizetype GetCurrentRow() const { return m_nCurrent; }
+    QVariant GetRowValue(qsizetype row, long field) const;
+    qint64 GetRowLong(qsizetype row, long field) const;
+    // The rows shown (not deleted, not filtered out) in their order; FirstRow and
+    // NextRow give CountRows() after the last, LastRow and PrevRow -1 before the
+    // first.
+    qsizetype FirstRow() const;
+    qsizetype LastRow() const;
+    qsizetype NextRow(qsizetype row) const;
+    qsizetype PrevRow(qsizetype row) const;
+    int IsRowShown(qsizetype row) const;
+    // Sets the filter and the order and builds the shown rows, with no move.
+    void ApplyView(const QString& filter, const QVariantList& parameters, const QString& sort);
+    // Makes a row current (cancelling an edit) and tells the subclass.
+    void MoveRow(qsizetype row);
+    // Writes a value read back from the database into a row (no statement).
+    void SetRowValue(qsizetype row, long field, const QVariant& value);
+    // Takes back the deletion mark of a row whose delete was undone.
+    void RestoreRow(qsizetype row);
+    // The position a base bookmark stands for, -1 for none.
+    static qsizetype RowOfBookmark(const TabexBookmark& bookmark);
+    static TabexBookmark BookmarkOfRow(qsizetype row);
+
 private:
     void OpenNow();
     void ReadRows(class QSqlQuery& query);
@@ -141,9 +209,19 @@ private:
     QString m_strKey;
     long m_nKeyField = -1;
     QList<TabexFieldInfo> m_fields;
-    QList<QVector<QVariant>> m_rows;
-    QList<qint64> m_serials;
-    qint64 m_nNextSerial = 1;
+    std::unique_ptr<TabexRowStore> m_pRows;
+    // The shown rows when a filter or an order is set: positions in order, and
+    // for each position its place in that list (-1: filtered out).
+    bool m_bView = false;
+    std::vector<qsizetype> m_view;
+    std::vector<qsizetype> m_viewIndex;
+    QString m_strFilter;
+    QVariantList m_filterParameters;
+    QString m_strSort;
+
+    void BuildView();
+    int FindFrom(
+        qsizetype row, bool forward, const QString& criteria, const QVariantList& parameters);
     qsizetype m_nCurrent = 0;
     QVector<QVariant> m_pending;
     QVector<bool> m_dirty;

@@ -4,6 +4,7 @@
 #include <tabex/TabexCommand.h>
 #include <tabex/TabexDatabase.h>
 
+#include "TabexRowStore.h"
 #include "dialect/TabexDialect.h"
 
 #include <QRegularExpression>
@@ -74,6 +75,7 @@ TabexBookmark& TabexBookmark::operator=(const TabexBookmark& other) = default;
 
 TabexRecordsetBase::TabexRecordsetBase(TabexDatabase* database)
     : m_pDatabase(database)
+    , m_pRows(std::make_unique<TabexRowStore>())
 {
 }
 
@@ -136,7 +138,7 @@ void TabexRecordsetBase::OpenNow()
         m_strTable = tableOfQuery(sql);
         break;
     }
-    QSqlQuery query = m_pDatabase->Query(sql, m_parameters);
+    QSqlQuery query = m_pDatabase->Query(sql, m_parameters, true);
     ReadRows(query);
     if ((m_nOption & 0xF0) == 0)
         TabexRegisterOpenRecordset(this, m_strSource);
@@ -145,9 +147,8 @@ void TabexRecordsetBase::OpenNow()
 void TabexRecordsetBase::ReadRows(QSqlQuery& query)
 {
     m_fields.clear();
-    m_rows.clear();
-    m_serials.clear();
     const QSqlRecord record = query.record();
+    m_pRows->Reset(int(record.count()));
     for (int i = 0; i < record.count(); ++i) {
         TabexFieldInfo info;
         info.name = record.fieldName(i);
@@ -155,15 +156,22 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
         info.attributes = TabexFieldInfo::adFldIsNullable;
         m_fields << info;
     }
+    m_bView = false;
+    m_view.clear();
+    m_viewIndex.clear();
+    const int n = int(record.count());
+    const int size = query.isForwardOnly() ? -1 : query.size();
+    if (size > 0)
+        m_pRows->Reserve(size);
     while (query.next()) {
-        QVector<QVariant> row(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row[i] = query.value(i);
-        m_rows << row;
-        m_serials << m_nNextSerial++;
+        const qsizetype row = m_pRows->Append();
+        for (int i = 0; i < n; ++i)
+            m_pRows->Set(row, i, query.value(i));
     }
     m_bState |= stateOpen;
     DescribeFields();
+    if (!m_strFilter.isEmpty() || !m_strSort.isEmpty())
+        BuildView();
     m_nCurrent = 0;
     OnOpen();
     OnMove();
@@ -205,8 +213,13 @@ void TabexRecordsetBase::Close()
         CancelUpdate();
     TabexUnregisterOpenRecordset(this);
     m_fields.clear();
-    m_rows.clear();
-    m_serials.clear();
+    m_pRows->Reset(0);
+    m_bView = false;
+    m_view.clear();
+    m_viewIndex.clear();
+    m_strFilter.clear();
+    m_filterParameters.clear();
+    m_strSort.clear();
     m_strTable.clear();
     m_strKey.clear();
     m_nKeyField = -1;
@@ -246,60 +259,187 @@ long TabexRecordsetBase::GetFieldIndex(const QString& name) const
 
 long TabexRecordsetBase::GetCount()
 {
-    return IsOpen() ? long(m_rows.size()) : 0;
+    if (!IsOpen())
+        return 0;
+    if (!m_bView)
+        return long(m_pRows->LiveRows());
+    long n = 0;
+    for (qsizetype row : m_view)
+        n += !m_pRows->IsDeleted(row);
+    return n;
+}
+
+int TabexRecordsetBase::IsEOF() const
+{
+    return m_nCurrent >= m_pRows->Rows();
+}
+
+int TabexRecordsetBase::IsBOF() const
+{
+    return m_nCurrent < 0 || FirstRow() >= m_pRows->Rows();
+}
+
+int TabexRecordsetBase::IsRowShown(qsizetype row) const
+{
+    return row >= 0 && row < m_pRows->Rows() && !m_pRows->IsDeleted(row)
+        && (!m_bView || m_viewIndex[size_t(row)] >= 0);
+}
+
+qsizetype TabexRecordsetBase::FirstRow() const
+{
+    return NextRow(-1);
+}
+
+qsizetype TabexRecordsetBase::LastRow() const
+{
+    return PrevRow(m_pRows->Rows());
+}
+
+qsizetype TabexRecordsetBase::NextRow(qsizetype row) const
+{
+    const qsizetype rows = m_pRows->Rows();
+    if (!m_bView) {
+        for (++row; row < rows; ++row)
+            if (!m_pRows->IsDeleted(row))
+                return row;
+        return rows;
+    }
+    qsizetype at
+        = row < 0 ? 0 : (row >= rows ? qsizetype(m_view.size()) : m_viewIndex[size_t(row)] + 1);
+    for (; at < qsizetype(m_view.size()); ++at)
+        if (!m_pRows->IsDeleted(m_view[size_t(at)]))
+            return m_view[size_t(at)];
+    return rows;
+}
+
+qsizetype TabexRecordsetBase::PrevRow(qsizetype row) const
+{
+    const qsizetype rows = m_pRows->Rows();
+    if (!m_bView) {
+        for (row = std::min(row, rows) - 1; row >= 0; --row)
+            if (!m_pRows->IsDeleted(row))
+                return row;
+        return -1;
+    }
+    qsizetype at = row >= rows ? qsizetype(m_view.size()) - 1
+                               : (row < 0 ? -1 : m_viewIndex[size_t(row)] - 1);
+    for (; at >= 0; --at)
+        if (!m_pRows->IsDeleted(m_view[size_t(at)]))
+            return m_view[size_t(at)];
+    return -1;
+}
+
+qsizetype TabexRecordsetBase::CountRows() const
+{
+    return m_pRows->Rows();
+}
+
+int TabexRecordsetBase::IsRowDeleted(qsizetype row) const
+{
+    return m_pRows->IsDeleted(row);
+}
+
+QVariant TabexRecordsetBase::GetRowValue(qsizetype row, long field) const
+{
+    return m_pRows->Get(row, int(field));
+}
+
+qint64 TabexRecordsetBase::GetRowLong(qsizetype row, long field) const
+{
+    return m_pRows->GetInt(row, int(field));
+}
+
+void TabexRecordsetBase::SetRowValue(qsizetype row, long field, const QVariant& value)
+{
+    m_pRows->Set(row, int(field), value);
+}
+
+void TabexRecordsetBase::RestoreRow(qsizetype row)
+{
+    m_pRows->Restore(row);
+}
+
+void TabexRecordsetBase::MoveRow(qsizetype row)
+{
+    TabexRecordsetBase::CancelUpdate();
+    m_nCurrent = row;
+    OnMove();
+}
+
+qsizetype TabexRecordsetBase::RowOfBookmark(const TabexBookmark& bookmark)
+{
+    return bookmark.IsNull() ? -1 : qsizetype(bookmark.GetValue().toLongLong()) - 1;
+}
+
+TabexBookmark TabexRecordsetBase::BookmarkOfRow(qsizetype row)
+{
+    return row < 0 ? TabexBookmark() : TabexBookmark(QVariant(qlonglong(row) + 1));
 }
 
 void TabexRecordsetBase::MoveFirst()
 {
     IsOpen();
-    CancelUpdate();
-    m_nCurrent = 0;
-    OnMove();
+    MoveRow(FirstRow());
 }
 
 void TabexRecordsetBase::MoveLast()
 {
     IsOpen();
-    CancelUpdate();
-    m_nCurrent = m_rows.isEmpty() ? 0 : m_rows.size() - 1;
-    OnMove();
+    const qsizetype row = LastRow();
+    MoveRow(row < 0 ? m_pRows->Rows() : row);
 }
 
 void TabexRecordsetBase::MoveNext()
 {
     IsOpen();
-    CancelUpdate();
-    if (m_nCurrent < m_rows.size())
-        ++m_nCurrent;
-    OnMove();
+    MoveRow(m_nCurrent < m_pRows->Rows() ? NextRow(m_nCurrent) : m_pRows->Rows());
 }
 
 void TabexRecordsetBase::MovePrevious()
 {
     IsOpen();
-    CancelUpdate();
-    if (m_nCurrent >= 0)
-        --m_nCurrent;
-    OnMove();
+    MoveRow(m_nCurrent >= 0 ? PrevRow(m_nCurrent) : -1);
+}
+
+void TabexRecordsetBase::MoveRelative(long n)
+{
+    IsOpen();
+    qsizetype row = m_nCurrent;
+    for (; n > 0 && row < m_pRows->Rows(); --n)
+        row = NextRow(row);
+    for (; n < 0 && row >= 0; ++n)
+        row = PrevRow(row);
+    MoveRow(row);
+}
+
+float TabexRecordsetBase::GetPercentPosition() const
+{
+    long count = 0;
+    long position = -1;
+    for (qsizetype row = FirstRow(); row < m_pRows->Rows(); row = NextRow(row)) {
+        if (row == m_nCurrent)
+            position = count;
+        ++count;
+    }
+    if (count < 1 || position < 0)
+        return 100;
+    return float(position + 1) / float(count) * 100;
 }
 
 TabexBookmark TabexRecordsetBase::GetBookmark() const
 {
-    if (m_nCurrent < 0 || m_nCurrent >= m_rows.size())
+    if (m_nCurrent < 0 || m_nCurrent >= m_pRows->Rows())
         return TabexBookmark();
-    return TabexBookmark(QVariant(m_serials[m_nCurrent]));
+    return BookmarkOfRow(m_nCurrent);
 }
 
 void TabexRecordsetBase::MoveBookmark(const TabexBookmark& bookmark)
 {
     IsOpen();
-    CancelUpdate();
-    const qsizetype row
-        = bookmark.IsNull() ? -1 : m_serials.indexOf(bookmark.GetValue().toLongLong());
-    if (row < 0)
+    const qsizetype row = RowOfBookmark(bookmark);
+    if (!IsRowShown(row))
         TabexThrowException(19);
-    m_nCurrent = row;
-    OnMove();
+    MoveRow(row);
 }
 
 int TabexRecordsetBase::IsSameBookmark(const TabexBookmark& a, const TabexBookmark& b) const
@@ -314,7 +454,9 @@ void TabexRecordsetBase::Edit()
         TabexThrowException(20);
     if (IsUpdate())
         return;
-    m_pending = m_rows[m_nCurrent];
+    m_pending = QVector<QVariant>(m_fields.size());
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        m_pending[i] = m_pRows->Get(m_nCurrent, int(i));
     m_dirty = QVector<bool>(m_fields.size(), false);
     m_bState |= stateEdit;
 }
@@ -322,7 +464,7 @@ void TabexRecordsetBase::Edit()
 void TabexRecordsetBase::AddNew()
 {
     IsOpen();
-    CancelUpdate();
+    TabexRecordsetBase::CancelUpdate();
     m_pending = QVector<QVariant>(m_fields.size());
     m_dirty = QVector<bool>(m_fields.size(), false);
     m_bState |= stateAdd;
@@ -341,9 +483,9 @@ QVariant TabexRecordsetBase::GetFieldValue(long index) const
         TabexThrowException(2, QString::number(index));
     if (IsUpdate())
         return m_pending[index];
-    if (m_nCurrent < 0 || m_nCurrent >= m_rows.size())
+    if (m_nCurrent < 0 || m_nCurrent >= m_pRows->Rows())
         return QVariant();
-    return m_rows[m_nCurrent][index];
+    return m_pRows->Get(m_nCurrent, int(index));
 }
 
 QVariant TabexRecordsetBase::GetFieldValue(const QString& name) const
@@ -384,7 +526,7 @@ void TabexRecordsetBase::Update()
     const QString table = db.Quote(m_strTable);
     const QString key = db.Quote(m_strKey);
     if (IsUpdateEdit()) {
-        const QVariant id = m_rows[m_nCurrent][m_nKeyField];
+        const QVariant id = m_pRows->Get(m_nCurrent, int(m_nKeyField));
         if (!names.isEmpty()) {
             QStringList sets;
             for (const QString& n : names)
@@ -394,7 +536,7 @@ void TabexRecordsetBase::Update()
                     + QStringLiteral("=?"),
                 values + QVariantList {id});
         }
-        CancelUpdate();
+        TabexRecordsetBase::CancelUpdate();
         ReloadRow(m_nCurrent, id);
     } else {
         QString sql = QStringLiteral("INSERT INTO ") + table;
@@ -410,10 +552,12 @@ void TabexRecordsetBase::Update()
         sql += QStringLiteral(" RETURNING ") + key;
         QSqlQuery q = db.Query(sql, values);
         const QVariant id = q.next() ? q.value(0) : QVariant();
-        CancelUpdate();
-        m_rows << QVector<QVariant>(m_fields.size());
-        m_serials << m_nNextSerial++;
-        m_nCurrent = m_rows.size() - 1;
+        TabexRecordsetBase::CancelUpdate();
+        m_nCurrent = m_pRows->Append();
+        if (m_bView) {
+            m_viewIndex.push_back(qsizetype(m_view.size()));
+            m_view.push_back(m_nCurrent);
+        }
         ReloadRow(m_nCurrent, id);
     }
 }
@@ -430,7 +574,7 @@ void TabexRecordsetBase::ReloadRow(qsizetype row, const QVariant& key)
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
         const int at = record.indexOf(m_fields[i].name);
         if (at >= 0)
-            m_rows[row][i] = q.value(at);
+            m_pRows->Set(row, int(i), q.value(at));
     }
 }
 
@@ -441,12 +585,11 @@ void TabexRecordsetBase::Delete()
         TabexThrowException(18);
     if (IsEOF() || IsBOF())
         TabexThrowException(20);
-    CancelUpdate();
+    TabexRecordsetBase::CancelUpdate();
     m_pDatabase->Execute(QStringLiteral("DELETE FROM ") + m_pDatabase->Quote(m_strTable)
             + QStringLiteral(" WHERE ") + m_pDatabase->Quote(m_strKey) + QStringLiteral("=?"),
-        {m_rows[m_nCurrent][m_nKeyField]});
-    m_rows.removeAt(m_nCurrent);
-    m_serials.removeAt(m_nCurrent);
+        {m_pRows->Get(m_nCurrent, int(m_nKeyField))});
+    m_pRows->Delete(m_nCurrent);
     try {
         MoveFirst();
     } catch (const TabexException&) {

@@ -237,6 +237,21 @@ void TabexDatabase::RunQuery(QSqlQuery& query, const QString& sql, const QVarian
     }
 }
 
+void TabexDatabase::SyncIdentity(const QString& table, const QString& column)
+{
+    Dialect().SyncIdentity(*this, table, column);
+}
+
+QSqlQuery TabexDatabase::Query(const QString& sql, const QVariantList& parameters, bool forwardOnly)
+{
+    if (!IsOpen())
+        TabexThrowException(10);
+    QSqlQuery query(Connection());
+    query.setForwardOnly(forwardOnly && !IsTrans());
+    RunQuery(query, sql, parameters);
+    return query;
+}
+
 QSqlQuery TabexDatabase::Query(const QString& sql, const QVariantList& parameters)
 {
     if (!IsOpen())

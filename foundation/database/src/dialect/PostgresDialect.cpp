@@ -58,6 +58,27 @@ public:
         return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     }
     QString DriverName() const override { return QStringLiteral("QPSQL"); }
+    QString DateLiteral(const QDateTime& value, bool withTime) const override
+    {
+        return u'\''
+            + value.toString(
+                withTime ? QStringLiteral("yyyyMMdd HH:mm:ss") : QStringLiteral("yyyyMMdd"))
+            + u'\'';
+    }
+    void SyncIdentity(TabexDatabase& db, const QString& table, const QString& column) const override
+    {
+        db.Query(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                                "COALESCE((SELECT MAX(")
+                + Quote(column) + QStringLiteral(") FROM ") + Quote(table)
+                + QStringLiteral("), 0) + 1, false)"),
+            {Quote(table), column});
+    }
+    QString ConditionalText(
+        const QString& condition, const QString& whenTrue, const QString& whenFalse) const override
+    {
+        return QStringLiteral("CASE WHEN ") + condition + QStringLiteral(" THEN ") + whenTrue
+            + QStringLiteral(" ELSE ") + whenFalse + QStringLiteral(" END ");
+    }
 
     void Configure(QSqlDatabase& db, const TabexConnectionString& cs, int timeout,
         bool forCreate) const override

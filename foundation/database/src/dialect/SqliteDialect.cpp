@@ -27,6 +27,22 @@ public:
         return value ? QStringLiteral("1") : QStringLiteral("0");
     }
     QString DriverName() const override { return QStringLiteral("QSQLITE"); }
+    // Dates are stored as ISO texts, so a literal in the same form compares
+    // with them as text does.
+    QString DateLiteral(const QDateTime& value, bool withTime) const override
+    {
+        return u'\''
+            + value.toString(withTime ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
+                                      : QStringLiteral("yyyy-MM-ddT00:00:00.000"))
+            + u'\'';
+    }
+    // An explicit id moves the table's sequence on by itself.
+    void SyncIdentity(TabexDatabase&, const QString&, const QString&) const override { }
+    QString ConditionalText(
+        const QString& condition, const QString& whenTrue, const QString& whenFalse) const override
+    {
+        return QStringLiteral("IIF(") + condition + u',' + whenTrue + u',' + whenFalse + u')';
+    }
 
     void Configure(QSqlDatabase& db, const TabexConnectionString& cs, int timeout,
         bool forCreate) const override

@@ -125,3 +125,8 @@ QStringList TabexDialect::PrimaryColumns(const TabexIndexDef& index)
     }
     return names;
 }
+
+QString TabexDialect::TextLiteral(const QString& text)
+{
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}

@@ -11,6 +11,7 @@
 #include <tabex/TabexSchema.h>
 #include <tabex/tabex_export.h>
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -58,6 +59,18 @@ public:
     static QString Translate(const QString& sql);
 
     virtual QString BoolLiteral(bool value) const = 0;
+    // A date literal comparable with the stored dates: the time of day only when
+    // the date carries one.
+    virtual QString DateLiteral(const QDateTime& value, bool withTime) const = 0;
+    // A conditional expression of code's SQL text.
+    virtual QString ConditionalText(
+        const QString& condition, const QString& whenTrue, const QString& whenFalse) const = 0;
+    // After rows were written with explicit ids: the next generated id of the
+    // table's identity column comes after the greatest one.
+    virtual void SyncIdentity(
+        TabexDatabase& db, const QString& table, const QString& column) const = 0;
+    // A text literal: the text between apostrophes, every apostrophe doubled.
+    static QString TextLiteral(const QString& text);
 
     // ---- connection ----
     virtual QString DriverName() const = 0;

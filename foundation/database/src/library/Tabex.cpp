@@ -1,5 +1,6 @@
 #include <tabex/Tabex.h>
 
+#include <tabex/TabexConnect.h>
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexException.h>
 
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 
 void TabexSchemaForgetChecked();
+bool TabexCanAskConnection();
 
 namespace {
 
@@ -88,8 +90,17 @@ void TabexInitialize(TabexDatabase* database)
         return;
     try {
         database->LoadRegistry();
-        // The connection dialog that the ask-at-start setting shows belongs to the
-        // dialogs of the library; without it the stored connection is opened.
+        // The connection is asked for at start when the user wants it and there is
+        // someone to ask: never on the offscreen platform of the tests, unless a
+        // runner answers for the dialog.
+        if (TabexDatabase::IsAsk() && TabexCanAskConnection()) {
+            int ask = 1;
+            if (TabexOption(database, 1, QString(), 1, &ask)) {
+                TabexDatabase::SetAsk(ask);
+                database->WriteRegistry();
+            }
+            return;
+        }
         database->Open();
     } catch (const TabexException& e) {
         e.ReportError();

@@ -1,0 +1,91 @@
+#include "RowsFixture.h"
+
+#include <tabex/TabexSchema.h>
+
+namespace {
+
+using F = TabexFieldDef;
+
+const F kNodi[] = {
+    {"Id", F::typeLong, 0, F::flagIdentity, nullptr, nullptr, 0, 0},
+    {"IdArchivio", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
+    {"IdParent", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
+    {"InsOrder", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
+    {"Nome", F::typeText, 50, F::flagNullable, nullptr, nullptr, 0, 0},
+    {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0},
+};
+
+const TabexIndexDef kNodiIndexes[] = {
+    {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
+    {0, nullptr, 0, 0, 0, 0, {}},
+};
+
+QString shapeOf(TabexRecordset& rs, const TabexBookmark& first)
+{
+    QStringList parts;
+    for (TabexBookmark b = first; !b.IsNull(); b = rs.GetNext(b)) {
+        QString part = QString::number(rs.GetId(b));
+        const TabexBookmark child = rs.GetFirstChildren(b);
+        if (!child.IsNull())
+            part += u'(' + shapeOf(rs, child) + u')';
+        parts << part;
+    }
+    return parts.join(u' ');
+}
+
+} // namespace
+
+void RowsTest::SetUp()
+{
+    TabexBackendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    m_db.CheckSchema(QStringLiteral("Nodi"), kNodi, kNodiIndexes);
+}
+
+void RowsTest::Fill(const QList<RowSpec>& rows, long archive)
+{
+    TabexTransaction transaction(&m_db, 1, 1);
+    for (const RowSpec& r : rows)
+        m_db.Execute(QStringLiteral("INSERT INTO [Nodi] ([Id], [IdArchivio], [IdParent], "
+                                    "[InsOrder], [Nome]) VALUES (?, ?, ?, ?, ?)"),
+            {qlonglong(r.id), qlonglong(archive), qlonglong(r.parent), qlonglong(r.order),
+                QString::fromUtf8(r.name)});
+    m_db.SyncIdentity(QStringLiteral("Nodi"), QStringLiteral("Id"));
+}
+
+void RowsTest::OpenTree(TabexRecordset& rs, const QString& filter)
+{
+    rs.SetDatabase(&m_db);
+    rs.SetOpenTable(QStringLiteral("Nodi"));
+    rs.SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"),
+        QStringLiteral("IdArchivio"));
+    rs.SetArchiveDefault(1);
+    rs.SetOpenFilter(filter);
+    rs.Open();
+}
+
+QString RowsTest::Shape(TabexRecordset& rs)
+{
+    return shapeOf(rs, rs.GetFirst());
+}
+
+QList<long> RowsTest::Orders(const QList<long>& ids)
+{
+    QList<long> orders;
+    for (long id : ids) {
+        long order = -1;
+        m_db.Lookup(order, QStringLiteral("[InsOrder]"), QStringLiteral("Nodi"),
+            QStringLiteral("[Id]=?"), {qlonglong(id)});
+        orders << order;
+    }
+    return orders;
+}
+
+long RowsTest::Parent(long id)
+{
+    long parent = -1;
+    m_db.Lookup(parent, QStringLiteral("[IdParent]"), QStringLiteral("Nodi"),
+        QStringLiteral("[Id]=?"), {qlonglong(id)});
+    return parent;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// A tree table "Nodi" (id, archive, parent, insertion order, name) and a list
+// table "Righe" for the recordset tests, filled with explicit ids.
+
+#include "TabexTestDatabase.h"
+
+#include <tabex/TabexColumn.h>
+#include <tabex/TabexRecordset.h>
+
+struct RowSpec
+{
+    long id;
+    long parent;
+    long order;
+    const char* name;
+};
+
+class RowsTest : public TabexBackendTest
+{
+protected:
+    void SetUp() override;
+    void Fill(const QList<RowSpec>& rows, long archive = 1);
+    // Opens a tree recordset on "Nodi" of archive 1.
+    void OpenTree(TabexRecordset& rs, const QString& filter = QString());
+    // The ids of the rows in walk order, each row followed by its children in
+    // brackets: "1(2(4) 3) 5".
+    static QString Shape(TabexRecordset& rs);
+    // Insertion orders of the given ids as the database has them.
+    QList<long> Orders(const QList<long>& ids);
+    long Parent(long id);
+};
