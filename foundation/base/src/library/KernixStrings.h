@@ -18,6 +18,12 @@ QString KernixFormatString(unsigned id, ...);
 namespace KernixString {
 enum : unsigned {
     Elementi = 1000,
+    XmlOpenFile = 1017,
+    XmlOpenText = 1018,
+    XmlOpenStylesheet = 1020,
+    XmlCreateNode = 1022,
+    XmlCreateText = 1024,
+    XmlCreateAttribute = 1029,
     CompressMemory = 1049,
     CompressBuffer = 1050,
     CompressLevel = 1051,
@@ -28,5 +34,20 @@ enum : unsigned {
     ArchiveEndOfFile = 19001,
     ArchiveWrongMode = 19002,
     ArchiveBadData = 19003,
+    XmlDomMessage = 19020,
+    XmlDomName = 19021,
+    XmlDomPath = 19022,
+    XmlDomType = 19023,
+    XmlDomOverflow = 19024,
+    XmlDomSchema = 19025,
+    XmlDomNotChild = 19026,
+    XmlDomTransform = 19027,
+    XmlDomEmpty = 19028,
+    XmlDomNodeType = 19029,
+    XmlDomWrite = 19030,
+    XmlDomNamespace = 19031,
+    XmlDomMemory = 19032,
+    XmlDomSecondRoot = 19033,
+    XmlDomValidate = 19034,
 };
 }
