@@ -42,6 +42,21 @@ private:
     unsigned long m_nError;
 };
 
+// A failure of the foundation's global memory blocks (DGlobal.h), with the error
+// number the failed operation left as the thread's last error.
+class KERNIX_EXPORT DGlobalException : public DException
+{
+public:
+    explicit DGlobalException(unsigned long error);
+    ~DGlobalException() override;
+
+    unsigned long GetError() const { return m_nError; }
+    QString GetErrorMessage() const override;
+
+private:
+    unsigned long m_nError;
+};
+
 // A failure described by its text.
 class KERNIX_EXPORT DGenericException : public DException
 {
@@ -77,7 +92,35 @@ private:
     Cause m_cause;
 };
 
+// A failure of a file operation, with the file it concerns.
+class KERNIX_EXPORT DFileException : public DException
+{
+public:
+    enum Cause {
+        generic = 1,
+        // The file could not be written or replaced.
+        writeFailed,
+        // The file could not be removed.
+        removeFailed,
+    };
+
+    DFileException(Cause cause, QString fileName);
+    ~DFileException() override;
+
+    Cause GetCause() const { return m_cause; }
+    const QString& GetFileName() const { return m_strFileName; }
+    QString GetErrorMessage() const override;
+
+private:
+    Cause m_cause;
+    QString m_strFileName;
+};
+
 // Does nothing for 0; otherwise throws DErrorException with the error number.
 KERNIX_EXPORT void DThrowErrorException(unsigned long error);
 
 [[noreturn]] KERNIX_EXPORT void DThrowGenericException(const QString& message);
+
+// Does nothing when the thread's last global-memory error is 0 (so callers go on
+// after it); otherwise throws DGlobalException with it.
+KERNIX_EXPORT void DThrowGlobalException();

@@ -2,7 +2,7 @@
 
 #include "library/KernixStrings.h"
 
-#include <QSettings>
+#include <kernix/DRegistry.h>
 
 namespace {
 
@@ -18,8 +18,9 @@ CompressSettings& settings()
     return s;
 }
 
-const QString kLevelKey = QStringLiteral("Program/Compress");
-const QString kExportKey = QStringLiteral("Program/CompressExport");
+const QString kSection = QStringLiteral("Program");
+const QString kLevel = QStringLiteral("Compress");
+const QString kExport = QStringLiteral("CompressExport");
 
 } // namespace
 
@@ -55,10 +56,10 @@ void DCompressThrowException(long code)
 
 void DInitCompress()
 {
-    QSettings store;
-    const short level = static_cast<short>(store.value(kLevelKey, 8).toInt());
+    DRegistry store;
+    const short level = static_cast<short>(store.GetProfileIntA(kSection, kLevel, 8));
     settings().level = (level < 0 || level > 9) ? short(8) : level;
-    settings().exportCompressed = store.value(kExportKey, 1).toInt();
+    settings().exportCompressed = int(store.GetProfileIntA(kSection, kExport, 1));
 }
 
 short DGetCompressLevel()
@@ -69,7 +70,7 @@ short DGetCompressLevel()
 void DSetCompressLevel(short level)
 {
     settings().level = level;
-    QSettings().setValue(kLevelKey, int(level));
+    DRegistry().WriteProfileInt(kSection, kLevel, level);
 }
 
 int DGetCompressExport()
@@ -80,5 +81,5 @@ int DGetCompressExport()
 void DSetCompressExport(int compress)
 {
     settings().exportCompressed = compress;
-    QSettings().setValue(kExportKey, compress);
+    DRegistry().WriteProfileInt(kSection, kExport, compress);
 }

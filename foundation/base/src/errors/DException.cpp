@@ -1,5 +1,7 @@
 #include <kernix/DException.h>
 
+#include <kernix/DGlobal.h>
+
 #include "library/KernixStrings.h"
 
 #include <cstring>
@@ -27,6 +29,18 @@ DErrorException::DErrorException(unsigned long error)
 DErrorException::~DErrorException() = default;
 
 QString DErrorException::GetErrorMessage() const
+{
+    return QString::fromLocal8Bit(std::strerror(static_cast<int>(m_nError)));
+}
+
+DGlobalException::DGlobalException(unsigned long error)
+    : m_nError(error)
+{
+}
+
+DGlobalException::~DGlobalException() = default;
+
+QString DGlobalException::GetErrorMessage() const
 {
     return QString::fromLocal8Bit(std::strerror(static_cast<int>(m_nError)));
 }
@@ -65,6 +79,28 @@ QString DArchiveException::GetErrorMessage() const
     return KernixLoadString(KernixString::ArchiveGeneric);
 }
 
+DFileException::DFileException(Cause cause, QString fileName)
+    : m_cause(cause)
+    , m_strFileName(std::move(fileName))
+{
+}
+
+DFileException::~DFileException() = default;
+
+QString DFileException::GetErrorMessage() const
+{
+    const QByteArray name = m_strFileName.toUtf8();
+    switch (m_cause) {
+    case writeFailed:
+        return KernixFormatString(KernixString::FileWriteFailed, name.constData());
+    case removeFailed:
+        return KernixFormatString(KernixString::FileRemoveFailed, name.constData());
+    case generic:
+        break;
+    }
+    return KernixFormatString(KernixString::FileGeneric, name.constData());
+}
+
 void DThrowErrorException(unsigned long error)
 {
     if (error != 0)
@@ -74,4 +110,11 @@ void DThrowErrorException(unsigned long error)
 void DThrowGenericException(const QString& message)
 {
     throw DGenericException(message);
+}
+
+void DThrowGlobalException()
+{
+    const unsigned long error = DGlobalGetLastError();
+    if (error != 0)
+        throw DGlobalException(error);
 }

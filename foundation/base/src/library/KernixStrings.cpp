@@ -1,6 +1,7 @@
 #include "library/KernixStrings.h"
 
 #include <kernix/DResourceHandle.h>
+#include <kernix/DResourceLanguage.h>
 
 #include <cstdarg>
 
@@ -12,7 +13,7 @@ const DResourceHandle& KernixResources()
 
 QString KernixLoadString(unsigned id)
 {
-    return KernixResources().LoadString(id);
+    return KernixResourceLanguage().LoadStringA(id);
 }
 
 QString KernixFormatString(unsigned id, ...)

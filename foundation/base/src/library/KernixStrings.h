@@ -1,7 +1,8 @@
 #pragma once
 
-// The library's own strings: loaded from its string table and formatted with it.
-// Every message of the library goes through these two helpers.
+// The library's own strings: loaded from its string table in the interface
+// language (falling back to Italian) and formatted with it. Every message of the
+// library goes through these two helpers.
 
 #include <QString>
 
@@ -42,12 +43,41 @@ enum : unsigned {
     ColorYellow = 1084,
     DateTypeTime = 1134,
     DateTypeDateTime = 1135,
+    SheetBack = 1004,
+    SheetNext = 1005,
+    SheetCancel = 1006,
+    SheetFinish = 1007,
+    ProgressStep = 1015,
+    ProgressEscHint = 1016,
+    SheetApply = 1030,
+    CaptionAbort = 1031,
+    CaptionCancel = 1032,
+    CaptionContinue = 1033,
+    CaptionDontAsk = 1034,
+    CaptionDontTell = 1035,
+    CaptionDontShow = 1036,
+    CaptionHelp = 1037,
+    CaptionIgnore = 1039,
+    CaptionIgnoreAll = 1041,
+    CaptionNo = 1048,
     CompressMemory = 1049,
     CompressBuffer = 1050,
     CompressLevel = 1051,
     CompressCorrupt = 1052,
     CompressGeneral = 1053,
+    VersionUnknown = 1054,
+    CaptionNoToAll = 1055,
+    CaptionOk = 1056,
+    CaptionReport = 1057,
+    CaptionRetry = 1058,
+    CaptionSkip = 1059,
+    CaptionSkipAll = 1060,
+    CaptionTryAgain = 1061,
+    CaptionYes = 1062,
+    CaptionYesToAll = 1063,
     VersionDate = 15000,
+    ProgressEscHintRead = 15006,
+    ProgressStepRead = 15007,
     ArchiveGeneric = 19000,
     ArchiveEndOfFile = 19001,
     ArchiveWrongMode = 19002,
@@ -67,5 +97,8 @@ enum : unsigned {
     XmlDomMemory = 19032,
     XmlDomSecondRoot = 19033,
     XmlDomValidate = 19034,
+    FileGeneric = 19004,
+    FileWriteFailed = 19005,
+    FileRemoveFailed = 19006,
 };
 }
