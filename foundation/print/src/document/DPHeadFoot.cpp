@@ -1,0 +1,70 @@
+#include <folion/DPHeadFoot.h>
+#include <folion/DPSection.h>
+#include <folion/Folion.h>
+
+#include <kernix/DXMLDocument.h>
+#include <kernix/DXMLValue.h>
+
+DPHeadFoot::DPHeadFoot(long id, const QString& name)
+    : m_nId(id)
+    , m_strName(name)
+{
+}
+
+DPHeadFoot::~DPHeadFoot() = default;
+
+void DPHeadFoot::SetId(long id, const QString& name)
+{
+    m_nId = id;
+    m_strName = name;
+}
+
+QString DPHeadFoot::GetName() const
+{
+    return m_strName;
+}
+
+QString DPHeadFoot::GetType() const
+{
+    return FolionLoadString(15310);
+}
+
+DPObject* DPHeadFoot::GetParentObject() const
+{
+    if (m_pRow)
+        return m_pRow;
+    return m_pPrint;
+}
+
+QString DPHeadFoot::GetText(int pageNumber, int totalPages) const
+{
+    return DPExpandFields(m_strText, pageNumber, totalPages);
+}
+
+bool DPHeadFoot::UsesTotalPages() const
+{
+    bool total = false;
+    DPExpandFields(m_strText, 1, -1, nullptr, &total);
+    return total;
+}
+
+void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)
+{
+    QString text;
+    if (DXMLGetAttrib(node, "name", text))
+        m_strName = text;
+    if (DXMLGetAttrib(node, "text", text))
+        m_strText = text;
+    long style = 0;
+    if (DXMLGetValue(node, "Style", style) && style >= 0)
+        m_nStyle = static_cast<unsigned>(style);
+    m_font.XMLLoad(node, "Font");
+}
+
+void DPHeadFoot::SaveToXML(const DXMLNodePtr& node)
+{
+    DXMLSetAttrib(node, "name", m_strName);
+    DXMLSetAttrib(node, "text", m_strText);
+    DXMLSetValue(node, "Style", long(m_nStyle));
+    m_font.XMLWrite(node, "Font");
+}

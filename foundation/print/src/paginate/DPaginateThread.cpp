@@ -1,0 +1,432 @@
+// Pagination. Each row instance is read into the columns' pagination copies,
+// measured, and placed: when it does not fit above the page foot (and the band
+// reserved for the carried totals), the lines that fit are drawn, the page is
+// closed with its carried totals, and the rest goes on the next page after its
+// heads. The running totals take each instance exactly once, when its first
+// part is placed, whether or not the cell prints anything, so the total carried
+// at a page foot is the sum of the instances placed before it.
+
+#include "paginate/DPaginateThread.h"
+
+#include <folion/DAvedeer.h>
+#include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
+#include <folion/Folion.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DException.h>
+
+#include <QBuffer>
+
+DPPaginateThread::DPPaginateThread(DAvedeer& printer)
+    : m_printer(printer)
+{
+}
+
+void DPPaginateThread::run()
+{
+    try {
+        Paginate(-1);
+        bool twice = false;
+        {
+            std::lock_guard<std::mutex> guard(m_printer.m_lock);
+            twice = m_printer.m_bUseTotalPages;
+        }
+        if (twice) {
+            const int pages = m_printer.GetTotalPage();
+            m_printer.ResetPageIndex();
+            Paginate(pages);
+        }
+        m_printer.SetState(DAvedeer::stateEnded);
+    } catch (const DPCancelException&) {
+        m_printer.SetState(DAvedeer::stateCancelled);
+    } catch (const DException& e) {
+        {
+            std::lock_guard<std::mutex> guard(m_printer.m_lock);
+            m_printer.m_strError = FolionLoadString(15314).arg(e.GetErrorMessage());
+        }
+        m_printer.SetState(DAvedeer::stateFailed);
+    } catch (const std::exception& e) {
+        {
+            std::lock_guard<std::mutex> guard(m_printer.m_lock);
+            m_printer.m_strError = FolionLoadString(15314).arg(QString::fromLocal8Bit(e.what()));
+        }
+        m_printer.SetState(DAvedeer::stateFailed);
+    }
+    if (m_page.IsOpen())
+        m_page.End();
+}
+
+void DPPaginateThread::CheckCancel() const
+{
+    if (m_printer.m_bCancel.load())
+        throw DPCancelException();
+}
+
+void DPPaginateThread::Paginate(int totalPages)
+{
+    m_nTotalPages = totalPages;
+    m_nPage = 0;
+    m_bOpen = false;
+    m_pPrint = nullptr;
+    m_pSection = nullptr;
+    m_pRow = nullptr;
+    for (Folion* print : m_printer.m_prints) {
+        for (int s = 0; s < print->SectionCount(); ++s) {
+            DPSection* section = print->SectionGet(s);
+            for (int r = 0; r < section->RowCount(); ++r) {
+                DPRow* row = section->RowGet(r);
+                row->ResetArrange();
+                for (int c = 0; c < row->ColumnCount(); ++c)
+                    row->ColumnGet(c)->OnPaginateInit();
+            }
+        }
+    }
+    qint64 position = 0;
+    bool done = false;
+    while (!done) {
+        CheckCancel();
+        bool ended = false;
+        QByteArray data = m_printer.WaitRecords(position, ended);
+        if (ended)
+            break;
+        position += data.size();
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        DArchive ar(&buffer, DArchive::load);
+        while (!buffer.atEnd()) {
+            CheckCancel();
+            quint8 kind = 0;
+            ar >> kind;
+            if (kind == DAvedeer::recordEnd) {
+                done = true;
+                break;
+            }
+            if (kind == DAvedeer::recordPage) {
+                EndRow();
+                if (m_bOpen)
+                    ClosePage();
+                continue;
+            }
+            qint32 documentId = 0, sectionId = 0;
+            ar >> documentId >> sectionId;
+            Folion* print = m_printer.PrintFind(documentId);
+            DPSection* section = print ? print->SectionFind(sectionId) : nullptr;
+            if (!section)
+                throw DArchiveException(DArchiveException::badData);
+            if (kind == DAvedeer::recordSection) {
+                if (section != m_pSection) {
+                    EndRow();
+                    const bool sheetChanges = m_pSection
+                        && (m_pSection->GetOrientation() != section->GetOrientation()
+                            || m_pSection->GetMargin() != section->GetMargin());
+                    if (m_bOpen && (section->GetNewPage() || sheetChanges || print != m_pPrint))
+                        ClosePage();
+                    m_pPrint = print;
+                    m_pSection = section;
+                }
+                continue;
+            }
+            if (kind != DAvedeer::recordRow)
+                throw DArchiveException(DArchiveException::badData);
+            qint32 rowId = 0;
+            ar >> rowId;
+            DPRow* row = section->RowFind(rowId);
+            if (!row)
+                throw DArchiveException(DArchiveException::badData);
+            for (int c = 0; c < row->ColumnCount(); ++c)
+                row->ColumnGet(c)->ProcessRead(ar);
+            m_pPrint = print;
+            m_pSection = section;
+            PlaceRow(row);
+        }
+    }
+    EndRow();
+    if (m_bOpen)
+        ClosePage();
+}
+
+int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width)
+{
+    DPPage::TextLines lines;
+    const DPFont font = m_printer.GetFont(element->GetFont());
+    m_page.SelectFont(font.ToQFont(m_pSection->GetPPIy()));
+    m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), width, lines);
+    return static_cast<int>(lines.lines.size()) * lines.lineHeight;
+}
+
+int DPPaginateThread::CommonHeight(bool foot)
+{
+    if (!m_pPrint || !m_pSection)
+        return 0;
+    const int width = m_pSection->GetDrawRect().width();
+    int height = 0;
+    for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
+        DPHeadFoot* element = m_pPrint->HeadFootGet(i);
+        if (element->IsFoot() == foot && (element->GetKind() & DPHeadFoot::kindPage))
+            height += ElementHeight(element, width);
+    }
+    return height;
+}
+
+void DPPaginateThread::DrawCommon(bool foot, int top)
+{
+    const QRect area = m_pSection->GetDrawRect();
+    int y = top;
+    for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
+        DPHeadFoot* element = m_pPrint->HeadFootGet(i);
+        if (element->IsFoot() != foot || !(element->GetKind() & DPHeadFoot::kindPage))
+            continue;
+        DPPage::TextLines lines;
+        m_page.SelectFont(m_printer.GetFont(element->GetFont()).ToQFont(m_pSection->GetPPIy()));
+        m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), area.width(), lines);
+        const int height = static_cast<int>(lines.lines.size()) * lines.lineHeight;
+        m_page.DrawTextA(QRect(area.left(), y, area.width(), height), element->GetStyle(), lines, 0,
+            static_cast<int>(lines.lines.size()));
+        m_page.AddPart(foot ? DPPagePart::kindPageFoot : DPPagePart::kindPageHead,
+            qint32(element->GetId()), height);
+        y += height;
+    }
+}
+
+int DPPaginateThread::RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind)
+{
+    row->ArrangeColumn();
+    int height = 0;
+    for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
+        if (!(element->GetKind() & kind))
+            continue;
+        int width = row->GetRowWidth();
+        if (element->GetColumn() != 0) {
+            DPColumn* column = row->ColumnFind(element->GetColumn());
+            if (!column)
+                continue;
+            const int index = row->ColumnIndex(column);
+            width = column->GetDrawWidth(row->GetColumnPixelWidth(index));
+        }
+        height = std::max(height, ElementHeight(element, width));
+    }
+    return height;
+}
+
+void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind)
+{
+    const int height = RowHeadFootHeight(row, foot, kind);
+    if (height <= 0)
+        return;
+    for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
+        if (!(element->GetKind() & kind))
+            continue;
+        QRect area(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
+        if (element->GetColumn() != 0) {
+            DPColumn* column = row->ColumnFind(element->GetColumn());
+            if (!column)
+                continue;
+            const int index = row->ColumnIndex(column);
+            area = column->GetPosition(
+                QRect(row->GetColumnLeft(index), m_nY, row->GetColumnPixelWidth(index), height));
+        }
+        DPPage::TextLines lines;
+        m_page.SelectFont(m_printer.GetFont(element->GetFont()).ToQFont(m_pSection->GetPPIy()));
+        m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), area.width(), lines);
+        m_page.DrawTextA(area, element->GetStyle(), lines, 0, static_cast<int>(lines.lines.size()));
+    }
+    m_page.AddPart(
+        foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead, qint32(row->GetId()), height);
+    m_nY += height;
+}
+
+int DPPaginateThread::CarryHeight(DPRow* row, bool head)
+{
+    int height = 0;
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width > 0)
+            height = std::max(height, row->ColumnGet(c)->GetCarryHeight(m_page, width, head));
+    }
+    return height;
+}
+
+bool DPPaginateThread::CarryHasValue(DPRow* row) const
+{
+    for (int c = 0; c < row->ColumnCount(); ++c)
+        if (row->GetColumnPixelWidth(c) > 0 && row->ColumnGet(c)->HasCarryValue())
+            return true;
+    return false;
+}
+
+void DPPaginateThread::DrawCarry(DPRow* row, bool head, int top, int height)
+{
+    // The band is reserved whenever a column carries, but drawn, labels included,
+    // only when some carried total is not zero.
+    if (height <= 0 || !CarryHasValue(row))
+        return;
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width > 0)
+            row->ColumnGet(c)->DrawCarry(
+                m_page, QRect(row->GetColumnLeft(c), top, width, height), head);
+    }
+}
+
+void DPPaginateThread::OpenPage()
+{
+    ++m_nPage;
+    const QSize sheet = m_pSection->GetPhysicalPageSize();
+    m_page.Begin(m_nPage, sheet, m_pSection->GetPPIy());
+    const QRect area = m_pSection->GetDrawRect();
+    m_bOpen = true;
+    m_pPageTopRow = m_pRow;
+    m_nY = area.top();
+    DrawCommon(false, m_nY);
+    m_nY += CommonHeight(false);
+    m_nFootTop = area.bottom() + 1 - CommonHeight(true);
+    if (m_pRow) {
+        // A row going on from the page before: its page heads and carried totals.
+        DrawRowHeadFoot(m_pRow, false, DPHeadFoot::kindPage);
+        const int band = CarryHeight(m_pRow, true);
+        DrawCarry(m_pRow, true, m_nY, band);
+        m_nY += band;
+    }
+    m_nContentTop = m_nY;
+}
+
+void DPPaginateThread::ClosePage()
+{
+    if (!m_bOpen)
+        return;
+    if (m_pRow) {
+        const int band = CarryHeight(m_pRow, false);
+        DrawCarry(m_pRow, false, m_nFootTop - band, band);
+    }
+    DrawCommon(true, m_nFootTop);
+    const QRect area = m_pSection->GetDrawRect();
+    const QSize sheet = m_pSection->GetPhysicalPageSize();
+    const QRect margins(QPoint(area.left(), area.top()),
+        QPoint(sheet.width() - area.right() - 1, sheet.height() - area.bottom() - 1));
+    const qint32 rowId = m_pPageTopRow ? qint32(m_pPageTopRow->GetId()) : 0;
+    m_printer.StorePage(m_page, m_page.End(), qint32(m_pPrint->GetId()),
+        qint32(m_pSection->GetId()), rowId, margins, sheet);
+    m_bOpen = false;
+}
+
+void DPPaginateThread::EndRow()
+{
+    if (!m_pRow)
+        return;
+    DPRow* row = m_pRow;
+    // The row-use foot belongs to the row that ends, and is drawn with its layout.
+    const int height = RowHeadFootHeight(row, true, DPHeadFoot::kindRowUse);
+    if (height > 0) {
+        if (!m_bOpen)
+            OpenPage();
+        if (m_nY + height > m_nFootTop && m_nY > m_nContentTop) {
+            ClosePage();
+            OpenPage();
+        }
+        DrawRowHeadFoot(row, true, DPHeadFoot::kindRowUse);
+    }
+    m_pRow = nullptr;
+}
+
+void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
+    const QList<int>& to, int top, bool first, bool last)
+{
+    int linesHeight = 0;
+    for (int c = 0; c < row->ColumnCount(); ++c)
+        linesHeight = std::max(linesHeight, info.HeightOf(c, from[c], to[c]));
+    const int head = first ? info.GetHead() : 0;
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width <= 0 || to[c] <= from[c])
+            continue;
+        row->ColumnGet(c)->DrawRow(
+            m_page, from[c], to[c], QRect(row->GetColumnLeft(c), top + head, width, linesHeight));
+    }
+    const int height = head + linesHeight + (last ? info.GetFoot() : 0);
+    m_page.AddPart(DPPagePart::kindRow, qint32(row->GetId()), height);
+    m_nY = top + height;
+}
+
+void DPPaginateThread::PlaceRow(DPRow* row)
+{
+    if (row != m_pRow) {
+        EndRow();
+        if (!m_bOpen)
+            OpenPage();
+        m_pRow = row;
+        row->ArrangeColumn();
+        const int head = RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
+        if (head > 0) {
+            if (m_nY + head > m_nFootTop - CarryHeight(row, false) && m_nY > m_nContentTop) {
+                // The heads open the next page: there they are the page heads.
+                ClosePage();
+                OpenPage();
+            } else {
+                DrawRowHeadFoot(row, false, DPHeadFoot::kindRowUse);
+            }
+        }
+    }
+    if (!m_bOpen)
+        OpenPage();
+    const int columns = row->ColumnCount();
+    m_info.Reset(columns);
+    for (int c = 0; c < columns; ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width > 0)
+            row->ColumnGet(c)->GetRowInfo(m_page, m_info, c, width);
+    }
+    QList<int> from(columns, 0);
+    QList<int> to(columns, 0);
+    bool first = true;
+    while (true) {
+        CheckCancel();
+        const int limit = m_nFootTop - CarryHeight(row, false);
+        const int head = first ? m_info.GetHead() : 0;
+        int rest = 0;
+        for (int c = 0; c < columns; ++c) {
+            to[c] = static_cast<int>(m_info.GetColumn(c).lineHeights.size());
+            rest = std::max(rest, m_info.HeightOf(c, from[c], to[c]));
+        }
+        if (m_nY + head + rest + m_info.GetFoot() <= limit) {
+            if (first)
+                for (int c = 0; c < columns; ++c)
+                    row->ColumnGet(c)->ApplyPaginate();
+            DrawRowPart(row, m_info, from, to, m_nY, first, true);
+            return;
+        }
+        // Does not fit whole: take the lines that fit, at least one on an empty page.
+        const int room = limit - m_nY - head;
+        bool any = false;
+        for (int c = 0; c < columns; ++c) {
+            const int fit = room > 0 ? m_info.LinesIn(c, from[c], room) : 0;
+            to[c] = from[c] + fit;
+            any = any || fit > 0;
+        }
+        if (!any && m_nY > m_nContentTop) {
+            ClosePage();
+            OpenPage();
+            continue;
+        }
+        if (!any) {
+            // Nothing fits even on an empty page: one line of each column goes anyway.
+            for (int c = 0; c < columns; ++c)
+                to[c] = std::min(
+                    from[c] + 1, static_cast<int>(m_info.GetColumn(c).lineHeights.size()));
+        }
+        bool finished = true;
+        for (int c = 0; c < columns; ++c)
+            if (to[c] < m_info.GetColumn(c).lineHeights.size())
+                finished = false;
+        if (first)
+            for (int c = 0; c < columns; ++c)
+                row->ColumnGet(c)->ApplyPaginate();
+        DrawRowPart(row, m_info, from, to, m_nY, first, finished);
+        if (finished)
+            return;
+        first = false;
+        from = to;
+        ClosePage();
+        OpenPage();
+    }
+}

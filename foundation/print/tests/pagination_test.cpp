@@ -1,0 +1,259 @@
+#include "FolionTestReport.h"
+
+#include <folion/FolionOutput.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString PagesText(DAvedeer& printer)
+{
+    DTextFolionPagesIterator text;
+    FolionOutput output;
+    output.Run(printer, text);
+    return text.GetText();
+}
+
+} // namespace
+
+TEST(Pagination, CarriedTotalsAtEveryPageBreak)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 120; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1.0);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    const int pages = printer.GetTotalPage();
+    ASSERT_GE(pages, 3);
+    const QString text = PagesText(printer);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Every page but the last ends with the running total, and every page but the
+    // first begins with it again.
+    int carried = 0;
+    int rowsSoFar = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const int start = static_cast<int>(lines.indexOf(QStringLiteral("--- %1 ---").arg(page)));
+        ASSERT_GE(start, 0);
+        int end = static_cast<int>(lines.indexOf(QStringLiteral("--- %1 ---").arg(page + 1)));
+        if (end < 0)
+            end = static_cast<int>(lines.size());
+        const QStringList pageLines = lines.mid(start + 1, end - start - 1);
+        EXPECT_EQ(pageLines.value(0), QStringLiteral("Elenco di prova"));
+        EXPECT_TRUE(pageLines.contains(QStringLiteral("Pagina %1 di %2").arg(page).arg(pages)))
+            << page;
+        if (page > 1) {
+            EXPECT_EQ(pageLines.value(2), QStringLiteral("Riporto:\t%1.00").arg(carried)) << page;
+        }
+        for (const QString& line : pageLines)
+            if (line.startsWith(QLatin1String("Voce ")))
+                ++rowsSoFar;
+        if (page < pages) {
+            const QString foot = QStringLiteral("A Riportare:\t%1.00").arg(rowsSoFar);
+            EXPECT_TRUE(pageLines.contains(foot)) << page << " " << foot.toStdString();
+            carried = rowsSoFar;
+        } else {
+            EXPECT_FALSE(pageLines.join(QLatin1Char('\n')).contains(QLatin1String("A Riportare:")));
+        }
+    }
+    EXPECT_EQ(rowsSoFar, 120);
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, SplitCellAddsItsValueOnce)
+{
+    TestReport report;
+    // Long descriptions break over page ends; each amount must enter the total once.
+    const QString longText = QString(QStringLiteral("parola ")).repeated(400);
+    report.process = [&](TestReport& r) {
+        for (int i = 0; i < 6; ++i)
+            r.Item(longText, 1, 10.0);
+        r.m_amount.SetDataTotale();
+        r.RowPrint();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    EXPECT_GT(printer.GetTotalPage(), 2);
+    const QString text = PagesText(printer);
+    EXPECT_TRUE(text.contains(QLatin1String("\n60.00\n"))) << text.right(400).toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("70.00")));
+    // The filling side agrees and was reset by the total row.
+    EXPECT_EQ(report.m_amount.GetTotal(), 0.0);
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, TotalsTableOfCases)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestReport&)> fill;
+        const char* expected; // the last page's lines after the column titles
+    };
+    const Case cases[] = {
+        {"totale arrotondato",
+            [](TestReport& r) {
+                for (int i = 0; i < 3; ++i) {
+                    r.m_description.SetData(QStringLiteral("v"));
+                    r.m_amount.SetData(10.004, QStringLiteral("0.00"), 136);
+                    r.RowPrint();
+                }
+                r.m_amount.SetDataTotale();
+                r.RowPrint();
+            },
+            "v\t10.00|v\t10.00|v\t10.00|30.00"},
+        {"parziale e sommano",
+            [](TestReport& r) {
+                r.m_amount.SetData(5, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataParziale(false);
+                r.RowPrint();
+                r.m_amount.SetData(2, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataSommano(false);
+                r.RowPrint();
+                r.m_amount.SetDataTotale();
+                r.RowPrint();
+            },
+            "5.00|5.00|2.00|7.00|7.00"},
+        {"zero non stampato",
+            [](TestReport& r) {
+                r.m_description.SetData(QStringLiteral("a"));
+                r.m_amount.SetDataTotaleZeroNoPrint();
+                r.RowPrint();
+                r.m_amount.SetData(4, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataTotale();
+                r.RowPrint();
+            },
+            "a|4.00|4.00"},
+        {"totale solo dopo dati",
+            [](TestReport& r) {
+                r.m_description.SetData(QStringLiteral("b"));
+                r.m_amount.SetDataTotaleDataPrint();
+                r.RowPrint();
+                r.m_amount.SetData(3, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataTotaleDataPrint();
+                r.RowPrint();
+            },
+            "b|3.00|3.00"},
+        {"valore assoluto",
+            [](TestReport& r) {
+                r.m_amount.SetData(-4, QStringLiteral("0.00"), 136 | 2048);
+                r.RowPrint();
+                r.m_amount.SetData(10, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataTotale();
+                r.RowPrint();
+            },
+            "4.00|10.00|6.00"},
+        // A reset on a cell that prints nothing still takes place.
+        {"azzeramento senza stampa",
+            [](TestReport& r) {
+                r.m_amount.SetData(8, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_description.SetData(QStringLiteral("c"));
+                r.m_amount.SetData(0, QStringLiteral("0.00"), 4096 | 16);
+                r.RowPrint();
+                r.m_amount.SetData(1, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataTotale();
+                r.RowPrint();
+            },
+            "8.00|c|1.00|1.00"},
+    };
+    for (const Case& c : cases) {
+        TestReport report;
+        report.m_strFoot.clear();
+        report.process = c.fill;
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << c.name;
+        QStringList lines = PagesText(printer).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Page marker, page head and column titles come first.
+        lines = lines.mid(3);
+        EXPECT_EQ(lines.join(QLatin1Char('|')).toStdString(), c.expected) << c.name;
+        printer.EndAvedeing();
+    }
+}
+
+TEST(Pagination, UseCarryOffStopsTheCarriedTotal)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        r.m_amount.SetDataUseCarry(false);
+        for (int i = 1; i <= 120; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1.0);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    const QString text = PagesText(printer);
+    EXPECT_FALSE(text.contains(QLatin1String("A Riportare:")));
+    EXPECT_FALSE(text.contains(QLatin1String("Riporto:")));
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, CancelDuringProcessing)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 50; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1.0);
+        r.ProcessCancel();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    EXPECT_EQ(printer.WaitEnd(), DAvedeer::stateCancelled);
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, ExplicitPageBreakAndPageNumberColumn)
+{
+    class Numbered : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_row.ColumnAdd(m_pageNumber, 4, DPSize(600), QStringLiteral("Pag."));
+        }
+        DPColumnPageNumber m_pageNumber;
+    };
+    Numbered report;
+    report.m_strFoot = QStringLiteral("{stampa.numeropagina(\"000\")}");
+    report.process = [&](TestReport&) {
+        report.m_description.SetData(QStringLiteral("uno"));
+        report.m_pageNumber.SetData();
+        report.RowPrint();
+        report.PagePrint();
+        report.m_description.SetData(QStringLiteral("due"));
+        report.m_pageNumber.SetData();
+        report.RowPrint();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_EQ(printer.GetTotalPage(), 2);
+    const QString text = PagesText(printer);
+    EXPECT_TRUE(text.contains(QLatin1String("uno\t1\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("due\t2\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("\n002\n")));
+    printer.EndAvedeing();
+}
