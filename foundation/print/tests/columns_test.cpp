@@ -89,6 +89,21 @@ TEST(Columns, LineBreaking)
         static_cast<int>(std::ceil(metrics.height() + std::max(0.0, metrics.leading()))));
 }
 
+TEST(Columns, TextWidthFromAdvances)
+{
+    DPPage page;
+    QFont font(FolionTestFont());
+    font.setPixelSize(37);
+    font.setKerning(false);
+    page.SelectFont(font);
+    const QFontMetricsF metrics(font);
+    for (const char* text : {"Voce di elenco numero 12345", "1,234,567.89", "AVATAR Ty",
+             "fine fluff", "Quantità", "Ωmega", ""}) {
+        const QString s = QString::fromUtf8(text);
+        EXPECT_NEAR(page.TextWidth(s), metrics.horizontalAdvance(s), 0.01) << text;
+    }
+}
+
 TEST(Columns, TreeIndent)
 {
     Folion print(1, QString());

@@ -13,6 +13,7 @@
 // records, and the interface thread waits on another for new pages, running its
 // event loop meanwhile so that the window stays responsive.
 
+#include <folion/DPBookmarkData.h>
 #include <folion/DPObject.h>
 #include <folion/DPPage.h>
 #include <folion/DPPhysicalFile.h>
@@ -52,7 +53,13 @@ class FOLION_EXPORT DAvedeer : public QObject, public DPObject
 
 public:
     // Records of the process file.
-    enum Record : quint8 { recordSection = 1, recordRow = 4, recordPage = 5, recordEnd = 9 };
+    enum Record : quint8 {
+        recordSection = 1,
+        recordRow = 4,
+        recordPage = 5,
+        recordEnd = 9,
+        recordBookmark = 15
+    };
     // Pagination states posted to the preview.
     enum State {
         stateIdle = 0,
@@ -121,6 +128,12 @@ public:
     void RowSetData();
     void RowPrint();
     void PagePrint();
+    // An index entry of the numbering with that name (empty: the main index), whose
+    // page becomes the page of the content that follows it; returns the entry.
+    int IndexAdd(const QString& name, const QString& text, int level);
+    int DocumentMapAdd(const QString& text, int level);
+    static const char* const s_lpszDocumentMapIndexName;
+    DPBookmarkData& GetBookmarkData() { return m_bookmarkData; }
     void UseTotalPages();
     void ProcessCancel();
     bool IsUseTotalPages() const { return m_bUseTotalPages; }
@@ -156,6 +169,7 @@ private:
     void SetState(State state);
 
     QList<Folion*> m_prints;
+    DPBookmarkData m_bookmarkData;
     QPageSize m_pageSize = QPageSize(QPageSize::A4);
     int m_nOrientation = 1;
     int m_nPPI = 600;

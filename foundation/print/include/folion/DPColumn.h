@@ -91,6 +91,10 @@ protected:
     long m_nId = 0;
     QString m_strName;
     DPRow* m_pRow = nullptr;
+    // The last font resolved, kept for the pagination of one run.
+    mutable DPFont m_cacheFont;
+    mutable int m_nCachePPI = 0;
+    mutable QFont m_cacheQFont;
     DPSize m_size;
     unsigned m_nAlign = DPPage::alignLeft;
     QRect m_margins = QRect(QPoint(57, 0), QPoint(57, 0));

@@ -95,6 +95,8 @@ public:
     void CalcolateText(const QString& text, int width, TextLines& lines);
     static void CalcolateText(
         const QString& text, const QFontMetricsF& metrics, int width, TextLines& lines);
+    // The width of a text with the selected font.
+    double TextWidth(QStringView text);
     // Draws lines first to last (exclusive) of the measured text in the rectangle.
     void DrawTextA(const QRect& rect, unsigned align, const TextLines& lines, int first, int last);
     // One line of text without measuring, clipped to nothing.
@@ -115,6 +117,13 @@ private:
     QFont m_font;
     QHash<QString, QFontMetricsF> m_metrics;
     const QFontMetricsF* m_pMetrics = nullptr;
+    // Advances of the Latin-1 characters of the selected font, -1 until measured.
+    struct Advances
+    {
+        double width[256];
+    };
+    QHash<QString, Advances> m_advances;
+    Advances* m_pAdvances = nullptr;
     QList<DPPagePart> m_parts;
 };
 

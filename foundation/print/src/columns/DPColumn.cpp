@@ -63,10 +63,16 @@ QRect DPColumn::GetPixelMargin() const
 
 QFont DPColumn::GetQFont(const DPFont& font) const
 {
-    const DAvedeer* printer = GetPrinter();
     const DPSection* section = GetSection();
+    const int ppi = section ? section->GetPPIy() : 600;
+    if (m_nCachePPI == ppi && m_cacheFont == font)
+        return m_cacheQFont;
+    const DAvedeer* printer = GetPrinter();
     const DPFont resolved = printer ? printer->GetFont(font) : font;
-    return resolved.ToQFont(section ? section->GetPPIy() : 600);
+    m_cacheQFont = resolved.ToQFont(ppi);
+    m_cacheFont = font;
+    m_nCachePPI = ppi;
+    return m_cacheQFont;
 }
 
 int DPColumn::GetDrawWidth(int cellWidth) const

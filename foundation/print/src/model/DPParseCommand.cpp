@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 bool IsWordChar(QChar c)
@@ -42,13 +45,25 @@ QString DPParseCommand(QString& text)
 
 int DPParseCommandInt(QString& text, int& value)
 {
-    QString copy = text;
-    const QString token = DPParseCommand(copy);
-    int32_t number = 0;
-    if (token.isEmpty() || !DNumberLong(token, number))
+    int i = 0;
+    const int n = static_cast<int>(text.size());
+    while (i < n && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    const int digits = i;
+    qint64 number = 0;
+    while (i < n && text[i].isDigit() && number < 100000000000LL) {
+        number = number * 10 + (text[i].unicode() - u'0');
+        ++i;
+    }
+    if (i == digits)
         return 0;
-    value = number;
-    text = copy;
+    value = static_cast<int>(std::clamp<qint64>(negative ? -number : number, INT_MIN, INT_MAX));
+    text.remove(0, i);
     return 1;
 }
 
@@ -103,8 +118,10 @@ FieldKind ReadKey(QString key, QString& format, int& offset)
             token = DPParseCommand(key);
         }
         if (kind == fieldTotal && token == QLatin1String(";")) {
-            int n = 0;
-            if (!DPParseCommandInt(key, n))
+            // One token, so a minus sign (a token of its own) makes the key ordinary.
+            int32_t n = 0;
+            const QString number = DPParseCommand(key);
+            if (number.isEmpty() || !DNumberLong(number, n))
                 return fieldNone;
             offset = n;
             token = DPParseCommand(key);

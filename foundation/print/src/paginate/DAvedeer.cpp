@@ -390,6 +390,7 @@ void DAvedeer::PreparePrinting()
                 m_bUseTotalPages = true;
     }
     OpenStores();
+    m_bookmarkData.RemoveAll();
     for (Folion* print : m_prints) {
         print->OnProcessInit();
         for (int s = 0; s < print->SectionCount(); ++s) {
@@ -549,6 +550,27 @@ void DAvedeer::PagePrint()
     if (!m_bInProcess)
         return;
     WriteRecordHeader(recordPage);
+}
+
+const char* const DAvedeer::s_lpszDocumentMapIndexName = "_mappadocumento";
+
+int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
+{
+    const int entry = m_bookmarkData.AddIndex(DPBookmarkData::NumeraKey(name), text, level);
+    if (!m_bInProcess)
+        return entry;
+    DPNumeraIndiceElement_t element;
+    m_bookmarkData.GetIndex(entry, element);
+    QBuffer buffer(&m_processBuffer);
+    buffer.open(QIODevice::Append);
+    DArchive ar(&buffer, DArchive::store);
+    ar << quint8(recordBookmark) << qint32(element.bookmark);
+    return entry;
+}
+
+int DAvedeer::DocumentMapAdd(const QString& text, int level)
+{
+    return IndexAdd(QString::fromLatin1(s_lpszDocumentMapIndexName), text, level);
 }
 
 void DAvedeer::UseTotalPages()

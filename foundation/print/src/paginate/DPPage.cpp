@@ -48,6 +48,12 @@ void DPPage::SelectFont(const QFont& font)
     if (it == m_metrics.end())
         it = m_metrics.insert(key, QFontMetricsF(font));
     m_pMetrics = &it.value();
+    auto advances = m_advances.find(key);
+    if (advances == m_advances.end()) {
+        advances = m_advances.insert(key, Advances());
+        std::fill(std::begin(advances->width), std::end(advances->width), -1.0);
+    }
+    m_pAdvances = &advances.value();
     if (m_painter)
         m_painter->setFont(font);
 }
@@ -59,9 +65,51 @@ const QFontMetricsF& DPPage::GetMetrics()
     return *m_pMetrics;
 }
 
+double DPPage::TextWidth(QStringView text)
+{
+    const QFontMetricsF& metrics = GetMetrics();
+    // Fonts are built without kerning, so a Latin-1 text that cannot form a ligature
+    // (they all begin with "f") is as wide as the sum of its characters' advances;
+    // anything else is shaped.
+    double sum = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 256 || u == u'f' || !m_pAdvances || m_font.kerning())
+            return metrics.horizontalAdvance(text.toString());
+        double& advance = m_pAdvances->width[u];
+        if (advance < 0)
+            advance = metrics.horizontalAdvance(c);
+        sum += advance;
+    }
+    return sum;
+}
+
 void DPPage::CalcolateText(const QString& text, int width, TextLines& lines)
 {
-    CalcolateText(text, GetMetrics(), width, lines);
+    const QFontMetricsF& metrics = GetMetrics();
+    lines.lines.clear();
+    lines.text = text;
+    if (text.isEmpty()) {
+        lines.lineHeight = 0;
+        lines.ascent = 0;
+        return;
+    }
+    // The common case: one line that fits, measured from the advances.
+    if (!text.contains(QLatin1Char('\n')) && !text.endsWith(QLatin1Char(' '))) {
+        const double whole = TextWidth(text);
+        if (whole <= std::max(1, width)) {
+            lines.lineHeight
+                = static_cast<int>(std::ceil(metrics.height() + std::max(0.0, metrics.leading())));
+            lines.ascent = static_cast<int>(std::ceil(metrics.ascent()));
+            TextLine line;
+            line.length = static_cast<int>(text.size());
+            line.breaks = static_cast<int>(text.count(QLatin1Char(' ')));
+            line.width = static_cast<int>(std::ceil(whole));
+            lines.lines.append(line);
+            return;
+        }
+    }
+    CalcolateText(text, metrics, width, lines);
 }
 
 void DPPage::CalcolateText(
@@ -79,6 +127,19 @@ void DPPage::CalcolateText(
     lines.ascent = static_cast<int>(std::ceil(metrics.ascent()));
     const int n = static_cast<int>(text.size());
     const double limit = std::max(1, width);
+    // Most cells hold one short line: measured whole, without walking it.
+    if (!text.contains(QLatin1Char('\n')) && !text.endsWith(QLatin1Char(' '))) {
+        const double whole = metrics.horizontalAdvance(text);
+        if (whole <= limit) {
+            TextLine line;
+            line.start = 0;
+            line.length = n;
+            line.breaks = static_cast<int>(text.count(QLatin1Char(' ')));
+            line.width = static_cast<int>(std::ceil(whole));
+            lines.lines.append(line);
+            return;
+        }
+    }
     int start = 0;
     while (start <= n) {
         // One paragraph: up to the next line feed.

@@ -71,6 +71,8 @@ void DPPaginateThread::Paginate(int totalPages)
     m_pPrint = nullptr;
     m_pSection = nullptr;
     m_pRow = nullptr;
+    m_nCarryFoot = 0;
+    m_pending.clear();
     for (Folion* print : m_printer.m_prints) {
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
@@ -101,6 +103,12 @@ void DPPaginateThread::Paginate(int totalPages)
             if (kind == DAvedeer::recordEnd) {
                 done = true;
                 break;
+            }
+            if (kind == DAvedeer::recordBookmark) {
+                qint32 bookmark = 0;
+                ar >> bookmark;
+                m_pending.append(bookmark);
+                continue;
             }
             if (kind == DAvedeer::recordPage) {
                 EndRow();
@@ -142,8 +150,24 @@ void DPPaginateThread::Paginate(int totalPages)
         }
     }
     EndRow();
+    if (!m_pending.isEmpty() && !m_bOpen && m_nPage > 0) {
+        // Marks after the last content belong to the last page.
+        for (int bookmark : m_pending)
+            m_printer.m_bookmarkData.SetBookmarkPage(bookmark, m_nPage, m_nPage, m_nY);
+        m_pending.clear();
+    }
+    SetPendingBookmarks();
     if (m_bOpen)
         ClosePage();
+}
+
+void DPPaginateThread::SetPendingBookmarks()
+{
+    if (!m_bOpen)
+        return;
+    for (int bookmark : m_pending)
+        m_printer.m_bookmarkData.SetBookmarkPage(bookmark, m_nPage, m_nPage, m_nY);
+    m_pending.clear();
 }
 
 int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width)
@@ -287,6 +311,7 @@ void DPPaginateThread::OpenPage()
         const int band = CarryHeight(m_pRow, true);
         DrawCarry(m_pRow, true, m_nY, band);
         m_nY += band;
+        m_nCarryFoot = CarryHeight(m_pRow, false);
     }
     m_nContentTop = m_nY;
 }
@@ -296,7 +321,9 @@ void DPPaginateThread::ClosePage()
     if (!m_bOpen)
         return;
     if (m_pRow) {
-        const int band = CarryHeight(m_pRow, false);
+        // Measured again: the total may have grown a line since the band was reserved,
+        // and is drawn within the reserved band.
+        const int band = std::min(CarryHeight(m_pRow, false), m_nCarryFoot);
         DrawCarry(m_pRow, false, m_nFootTop - band, band);
     }
     DrawCommon(true, m_nFootTop);
@@ -327,6 +354,7 @@ void DPPaginateThread::EndRow()
         DrawRowHeadFoot(row, true, DPHeadFoot::kindRowUse);
     }
     m_pRow = nullptr;
+    m_nCarryFoot = 0;
 }
 
 void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
@@ -356,9 +384,10 @@ void DPPaginateThread::PlaceRow(DPRow* row)
             OpenPage();
         m_pRow = row;
         row->ArrangeColumn();
+        m_nCarryFoot = CarryHeight(row, false);
         const int head = RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
         if (head > 0) {
-            if (m_nY + head > m_nFootTop - CarryHeight(row, false) && m_nY > m_nContentTop) {
+            if (m_nY + head > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
                 // The heads open the next page: there they are the page heads.
                 ClosePage();
                 OpenPage();
@@ -381,7 +410,7 @@ void DPPaginateThread::PlaceRow(DPRow* row)
     bool first = true;
     while (true) {
         CheckCancel();
-        const int limit = m_nFootTop - CarryHeight(row, false);
+        const int limit = m_nFootTop - m_nCarryFoot;
         const int head = first ? m_info.GetHead() : 0;
         int rest = 0;
         for (int c = 0; c < columns; ++c) {
@@ -389,6 +418,7 @@ void DPPaginateThread::PlaceRow(DPRow* row)
             rest = std::max(rest, m_info.HeightOf(c, from[c], to[c]));
         }
         if (m_nY + head + rest + m_info.GetFoot() <= limit) {
+            SetPendingBookmarks();
             if (first)
                 for (int c = 0; c < columns; ++c)
                     row->ColumnGet(c)->ApplyPaginate();
@@ -418,9 +448,11 @@ void DPPaginateThread::PlaceRow(DPRow* row)
         for (int c = 0; c < columns; ++c)
             if (to[c] < m_info.GetColumn(c).lineHeights.size())
                 finished = false;
-        if (first)
+        if (first) {
+            SetPendingBookmarks();
             for (int c = 0; c < columns; ++c)
                 row->ColumnGet(c)->ApplyPaginate();
+        }
         DrawRowPart(row, m_info, from, to, m_nY, first, finished);
         if (finished)
             return;

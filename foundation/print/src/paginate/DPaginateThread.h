@@ -55,5 +55,10 @@ private:
     int m_nY = 0;
     int m_nContentTop = 0;
     int m_nFootTop = 0;
+    // The carried-total band reserved at the foot for the current row.
+    int m_nCarryFoot = 0;
     DPRowInfo m_info;
+    // Bookmarks waiting for the page of the content that follows them.
+    QList<int> m_pending;
+    void SetPendingBookmarks();
 };
