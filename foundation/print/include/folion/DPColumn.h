@@ -10,6 +10,7 @@
 // running totals carried over page breaks (DPColumnTotal) and page numbers
 // (DPColumnPageNumber).
 
+#include <folion/DPLanguageText.h>
 #include <folion/DPObject.h>
 #include <folion/DPPage.h>
 #include <folion/DPSize.h>
@@ -108,19 +109,26 @@ public:
     DPCarry();
     void SetUse(int use);
     int GetUse() const { return m_nUse; }
-    void SetTexts(const QString& head, const QString& foot);
+    // The labels for a list of languages (none: the standard texts).
+    void SetTexts(const QString& head, const QString& foot, const QStringList* languages = nullptr);
     const QString& GetHeadText() const { return m_strHead; }
     const QString& GetFootText() const { return m_strFoot; }
+    DPLanguageText& GetHeadTexts() { return m_headTexts; }
+    DPLanguageText& GetFootTexts() { return m_footTexts; }
     void SetFont(const DPFont& font) { m_font = font; }
     const DPFont& GetFont() const { return m_font; }
-    void OnPaginateInit();
+    // The labels printed: those of the printer's languages.
+    void OnPaginateInit(const QStringList* languages);
     int GetHeight(DPColumn* column, DPPage& page, int cellWidth, bool head);
     void Draw(DPColumn* column, DPPage& page, const QRect& band, bool head);
     void Serialize(DArchive& ar);
 
+    int FTGet(int index, QString& text, const QStringList* languages) const;
+    void FTSet(int index, const QString& text, const QStringList* languages);
+
 private:
-    QString m_strHeadStandard;
-    QString m_strFootStandard;
+    DPLanguageText m_headTexts;
+    DPLanguageText m_footTexts;
     QString m_strHead;
     QString m_strFoot;
     int m_nUse = 0;

@@ -5,6 +5,7 @@
 // (column titles, row-use heads and feet). Texts may hold print fields in braces,
 // such as "Pagina {stampa.numeropagina}".
 
+#include <folion/DPLanguageText.h>
 #include <folion/DPObject.h>
 #include <folion/DPSize.h>
 #include <folion/folion_export.h>
@@ -44,8 +45,17 @@ public:
     void SetColumn(long id) { m_nColumn = id; }
     long GetColumn() const { return m_nColumn; }
 
-    void SetText(const QString& text) { m_strText = text; }
+    // The text being printed, also stored as the standard-language text.
+    void SetText(const QString& text);
     const QString& GetText() const { return m_strText; }
+    DPLanguageText& GetTexts() { return m_texts; }
+    // Takes the text of the printer's languages (start of a pagination).
+    void OnPaginateInit(const QStringList* languages);
+
+    int FTCount() override { return 1; }
+    int FTType(int) override { return 2; }
+    int FTGet(int index, QString& text, const QStringList* languages) override;
+    void FTSet(int index, const QString& text, const QStringList* languages) override;
     void SetFont(const DPFont& font) { m_font = font; }
     const DPFont& GetFont() const { return m_font; }
     void SetStyle(unsigned style) { m_nStyle = style; }
@@ -70,6 +80,7 @@ private:
     long m_nColumn = 0;
     bool m_bFoot = false;
     QString m_strText;
+    DPLanguageText m_texts;
     DPFont m_font = DPFont(DPFont::sizeHead);
     unsigned m_nStyle = 0;
 };

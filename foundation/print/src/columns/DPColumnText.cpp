@@ -8,11 +8,11 @@
 // ---- DPCarry ---------------------------------------------------------------------
 
 DPCarry::DPCarry()
-    : m_strHeadStandard(FolionLoadString(15001))
-    , m_strFootStandard(FolionLoadString(15002))
-    , m_strHead(m_strHeadStandard)
-    , m_strFoot(m_strFootStandard)
+    : m_strHead(FolionLoadString(15001))
+    , m_strFoot(FolionLoadString(15002))
 {
+    m_headTexts.Set(m_strHead, nullptr);
+    m_footTexts.Set(m_strFoot, nullptr);
 }
 
 void DPCarry::SetUse(int use)
@@ -20,18 +20,35 @@ void DPCarry::SetUse(int use)
     m_nUse = use;
 }
 
-void DPCarry::SetTexts(const QString& head, const QString& foot)
+void DPCarry::SetTexts(const QString& head, const QString& foot, const QStringList* languages)
 {
-    m_strHeadStandard = head;
-    m_strFootStandard = foot;
+    m_headTexts.Set(head, languages, 1);
+    m_footTexts.Set(foot, languages, 1);
     m_strHead = head;
     m_strFoot = foot;
 }
 
-void DPCarry::OnPaginateInit()
+void DPCarry::OnPaginateInit(const QStringList* languages)
 {
-    m_strHead = m_strHeadStandard;
-    m_strFoot = m_strFootStandard;
+    m_headTexts.Get(m_strHead, languages);
+    m_footTexts.Get(m_strFoot, languages);
+}
+
+int DPCarry::FTGet(int index, QString& text, const QStringList* languages) const
+{
+    if (index == 0)
+        return m_headTexts.Get(text, languages);
+    if (index == 1)
+        return m_footTexts.Get(text, languages);
+    return 0;
+}
+
+void DPCarry::FTSet(int index, const QString& text, const QStringList* languages)
+{
+    if (index == 0)
+        m_headTexts.Set(text, languages, 1);
+    else if (index == 1)
+        m_footTexts.Set(text, languages, 1);
 }
 
 int DPCarry::GetHeight(DPColumn* column, DPPage& page, int cellWidth, bool head)
@@ -62,14 +79,24 @@ void DPCarry::Serialize(DArchive& ar)
     if (ar.IsStoring()) {
         ar << quint8(100) << qint32(m_nUse);
         m_font.Serialize(ar);
-        ar << m_strHeadStandard << m_strFootStandard;
+        m_headTexts.Save(ar);
+        m_footTexts.Save(ar);
     } else {
         quint8 version = 0;
         qint32 use = 0;
         ar >> version >> use;
         m_nUse = use;
         m_font.Serialize(ar);
-        ar >> m_strHeadStandard >> m_strFootStandard;
+        if (version < 100) {
+            // Older records hold the two labels as plain standard texts.
+            QString head, foot;
+            ar >> head >> foot;
+            m_headTexts.Set(head, nullptr, 1);
+            m_footTexts.Set(foot, nullptr, 1);
+        } else {
+            m_headTexts.Load(ar);
+            m_footTexts.Load(ar);
+        }
     }
 }
 
@@ -144,7 +171,8 @@ void DPColumnText::OnProcessInit()
 void DPColumnText::OnPaginateInit()
 {
     DPColumn::OnPaginateInit();
-    m_carry.OnPaginateInit();
+    DAvedeer* printer = GetPrinter();
+    m_carry.OnPaginateInit(printer ? &printer->GetLanguage() : nullptr);
     m_strPaginate.clear();
     m_lines.Clear();
 }
@@ -162,23 +190,14 @@ void DPColumnText::SerializeProperty(DArchive& ar, unsigned version)
     m_carry.Serialize(ar);
 }
 
-int DPColumnText::FTGet(int index, QString& text, const QStringList*)
+int DPColumnText::FTGet(int index, QString& text, const QStringList* languages)
 {
-    if (index == 0)
-        text = m_carry.GetHeadText();
-    else if (index == 1)
-        text = m_carry.GetFootText();
-    else
-        return 0;
-    return 1;
+    return m_carry.FTGet(index, text, languages);
 }
 
-void DPColumnText::FTSet(int index, const QString& text, const QStringList*)
+void DPColumnText::FTSet(int index, const QString& text, const QStringList* languages)
 {
-    if (index == 0)
-        m_carry.SetTexts(text, m_carry.GetFootText());
-    else if (index == 1)
-        m_carry.SetTexts(m_carry.GetHeadText(), text);
+    m_carry.FTSet(index, text, languages);
 }
 
 // ---- DPColumnTextTree ------------------------------------------------------------

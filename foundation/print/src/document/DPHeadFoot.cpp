@@ -36,6 +36,30 @@ DPObject* DPHeadFoot::GetParentObject() const
     return m_pPrint;
 }
 
+void DPHeadFoot::SetText(const QString& text)
+{
+    m_strText = text;
+    m_texts.Set(text, nullptr, 1);
+}
+
+void DPHeadFoot::OnPaginateInit(const QStringList* languages)
+{
+    QString text;
+    m_texts.Get(text, languages);
+    m_strText = text;
+}
+
+int DPHeadFoot::FTGet(int index, QString& text, const QStringList* languages)
+{
+    return index == 0 ? m_texts.Get(text, languages) : 0;
+}
+
+void DPHeadFoot::FTSet(int index, const QString& text, const QStringList* languages)
+{
+    if (index == 0)
+        m_texts.Set(text, languages, 1);
+}
+
 QString DPHeadFoot::GetText(int pageNumber, int totalPages) const
 {
     return DPExpandFields(m_strText, pageNumber, totalPages);
@@ -54,7 +78,7 @@ void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)
     if (DXMLGetAttrib(node, "name", text))
         m_strName = text;
     if (DXMLGetAttrib(node, "text", text))
-        m_strText = text;
+        SetText(text);
     long style = 0;
     if (DXMLGetValue(node, "Style", style) && style >= 0)
         m_nStyle = static_cast<unsigned>(style);

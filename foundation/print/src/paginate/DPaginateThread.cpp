@@ -73,7 +73,10 @@ void DPPaginateThread::Paginate(int totalPages)
     m_pRow = nullptr;
     m_nCarryFoot = 0;
     m_pending.clear();
+    const QStringList* languages = &m_printer.GetLanguage();
     for (Folion* print : m_printer.m_prints) {
+        for (int h = 0; h < print->HeadFootCount(); ++h)
+            print->HeadFootGet(h)->OnPaginateInit(languages);
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
             for (int r = 0; r < section->RowCount(); ++r) {
@@ -81,6 +84,10 @@ void DPPaginateThread::Paginate(int totalPages)
                 row->ResetArrange();
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     row->ColumnGet(c)->OnPaginateInit();
+                for (DPHeadFoot* element : row->GetHeads())
+                    element->OnPaginateInit(languages);
+                for (DPHeadFoot* element : row->GetFeet())
+                    element->OnPaginateInit(languages);
             }
         }
     }
