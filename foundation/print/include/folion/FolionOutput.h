@@ -130,6 +130,8 @@ private:
 class FOLION_EXPORT DTextFolionPagesIterator : public FolionPagesIterator
 {
 public:
+    // Each text preceded by its left position in pixels and "@".
+    void SetPositions(bool positions) { m_bPositions = positions; }
     void Start(DAvedeer& printer, int pages) override;
     void Page(const DPMemPage& page) override;
     void End() override;
@@ -138,6 +140,7 @@ public:
 
 private:
     QString m_strText;
+    bool m_bPositions = false;
 };
 
 // A stored page drawn into an image at a resolution, on white.

@@ -436,6 +436,8 @@ void DTextFolionPagesIterator::Page(const DPMemPage& page)
         } else {
             line += QLatin1Char('\t');
         }
+        if (m_bPositions)
+            line += QString::number(item.x) + QLatin1Char('@');
         line += item.text;
     }
     if (lastY != INT_MIN)
