@@ -111,7 +111,9 @@ private:
 };
 
 // Values bound to the variables of a path: strings, numbers (anything that
-// converts to a double) and booleans.
+// converts to a double) and booleans. Texts written by the string setters of
+// DXMLValue.h are held in their escaped form: compare them with
+// DXMLEscape(text, attribute).
 class KERNIX_EXPORT DXMLVariables
 {
 public:

@@ -56,14 +56,14 @@
 
 class DByteBuffer;
 
-#define KERNIX_XML_GETTERS(T)                                                                     \
-    KERNIX_EXPORT int DXMLGetValue(const DXMLNodePtr& node, T& value);                           \
-    KERNIX_EXPORT int DXMLGetValue(const DXMLNodePtr& node, const char* path, T& value);         \
+#define KERNIX_XML_GETTERS(T)                                                                      \
+    KERNIX_EXPORT int DXMLGetValue(const DXMLNodePtr& node, T& value);                             \
+    KERNIX_EXPORT int DXMLGetValue(const DXMLNodePtr& node, const char* path, T& value);           \
     KERNIX_EXPORT int DXMLGetAttrib(const DXMLNodePtr& node, const char* name, T& value);
 
-#define KERNIX_XML_SETTERS(T)                                                                     \
-    KERNIX_EXPORT void DXMLSetValue(const DXMLNodePtr& node, T value);                           \
-    KERNIX_EXPORT void DXMLSetValue(const DXMLNodePtr& node, const char* name, T value);         \
+#define KERNIX_XML_SETTERS(T)                                                                      \
+    KERNIX_EXPORT void DXMLSetValue(const DXMLNodePtr& node, T value);                             \
+    KERNIX_EXPORT void DXMLSetValue(const DXMLNodePtr& node, const char* name, T value);           \
     KERNIX_EXPORT void DXMLSetAttrib(const DXMLNodePtr& node, const char* name, T value);
 
 KERNIX_XML_GETTERS(QVariant)
@@ -136,8 +136,8 @@ KERNIX_EXPORT int DXMLGetIDValueHash(const DXMLNodePtr& node, const char* path, 
 
 // A new child element whose text is formatted printf-style (UTF-8 %s arguments,
 // C locale numbers) and then set as a text value.
-KERNIX_EXPORT void DXMLSetValueFormat(const DXMLNodePtr& node, const char* name,
-    const char* format, ...) __attribute__((format(printf, 3, 4)));
+KERNIX_EXPORT void DXMLSetValueFormat(const DXMLNodePtr& node, const char* name, const char* format,
+    ...) __attribute__((format(printf, 3, 4)));
 
 // 1 when the variant holds no value (invalid or null).
 KERNIX_EXPORT int DXMLIsNullValue(const QVariant& value);

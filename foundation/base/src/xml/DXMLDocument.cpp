@@ -49,7 +49,9 @@ const int kUnsafeOptions
 
 xsltDocLoaderFunc s_stylesheetLoader = nullptr;
 
-void QuietGenericError(void*, const char*, ...) { }
+void QuietGenericError(void*, const char*, ...)
+{
+}
 
 // Documents that stylesheets load (imports, includes, document()) are parsed
 // with the safe options too, whatever the stylesheet processor asks for.
@@ -138,8 +140,8 @@ bool StartsWithDeclaration(const QByteArray& bytes)
 }
 
 // Parses bytes into a document; null when they are not a well-formed document.
-xmlDocPtr ParseBytes(const QByteArray& bytes, const QByteArray& url, const char* encoding,
-    int extraOptions = 0)
+xmlDocPtr ParseBytes(
+    const QByteArray& bytes, const QByteArray& url, const char* encoding, int extraOptions = 0)
 {
     if (bytes.size() > INT_MAX)
         return nullptr;
@@ -192,7 +194,8 @@ QByteArray Serialize(const DXMLDocumentData& data, const char* encoding)
     for (xmlNodePtr child = data.doc->children; child; child = child->next) {
         xmlSaveTree(save, child);
         xmlSaveFlush(save);
-        out.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+        out.append(
+            reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
         xmlBufferEmpty(buffer);
         out += "\r\n";
     }
@@ -553,7 +556,8 @@ std::vector<xmlNodePtr> Select(xmlNodePtr node, const char* path, const DXMLVari
     xmlXPathFreeContext(context);
     if (!result || result->type != XPATH_NODESET) {
         xmlXPathFreeObject(result);
-        ThrowDom(DXMLDomException::codeInvalidArg, KernixString::XmlDomPath, QString::fromUtf8(path));
+        ThrowDom(
+            DXMLDomException::codeInvalidArg, KernixString::XmlDomPath, QString::fromUtf8(path));
     }
     if (xmlNodeSetPtr set = result->nodesetval) {
         xmlXPathNodeSetSort(set);
@@ -693,7 +697,8 @@ void DXMLSave(const DXMLDocumentPtr& document, const QString& path, const QStrin
         xmlFree(text);
     } else {
         // Any other output is written as text in code page 1252.
-        xmlOutputBufferPtr output = xmlAllocOutputBuffer(xmlFindCharEncodingHandler("UTF-8"));
+        // Without an encoder the buffer holds the result's own UTF-8.
+        xmlOutputBufferPtr output = xmlAllocOutputBuffer(nullptr);
         if (output) {
             xsltSaveResultTo(output, result, sheet->style);
             xmlOutputBufferFlush(output);
@@ -814,8 +819,9 @@ void DXMLConvert(DXMLDocumentPtr& document, const QString& stylesheet)
     const std::unique_ptr<Stylesheet> sheet = LoadStylesheet(stylesheet);
     xmlDocPtr result = Transform(*sheet, DXMLAccess::Data(document)->doc, stylesheet);
     auto data = std::make_shared<DXMLDocumentData>(result);
-    const bool xmlOutput = !sheet->style->method || xmlStrEqual(sheet->style->method, BAD_CAST "xml");
-    data->declaration = xmlOutput && !sheet->style->omitXmlDeclaration;
+    const bool xmlOutput
+        = !sheet->style->method || xmlStrEqual(sheet->style->method, BAD_CAST "xml");
+    data->declaration = xmlOutput && sheet->style->omitXmlDeclaration != 1;
     document = DXMLAccess::MakeDocument(std::move(data));
 }
 

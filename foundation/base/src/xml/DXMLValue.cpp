@@ -122,8 +122,7 @@ double ParseDouble(const QString& text)
 
 // Integers take a whole number, or a decimal one rounded half to even, and must
 // fit the target type.
-template <typename T>
-T ParseInteger(const QString& text)
+template <typename T> T ParseInteger(const QString& text)
 {
     const std::optional<std::string> number = NumberText(text);
     if (!number)
@@ -343,7 +342,8 @@ QDateTime ParseDate(const QString& text)
         ++i;
     }
     if (i < tokens.size() && (i == 0 || good)) {
-        const QStringView meridiem = i + 1 < tokens.size() ? QStringView(tokens[i + 1]) : QStringView();
+        const QStringView meridiem
+            = i + 1 < tokens.size() ? QStringView(tokens[i + 1]) : QStringView();
         good = ParseTimePart(tokens[i], meridiem, time);
         i += meridiem.isEmpty() ? 1 : 2;
     }
@@ -421,9 +421,8 @@ void SetRaw(const DXMLNodePtr& node, const QString& text)
 QString QualifiedName(xmlAttrPtr attribute)
 {
     const QString name = FromXml(attribute->name);
-    return attribute->ns && attribute->ns->prefix
-        ? FromXml(attribute->ns->prefix) + u':' + name
-        : name;
+    return attribute->ns && attribute->ns->prefix ? FromXml(attribute->ns->prefix) + u':' + name
+                                                  : name;
 }
 
 xmlAttrPtr FindAttribute(xmlNodePtr element, const char* name)
@@ -483,11 +482,9 @@ void SetAttribRaw(const DXMLNodePtr& node, const char* name, const QString& text
 // ---------------------------------------------------------------------------
 // Reading and writing each type
 
-template <typename T>
-struct Form;
+template <typename T> struct Form;
 
-template <>
-struct Form<QString>
+template <> struct Form<QString>
 {
     static int Read(const QString& raw, QString& value)
     {
@@ -496,8 +493,7 @@ struct Form<QString>
     }
 };
 
-template <>
-struct Form<double>
+template <> struct Form<double>
 {
     static int Read(const QString& raw, double& value)
     {
@@ -507,8 +503,7 @@ struct Form<double>
     static QString Write(double value) { return FormatDouble(value); }
 };
 
-template <typename T>
-struct IntegerForm
+template <typename T> struct IntegerForm
 {
     static int Read(const QString& raw, T& value)
     {
@@ -518,29 +513,23 @@ struct IntegerForm
     static QString Write(T value) { return QString::number(value); }
 };
 
-template <>
-struct Form<long> : IntegerForm<long>
+template <> struct Form<long> : IntegerForm<long>
 {
 };
-template <>
-struct Form<unsigned long> : IntegerForm<unsigned long>
+template <> struct Form<unsigned long> : IntegerForm<unsigned long>
 {
 };
-template <>
-struct Form<int> : IntegerForm<int>
+template <> struct Form<int> : IntegerForm<int>
 {
 };
-template <>
-struct Form<short> : IntegerForm<short>
+template <> struct Form<short> : IntegerForm<short>
 {
 };
-template <>
-struct Form<unsigned char> : IntegerForm<unsigned char>
+template <> struct Form<unsigned char> : IntegerForm<unsigned char>
 {
 };
 
-template <>
-struct Form<bool>
+template <> struct Form<bool>
 {
     static int Read(const QString& raw, bool& value)
     {
@@ -550,8 +539,7 @@ struct Form<bool>
     static QString Write(bool value) { return FormatBool(value); }
 };
 
-template <>
-struct Form<QUuid>
+template <> struct Form<QUuid>
 {
     static int Read(const QString& raw, QUuid& value)
     {
@@ -559,8 +547,7 @@ struct Form<QUuid>
     }
 };
 
-template <>
-struct Form<QRect>
+template <> struct Form<QRect>
 {
     static int Read(const QString& raw, QRect& value)
     {
@@ -572,8 +559,7 @@ struct Form<QRect>
     }
 };
 
-template <>
-struct Form<QSize>
+template <> struct Form<QSize>
 {
     static int Read(const QString& raw, QSize& value)
     {
@@ -585,8 +571,7 @@ struct Form<QSize>
     }
 };
 
-template <>
-struct Form<QDateTime>
+template <> struct Form<QDateTime>
 {
     static int Read(const QString& raw, QDateTime& value)
     {
@@ -596,29 +581,25 @@ struct Form<QDateTime>
     }
 };
 
-template <>
-struct Form<DByteBuffer>
+template <> struct Form<DByteBuffer>
 {
     static int Read(const QString& raw, DByteBuffer& value) { return value.SetHexString(raw); }
 };
 
-template <typename T>
-int GetNode(const DXMLNodePtr& node, T& value)
+template <typename T> int GetNode(const DXMLNodePtr& node, T& value)
 {
     QString raw;
     return GetRaw(node, raw) ? Form<T>::Read(raw, value) : 0;
 }
 
-template <typename T>
-int GetPath(const DXMLNodePtr& node, const char* path, T& value)
+template <typename T> int GetPath(const DXMLNodePtr& node, const char* path, T& value)
 {
     if (node.IsEmpty())
         return 0;
     return GetNode(DXMLSelectSingle(node, path), value);
 }
 
-template <typename T>
-int GetAttrib(const DXMLNodePtr& node, const char* name, T& value)
+template <typename T> int GetAttrib(const DXMLNodePtr& node, const char* name, T& value)
 {
     QString raw;
     return GetAttribRaw(node, name, raw) ? Form<T>::Read(raw, value) : 0;
@@ -800,18 +781,18 @@ int DXMLGetAttrib(const DXMLNodePtr& node, const char* name, QVariant& value)
     return 1;
 }
 
-#define KERNIX_XML_GETTERS(T)                                                                     \
-    int DXMLGetValue(const DXMLNodePtr& node, T& value)                                           \
-    {                                                                                             \
-        return GetNode(node, value);                                                              \
-    }                                                                                             \
-    int DXMLGetValue(const DXMLNodePtr& node, const char* path, T& value)                         \
-    {                                                                                             \
-        return GetPath(node, path, value);                                                        \
-    }                                                                                             \
-    int DXMLGetAttrib(const DXMLNodePtr& node, const char* name, T& value)                        \
-    {                                                                                             \
-        return GetAttrib(node, name, value);                                                      \
+#define KERNIX_XML_GETTERS(T)                                                                      \
+    int DXMLGetValue(const DXMLNodePtr& node, T& value)                                            \
+    {                                                                                              \
+        return GetNode(node, value);                                                               \
+    }                                                                                              \
+    int DXMLGetValue(const DXMLNodePtr& node, const char* path, T& value)                          \
+    {                                                                                              \
+        return GetPath(node, path, value);                                                         \
+    }                                                                                              \
+    int DXMLGetAttrib(const DXMLNodePtr& node, const char* name, T& value)                         \
+    {                                                                                              \
+        return GetAttrib(node, name, value);                                                       \
     }
 
 KERNIX_XML_GETTERS(QString)
@@ -832,21 +813,21 @@ KERNIX_XML_GETTERS(DByteBuffer)
 
 // Setters: the node text, a new child's text, the attribute. ELEMENT and
 // ATTRIBUTE are the texts written on an element and in an attribute.
-#define KERNIX_XML_SETTERS(T, ELEMENT, ATTRIBUTE)                                                 \
-    void DXMLSetValue(const DXMLNodePtr& node, T value)                                           \
-    {                                                                                             \
-        if (!node.IsEmpty())                                                                      \
-            SetRaw(node, ELEMENT);                                                                \
-    }                                                                                             \
-    void DXMLSetValue(const DXMLNodePtr& node, const char* name, T value)                         \
-    {                                                                                             \
-        if (!node.IsEmpty())                                                                      \
-            SetChild(node, name, ELEMENT);                                                        \
-    }                                                                                             \
-    void DXMLSetAttrib(const DXMLNodePtr& node, const char* name, T value)                        \
-    {                                                                                             \
-        if (!node.IsEmpty())                                                                      \
-            SetAttribRaw(node, name, ATTRIBUTE);                                                  \
+#define KERNIX_XML_SETTERS(T, ELEMENT, ATTRIBUTE)                                                  \
+    void DXMLSetValue(const DXMLNodePtr& node, T value)                                            \
+    {                                                                                              \
+        if (!node.IsEmpty())                                                                       \
+            SetRaw(node, ELEMENT);                                                                 \
+    }                                                                                              \
+    void DXMLSetValue(const DXMLNodePtr& node, const char* name, T value)                          \
+    {                                                                                              \
+        if (!node.IsEmpty())                                                                       \
+            SetChild(node, name, ELEMENT);                                                         \
+    }                                                                                              \
+    void DXMLSetAttrib(const DXMLNodePtr& node, const char* name, T value)                         \
+    {                                                                                              \
+        if (!node.IsEmpty())                                                                       \
+            SetAttribRaw(node, name, ATTRIBUTE);                                                   \
     }
 
 KERNIX_XML_SETTERS(const QVariant&, VariantText(value), VariantText(value))
@@ -860,10 +841,10 @@ KERNIX_XML_SETTERS(int, QString::number(value), QString::number(value))
 KERNIX_XML_SETTERS(short, QString::number(value), QString::number(value))
 KERNIX_XML_SETTERS(unsigned char, QString::number(value), QString::number(value))
 KERNIX_XML_SETTERS(bool, FormatBool(value), FormatBool(value))
-KERNIX_XML_SETTERS(const QUuid&, DXMLEscape(FormatGuid(value), false),
-    DXMLEscape(FormatGuid(value), true))
-KERNIX_XML_SETTERS(const QDateTime&, DXMLEscape(FormatDate(value), false),
-    DXMLEscape(FormatDate(value), true))
+KERNIX_XML_SETTERS(
+    const QUuid&, DXMLEscape(FormatGuid(value), false), DXMLEscape(FormatGuid(value), true))
+KERNIX_XML_SETTERS(
+    const QDateTime&, DXMLEscape(FormatDate(value), false), DXMLEscape(FormatDate(value), true))
 KERNIX_XML_SETTERS(const DByteBuffer&, value.GetHexString(), value.GetHexString())
 
 #undef KERNIX_XML_SETTERS
@@ -975,9 +956,13 @@ int DXMLGetIDValueHash(const DXMLNodePtr& node, const char* path, long& hash)
 
 void DXMLSetValueFormat(const DXMLNodePtr& node, const char* name, const char* format, ...)
 {
+    if (!format) {
+        DXMLSetValue(node, name, QString());
+        return;
+    }
     va_list args;
     va_start(args, format);
-    const QString text = QString::vasprintf(format ? format : "", args);
+    const QString text = QString::vasprintf(format, args);
     va_end(args);
     DXMLSetValue(node, name, text);
 }
