@@ -143,6 +143,54 @@ TEST_F(DateFormat, ExpandsTypedYearsByOneRule)
         EXPECT_EQ(DDateExpandYear(c[0]), c[1]) << c[0];
 }
 
+TEST_F(DateFormat, ReadsFreeFormDatesAndTimes)
+{
+    const struct
+    {
+        const char* text;
+        unsigned char order;
+        int ok;
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+        int date = 0, time = 0;
+        int end = 0;
+    } cases[] = {
+        {"31/12/99", 1, 1, 1999, 12, 31, 0, 0, 1, 0, 8},
+        {"1/1/49", 1, 1, 2049, 1, 1, 0, 0, 1, 0, 6},
+        {"5/3", 1, 1, 2000, 3, 5, 0, 0, 1, 0, 3},
+        {"5 - 3 - 975", 1, 1, 1975, 3, 5, 0, 0, 1, 0, 11},
+        {"12/31/1999", 0, 1, 1999, 12, 31, 0, 0, 1, 0, 10},
+        {"1999-12-31", 2, 1, 1999, 12, 31, 0, 0, 1, 0, 10},
+        {"30/2/2001", 1, 0},
+        {"12:30", 1, 1, 1899, 12, 30, 12, 30, 0, 1, 5},
+        {"31/12/1999 12:30", 1, 1, 1999, 12, 31, 12, 30, 1, 1, 16},
+        {"12:30 31/12/1999 x", 1, 1, 1999, 12, 31, 12, 30, 1, 1, 16},
+        {"12.30.15 ", 1, 1, 1899, 12, 30, 12, 30, 0, 1, 8},
+        {"1/1/1/1", 1, 1, 2001, 1, 1, 0, 0, 1, 0, 5},
+        {"1/1/50", 1, 0},
+        {"42", 1, 0},
+        {"5/", 1, 0},
+        {"5/3 6/4", 1, 0},
+        {"25:00", 1, 0},
+        {"5/3/99999999999", 1, 0},
+    };
+    for (const auto& c : cases) {
+        DDateTyped typed;
+        qsizetype end = -1;
+        const int ok = DDateReadGroups(QString::fromUtf8(c.text), c.order, typed, &end);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        if (!ok || !c.ok)
+            continue;
+        EXPECT_EQ(typed.m_date.GetYear(), c.year) << c.text;
+        EXPECT_EQ(typed.m_date.GetMonth(), c.month) << c.text;
+        EXPECT_EQ(typed.m_date.GetDay(), c.day) << c.text;
+        EXPECT_EQ(typed.m_date.GetHour(), c.hour) << c.text;
+        EXPECT_EQ(typed.m_date.GetMinute(), c.minute) << c.text;
+        EXPECT_EQ(typed.m_bDate, c.date) << c.text;
+        EXPECT_EQ(typed.m_bTime, c.time) << c.text;
+        EXPECT_EQ(end, c.end) << c.text;
+    }
+}
+
 TEST_F(DateFormat, WritesDatesByFormats)
 {
     const CDate date = At(2005, 3, 5, 9, 5, 7);

@@ -7,8 +7,12 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -96,6 +100,45 @@ TEST_F(NumberFormat, FormatsValuesByFormatTexts)
         EXPECT_TRUE(DNumber(c.value, format, text, &draw)) << qPrintable(format);
         EXPECT_EQ(text, QString::fromUtf16(c.text)) << qPrintable(format) << " " << c.value;
         EXPECT_EQ(draw.m_nColor, c.color) << qPrintable(format);
+    }
+}
+
+// Fixed decimals are written from the rounded value; the figures must be those
+// the C library's fixed-point conversion gives, for small and large values.
+TEST_F(NumberFormat, FixedDecimalsMatchTheExactExpansion)
+{
+    unsigned state = 7;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const int decimals = int(state % 7);
+        const double scale = std::pow(10.0, double(state % 17)) / 1000.0;
+        const double value = (double(state % 1000003) / 7.0) * scale * ((i % 3) ? 1 : -1);
+        const QString format
+            = decimals ? QStringLiteral("0,") + QString(decimals, u'0') : QStringLiteral("0");
+        QString text;
+        ASSERT_TRUE(DNumber(value, format, text));
+        const double rounded = DNumberRound(value, decimals, 5);
+        const int shown = std::min(decimals, DNumberDecimal(value));
+        char printed[512];
+        std::snprintf(printed, sizeof printed, "%.*f", shown, std::fabs(rounded));
+        // The C library writes its locale's decimal point.
+        QString expected = QString::fromLatin1(printed).replace(u',', u'.');
+        if (expected.contains(u'.')) {
+            while (expected.endsWith(u'0'))
+                expected.chop(1);
+            if (expected.endsWith(u'.'))
+                expected.chop(1);
+        }
+        qsizetype point = expected.indexOf(u'.');
+        QString fraction = point < 0 ? QString() : expected.mid(point + 1);
+        QString integer = point < 0 ? expected : expected.left(point);
+        while (fraction.size() < decimals)
+            fraction += u'0';
+        expected = integer + (decimals ? u',' + fraction : QString());
+        if (rounded < 0
+            && (integer != QStringLiteral("0") || fraction.count(u'0') != fraction.size()))
+            expected.prepend(u'-');
+        ASSERT_EQ(text, expected) << value << " " << decimals;
     }
 }
 
@@ -351,8 +394,18 @@ TEST_F(NumberFormat, BuildsFormatTextsFromSettings)
     EXPECT_EQ(DNumberNumber(DNUMBER_NUMBER_DIGITS, DNumberSeparator::SystemNumber(),
                   DNumberSeparator::SystemNumber(), 2),
         QStringLiteral("#.##0,00"));
-    EXPECT_EQ(DNumberNumber(1, DNumberSeparator("#"), DNumberSeparator("\""), 1),
-        QStringLiteral("#\"\\\"\"##0\"#\"0"));
+    // Separators that mean something in a format are written as literal text
+    // that reads back as the same separators.
+    const QString quoted = DNumberNumber(1, DNumberSeparator("#"), DNumberSeparator("a\"b"), 1);
+    EXPECT_EQ(quoted, QStringLiteral("#\"a\"\\\"\"b\"##0\"#\"0"));
+    DNumberInfo parsed;
+    ASSERT_TRUE(DNumberGetInfo(quoted, parsed));
+    EXPECT_EQ(parsed.m_strThousand, QStringLiteral("a\"b"));
+    EXPECT_EQ(parsed.m_strDecimal, QStringLiteral("#"));
+    EXPECT_EQ(parsed.m_nDecimals, 1);
+    QString formatted;
+    ASSERT_TRUE(DNumber(1234.5, quoted, formatted));
+    EXPECT_EQ(formatted, QStringLiteral("1a\"b234#5"));
 
     const QStringList& predefined = DNumberPredefinedFormats();
     ASSERT_EQ(predefined.size(), 18);
@@ -360,6 +413,48 @@ TEST_F(NumberFormat, BuildsFormatTextsFromSettings)
     EXPECT_EQ(predefined[3], QStringLiteral("* 0,00"));
     EXPECT_EQ(predefined[9], QStringLiteral("* #.##0;[Rosso]* -#.##0"));
     EXPECT_EQ(predefined[17], QStringLiteral("* €#.##0,00;[Rosso]* -€#.##0,00"));
+}
+
+TEST_F(NumberFormat, ReadsTheLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    DNumberInternational();
+    EXPECT_EQ(DNumberDefaultDecimal(), QStringLiteral(","));
+    EXPECT_EQ(DNumberDefaultThousand(), QStringLiteral("."));
+    EXPECT_EQ(DNumberDefaultCurrency(), QStringLiteral("€"));
+    EXPECT_EQ(DNumberDefaultNegativeFormat(dnumberNumber), 1);
+    EXPECT_EQ(DNumberDefaultPositiveFormat(), 3); // "1,00 €"
+    EXPECT_EQ(DNumberDefaultNegativeFormat(dnumberCurrency), 8); // "-1,00 €"
+    EXPECT_EQ(DNumberNumber(), QStringLiteral("* #.##0,00"));
+    EXPECT_EQ(DNumberCurrency(), QStringLiteral("* #.##0,00 €"));
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DNumberInternational();
+    EXPECT_EQ(DNumberDefaultDecimal(), QStringLiteral("."));
+    EXPECT_EQ(DNumberDefaultThousand(), QStringLiteral(","));
+    EXPECT_EQ(DNumberDefaultCurrency(), QStringLiteral("$"));
+    EXPECT_EQ(DNumberDefaultPositiveFormat(), 0); // "$1.00"
+    QString text;
+    DNumber(-1234.5, DNumberCurrency(), text);
+    EXPECT_TRUE(text.contains(QStringLiteral("1,234.50"))) << qPrintable(text);
+    QLocale::setDefault(saved);
+}
+
+TEST_F(NumberFormat, FormatsIntoAWidget)
+{
+    QLineEdit edit;
+    edit.resize(200, 24);
+    edit.show();
+    EXPECT_TRUE(DNumber(12.5, u"€* 0,00", &edit));
+    EXPECT_TRUE(edit.text().startsWith(QStringLiteral("€ ")));
+    EXPECT_TRUE(edit.text().endsWith(QStringLiteral(" 12,50")));
+    const QFontMetrics metrics(edit.font());
+    EXPECT_LE(metrics.horizontalAdvance(edit.text()), 200);
+    EXPECT_GT(metrics.horizontalAdvance(edit.text()), 100);
+    QLabel label;
+    EXPECT_FALSE(DNumber(1, u"[Viola]0", &label));
+    EXPECT_EQ(label.text(), QStringLiteral("#FORMATO"));
 }
 
 TEST_F(NumberFormat, ColoursByIndex)

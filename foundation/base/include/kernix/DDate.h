@@ -182,6 +182,28 @@ KERNIX_EXPORT int DDateExpandYear(int typed);
 // DDATE_YEAR_MIN to DDATE_YEAR_MAX; 0 otherwise, with date untouched.
 KERNIX_EXPORT int DDateMake(
     int year, int month, int day, int hour, int minute, int second, CDate& date);
+
+// A date and time typed free-form, as formulas and cells accept them: one or
+// two groups, a date group of two or three numbers separated by '/' or '-' and
+// a time group of two or three numbers separated by '.' or ':', white space
+// allowed around every separator, in either order ("31/12/99 12:30",
+// "12:30 31/12/1999"). The date group is read in the given date order (0
+// month-day-year, 1 day-month-year, 2 year-month-day) with a missing third
+// number taken as 0, so "5/3" is 5 March 2000; years go through
+// DDateExpandYear. Reading stops after the last number; *end receives that
+// position. A time alone is that time on 30 December 1899 (day 0). Returns 1 with
+// the result set, or 0 for anything else (one group kind twice, a missing number,
+// a number beyond 2147483647, a day that does not exist, a year outside
+// DDATE_YEAR_MIN to DDATE_YEAR_MAX).
+struct DDateTyped
+{
+    int m_bDate = 0; // a date group was read
+    int m_bTime = 0; // a time group was read
+    CDate m_date;
+};
+KERNIX_EXPORT int DDateReadGroups(
+    QStringView text, unsigned char order, DDateTyped& result, qsizetype* end = nullptr);
+
 KERNIX_EXPORT bool DDateIsLeapYear(int year);
 KERNIX_EXPORT int DDateDays(int month, int year);
 // The prompt for typed text that does not fit the format.

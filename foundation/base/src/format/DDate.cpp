@@ -632,6 +632,102 @@ int DDateEdit(QStringView text, const QString& format, DTime& time)
     return 1;
 }
 
+int DDateReadGroups(QStringView text, unsigned char order, DDateTyped& result, qsizetype* end)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto skipSpace = [&] {
+        while (i < n && text[i].isSpace())
+            ++i;
+    };
+    auto isDigit = [&](qsizetype k) {
+        return k < n && text[k].unicode() >= u'0' && text[k].unicode() <= u'9';
+    };
+    auto readNumber = [&](long long& value) {
+        if (!isDigit(i))
+            return false;
+        value = 0;
+        while (isDigit(i)) {
+            value = value * 10 + (text[i].unicode() - u'0');
+            if (value > 2147483647LL)
+                return false;
+            ++i;
+        }
+        return true;
+    };
+    auto kindOf = [](QChar c) {
+        if (c == u'/' || c == u'-')
+            return 1; // date
+        if (c == u'.' || c == u':')
+            return 2; // time
+        return 0;
+    };
+
+    long long date[3] = {0, 0, 0};
+    long long time[3] = {0, 0, 0};
+    int kinds = 0;
+    skipSpace();
+    for (int group = 0; group < 2; ++group) {
+        if (group == 1) {
+            const qsizetype mark = i;
+            skipSpace();
+            if (!isDigit(i)) {
+                i = mark;
+                break;
+            }
+        }
+        long long numbers[3] = {0, 0, 0};
+        if (!readNumber(numbers[0]))
+            return 0;
+        skipSpace();
+        const int kind = i < n ? kindOf(text[i]) : 0;
+        if (kind == 0 || (kinds & kind))
+            return 0;
+        int count = 1;
+        while (count < 3) {
+            qsizetype mark = i;
+            skipSpace();
+            if (i >= n || kindOf(text[i]) != kind) {
+                i = mark;
+                break;
+            }
+            ++i;
+            skipSpace();
+            if (!readNumber(numbers[count]))
+                return 0;
+            ++count;
+        }
+        kinds |= kind;
+        std::copy(numbers, numbers + 3, kind == 1 ? date : time);
+    }
+
+    int day = 1, month = 1, year = DDATE_YEAR_MIN;
+    if (kinds & 1) {
+        static const int roles[3][3] = {{1, 0, 2}, {0, 1, 2}, {2, 1, 0}}; // 0 day 1 month 2 year
+        int parts[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k)
+            parts[roles[order <= 2 ? order : 1][k]] = int(date[k]);
+        day = parts[0];
+        month = parts[1];
+        year = DDateExpandYear(parts[2]);
+    }
+    if (time[0] > 23 || time[1] > 59 || time[2] > 59)
+        return 0;
+    CDate value;
+    if (kinds & 1) {
+        if (!DDateMake(year, month, day, int(time[0]), int(time[1]), int(time[2]), value))
+            return 0;
+    } else if (!value.SetDateTime(1899, 12, 30, int(time[0]), int(time[1]), int(time[2]))) {
+        return 0;
+    }
+    result.m_bDate = (kinds & 1) ? 1 : 0;
+    result.m_bTime = (kinds & 2) ? 1 : 0;
+    result.m_date = value;
+    if (end)
+        *end = i;
+    return 1;
+}
+
 QString DDateMessage(const QString& format)
 {
     bool hasDate = false;

@@ -13,8 +13,10 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -29,9 +31,24 @@ bool SameText(const Chars& a, const QString& b)
         && std::memcmp(a.constData(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
 }
 
+bool SameChars(const Chars& a, const Chars& b)
+{
+    return a.size() == b.size()
+        && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(char16_t)) == 0;
+}
+
+// Separators are nearly always the system's: sharing those strings saves an
+// allocation per parsed section.
 void AssignText(QString& target, const Chars& text)
 {
-    if (!SameText(text, target))
+    if (SameText(text, target))
+        return;
+    const DNumberInternationalInfo& in = NumberIntl().info;
+    if (SameText(text, in.m_strDecimal))
+        target = in.m_strDecimal;
+    else if (SameText(text, in.m_strThousand))
+        target = in.m_strThousand;
+    else
         target = QString(reinterpret_cast<const QChar*>(text.constData()), text.size());
 }
 
@@ -151,9 +168,7 @@ bool ParseSection(QStringView f, DNumberInfo& info)
         }
         case u'?':
             if (!ended && (phase == PhaseIntOpen || phase == PhaseIntEnded) && !pending.isEmpty()
-                && !SameText(pending,
-                    QString(
-                        reinterpret_cast<const QChar*>(thousand.constData()), thousand.size()))) {
+                && !SameChars(pending, thousand)) {
                 AssignText(info.m_strDecimal, pending);
             } else if (!(!ended && phase == PhaseDecimal && pending.isEmpty())) {
                 valid = false;
@@ -210,11 +225,7 @@ bool ParseSection(QStringView f, DNumberInfo& info)
                 }
                 break;
             case PhaseIntEnded:
-                if (!pending.isEmpty() && c == u'0'
-                    && !(pending.size() == thousand.size()
-                        && std::memcmp(pending.constData(), thousand.constData(),
-                               size_t(pending.size()) * sizeof(char16_t))
-                            == 0)) {
+                if (!pending.isEmpty() && c == u'0' && !SameChars(pending, thousand)) {
                     AssignText(info.m_strDecimal, pending);
                     info.m_nDecimals = 1;
                     info.m_nMinDecimals = 1;
@@ -316,6 +327,42 @@ struct Figures
     int fractionLength = 0;
     bool nonZero = false;
 };
+
+// The figures of a value already rounded to its decimals, when they fit in an
+// integer that a double holds exactly: the scaled value is then within a hair of
+// a whole number, which is what the fixed-point conversion would give.
+bool MakeRoundedFigures(double magnitude, int decimals, Figures& fig)
+{
+    static const double powers[]
+        = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals < 0 || decimals > 15)
+        return false;
+    const double scaled = magnitude * powers[decimals];
+    if (!(scaled < 4.0e15))
+        return false;
+    unsigned long long whole = static_cast<unsigned long long>(std::llround(scaled));
+    // Figures from the right: the decimals, then the integer part.
+    char* end = fig.buffer + 40;
+    char* p = end;
+    for (int k = 0; k < decimals; ++k) {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    }
+    char* fractionStart = p;
+    char* fractionEnd = end;
+    while (fractionEnd > fractionStart && fractionEnd[-1] == '0')
+        --fractionEnd;
+    while (whole) {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    }
+    fig.integer = p;
+    fig.integerLength = int(fractionStart - p);
+    fig.fraction = fractionStart;
+    fig.fractionLength = int(fractionEnd - fractionStart);
+    fig.nonZero = fig.integerLength > 0 || fig.fractionLength > 0;
+    return true;
+}
 
 void MakeFigures(double magnitude, int decimals, Figures& fig)
 {
@@ -433,7 +480,9 @@ qsizetype WriteSection(Out& out, QStringView f, const DNumberInfo& info, double 
         decimals = DNumberDecimal(value);
     }
     Figures fig;
-    MakeFigures(std::fabs(shown), std::max(decimals, 0), fig);
+    const bool rounded = info.m_nDecimals != DNUMBER_VARIABLE && decimals == info.m_nDecimals;
+    if (!rounded || !MakeRoundedFigures(std::fabs(shown), decimals, fig))
+        MakeFigures(std::fabs(shown), std::max(decimals, 0), fig);
     const bool negative = std::signbit(shown);
     const int end = info.m_nSectionEnd + 1;
 
@@ -848,14 +897,18 @@ double DNumberRound(double value, int decimals, int threshold)
         return value;
     double whole = 0;
     double fraction = std::modf(scaled, &whole);
+    const double limit = threshold / 10.0;
     // The fraction to six decimals, as printed, so that representation noise
-    // (267.49999999999997 for 2.675) does not decide the rounding.
-    char buffer[32];
-    auto printed
-        = std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::fixed, 6);
-    std::from_chars(buffer, printed.ptr, fraction);
+    // (267.49999999999997 for 2.675) does not decide the rounding. Only a
+    // fraction within a millionth of zero or of the threshold can change side.
+    if (fraction < 1e-6 || std::fabs(fraction - limit) < 1e-6) {
+        char buffer[32];
+        auto printed
+            = std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::fixed, 6);
+        std::from_chars(buffer, printed.ptr, fraction);
+    }
     double result;
-    if (fraction == 0.0 || fraction < threshold / 10.0)
+    if (fraction == 0.0 || fraction < limit)
         result = whole / scale;
     else
         result = (whole + 1.0) / scale;

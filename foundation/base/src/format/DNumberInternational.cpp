@@ -33,6 +33,10 @@ const char* const kNegativePatterns[12] = {
 // Negative number modes 0 to 4 as currency negative formats without a symbol.
 const int kNegativeNumberToCurrency[5] = {0, 2, 9, 3, 10};
 
+// Separators and currency symbols with characters that mean something in a
+// format text are written as literal text. Quoted text cannot hold a double
+// quote, so each one is written escaped between the quoted runs ("a"\""b" for
+// a"b), and the text reads back as it was.
 QString QuoteIfNeeded(const QString& text)
 {
     static const QString special = QStringLiteral("[]\\*#0;?&\"");
@@ -45,13 +49,14 @@ QString QuoteIfNeeded(const QString& text)
     }
     if (!needs)
         return text;
-    QString quoted = QStringLiteral("\"");
-    for (QChar c : text) {
-        if (c == u'"')
-            quoted += u'\\';
-        quoted += c;
+    QString quoted;
+    const QStringList runs = text.split(u'"');
+    for (qsizetype k = 0; k < runs.size(); ++k) {
+        if (k > 0)
+            quoted += QStringLiteral("\\\"");
+        if (!runs[k].isEmpty())
+            quoted += u'"' + runs[k] + u'"';
     }
-    quoted += u'"';
     return quoted;
 }
 
