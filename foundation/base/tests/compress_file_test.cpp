@@ -67,27 +67,31 @@ QByteArray container(const QByteArray& content, int version, const QByteArray& n
     return bytes + zlibOf(content) + le32(crcOf(content));
 }
 
-QStringList tempLeftovers(const QStringList& before)
+QStringList tempFiles()
 {
-    QStringList now = QDir::temp().entryList({"Quarvel*"}, QDir::Files);
-    for (const QString& name : before)
-        now.removeAll(name);
-    return now;
+    return QDir::temp().entryList({"Quarvel*"}, QDir::Files);
 }
 
 class CompressFile : public ::testing::Test
 {
 protected:
+    // Each test has a temporary folder of its own, so the working copies it leaves
+    // can be counted while other tests run beside it.
     void SetUp() override
     {
-        before = QDir::temp().entryList({"Quarvel*"}, QDir::Files);
+        hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+        savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.path().toLocal8Bit());
         DSetCompressLevel(6);
         DSetCompressExport(1);
     }
     void TearDown() override
     {
-        EXPECT_TRUE(tempLeftovers(before).isEmpty())
-            << tempLeftovers(before).join(", ").toStdString();
+        EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(", ").toStdString();
+        if (hadTmp)
+            qputenv("TMPDIR", savedTmp);
+        else
+            qunsetenv("TMPDIR");
         DSetCompressLevel(8);
         DSetCompressExport(1);
     }
@@ -114,7 +118,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    QStringList before;
+    QTemporaryDir tmp;
+    QByteArray savedTmp;
+    bool hadTmp = false;
 };
 
 } // namespace
@@ -262,6 +268,17 @@ TEST_F(CompressFile, InterruptedOrFailedWriteKeepsTheOldFile)
         DCompressFile file;
         ASSERT_TRUE(file.Open(1, path, QIODevice::WriteOnly));
         file.write("half of the new");
+    }
+    EXPECT_EQ(readAll(path), old);
+
+    // A working copy that vanished before Close: nothing is written, and the caller
+    // is told.
+    {
+        DCompressFile file;
+        ASSERT_TRUE(file.Open(1, path, QIODevice::WriteOnly));
+        file.write("lost");
+        QFile::remove(file.GetTempPath());
+        EXPECT_THROW(file.Close(), DFileException);
     }
     EXPECT_EQ(readAll(path), old);
 

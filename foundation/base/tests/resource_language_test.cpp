@@ -135,6 +135,7 @@ TEST_F(ResourceLanguage, ProgramResourcesBecomeCurrent)
         DResourceLanguage program(own, "Prog", true);
         DResourceLanguage::SetLanguage("EN");
         EXPECT_EQ(DGetResourceHandle(), &own);
+        EXPECT_EQ(DResourceLanguage::GetAppResourceHandle(), &own);
         {
             DUseResourceLanguage use(KernixResourceLanguage());
             EXPECT_EQ(DGetResourceHandle(), KernixResourceLanguage().GetResourceHandle());
@@ -142,6 +143,7 @@ TEST_F(ResourceLanguage, ProgramResourcesBecomeCurrent)
         EXPECT_EQ(DGetResourceHandle(), &own);
     }
     EXPECT_EQ(DGetResourceHandle(), nullptr);
+    EXPECT_EQ(DResourceLanguage::GetAppResourceHandle(), nullptr);
 }
 
 TEST_F(ResourceLanguage, MessageBoxButtonsAndIcons)

@@ -107,6 +107,9 @@ public:
     static QString GetLanguage(bool emptyForItalian = false);
     // The primary language number of the code: 0x10 Italian, 0x09 English, 0 others.
     static quint16 GetLanguageID();
+    // The program's resources in the current language (those of the object built
+    // with isProgram); null when no program object exists.
+    static const DResourceHandle* GetAppResourceHandle();
     // Whether the text is a language code that may be used (two ASCII letters).
     static bool IsValidLanguage(const QString& code);
 

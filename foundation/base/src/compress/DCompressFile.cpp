@@ -178,10 +178,11 @@ void DCompressFile::Close()
     if (writesTo(m_nOpenFlags) && !m_strTemp.isEmpty()) {
         QFile work(m_strTemp);
         if (!work.open(QIODevice::ReadOnly)) {
-            // Nothing can be written; the target stays as it was.
+            // Nothing can be written; the target stays as it was, and the caller
+            // must not take the export for done.
             RemoveTemp();
             m_nOpenFlags = QIODevice::NotOpen;
-            return;
+            throw DFileException(DFileException::generic, m_strTemp);
         }
         QSaveFile target(m_strTarget);
         if (m_bCompressOnClose) {

@@ -201,6 +201,21 @@ quint16 DResourceLanguage::GetLanguageID()
     return state().id;
 }
 
+const DResourceHandle* DResourceLanguage::GetAppResourceHandle()
+{
+    DResourceLanguage* program = nullptr;
+    {
+        std::lock_guard lock(state().mutex);
+        for (DResourceLanguage* object : state().objects) {
+            if (object->m_bProgram) {
+                program = object;
+                break;
+            }
+        }
+    }
+    return program ? program->GetResourceHandle() : nullptr;
+}
+
 DResourceLanguage& KernixResourceLanguage()
 {
     static DResourceLanguage language(KernixResources(), QStringLiteral("Kernix"));
