@@ -1,0 +1,314 @@
+#pragma once
+
+// A rich text in memory, never shown: descriptions, clauses and print texts are
+// loaded into one, analysed, changed and saved back, or drawn on a page.
+//
+// The document is a QTextDocument seen as a list of paragraphs: each block of
+// the body is a paragraph, and each row of a table is a paragraph holding one
+// row object whose cells hold text. (The empty block that a QTextDocument keeps
+// before each table is not a paragraph.) A position names a paragraph, a cell of
+// its row when it is a row, and a character offset.
+//
+// Stored form: RTF (ScribaRtf.h). Save puts it into the buffer in the buffer's
+// compressed form (DByteBuffer::Compress: the user's compression level, texts of
+// 200 bytes or less stay plain); Load takes it compressed or not.
+//
+// Keys are runs of text between two characters on one line, "{codice}" for the
+// print process; FindKey, ReplaceKey and ScribaKey walk them.
+
+#include <scriba/scriba_export.h>
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class DByteBuffer;
+class QDataStream;
+class QPainter;
+class QPaintDevice;
+class QRect;
+class QTextCursor;
+class QTextDocument;
+class ScribaDocument;
+class ScribaWriteRtfArchive;
+
+class SCRIBA_EXPORT ScribaPosition
+{
+public:
+    ScribaPosition() = default;
+    ScribaPosition(int paragraph, int offset, int cell = -1)
+        : m_nParagraph(paragraph)
+        , m_nCell(cell)
+        , m_nOffset(offset)
+    {
+    }
+    virtual ~ScribaPosition();
+    ScribaPosition(const ScribaPosition&) = default;
+    ScribaPosition& operator=(const ScribaPosition&) = default;
+
+    // Back to the start of the document.
+    virtual void Reset();
+
+    int m_nParagraph = 0;
+    int m_nCell = -1; // the cell of a row paragraph, -1 for a text paragraph
+    int m_nOffset = 0; // -1: the end of the paragraph or cell
+};
+
+// A position on a key: where it starts (braces included) and its text.
+class SCRIBA_EXPORT ScribaKey : public ScribaPosition
+{
+public:
+    ScribaKey() = default;
+    ~ScribaKey() override;
+    ScribaKey(const ScribaKey&) = default;
+    ScribaKey& operator=(const ScribaKey&) = default;
+
+    void Reset() override;
+    // The key's text without its braces, or with them when asked.
+    QString GetText(bool braces = false) const;
+    // The next search starts behind the key.
+    void Skip();
+
+private:
+    friend class ScribaDocument;
+    int m_nStart = -1; // document position of the opening character
+    int m_nLength = 0; // braces included
+    int m_nSearch = 0; // where the next search starts
+    QString m_strText; // braces included
+};
+
+class SCRIBA_EXPORT ScribaObject
+{
+public:
+    // A table row; the only object kind that paragraphs hold as such (pictures
+    // are characters of their paragraph).
+    enum ObjectType { Row = 8 };
+
+    virtual ~ScribaObject();
+    virtual ObjectType GetType() const = 0;
+};
+
+class SCRIBA_EXPORT ScribaCell
+{
+public:
+    ScribaCell(ScribaDocument* document, int paragraph, int cell)
+        : m_pDocument(document)
+        , m_nParagraph(paragraph)
+        , m_nCell(cell)
+    {
+    }
+
+    int GetIndex() const { return m_nCell; }
+    // The cell's width in twips; it is the width of its column.
+    int GetWidth() const;
+    void SetWidth(int twips);
+
+private:
+    ScribaDocument* m_pDocument;
+    int m_nParagraph;
+    int m_nCell;
+};
+
+class SCRIBA_EXPORT ScribaRow : public ScribaObject
+{
+public:
+    ScribaRow(ScribaDocument* document, int paragraph)
+        : m_pDocument(document)
+        , m_nParagraph(paragraph)
+    {
+    }
+    ~ScribaRow() override;
+
+    ObjectType GetType() const override { return Row; }
+    // Appends a cell to the row (a column to the table when the row is the
+    // widest); the cell stays valid while the document lives.
+    ScribaCell* AddCell();
+    int GetCellCount() const;
+    ScribaCell* GetCell(int index);
+
+private:
+    ScribaDocument* m_pDocument;
+    int m_nParagraph;
+};
+
+class SCRIBA_EXPORT ScribaParagraph
+{
+public:
+    ScribaParagraph(ScribaDocument* document, int index)
+        : m_pDocument(document)
+        , m_nIndex(index)
+    {
+    }
+
+    int GetIndex() const { return m_nIndex; }
+    bool IsRow() const;
+    // Characters of a text paragraph.
+    int GetLength() const;
+    // The text from..to (to -1: the end).
+    QString GetTextString(int from = 0, int to = -1) const;
+    // Replaces count characters from start by the text (length -1: all of it),
+    // in the format of the character at start.
+    void ReplaceTextA(int start, int count, const QString& text, int length = -1);
+    void AddText(const QString& text);
+    // Turns an empty paragraph into a table row (type Row; the int is unused and
+    // given as -1): the row joins the table right before it, if any. Null for
+    // other types or a paragraph that has text.
+    ScribaObject* AddObject(ScribaObject::ObjectType type, int value = -1);
+    ScribaRow* GetRow();
+    // 0 left, 1 right, 2 centre, 3 justified.
+    int GetJustify() const;
+    void SetJustify(int justify);
+
+private:
+    ScribaDocument* m_pDocument;
+    int m_nIndex;
+};
+
+class SCRIBA_EXPORT ScribaListParagraph
+{
+public:
+    explicit ScribaListParagraph(ScribaDocument* document)
+        : m_pDocument(document)
+    {
+    }
+
+    int GetCount() const;
+    ScribaParagraph* GetParagraph(int index);
+    // Appends an empty paragraph and gives its index. An empty document's only
+    // paragraph, and the empty paragraph that closes a document after a table,
+    // are taken instead of adding one.
+    int AddParagraph();
+    // A new empty paragraph before the index (at the end when out of range).
+    int InsertParagraph(int index);
+    void RemoveParagraph(int index);
+    void RemoveAll();
+    // How many times the text occurs in the paragraphs.
+    int Find(const QString& text, int matchCase) const;
+    void SetParagraphJustify(int justify);
+    // Every character in that size, in points.
+    void SetFontSize(int points);
+
+private:
+    ScribaDocument* m_pDocument;
+};
+
+class SCRIBA_EXPORT ScribaDocument
+{
+public:
+    ScribaDocument();
+    ScribaDocument(const ScribaDocument& other);
+    ScribaDocument& operator=(const ScribaDocument& other);
+    virtual ~ScribaDocument();
+
+    QTextDocument& GetTextDocument() { return *m_pDocument; }
+    const QTextDocument& GetTextDocument() const { return *m_pDocument; }
+
+    void Empty();
+    // No paragraph, or one empty paragraph.
+    bool IsEmpty() const;
+    void Copy(const ScribaDocument* other);
+    // Takes the other document's content; the other is left empty.
+    void Move(ScribaDocument& other);
+
+    // Stored form, compressed or plain RTF; plain text that is not RTF loads as
+    // text. Returns 1, or 0 when the buffer could not be read (the document is
+    // then empty).
+    int Load(const DByteBuffer& buffer);
+    // Plain text (length -1: all of it); line ends start paragraphs. A text that
+    // is RTF loads as the document it describes.
+    int Load(const QString& text, int length = -1);
+    void Save(DByteBuffer& buffer) const;
+    QByteArray GetRtf() const;
+    // The document's body into an RTF file being written.
+    void WriteRtf(ScribaWriteRtfArchive& archive) const;
+    bool SetRtf(QByteArrayView rtf);
+
+    // Plain text: paragraphs end with "\r\n", the cells of a row are separated
+    // by tabs. Cut to the limit (0xFFFFFFFF: none), and to the first line when
+    // whole is 0.
+    void WriteText(QString& text, unsigned limit = 0xFFFFFFFF, int whole = 1) const;
+    QString GetText(const ScribaPosition& from, const ScribaPosition& to) const;
+
+    // Appends text (length -1: all of it) to the last paragraph; line ends start
+    // new paragraphs.
+    void Add(const QString& text, int length = -1);
+    void AddDocument(const ScribaDocument& other);
+    void InsertDocument(const ScribaPosition& position, const ScribaDocument& other);
+    // Insert at the position and move it behind what was inserted. 1 on success,
+    // 0 when the position names no paragraph or cell.
+    int Insert(ScribaPosition& position, const QString& text, int length = -1);
+    int Insert(ScribaPosition& position, const DByteBuffer& richText);
+    void Remove(const ScribaPosition& from, const ScribaPosition& to);
+
+    // Prepares an empty document to receive a table built row by row.
+    void InitTable();
+    ScribaListParagraph& GetListParagraph() { return m_list; }
+    ScribaListParagraph& GetListParagraphInternal() { return m_list; }
+
+    // Keys: nonzero when a run open...close lies on one line at or after the
+    // key's search point; the key then holds it.
+    int FindKey(QChar open, QChar close, ScribaKey& key) const;
+    // Replaces the key, braces included, by the text (null: removes it) in the
+    // key's own format, or by a document; the search resumes behind.
+    void ReplaceKey(ScribaKey& key, const QString* text);
+    void ReplaceKey(ScribaKey& key, const ScribaDocument& document);
+
+    // Colours and fonts used by the text, for callers that pick among them.
+    int AddColor(const QColor& color);
+    int AddFont(const QString& family);
+    const QList<QColor>& GetColorTable() const { return m_colors; }
+    const QStringList& GetFontTable() const { return m_fonts; }
+
+    // Layout for a width in device units of the device; returns the number of
+    // lines. Then Draw paints lines first..last from the rectangle's top.
+    int WordWrap(QPaintDevice* device, int width);
+    int GetLineCount() const { return int(m_lines.size()); }
+    void Draw(QPainter& painter, const QRect& rect, int first, int last) const;
+
+    // A cursor at the position; false when it names no paragraph or cell.
+    bool CursorAt(const ScribaPosition& position, QTextCursor& cursor) const;
+
+private:
+    friend class ScribaListParagraph;
+    friend class ScribaParagraph;
+    friend class ScribaRow;
+    friend class ScribaCell;
+    friend SCRIBA_EXPORT QDataStream& operator<<(QDataStream&, const ScribaDocument&);
+
+    void ResetHandles();
+    int UsedCells(const void* table, int row) const;
+    void SetUsedCells(const void* table, int row, int count);
+
+    struct UsedCell
+    {
+        const void* table;
+        int row;
+        int count;
+    };
+    std::vector<UsedCell> m_used;
+    int m_nClaimedBlock = -1;
+
+    std::unique_ptr<QTextDocument> m_pDocument;
+    ScribaListParagraph m_list;
+    QList<QColor> m_colors;
+    QStringList m_fonts;
+    std::vector<std::unique_ptr<ScribaParagraph>> m_paragraphs;
+    std::vector<std::unique_ptr<ScribaRow>> m_rows;
+    std::vector<std::unique_ptr<ScribaCell>> m_cells;
+    struct Line
+    {
+        int block;
+        int line;
+        qreal top;
+        qreal height;
+    };
+    std::vector<Line> m_lines;
+    int m_nLayoutWidth = 0;
+};
+
+// The stored form in a serialization stream: the RTF bytes with their length.
+SCRIBA_EXPORT QDataStream& operator<<(QDataStream& ar, const ScribaDocument& document);
+SCRIBA_EXPORT QDataStream& operator>>(QDataStream& ar, ScribaDocument& document);

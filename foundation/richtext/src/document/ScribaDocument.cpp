@@ -1,0 +1,876 @@
+#include <scriba/ScribaDocument.h>
+
+#include <scriba/ScribaRtf.h>
+#include <scriba/ScribaWriteRtfArchive.h>
+
+#include "document/ScribaItems.h"
+
+#include <kernix/DByteBuffer.h>
+#include <kernix/DCodePage.h>
+#include <kernix/DCompressFile.h>
+#include <kernix/DTextUtil.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QDataStream>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <algorithm>
+
+std::vector<ScribaItem> ScribaItems(const QTextDocument& document)
+{
+    std::vector<ScribaItem> items;
+    const QTextFrame* root = document.rootFrame();
+    for (auto it = root->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            if (auto* table = qobject_cast<QTextTable*>(frame))
+                for (int r = 0; r < table->rows(); ++r)
+                    items.push_back(ScribaItem {QTextBlock(), table, r});
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        auto next = it;
+        ++next;
+        if (block.length() <= 1 && !next.atEnd() && next.currentFrame())
+            continue;
+        items.push_back(ScribaItem {block, nullptr, 0});
+    }
+    return items;
+}
+
+namespace {
+
+QString cellText(const QTextTableCell& cell)
+{
+    QString text;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock b = it.currentBlock();
+        if (!b.isValid())
+            continue;
+        if (!text.isEmpty())
+            text += u' ';
+        text += b.text();
+    }
+    return text;
+}
+
+// Plain text of a block's characters: line breaks as "\r\n", object marks left out.
+QString plainOf(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() == 0x2028) {
+            out += QStringLiteral("\r\n");
+        } else if (c.unicode() != 0xFFFC) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int justifyOf(Qt::Alignment a)
+{
+    if (a & Qt::AlignRight)
+        return 1;
+    if (a & Qt::AlignHCenter)
+        return 2;
+    if (a & Qt::AlignJustify)
+        return 3;
+    return 0;
+}
+
+Qt::Alignment alignmentOf(int justify)
+{
+    switch (justify) {
+    case 1:
+        return Qt::AlignRight;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+QTextTable* tableBefore(const QTextBlock& block)
+{
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid())
+        return nullptr;
+    QTextTable* table = QTextCursor(previous).currentTable();
+    if (table && table->lastPosition() + 1 == block.position())
+        return table;
+    return nullptr;
+}
+
+} // namespace
+
+QString ScribaItemText(const ScribaItem& item)
+{
+    if (!item.IsRow())
+        return item.block.text();
+    QString text;
+    for (int c = 0; c < item.table->columns(); ++c) {
+        const QTextTableCell cell = item.table->cellAt(item.row, c);
+        if (c > 0)
+            text += u'\t';
+        if (cell.row() == item.row && cell.column() == c)
+            text += cellText(cell);
+    }
+    return text;
+}
+
+// --- ScribaPosition, ScribaKey ---------------------------------------------------
+
+ScribaPosition::~ScribaPosition() = default;
+
+void ScribaPosition::Reset()
+{
+    m_nParagraph = 0;
+    m_nCell = -1;
+    m_nOffset = 0;
+}
+
+ScribaKey::~ScribaKey() = default;
+
+void ScribaKey::Reset()
+{
+    ScribaPosition::Reset();
+    m_nStart = -1;
+    m_nLength = 0;
+    m_nSearch = 0;
+    m_strText.clear();
+}
+
+QString ScribaKey::GetText(bool braces) const
+{
+    if (braces || m_strText.size() < 2)
+        return m_strText;
+    return m_strText.mid(1, m_strText.size() - 2);
+}
+
+void ScribaKey::Skip()
+{
+    if (m_nStart >= 0)
+        m_nSearch = m_nStart + m_nLength;
+}
+
+// --- Objects, rows and cells -----------------------------------------------------
+
+ScribaObject::~ScribaObject() = default;
+ScribaRow::~ScribaRow() = default;
+
+namespace {
+
+bool rowOf(ScribaDocument* document, int paragraph, QTextTable*& table, int& row)
+{
+    const std::vector<ScribaItem> items = ScribaItems(document->GetTextDocument());
+    if (paragraph < 0 || size_t(paragraph) >= items.size() || !items[size_t(paragraph)].IsRow())
+        return false;
+    table = items[size_t(paragraph)].table;
+    row = items[size_t(paragraph)].row;
+    return true;
+}
+
+} // namespace
+
+int ScribaCell::GetWidth() const
+{
+    QTextTable* table;
+    int row;
+    if (!rowOf(m_pDocument, m_nParagraph, table, row))
+        return 0;
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    if (m_nCell >= widths.size() || widths[m_nCell].type() != QTextLength::FixedLength)
+        return 0;
+    return qRound(widths[m_nCell].rawValue() * kScribaTwipsPerUnit);
+}
+
+void ScribaCell::SetWidth(int twips)
+{
+    QTextTable* table;
+    int row;
+    if (!rowOf(m_pDocument, m_nParagraph, table, row) || m_nCell >= table->columns())
+        return;
+    QTextTableFormat format = table->format();
+    QList<QTextLength> widths = format.columnWidthConstraints();
+    while (widths.size() < table->columns())
+        widths.append(QTextLength());
+    widths[m_nCell]
+        = QTextLength(QTextLength::FixedLength, std::max(0, twips) / kScribaTwipsPerUnit);
+    format.setColumnWidthConstraints(widths);
+    table->setFormat(format);
+}
+
+ScribaCell* ScribaRow::AddCell()
+{
+    QTextTable* table;
+    int row;
+    if (!rowOf(m_pDocument, m_nParagraph, table, row))
+        return nullptr;
+    const int used = m_pDocument->UsedCells(table, row);
+    if (used >= table->columns())
+        table->appendColumns(1);
+    m_pDocument->SetUsedCells(table, row, used + 1);
+    m_pDocument->m_cells.push_back(std::make_unique<ScribaCell>(m_pDocument, m_nParagraph, used));
+    return m_pDocument->m_cells.back().get();
+}
+
+int ScribaRow::GetCellCount() const
+{
+    QTextTable* table;
+    int row;
+    if (!rowOf(m_pDocument, m_nParagraph, table, row))
+        return 0;
+    return m_pDocument->UsedCells(table, row);
+}
+
+ScribaCell* ScribaRow::GetCell(int index)
+{
+    if (index < 0 || index >= GetCellCount())
+        return nullptr;
+    m_pDocument->m_cells.push_back(std::make_unique<ScribaCell>(m_pDocument, m_nParagraph, index));
+    return m_pDocument->m_cells.back().get();
+}
+
+// --- ScribaParagraph ---------------------------------------------------------------
+
+namespace {
+
+bool blockOf(const ScribaDocument* document, int paragraph, QTextBlock& block)
+{
+    const std::vector<ScribaItem> items = ScribaItems(document->GetTextDocument());
+    if (paragraph < 0 || size_t(paragraph) >= items.size() || items[size_t(paragraph)].IsRow())
+        return false;
+    block = items[size_t(paragraph)].block;
+    return true;
+}
+
+} // namespace
+
+bool ScribaParagraph::IsRow() const
+{
+    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
+    return m_nIndex >= 0 && size_t(m_nIndex) < items.size() && items[size_t(m_nIndex)].IsRow();
+}
+
+int ScribaParagraph::GetLength() const
+{
+    QTextBlock block;
+    return blockOf(m_pDocument, m_nIndex, block) ? block.length() - 1 : 0;
+}
+
+QString ScribaParagraph::GetTextString(int from, int to) const
+{
+    QTextBlock block;
+    if (!blockOf(m_pDocument, m_nIndex, block))
+        return QString();
+    const QString text = block.text();
+    from = std::clamp(from, 0, int(text.size()));
+    to = to < 0 ? int(text.size()) : std::clamp(to, from, int(text.size()));
+    return text.mid(from, to - from);
+}
+
+void ScribaParagraph::ReplaceTextA(int start, int count, const QString& text, int length)
+{
+    QTextBlock block;
+    if (!blockOf(m_pDocument, m_nIndex, block))
+        return;
+    const int size = block.length() - 1;
+    start = std::clamp(start, 0, size);
+    count = std::clamp(count, 0, size - start);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + start);
+    if (start < size) {
+        // The new text takes the format of the first character it replaces.
+        cursor.setPosition(block.position() + start + 1);
+        const QTextCharFormat format = cursor.charFormat();
+        cursor.setPosition(block.position() + start);
+        cursor.setPosition(block.position() + start + count, QTextCursor::KeepAnchor);
+        cursor.insertText(length < 0 ? text : text.left(length), format);
+    } else {
+        cursor.insertText(length < 0 ? text : text.left(length));
+    }
+}
+
+void ScribaParagraph::AddText(const QString& text)
+{
+    ReplaceTextA(GetLength(), 0, text, -1);
+}
+
+ScribaObject* ScribaParagraph::AddObject(ScribaObject::ObjectType type, int)
+{
+    if (type != ScribaObject::Row)
+        return nullptr;
+    QTextBlock block;
+    if (!blockOf(m_pDocument, m_nIndex, block) || block.length() > 1)
+        return nullptr;
+    if (QTextTable* table = tableBefore(block)) {
+        table->appendRows(1);
+        m_pDocument->SetUsedCells(table, table->rows() - 1, 0);
+    } else {
+        QTextCursor cursor(block);
+        QTextTableFormat format;
+        format.setCellPadding(2);
+        format.setCellSpacing(0);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setBorder(1);
+        QTextTable* created = cursor.insertTable(1, 1, format);
+        m_pDocument->SetUsedCells(created, 0, 0);
+    }
+    m_pDocument->m_nClaimedBlock = -1;
+    m_pDocument->m_rows.push_back(std::make_unique<ScribaRow>(m_pDocument, m_nIndex));
+    return m_pDocument->m_rows.back().get();
+}
+
+ScribaRow* ScribaParagraph::GetRow()
+{
+    if (!IsRow())
+        return nullptr;
+    m_pDocument->m_rows.push_back(std::make_unique<ScribaRow>(m_pDocument, m_nIndex));
+    return m_pDocument->m_rows.back().get();
+}
+
+int ScribaParagraph::GetJustify() const
+{
+    QTextBlock block;
+    if (!blockOf(m_pDocument, m_nIndex, block))
+        return 0;
+    return justifyOf(block.blockFormat().alignment());
+}
+
+void ScribaParagraph::SetJustify(int justify)
+{
+    QTextBlock block;
+    if (!blockOf(m_pDocument, m_nIndex, block))
+        return;
+    QTextCursor cursor(block);
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setAlignment(alignmentOf(justify));
+    cursor.setBlockFormat(format);
+}
+
+// --- ScribaListParagraph -------------------------------------------------------
+
+int ScribaListParagraph::GetCount() const
+{
+    return int(ScribaItems(m_pDocument->GetTextDocument()).size());
+}
+
+ScribaParagraph* ScribaListParagraph::GetParagraph(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    m_pDocument->m_paragraphs.push_back(std::make_unique<ScribaParagraph>(m_pDocument, index));
+    return m_pDocument->m_paragraphs.back().get();
+}
+
+int ScribaListParagraph::AddParagraph()
+{
+    QTextDocument& document = m_pDocument->GetTextDocument();
+    const QTextBlock last = document.lastBlock();
+    const bool lone = document.blockCount() == 1 && document.rootFrame()->childFrames().isEmpty();
+    if (last.length() <= 1 && (lone || tableBefore(last))
+        && m_pDocument->m_nClaimedBlock != last.blockNumber()) {
+        m_pDocument->m_nClaimedBlock = last.blockNumber();
+        return GetCount() - 1;
+    }
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    m_pDocument->m_nClaimedBlock = document.lastBlock().blockNumber();
+    return GetCount() - 1;
+}
+
+int ScribaListParagraph::InsertParagraph(int index)
+{
+    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
+    if (index < 0 || size_t(index) >= items.size())
+        return AddParagraph();
+    if (items[size_t(index)].IsRow())
+        return -1;
+    QTextCursor cursor(items[size_t(index)].block);
+    cursor.insertBlock();
+    return index;
+}
+
+void ScribaListParagraph::RemoveParagraph(int index)
+{
+    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
+    if (index < 0 || size_t(index) >= items.size())
+        return;
+    const ScribaItem& item = items[size_t(index)];
+    if (item.IsRow()) {
+        item.table->removeRows(item.row, 1);
+        return;
+    }
+    QTextCursor cursor(item.block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    if (item.block.next().isValid() && !QTextCursor(item.block.next()).currentTable())
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    else if (item.block.previous().isValid() && !tableBefore(item.block)) {
+        cursor.setPosition(item.block.position() - 1);
+        cursor.setPosition(
+            item.block.position() + item.block.length() - 1, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+}
+
+void ScribaListParagraph::RemoveAll()
+{
+    m_pDocument->Empty();
+}
+
+int ScribaListParagraph::Find(const QString& text, int matchCase) const
+{
+    if (text.isEmpty())
+        return 0;
+    int count = 0;
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (QTextBlock b = m_pDocument->GetTextDocument().begin(); b.isValid(); b = b.next())
+        count += int(b.text().count(text, cs));
+    return count;
+}
+
+void ScribaListParagraph::SetParagraphJustify(int justify)
+{
+    QTextDocument& document = m_pDocument->GetTextDocument();
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        QTextCursor cursor(b);
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setAlignment(alignmentOf(justify));
+        cursor.setBlockFormat(format);
+    }
+}
+
+void ScribaListParagraph::SetFontSize(int points)
+{
+    if (points <= 0)
+        return;
+    QTextCursor cursor(&m_pDocument->GetTextDocument());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    cursor.mergeCharFormat(format);
+}
+
+// --- ScribaDocument ----------------------------------------------------------------
+
+ScribaDocument::ScribaDocument()
+    : m_pDocument(std::make_unique<QTextDocument>())
+    , m_list(this)
+{
+    m_pDocument->setUndoRedoEnabled(false);
+}
+
+ScribaDocument::ScribaDocument(const ScribaDocument& other)
+    : ScribaDocument()
+{
+    Copy(&other);
+}
+
+ScribaDocument& ScribaDocument::operator=(const ScribaDocument& other)
+{
+    if (this != &other)
+        Copy(&other);
+    return *this;
+}
+
+ScribaDocument::~ScribaDocument() = default;
+
+void ScribaDocument::ResetHandles()
+{
+    m_used.clear();
+    m_lines.clear();
+    m_nClaimedBlock = -1;
+}
+
+int ScribaDocument::UsedCells(const void* table, int row) const
+{
+    for (const UsedCell& u : m_used)
+        if (u.table == table && u.row == row)
+            return u.count;
+    const auto* t = static_cast<const QTextTable*>(table);
+    return t->columns();
+}
+
+void ScribaDocument::SetUsedCells(const void* table, int row, int count)
+{
+    for (UsedCell& u : m_used)
+        if (u.table == table && u.row == row) {
+            u.count = count;
+            return;
+        }
+    m_used.push_back(UsedCell {table, row, count});
+}
+
+void ScribaDocument::Empty()
+{
+    m_pDocument->clear();
+    m_colors.clear();
+    m_fonts.clear();
+    ResetHandles();
+}
+
+bool ScribaDocument::IsEmpty() const
+{
+    return m_pDocument->blockCount() <= 1 && m_pDocument->characterCount() <= 1
+        && m_pDocument->rootFrame()->childFrames().isEmpty();
+}
+
+void ScribaDocument::Copy(const ScribaDocument* other)
+{
+    if (!other || other == this)
+        return;
+    m_pDocument.reset(other->m_pDocument->clone());
+    m_pDocument->setUndoRedoEnabled(false);
+    m_colors = other->m_colors;
+    m_fonts = other->m_fonts;
+    ResetHandles();
+}
+
+void ScribaDocument::Move(ScribaDocument& other)
+{
+    if (&other == this)
+        return;
+    std::swap(m_pDocument, other.m_pDocument);
+    m_colors = std::move(other.m_colors);
+    m_fonts = std::move(other.m_fonts);
+    ResetHandles();
+    other.Empty();
+}
+
+int ScribaDocument::Load(const DByteBuffer& buffer)
+{
+    Empty();
+    QByteArray bytes;
+    if (buffer.IsCompressed()) {
+        try {
+            DByteBuffer plain;
+            plain.Decompress(buffer);
+            bytes = plain.ToByteArray();
+        } catch (const DCompressException&) {
+            return 0;
+        }
+    } else {
+        bytes = buffer.ToByteArray();
+    }
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    if (ScribaIsRtf(bytes))
+        return ScribaReadRtf(*m_pDocument, bytes) ? 1 : 0;
+    // Not RTF: plain text, in UTF-8 when it is valid UTF-8, else in code page 1252.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = DFromAnsi(bytes);
+    return Load(text, -1);
+}
+
+int ScribaDocument::Load(const QString& text, int length)
+{
+    Empty();
+    QString t = length < 0 ? text : text.left(length);
+    // RTF held as text reads as the document it describes.
+    if (t.startsWith(QLatin1String("{\\rtf")))
+        return ScribaReadRtf(*m_pDocument, DToAnsi(t)) ? 1 : 0;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    m_pDocument->setPlainText(t);
+    return 1;
+}
+
+QByteArray ScribaDocument::GetRtf() const
+{
+    return ScribaWriteRtf(*m_pDocument);
+}
+
+void ScribaDocument::WriteRtf(ScribaWriteRtfArchive& archive) const
+{
+    archive.WriteDocument(*this);
+}
+
+bool ScribaDocument::SetRtf(QByteArrayView rtf)
+{
+    ResetHandles();
+    return ScribaReadRtf(*m_pDocument, rtf);
+}
+
+void ScribaDocument::Save(DByteBuffer& buffer) const
+{
+    const QByteArray rtf = GetRtf();
+    buffer.SetData(rtf.constData(), unsigned(rtf.size()));
+    try {
+        buffer.Compress();
+    } catch (const DCompressException&) {
+        // Compress leaves the buffer plain when it fails: still a stored form.
+    }
+}
+
+void ScribaDocument::WriteText(QString& text, unsigned limit, int whole) const
+{
+    const std::vector<ScribaItem> items = ScribaItems(*m_pDocument);
+    text.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const bool last = i + 1 == items.size();
+        // The block that closes a document behind a table is no line of text.
+        if (last && !items[i].IsRow() && items[i].block.length() <= 1 && i > 0
+            && items[i - 1].IsRow())
+            break;
+        if (i > 0)
+            text += QStringLiteral("\r\n");
+        text += plainOf(ScribaItemText(items[i]));
+    }
+    DLimitString(text, limit, whole);
+}
+
+bool ScribaDocument::CursorAt(const ScribaPosition& position, QTextCursor& cursor) const
+{
+    const std::vector<ScribaItem> items = ScribaItems(*m_pDocument);
+    if (position.m_nParagraph < 0 || size_t(position.m_nParagraph) >= items.size())
+        return false;
+    const ScribaItem& item = items[size_t(position.m_nParagraph)];
+    int first;
+    int last;
+    if (item.IsRow()) {
+        if (position.m_nCell < 0 || position.m_nCell >= item.table->columns())
+            return false;
+        const QTextTableCell cell = item.table->cellAt(item.row, position.m_nCell);
+        first = cell.firstPosition();
+        last = cell.lastPosition();
+    } else {
+        first = item.block.position();
+        last = first + item.block.length() - 1;
+    }
+    cursor = QTextCursor(m_pDocument.get());
+    cursor.setPosition(position.m_nOffset < 0 ? last : std::min(first + position.m_nOffset, last));
+    return true;
+}
+
+QString ScribaDocument::GetText(const ScribaPosition& from, const ScribaPosition& to) const
+{
+    QTextCursor a;
+    QTextCursor b;
+    if (!CursorAt(from, a) || !CursorAt(to, b))
+        return QString();
+    a.setPosition(b.position(), QTextCursor::KeepAnchor);
+    QString text = a.selectedText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return plainOf(text);
+}
+
+void ScribaDocument::Add(const QString& text, int length)
+{
+    QString t = length < 0 ? text : text.left(length);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextCursor cursor(m_pDocument.get());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(t);
+}
+
+void ScribaDocument::AddDocument(const ScribaDocument& other)
+{
+    if (other.IsEmpty())
+        return;
+    if (IsEmpty()) {
+        Copy(&other);
+        return;
+    }
+    QTextCursor cursor(m_pDocument.get());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    cursor.insertFragment(QTextDocumentFragment(other.m_pDocument.get()));
+}
+
+void ScribaDocument::InsertDocument(const ScribaPosition& position, const ScribaDocument& other)
+{
+    QTextCursor cursor;
+    if (CursorAt(position, cursor))
+        cursor.insertFragment(QTextDocumentFragment(other.m_pDocument.get()));
+}
+
+int ScribaDocument::Insert(ScribaPosition& position, const QString& text, int length)
+{
+    QTextCursor cursor;
+    if (!CursorAt(position, cursor))
+        return 0;
+    QString t = length < 0 ? text : text.left(std::max(0, length));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const int before = cursor.position();
+    cursor.insertText(t);
+    if (position.m_nOffset >= 0 && !t.contains(u'\n'))
+        position.m_nOffset += cursor.position() - before;
+    return 1;
+}
+
+int ScribaDocument::Insert(ScribaPosition& position, const DByteBuffer& richText)
+{
+    ScribaDocument other;
+    if (!other.Load(richText))
+        return 0;
+    QTextCursor cursor;
+    if (!CursorAt(position, cursor))
+        return 0;
+    cursor.insertFragment(QTextDocumentFragment(other.m_pDocument.get()));
+    return 1;
+}
+
+void ScribaDocument::Remove(const ScribaPosition& from, const ScribaPosition& to)
+{
+    QTextCursor a;
+    QTextCursor b;
+    if (!CursorAt(from, a) || !CursorAt(to, b))
+        return;
+    a.setPosition(b.position(), QTextCursor::KeepAnchor);
+    a.removeSelectedText();
+}
+
+void ScribaDocument::InitTable()
+{
+    Empty();
+}
+
+int ScribaDocument::FindKey(QChar open, QChar close, ScribaKey& key) const
+{
+    const int from = std::max(0, key.m_nSearch);
+    for (QTextBlock b = m_pDocument->findBlock(from); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        qsizetype start = std::max(0, from - b.position());
+        while (start < text.size()) {
+            const qsizetype o = text.indexOf(open, start);
+            if (o < 0)
+                break;
+            const qsizetype c = text.indexOf(close, o + 1);
+            if (c < 0)
+                break;
+            // The innermost pair: a key never holds the opening character.
+            const qsizetype inner = text.lastIndexOf(open, c - 1);
+            const qsizetype begin = std::max(o, inner);
+            key.m_nStart = b.position() + int(begin);
+            key.m_nLength = int(c - begin + 1);
+            key.m_strText = text.mid(begin, c - begin + 1);
+            key.m_nParagraph = b.blockNumber();
+            key.m_nOffset = int(begin);
+            key.m_nSearch = key.m_nStart;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ScribaDocument::ReplaceKey(ScribaKey& key, const QString* text)
+{
+    if (key.m_nStart < 0)
+        return;
+    QTextCursor cursor(m_pDocument.get());
+    cursor.setPosition(key.m_nStart + 1);
+    const QTextCharFormat format = cursor.charFormat();
+    cursor.setPosition(key.m_nStart);
+    cursor.setPosition(key.m_nStart + key.m_nLength, QTextCursor::KeepAnchor);
+    if (text) {
+        QString t = *text;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        cursor.insertText(t, format);
+    } else {
+        cursor.removeSelectedText();
+    }
+    key.m_nSearch = cursor.position();
+    key.m_nStart = -1;
+    key.m_nLength = 0;
+}
+
+void ScribaDocument::ReplaceKey(ScribaKey& key, const ScribaDocument& document)
+{
+    if (key.m_nStart < 0)
+        return;
+    QTextCursor cursor(m_pDocument.get());
+    cursor.setPosition(key.m_nStart);
+    cursor.setPosition(key.m_nStart + key.m_nLength, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.insertFragment(QTextDocumentFragment(document.m_pDocument.get()));
+    key.m_nSearch = cursor.position();
+    key.m_nStart = -1;
+    key.m_nLength = 0;
+}
+
+int ScribaDocument::AddColor(const QColor& color)
+{
+    for (qsizetype i = 0; i < m_colors.size(); ++i)
+        if (m_colors[i].rgb() == color.rgb())
+            return int(i);
+    m_colors.append(color);
+    return int(m_colors.size() - 1);
+}
+
+int ScribaDocument::AddFont(const QString& family)
+{
+    qsizetype i = m_fonts.indexOf(family);
+    if (i < 0) {
+        m_fonts.append(family);
+        i = m_fonts.size() - 1;
+    }
+    return int(i);
+}
+
+int ScribaDocument::WordWrap(QPaintDevice* device, int width)
+{
+    m_lines.clear();
+    m_pDocument->documentLayout()->setPaintDevice(device);
+    m_pDocument->setDocumentMargin(0);
+    m_pDocument->setTextWidth(width);
+    QAbstractTextDocumentLayout* layout = m_pDocument->documentLayout();
+    for (QTextBlock b = m_pDocument->begin(); b.isValid(); b = b.next()) {
+        const QRectF box = layout->blockBoundingRect(b);
+        const QTextLayout* lines = b.layout();
+        for (int i = 0; lines && i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            m_lines.push_back(Line {b.blockNumber(), i, box.top() + line.y(), line.height()});
+        }
+    }
+    std::stable_sort(
+        m_lines.begin(), m_lines.end(), [](const Line& a, const Line& b) { return a.top < b.top; });
+    m_nLayoutWidth = width;
+    return int(m_lines.size());
+}
+
+void ScribaDocument::Draw(QPainter& painter, const QRect& rect, int first, int last) const
+{
+    if (m_lines.empty())
+        return;
+    first = std::clamp(first, 0, int(m_lines.size()) - 1);
+    last = std::clamp(last, first, int(m_lines.size()) - 1);
+    const qreal top = m_lines[size_t(first)].top;
+    const qreal bottom = m_lines[size_t(last)].top + m_lines[size_t(last)].height;
+    painter.save();
+    painter.translate(rect.left(), rect.top() - top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, top, m_nLayoutWidth, bottom - top);
+    painter.setClipRect(context.clip);
+    m_pDocument->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+QDataStream& operator<<(QDataStream& ar, const ScribaDocument& document)
+{
+    DByteBuffer buffer;
+    document.Save(buffer);
+    return ar << buffer;
+}
+
+QDataStream& operator>>(QDataStream& ar, ScribaDocument& document)
+{
+    DByteBuffer buffer;
+    ar >> buffer;
+    document.Load(buffer);
+    return ar;
+}
