@@ -134,6 +134,8 @@ public:
     int DocumentMapAdd(const QString& text, int level);
     static const char* const s_lpszDocumentMapIndexName;
     DPBookmarkData& GetBookmarkData() { return m_bookmarkData; }
+    // The page being filled by the pagination thread (pagination thread only).
+    int GetPaginatePage() const { return m_nPaginatePage; }
     void UseTotalPages();
     void ProcessCancel();
     bool IsUseTotalPages() const { return m_bUseTotalPages; }
@@ -170,6 +172,7 @@ private:
 
     QList<Folion*> m_prints;
     DPBookmarkData m_bookmarkData;
+    int m_nPaginatePage = 0;
     QPageSize m_pageSize = QPageSize(QPageSize::A4);
     int m_nOrientation = 1;
     int m_nPPI = 600;

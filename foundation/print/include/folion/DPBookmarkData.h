@@ -78,6 +78,7 @@ public:
     int GetIndexSize() const;
     bool GetIndex(int index, DPNumeraIndiceElement_t& element) const;
     quint32 GetIndexPage(int index) const;
+    void SetIndexText(int index, const QString& text);
 
     // A numbered heading: advances the numbering at level (1-based) and returns
     // its text ("1.2", "A.3"); level 0 gives an empty text and changes nothing.

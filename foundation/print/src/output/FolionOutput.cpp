@@ -351,6 +351,10 @@ public:
     void drawPath(const QPainterPath&) override { }
     void drawTextItem(const QPointF& p, const QTextItem& textItem) override
     {
+        // Texts that the clip hides are not on the page.
+        if (painter() && painter()->hasClipping()
+            && !painter()->clipBoundingRect().contains(QPointF(p.x(), p.y() - 1)))
+            return;
         const QPointF at = m_transform.map(p);
         m_items.push_back({qRound(at.y()), qRound(at.x()), textItem.text()});
     }
@@ -422,8 +426,20 @@ void DTextFolionPagesIterator::Page(const DPMemPage& page)
         QPicture(page.m_picture).play(&painter);
     }
     std::vector<DTextCaptureEngine::Item>& items = device.m_engine.m_items;
-    std::stable_sort(items.begin(), items.end(),
-        [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    // Texts whose baselines lie within a few pixels (a rich text and a number cell
+    // of one row are placed by different layouts) share a line.
+    const int tolerance = std::max(1, page.m_nPPIy / 50);
+    std::stable_sort(
+        items.begin(), items.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    for (size_t i = 0, start = 0; i <= items.size(); ++i) {
+        if (i == items.size() || items[i].y - items[start].y > tolerance) {
+            std::stable_sort(items.begin() + long(start), items.begin() + long(i),
+                [](const auto& a, const auto& b) { return a.x < b.x; });
+            for (size_t k = start; k < i; ++k)
+                items[k].y = items[start].y;
+            start = i;
+        }
+    }
     m_strText += QStringLiteral("--- %1 ---\n").arg(page.m_nPage);
     int lastY = INT_MIN;
     QString line;

@@ -131,6 +131,13 @@ quint32 DPBookmarkData::GetIndexPage(int index) const
     return (bookmark >= 0 && bookmark < m_bookmarks.size()) ? m_bookmarks[bookmark].page : 0;
 }
 
+void DPBookmarkData::SetIndexText(int index, const QString& text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (index >= 0 && index < m_index.size())
+        m_index[index].text = text;
+}
+
 DPNumera_t& DPBookmarkData::Numbering(const QString& key)
 {
     return m_numberings[key];

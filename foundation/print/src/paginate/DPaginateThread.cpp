@@ -303,6 +303,7 @@ void DPPaginateThread::DrawCarry(DPRow* row, bool head, int top, int height)
 void DPPaginateThread::OpenPage()
 {
     ++m_nPage;
+    m_printer.m_nPaginatePage = m_nPage;
     const QSize sheet = m_pSection->GetPhysicalPageSize();
     m_page.Begin(m_nPage, sheet, m_pSection->GetPPIy());
     const QRect area = m_pSection->GetDrawRect();
