@@ -2,6 +2,8 @@
 
 #include <folion/FolionOutput.h>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -255,5 +257,38 @@ TEST(Pagination, ExplicitPageBreakAndPageNumberColumn)
     EXPECT_TRUE(text.contains(QLatin1String("uno\t1\n")));
     EXPECT_TRUE(text.contains(QLatin1String("due\t2\n")));
     EXPECT_TRUE(text.contains(QLatin1String("\n002\n")));
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, StateEventsAndPageNumbers)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        r.GetPrinter()->PageSetNumber(10);
+        for (int i = 1; i <= 70; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        // A row without data is not written.
+        r.RowPrint();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    QList<QPair<int, int>> events;
+    QObject::connect(&printer, &DAvedeer::PaginateStateChange, [&](int event, int pages) {
+        events.append({event, pages});
+    });
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    QCoreApplication::processEvents();
+    const int pages = printer.GetTotalPage();
+    ASSERT_EQ(pages, 2);
+    // Two passes (the foot prints the total page count), each: begin, pages, end.
+    const QList<QPair<int, int>> expected {
+        {0, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 0}, {2, 1}, {2, 2}, {1, 2}};
+    EXPECT_EQ(events, expected);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    EXPECT_TRUE(text.GetText().contains(QLatin1String("\nPagina 10 di 11\n")));
+    EXPECT_TRUE(text.GetText().contains(QLatin1String("\nPagina 11 di 11\n")));
     printer.EndAvedeing();
 }

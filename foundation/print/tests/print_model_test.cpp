@@ -248,12 +248,27 @@ TEST(Model, WidthReferenceCycles)
     for (const Case& k : cases)
         EXPECT_EQ(print.CheckWidthLoop(k.size, k.row, k.column), k.answer)
             << k.size.GetRow() << " " << k.size.GetFirstColumn();
+    // Setting a width that closes a cycle is refused with its message.
+    DPColumnText e;
+    row.ColumnAdd(e, 5, DPSize(700));
+    row.ColumnSetSize(e, DPSize(0, 0, 3, 3));
+    EXPECT_EQ(e.GetSize(), DPSize(0, 0, 3, 3));
+    try {
+        row.ColumnSetSize(c, DPSize(0, 0, 5, 5));
+        FAIL() << "a cycle was accepted";
+    } catch (const DGenericException& error) {
+        EXPECT_EQ(
+            error.GetErrorMessage(), QStringLiteral("Le colonne specificate creano un ciclo"));
+    }
+    EXPECT_EQ(c.GetSize(), DPSize(1000));
+    EXPECT_THROW(row.ColumnSetSize(c, DPSize(0, 0, 77, 77)), DGenericException);
+    row.ColumnSetSize(e, DPSize(700));
     // The row arranges cyclic references as automatic widths, without recursing.
     section.LoadAvedeer(144, QSize(1000, 1000));
     section.SetMargin(QRect(QPoint(0, 0), QPoint(0, 0)));
     row.ArrangeColumn();
     EXPECT_EQ(row.GetColumnPixelWidth(2), 100);
-    EXPECT_EQ(row.GetColumnPixelWidth(0) + row.GetColumnPixelWidth(1), 900);
+    EXPECT_EQ(row.GetColumnPixelWidth(0) + row.GetColumnPixelWidth(1), 1000 - 100 - 70);
 }
 
 TEST(Model, ColumnWidthsOnAnArea)

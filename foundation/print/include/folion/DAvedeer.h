@@ -58,17 +58,18 @@ public:
         recordRow = 4,
         recordPage = 5,
         recordEnd = 9,
+        recordPageNumber = 11,
         recordBookmark = 15
     };
-    // Pagination states posted to the preview.
+    // Where the pagination stands.
     enum State {
         stateIdle = 0,
         stateRunning = 1,
-        stateFirstPage = 2,
         stateEnded = 3,
         stateCancelled = 4,
         stateFailed = 5
     };
+    enum PaginateEvent { eventPassBegins = 0, eventPassEnded = 1, eventPageStored = 2 };
 
     explicit DAvedeer(QObject* parent = nullptr);
     ~DAvedeer() override;
@@ -128,6 +129,8 @@ public:
     void RowSetData();
     void RowPrint();
     void PagePrint();
+    // The number of the next page.
+    void PageSetNumber(int number);
     // An index entry of the numbering with that name (empty: the main index), whose
     // page becomes the page of the content that follows it; returns the entry.
     int IndexAdd(const QString& name, const QString& text, int level);
@@ -151,8 +154,10 @@ public:
     int IsProperty(int mask) const override;
 
 Q_SIGNALS:
-    // Posted from the pagination thread whenever pages were stored or it ended.
-    void PaginateStateChange(int state, int pages);
+    // "FolionEventPaginateStateChange", posted from the pagination thread: event 0
+    // a pass begins (pages 0), 1 a pass has ended (the pages stored), 2 a page has
+    // been stored (the pages stored, this one included).
+    void PaginateStateChange(int event, int pages);
 
 private:
     friend class DPPaginateThread;

@@ -74,6 +74,10 @@ public:
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     DPColumn* ColumnGet(int index) const { return m_columns.value(index); }
     int ColumnIndex(const DPColumn* column) const;
+    // Gives a column of this row a new width; a reference that points nowhere or
+    // forms a cycle is refused with "Le colonne specificate creano un ciclo" and
+    // the column keeps its width.
+    void ColumnSetSize(DPColumn& column, const DPSize& size);
     // The positions of two column ids in ascending order; false when either is missing.
     bool ColumnRange(long first, long last, int& from, int& to) const;
     void RemoveAll();

@@ -133,6 +133,15 @@ int DPRow::ColumnIndex(const DPColumn* column) const
     return -1;
 }
 
+void DPRow::ColumnSetSize(DPColumn& column, const DPSize& size)
+{
+    Folion* print = GetPrint();
+    if (size.IsReference() && (!print || print->CheckWidthLoop(size, this, &column)))
+        throw DGenericException(FolionLoadString(15301));
+    column.SetSize(size);
+    m_nArrange = 0;
+}
+
 bool DPRow::ColumnRange(long first, long last, int& from, int& to) const
 {
     from = -1;

@@ -161,6 +161,10 @@ int Folion::CheckWidthLoop(const DPSize& size, DPRow* row, DPColumn* column) con
             return 1;
         for (int i = from; i <= to; ++i) {
             const DPColumn* c = target->ColumnGet(i);
+            // The column that is to carry the reference: whatever width it has now,
+            // reaching it again closes a cycle.
+            if (column && c == column)
+                return 1;
             const DPSize& own = c->GetSize();
             if (own.IsValue()) {
                 if (own.GetValue() < 0)

@@ -288,7 +288,7 @@ void DAvedeer::StorePage(DPPage& page, QPicture picture, qint32 document, qint32
     if (pages == 1 && m_nFirstPageTime.load() < 0)
         m_nFirstPageTime = m_timer.elapsed();
     m_pagesReady.notify_all();
-    Q_EMIT PaginateStateChange(pages == 1 ? stateFirstPage : stateRunning, pages);
+    Q_EMIT PaginateStateChange(eventPageStored, pages);
 }
 
 int DAvedeer::GetTotalPage() const
@@ -350,8 +350,6 @@ void DAvedeer::SetState(State state)
     }
     m_pagesReady.notify_all();
     m_recordsReady.notify_all();
-    if (state >= stateEnded)
-        Q_EMIT PaginateStateChange(state, GetTotalPage());
 }
 
 QString DAvedeer::GetErrorMessage() const
@@ -528,7 +526,8 @@ void DAvedeer::RowSetData()
 
 void DAvedeer::RowPrint()
 {
-    if (!m_pProcessRow || !m_bInProcess)
+    // A row is written only when some column gave it data.
+    if (!m_pProcessRow || !m_bInProcess || !m_bRowData)
         return;
     if (m_bCancel.load())
         throw DPCancelException();
@@ -571,6 +570,16 @@ int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
 int DAvedeer::DocumentMapAdd(const QString& text, int level)
 {
     return IndexAdd(QString::fromLatin1(s_lpszDocumentMapIndexName), text, level);
+}
+
+void DAvedeer::PageSetNumber(int number)
+{
+    if (!m_bInProcess)
+        return;
+    QBuffer buffer(&m_processBuffer);
+    buffer.open(QIODevice::Append);
+    DArchive ar(&buffer, DArchive::store);
+    ar << quint8(recordPageNumber) << qint32(number);
 }
 
 void DAvedeer::UseTotalPages()

@@ -33,9 +33,8 @@ void DPPaginateThread::run()
             twice = m_printer.m_bUseTotalPages;
         }
         if (twice) {
-            const int pages = m_printer.GetTotalPage();
             m_printer.ResetPageIndex();
-            Paginate(pages);
+            Paginate(m_nLastNumber);
         }
         m_printer.SetState(DAvedeer::stateEnded);
     } catch (const DPCancelException&) {
@@ -67,6 +66,9 @@ void DPPaginateThread::Paginate(int totalPages)
 {
     m_nTotalPages = totalPages;
     m_nPage = 0;
+    m_nNextNumber = 0;
+    m_nPhysical = 0;
+    Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassBegins, 0);
     m_bOpen = false;
     m_pPrint = nullptr;
     m_pSection = nullptr;
@@ -110,6 +112,12 @@ void DPPaginateThread::Paginate(int totalPages)
             if (kind == DAvedeer::recordEnd) {
                 done = true;
                 break;
+            }
+            if (kind == DAvedeer::recordPageNumber) {
+                qint32 number = 0;
+                ar >> number;
+                m_nNextNumber = number;
+                continue;
             }
             if (kind == DAvedeer::recordBookmark) {
                 qint32 bookmark = 0;
@@ -160,12 +168,14 @@ void DPPaginateThread::Paginate(int totalPages)
     if (!m_pending.isEmpty() && !m_bOpen && m_nPage > 0) {
         // Marks after the last content belong to the last page.
         for (int bookmark : m_pending)
-            m_printer.m_bookmarkData.SetBookmarkPage(bookmark, m_nPage, m_nPage, m_nY);
+            m_printer.m_bookmarkData.SetBookmarkPage(bookmark, m_nPage, m_nPhysical, m_nY);
         m_pending.clear();
     }
     SetPendingBookmarks();
     if (m_bOpen)
         ClosePage();
+    m_nLastNumber = m_nPage;
+    Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassEnded, m_printer.GetTotalPage());
 }
 
 void DPPaginateThread::SetPendingBookmarks()
@@ -173,7 +183,7 @@ void DPPaginateThread::SetPendingBookmarks()
     if (!m_bOpen)
         return;
     for (int bookmark : m_pending)
-        m_printer.m_bookmarkData.SetBookmarkPage(bookmark, m_nPage, m_nPage, m_nY);
+        m_printer.m_bookmarkData.SetBookmarkPage(bookmark, m_nPage, m_nPhysical, m_nY);
     m_pending.clear();
 }
 
@@ -303,6 +313,11 @@ void DPPaginateThread::DrawCarry(DPRow* row, bool head, int top, int height)
 void DPPaginateThread::OpenPage()
 {
     ++m_nPage;
+    ++m_nPhysical;
+    if (m_nNextNumber > 0) {
+        m_nPage = m_nNextNumber;
+        m_nNextNumber = 0;
+    }
     m_printer.m_nPaginatePage = m_nPage;
     const QSize sheet = m_pSection->GetPhysicalPageSize();
     m_page.Begin(m_nPage, sheet, m_pSection->GetPPIy());

@@ -47,6 +47,11 @@ private:
     DPPage m_page;
     int m_nTotalPages = -1;
     int m_nPage = 0;
+    // The number of the next page when the module set one; 0 otherwise.
+    int m_nNextNumber = 0;
+    // Pages stored in this pass, and the number of the last page of the pass.
+    int m_nPhysical = 0;
+    int m_nLastNumber = 0;
     bool m_bOpen = false;
     Folion* m_pPrint = nullptr;
     DPSection* m_pSection = nullptr;
