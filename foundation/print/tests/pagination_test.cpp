@@ -3,6 +3,7 @@
 #include <folion/FolionOutput.h>
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST(Pagination, CancelDuringProcessing)
     printer.EndAvedeing();
 }
 
-TEST(Pagination, ExplicitPageBreakAndPageNumberColumn)
+TEST(Pagination, ExplicitPageBreakPageNumbersAndDates)
 {
     class Numbered : public TestReport
     {
@@ -232,19 +233,30 @@ TEST(Pagination, ExplicitPageBreakAndPageNumberColumn)
         void Define() override
         {
             TestReport::Define();
-            m_row.ColumnAdd(m_pageNumber, 4, DPSize(600), QStringLiteral("Pag."));
+            m_row.ColumnAdd(m_pageNumber, 4, DPSize(900), QStringLiteral("Pag."));
+            m_row.ColumnAdd(m_date, 5, DPSize(1400), QStringLiteral("Data"));
+            m_pageNumber.SetFormat(QStringLiteral("0"));
         }
         DPColumnPageNumber m_pageNumber;
+        DPColumnDateTime m_date;
     };
     Numbered report;
     report.m_strFoot = QStringLiteral("{stampa.numeropagina(\"000\")}");
     report.process = [&](TestReport&) {
+        DAvedeer* printer = report.GetPrinter();
+        const int first = printer->IndexAdd(QString(), QStringLiteral("uno"), 0);
         report.m_description.SetData(QStringLiteral("uno"));
-        report.m_pageNumber.SetData();
+        report.m_pageNumber.SetData(0, first);
+        report.m_date.SetData(CDate(2024, 3, 9), QStringLiteral("gg/MM/aaaa"));
         report.RowPrint();
         report.PagePrint();
+        const int second = printer->IndexAdd(QString(), QStringLiteral("due"), 0);
         report.m_description.SetData(QStringLiteral("due"));
-        report.m_pageNumber.SetData();
+        report.m_pageNumber.SetData(0, second);
+        report.RowPrint();
+        // An index line that refers back to the first entry.
+        report.m_description.SetData(QStringLiteral("rimando"));
+        report.m_pageNumber.SetData(0, first);
         report.RowPrint();
     };
     DAvedeer printer;
@@ -254,10 +266,53 @@ TEST(Pagination, ExplicitPageBreakAndPageNumberColumn)
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     ASSERT_EQ(printer.GetTotalPage(), 2);
     const QString text = PagesText(printer);
-    EXPECT_TRUE(text.contains(QLatin1String("uno\t1\n")));
-    EXPECT_TRUE(text.contains(QLatin1String("due\t2\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("\nuno\t1\t09/03/2024\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\ndue\t2\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("\nrimando\t1\n")));
     EXPECT_TRUE(text.contains(QLatin1String("\n002\n")));
     printer.EndAvedeing();
+}
+
+TEST(Pagination, NumberFitModes)
+{
+    class Narrow : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_row.ColumnAdd(m_narrow, 4, DPSize(500), QStringLiteral("Stretta"));
+        }
+        DPColumnDouble m_narrow;
+    };
+    for (const int mode :
+        {DPColumnDouble::fitOverwrite, DPColumnDouble::fitHash, DPColumnDouble::fitLines}) {
+        Narrow report;
+        report.m_strFoot.clear();
+        report.m_narrow.SetFitMode(mode);
+        report.process = [&](TestReport&) {
+            report.m_narrow.SetData(123456789, QStringLiteral("0.00"));
+            report.RowPrint();
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        const QStringList lines
+            = PagesText(printer).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(3);
+        if (mode == DPColumnDouble::fitOverwrite) {
+            EXPECT_EQ(lines, QStringList {QStringLiteral("123456789.00")});
+        } else if (mode == DPColumnDouble::fitHash) {
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(lines[0]).hasMatch())
+                << lines[0].toStdString();
+        } else {
+            EXPECT_GT(lines.size(), 1);
+            EXPECT_EQ(lines.join(QString()), QStringLiteral("123456789.00"));
+        }
+        printer.EndAvedeing();
+    }
 }
 
 TEST(Pagination, StateEventsAndPageNumbers)

@@ -16,6 +16,8 @@
 #include <folion/DPSize.h>
 #include <folion/folion_export.h>
 
+#include <kernix/DDate.h>
+
 #include <QString>
 
 class DArchive;
@@ -217,9 +219,15 @@ public:
         flagZeroNoPrint = 4096
     };
 
+    // A number wider than its cell: 0 printed on one line across the border, 1 broken
+    // over several lines, 2 replaced by '#' characters filling the cell.
+    enum FitMode { fitOverwrite = 0, fitLines = 1, fitHash = 2 };
+
     DPColumnDouble(long id = 0, const QString& name = QString());
     QString GetDataType() const override;
     void SetData(double value, const QString& format = QString());
+    void SetFitMode(int mode) { m_nFitMode = mode; }
+    int GetFitMode() const { return m_nFitMode; }
 
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
@@ -234,6 +242,10 @@ public:
 
 protected:
     QString FormatValue(double value, const QString& format) const;
+    // Lays a formatted value out by the fit mode.
+    void Layout(DPPage& page, const QString& text, int width, DPPage::TextLines& lines) const;
+
+    int m_nFitMode = fitOverwrite;
 
     double m_dProcess = 0;
     quint32 m_nFlagsProcess = 0;
@@ -325,23 +337,56 @@ private:
     DPPage::TextLines m_carryLines;
 };
 
-// The number of the page being drawn, with a number format.
+// The page on which a bookmark landed (tables of contents, indexes), through a
+// number format; kind -1 means no bookmark.
 class FOLION_EXPORT DPColumnPageNumber : public DPColumn
 {
 public:
     DPColumnPageNumber(long id = 0, const QString& name = QString());
     QString GetDataType() const override;
     void SetFormat(const QString& format) { m_strFormat = format; }
-    void SetData();
+    // The bookmark whose page is printed: category and number (0 and the entry for
+    // an index entry).
+    void SetData(int kind, long key);
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
-    bool HasData() const override { return m_bPaginate; }
+    void OnProcessInit() override;
+    void OnPaginateInit() override;
+    bool HasData() const override { return m_nKindPaginate >= 0; }
+    QString GetPaginateText() const override;
 
 private:
-    QString m_strFormat = QStringLiteral("0");
-    bool m_bProcess = false;
-    bool m_bPaginate = false;
+    QString m_strFormat;
+    qint32 m_nKindProcess = -1;
+    qint32 m_nKeyProcess = 0;
+    qint32 m_nKindPaginate = -1;
+    qint32 m_nKeyPaginate = 0;
+    DPPage::TextLines m_lines;
+};
+
+// A date and time through a date format.
+class FOLION_EXPORT DPColumnDateTime : public DPColumn
+{
+public:
+    DPColumnDateTime(long id = 0, const QString& name = QString());
+    QString GetDataType() const override;
+    void SetData(const CDate& value, const QString& format);
+    void ResetData();
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+    void OnPaginateInit() override;
+    bool HasData() const override;
+    QString GetPaginateText() const override;
+
+private:
+    CDate m_valueProcess;
+    QString m_strFormatProcess;
+    CDate m_valuePaginate;
+    QString m_strFormatPaginate;
     DPPage::TextLines m_lines;
 };

@@ -1,12 +1,15 @@
 #include <folion/DAvedeer.h>
+#include <folion/DPBookmarkData.h>
 #include <folion/DPColumn.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DDate.h>
 #include <kernix/DNumber.h>
 
 #include <cmath>
+#include <limits>
 
 // ---- DPColumnDouble --------------------------------------------------------------
 
@@ -37,6 +40,23 @@ QString DPColumnDouble::FormatValue(double value, const QString& format) const
     return text;
 }
 
+void DPColumnDouble::Layout(
+    DPPage& page, const QString& text, int width, DPPage::TextLines& lines) const
+{
+    if (m_nFitMode == fitLines) {
+        page.CalcolateText(text, width, lines);
+        return;
+    }
+    QString shown = text;
+    if (m_nFitMode == fitHash && page.TextWidth(text) > width) {
+        const double hash = page.TextWidth(QStringLiteral("#"));
+        const int count = hash > 0 ? std::max(1, static_cast<int>(width / hash)) : 1;
+        shown = QString(count, QLatin1Char('#'));
+    }
+    // One line, also when wider than the cell.
+    page.CalcolateText(shown, std::numeric_limits<int>::max() / 2, lines);
+}
+
 bool DPColumnDouble::HasData() const
 {
     if (!(m_nFlagsPaginate & flagValue))
@@ -59,7 +79,7 @@ void DPColumnDouble::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int ce
     if (!HasData())
         return;
     page.SelectFont(GetQFont(m_font));
-    page.CalcolateText(GetPaginateText(), GetDrawWidth(cellWidth), m_lines);
+    Layout(page, GetPaginateText(), GetDrawWidth(cellWidth), m_lines);
     for (int i = 0; i < m_lines.lines.size(); ++i)
         info.AddLine(index, m_lines.lineHeight);
 }
@@ -334,7 +354,7 @@ void DPColumnTotal::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cel
         return;
     const bool total = (m_nFlagsPaginate & (flagPrintTotal | flagPrintSub)) != 0;
     page.SelectFont(GetQFont(total ? m_font : m_font));
-    page.CalcolateText(GetPaginateText(), GetDrawWidth(cellWidth), m_lines);
+    Layout(page, GetPaginateText(), GetDrawWidth(cellWidth), m_lines);
     for (int i = 0; i < m_lines.lines.size(); ++i)
         info.AddLine(index, m_lines.lineHeight);
     const QRect margin = GetPixelMargin();
@@ -421,28 +441,46 @@ void DPColumnTotal::OnPaginateInit()
 
 DPColumnPageNumber::DPColumnPageNumber(long id, const QString& name)
     : DPColumn(id, name)
+    , m_strFormat(FolionLoadString(15004))
 {
+    m_nAlign = DPPage::alignRight;
 }
 
 QString DPColumnPageNumber::GetDataType() const
 {
-    return FolionLoadString(15312);
+    return FolionLoadString(15005);
 }
 
-void DPColumnPageNumber::SetData()
+void DPColumnPageNumber::SetData(int kind, long key)
 {
     MarkRow();
-    m_bProcess = true;
+    m_nKindProcess = kind;
+    m_nKeyProcess = static_cast<qint32>(key);
+}
+
+QString DPColumnPageNumber::GetPaginateText() const
+{
+    if (m_nKindPaginate < 0)
+        return QString();
+    DAvedeer* printer = GetPrinter();
+    if (!printer)
+        return QString();
+    DPBookmarkData& data = printer->GetBookmarkData();
+    if (data.FindBookmark(m_nKindPaginate, m_nKeyPaginate) < 0)
+        return QString();
+    QString text;
+    if (!DNumber(double(data.GetBookmarkPage(m_nKindPaginate, m_nKeyPaginate)), m_strFormat, text))
+        return QString();
+    return text;
 }
 
 void DPColumnPageNumber::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
 {
     DPColumn::GetRowInfo(page, info, index, cellWidth);
     m_lines.Clear();
-    if (!m_bPaginate)
+    const QString text = GetPaginateText();
+    if (text.isEmpty())
         return;
-    QString text;
-    DNumber(double(page.GetPage()), m_strFormat, text);
     page.SelectFont(GetQFont(m_font));
     page.CalcolateText(text, GetDrawWidth(cellWidth), m_lines);
     for (int i = 0; i < m_lines.lines.size(); ++i)
@@ -453,24 +491,128 @@ void DPColumnPageNumber::DrawRow(DPPage& page, int first, int last, const QRect&
 {
     if (m_lines.lines.isEmpty())
         return;
-    // The page may have changed since measuring: the number is the drawing page's.
-    QString text;
-    DNumber(double(page.GetPage()), m_strFormat, text);
     page.SelectFont(GetQFont(m_font));
-    if (text != m_lines.text)
-        page.CalcolateText(text, GetDrawWidth(cell.width()), m_lines);
     page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
 }
 
 void DPColumnPageNumber::ProcessWrite(DArchive& ar)
 {
-    ar << quint8(m_bProcess ? 1 : 0);
-    m_bProcess = false;
+    ar << m_nKindProcess << m_nKeyProcess;
+    m_nKindProcess = -1;
+    m_nKeyProcess = 0;
 }
 
 void DPColumnPageNumber::ProcessRead(DArchive& ar)
 {
-    quint8 value = 0;
-    ar >> value;
-    m_bPaginate = value != 0;
+    ar >> m_nKindPaginate >> m_nKeyPaginate;
+}
+
+void DPColumnPageNumber::OnProcessInit()
+{
+    DPColumn::OnProcessInit();
+    m_nKindProcess = -1;
+    m_nKeyProcess = 0;
+}
+
+void DPColumnPageNumber::OnPaginateInit()
+{
+    DPColumn::OnPaginateInit();
+    m_nKindPaginate = -1;
+    m_nKeyPaginate = 0;
+}
+
+// ---- DPColumnDateTime ----------------------------------------------------------
+
+DPColumnDateTime::DPColumnDateTime(long id, const QString& name)
+    : DPColumn(id, name)
+{
+}
+
+QString DPColumnDateTime::GetDataType() const
+{
+    return FolionLoadString(15008);
+}
+
+void DPColumnDateTime::SetData(const CDate& value, const QString& format)
+{
+    MarkRow();
+    m_valueProcess = value;
+    m_strFormatProcess = format;
+}
+
+void DPColumnDateTime::ResetData()
+{
+    m_valueProcess = CDate();
+}
+
+bool DPColumnDateTime::HasData() const
+{
+    return m_valuePaginate.GetStatus() == CDate::valid;
+}
+
+QString DPColumnDateTime::GetPaginateText() const
+{
+    if (!HasData())
+        return QString();
+    QString text;
+    if (!DDate(m_valuePaginate, m_strFormatPaginate.isEmpty() ? DDateShort(0) : m_strFormatPaginate,
+            text))
+        return QString();
+    return text;
+}
+
+void DPColumnDateTime::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
+{
+    m_lines.Clear();
+    if (!HasData())
+        return;
+    DPColumn::GetRowInfo(page, info, index, cellWidth);
+    page.SelectFont(GetQFont(m_font));
+    page.CalcolateText(GetPaginateText(), GetDrawWidth(cellWidth), m_lines);
+    for (int i = 0; i < m_lines.lines.size(); ++i)
+        info.AddLine(index, m_lines.lineHeight);
+}
+
+void DPColumnDateTime::DrawRow(DPPage& page, int first, int last, const QRect& cell)
+{
+    if (m_lines.lines.isEmpty())
+        return;
+    page.SelectFont(GetQFont(m_font));
+    page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
+}
+
+void DPColumnDateTime::ProcessWrite(DArchive& ar)
+{
+    ar << m_valueProcess.m_dt << qint32(m_valueProcess.GetStatus());
+    if (m_valueProcess.GetStatus() == CDate::valid)
+        ar << m_strFormatProcess;
+    m_valueProcess = CDate();
+    m_strFormatProcess.clear();
+}
+
+void DPColumnDateTime::ProcessRead(DArchive& ar)
+{
+    double dt = 0;
+    qint32 status = CDate::null;
+    ar >> dt >> status;
+    m_valuePaginate = CDate(dt,
+        status == CDate::valid         ? CDate::valid
+            : status == CDate::invalid ? CDate::invalid
+                                       : CDate::null);
+    m_strFormatPaginate.clear();
+    if (status == CDate::valid)
+        ar >> m_strFormatPaginate;
+}
+
+void DPColumnDateTime::OnProcessInit()
+{
+    DPColumn::OnProcessInit();
+    m_valueProcess = CDate();
+}
+
+void DPColumnDateTime::OnPaginateInit()
+{
+    DPColumn::OnPaginateInit();
+    m_valuePaginate = CDate();
+    m_lines.Clear();
 }

@@ -422,17 +422,32 @@ void DPPaginateThread::PlaceRow(DPRow* row)
     if (!m_bOpen)
         OpenPage();
     const int columns = row->ColumnCount();
-    m_info.Reset(columns);
-    for (int c = 0; c < columns; ++c) {
-        const int width = row->GetColumnPixelWidth(c);
-        if (width > 0)
-            row->ColumnGet(c)->GetRowInfo(m_page, m_info, c, width);
-    }
+    // Marks written before the row take the page where the row begins; they are
+    // given it before measuring, since a cell may print their page, and again when
+    // the row moves on to another page.
+    const QList<int> marks = m_pending;
+    int markedPage = m_nPhysical;
+    SetPendingBookmarks();
+    auto measure = [&] {
+        m_info.Reset(columns);
+        for (int c = 0; c < columns; ++c) {
+            const int width = row->GetColumnPixelWidth(c);
+            if (width > 0)
+                row->ColumnGet(c)->GetRowInfo(m_page, m_info, c, width);
+        }
+    };
+    measure();
     QList<int> from(columns, 0);
     QList<int> to(columns, 0);
     bool first = true;
     while (true) {
         CheckCancel();
+        if (first && !marks.isEmpty() && markedPage != m_nPhysical) {
+            m_pending = marks;
+            SetPendingBookmarks();
+            markedPage = m_nPhysical;
+            measure();
+        }
         const int limit = m_nFootTop - m_nCarryFoot;
         const int head = first ? m_info.GetHead() : 0;
         int rest = 0;
