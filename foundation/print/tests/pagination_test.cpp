@@ -347,3 +347,50 @@ TEST(Pagination, StateEventsAndPageNumbers)
     EXPECT_TRUE(text.GetText().contains(QLatin1String("\nPagina 11 di 11\n")));
     printer.EndAvedeing();
 }
+
+TEST(Pagination, LockedRowsStartTogether)
+{
+    // Without the lock the page would break between the heading and its lines.
+    for (const bool lock : {false, true}) {
+        TestReport report;
+        report.m_strFoot.clear();
+        int perPage = 0;
+        report.process = [&](TestReport& r) {
+            for (int i = 1; i <= 200 && perPage == 0; ++i)
+                r.Item(QStringLiteral("Voce %1").arg(i), 1, 1);
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        // How many rows the first page holds.
+        const QStringList first
+            = PagesText(printer).section(QLatin1String("--- 2 ---"), 0, 0).split(QLatin1Char('\n'));
+        for (const QString& line : first)
+            if (line.startsWith(QLatin1String("Voce ")))
+                ++perPage;
+        printer.EndAvedeing();
+
+        TestReport grouped;
+        grouped.m_strFoot.clear();
+        grouped.process = [&](TestReport& r) {
+            for (int i = 1; i < perPage; ++i)
+                r.Item(QStringLiteral("Voce %1").arg(i), 1, 1);
+            r.Item(QStringLiteral("Titolo"), 1, 1);
+            if (lock)
+                r.RowLock();
+            r.Item(QStringLiteral("Seguito"), 1, 1);
+        };
+        DAvedeer second;
+        SetupTestPrinter(second);
+        second.PrintAdd(&grouped);
+        second.PreparePrinting();
+        ASSERT_EQ(second.WaitEnd(), DAvedeer::stateEnded);
+        const QString text = PagesText(second);
+        const QString page2 = text.section(QLatin1String("--- 2 ---"), 1);
+        EXPECT_EQ(page2.contains(QLatin1String("Titolo")), lock) << lock;
+        EXPECT_TRUE(page2.contains(QLatin1String("Seguito")));
+        second.EndAvedeing();
+    }
+}

@@ -69,6 +69,8 @@ public:
         stateCancelled = 4,
         stateFailed = 5
     };
+    // Flags of a row record.
+    enum : quint8 { rowLocked = 1 };
     enum PaginateEvent { eventPassBegins = 0, eventPassEnded = 1, eventPageStored = 2 };
 
     explicit DAvedeer(QObject* parent = nullptr);
@@ -128,6 +130,8 @@ public:
     void RowUse(DPRow* row, int use);
     void RowSetData();
     void RowPrint();
+    // Keeps the next row on the page of the row written last.
+    void RowLock();
     void PagePrint();
     // The number of the next page.
     void PageSetNumber(int number);
@@ -195,6 +199,8 @@ private:
     DPRow* m_pProcessRow = nullptr;
     DPRow* m_pWrittenSection = nullptr;
     bool m_bRowData = false;
+    bool m_bNextLocked = false;
+    bool m_bLastWasRow = false;
     QByteArray m_processBuffer;
 
     // Stores.

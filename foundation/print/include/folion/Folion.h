@@ -91,6 +91,7 @@ public:
     void SectionUse(DPSection* section);
     void RowUse(DPRow* row, int use = 1);
     void RowPrint();
+    void RowLock();
     void RowSetData();
     void PagePrint();
     void UseTotalPages();

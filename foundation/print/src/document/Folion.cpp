@@ -333,6 +333,11 @@ void Folion::RowPrint()
     m_pPrinter->RowPrint();
 }
 
+void Folion::RowLock()
+{
+    m_pPrinter->RowLock();
+}
+
 void Folion::RowSetData()
 {
     m_pPrinter->RowSetData();

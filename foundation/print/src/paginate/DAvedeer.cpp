@@ -411,6 +411,9 @@ void DAvedeer::PreparePrinting()
     m_thread->start(QThread::LowestPriority);
 
     m_bInProcess = true;
+    m_bNextLocked = false;
+    m_bLastWasRow = false;
+    m_bRowData = false;
     m_pProcessSection = nullptr;
     m_pProcessRow = nullptr;
     try {
@@ -491,6 +494,7 @@ void DAvedeer::EndAvedeing()
 
 void DAvedeer::WriteRecordHeader(quint8 kind)
 {
+    m_bLastWasRow = false;
     m_processBuffer.append(char(kind));
 }
 
@@ -507,6 +511,7 @@ void DAvedeer::SectionUse(DPSection* section)
     buffer.open(QIODevice::Append);
     DArchive ar(&buffer, DArchive::store);
     ar << quint8(recordSection) << qint32(section->GetPrint()->GetId()) << qint32(section->GetId());
+    m_bLastWasRow = false;
 }
 
 void DAvedeer::RowUse(DPRow* row, int)
@@ -536,12 +541,22 @@ void DAvedeer::RowPrint()
     buffer.open(QIODevice::Append);
     DArchive ar(&buffer, DArchive::store);
     ar << quint8(recordRow) << qint32(row->GetPrint()->GetId())
-       << qint32(row->GetSection()->GetId()) << qint32(row->GetId());
+       << qint32(row->GetSection()->GetId()) << qint32(row->GetId())
+       << quint8(m_bNextLocked ? rowLocked : 0);
+    m_bNextLocked = false;
+    m_bLastWasRow = true;
     for (int c = 0; c < row->ColumnCount(); ++c)
         row->ColumnGet(c)->ProcessWrite(ar);
     m_bRowData = false;
     buffer.close();
     FlushProcess(false);
+}
+
+void DAvedeer::RowLock()
+{
+    // Only a row that follows a row can be kept with it.
+    if (m_bInProcess && m_bLastWasRow)
+        m_bNextLocked = true;
 }
 
 void DAvedeer::PagePrint()
@@ -564,6 +579,7 @@ int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
     buffer.open(QIODevice::Append);
     DArchive ar(&buffer, DArchive::store);
     ar << quint8(recordBookmark) << qint32(element.bookmark);
+    m_bLastWasRow = false;
     return entry;
 }
 
@@ -580,6 +596,7 @@ void DAvedeer::PageSetNumber(int number)
     buffer.open(QIODevice::Append);
     DArchive ar(&buffer, DArchive::store);
     ar << quint8(recordPageNumber) << qint32(number);
+    m_bLastWasRow = false;
 }
 
 void DAvedeer::UseTotalPages()

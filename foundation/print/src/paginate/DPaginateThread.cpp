@@ -109,6 +109,8 @@ void DPPaginateThread::Paginate(int totalPages)
             CheckCancel();
             quint8 kind = 0;
             ar >> kind;
+            if (kind != DAvedeer::recordRow)
+                PlaceGroup();
             if (kind == DAvedeer::recordEnd) {
                 done = true;
                 break;
@@ -153,17 +155,24 @@ void DPPaginateThread::Paginate(int totalPages)
             if (kind != DAvedeer::recordRow)
                 throw DArchiveException(DArchiveException::badData);
             qint32 rowId = 0;
-            ar >> rowId;
+            quint8 flags = 0;
+            ar >> rowId >> flags;
             DPRow* row = section->RowFind(rowId);
             if (!row)
                 throw DArchiveException(DArchiveException::badData);
+            // A row that is not locked to the one before completes the group before it,
+            // which is placed while the columns still hold its last instance.
+            if (!(flags & DAvedeer::rowLocked))
+                PlaceGroup();
+            const qint64 start = buffer.pos();
             for (int c = 0; c < row->ColumnCount(); ++c)
                 row->ColumnGet(c)->ProcessRead(ar);
-            m_pPrint = print;
-            m_pSection = section;
-            PlaceRow(row);
+            m_group.append(Instance {print, section, row, data, start});
         }
+        if (!done)
+            continue;
     }
+    PlaceGroup();
     EndRow();
     if (!m_pending.isEmpty() && !m_bOpen && m_nPage > 0) {
         // Marks after the last content belong to the last page.
@@ -176,6 +185,62 @@ void DPPaginateThread::Paginate(int totalPages)
         ClosePage();
     m_nLastNumber = m_nPage;
     Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassEnded, m_printer.GetTotalPage());
+}
+
+void DPPaginateThread::ReadInstance(const Instance& instance)
+{
+    QByteArray bytes = instance.chunk;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(instance.start);
+    DArchive ar(&buffer, DArchive::load);
+    for (int c = 0; c < instance.row->ColumnCount(); ++c)
+        instance.row->ColumnGet(c)->ProcessRead(ar);
+}
+
+void DPPaginateThread::PlaceGroup()
+{
+    if (m_group.isEmpty())
+        return;
+    const QList<Instance> group = std::move(m_group);
+    m_group.clear();
+    if (group.size() > 1) {
+        // Rows locked together begin on one page: when the group does not fit in
+        // what is left, and the page holds something already, it starts a new page.
+        m_pPrint = group[0].print;
+        m_pSection = group[0].section;
+        if (!m_bOpen)
+            OpenPage();
+        int height = 0;
+        DPRowInfo info;
+        for (const Instance& instance : group) {
+            ReadInstance(instance);
+            DPRow* row = instance.row;
+            row->ArrangeColumn();
+            if (row != m_pRow)
+                height += RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
+            info.Reset(row->ColumnCount());
+            for (int c = 0; c < row->ColumnCount(); ++c) {
+                const int width = row->GetColumnPixelWidth(c);
+                if (width > 0)
+                    row->ColumnGet(c)->GetRowInfo(m_page, info, c, width);
+            }
+            height += info.GetHeight();
+        }
+        if (m_nY > m_nContentTop && m_nY + height > m_nFootTop - m_nCarryFoot) {
+            EndRow();
+            ClosePage();
+        }
+    }
+    for (int i = 0; i < group.size(); ++i) {
+        const Instance& instance = group[i];
+        // The last instance was read last; the others are read again before placing.
+        if (group.size() > 1)
+            ReadInstance(instance);
+        m_pPrint = instance.print;
+        m_pSection = instance.section;
+        PlaceRow(instance.row);
+    }
 }
 
 void DPPaginateThread::SetPendingBookmarks()

@@ -66,4 +66,18 @@ private:
     // Bookmarks waiting for the page of the content that follows them.
     QList<int> m_pending;
     void SetPendingBookmarks();
+    // A row instance read from the process file: its row and where its columns'
+    // record begins in the piece of the file that holds it (shared, not copied).
+    struct Instance
+    {
+        Folion* print;
+        DPSection* section;
+        DPRow* row;
+        QByteArray chunk;
+        qint64 start;
+    };
+    // Instances kept together by RowLock, placed once the group is complete.
+    QList<Instance> m_group;
+    void PlaceGroup();
+    void ReadInstance(const Instance& instance);
 };
