@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 TEST(Heads, TextsInLanguages)
 {
@@ -137,5 +138,66 @@ TEST(Heads, RowUseFootIsDrawnFromItsOwnRow)
     EXPECT_TRUE(positions.GetText().contains(
         QLatin1Char('\n') + noteLeft + QStringLiteral("@fine capitolo\n")))
         << positions.GetText().toStdString();
+    printer.EndAvedeing();
+}
+
+TEST(Heads, DataHeadShowsTheValueOfTheRowBeingPrinted)
+{
+    class Grouped : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            // The group takes the place of the first column's title.
+            m_title1.SetKind(0);
+            m_group.SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+            m_group.SetColumn(1);
+            m_row.HeadAdd(m_group, 9, DPSize(-1));
+            m_count.SetKind(DPHeadFoot::kindRowUse);
+            m_count.SetColumn(3);
+            m_row.FootAdd(m_count, 10, DPSize(-1));
+        }
+        DPHeadFootDataText m_group;
+        DPHeadFootDataDouble m_count;
+    };
+    Grouped report;
+    report.m_strFoot.clear();
+    report.process = [&](TestReport&) {
+        for (int i = 1; i <= 90; ++i) {
+            report.m_group.SetData(QStringLiteral("Gruppo %1").arg((i - 1) / 30 + 1));
+            report.m_count.SetData(i, QStringLiteral("0"));
+            report.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        }
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_GE(printer.GetTotalPage(), 2);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    const QStringList pages = text.GetText().split(
+        QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), printer.GetTotalPage());
+    for (const QString& page : pages) {
+        const QStringList lines = page.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // The head line shows the group of the first row on the page.
+        int first = 0;
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1String("Voce "))) {
+                first = line.mid(5).section(QLatin1Char('\t'), 0, 0).toInt();
+                break;
+            }
+        }
+        ASSERT_GT(first, 0);
+        EXPECT_TRUE(lines.contains(
+            QStringLiteral("Gruppo %1\tQuantità\tImporto").arg((first - 1) / 30 + 1)))
+            << page.left(200).toStdString();
+    }
+    // The row-use foot at the end shows the last value given.
+    EXPECT_TRUE(text.GetText().endsWith(QLatin1String("\n90\n")))
+        << text.GetText().right(100).toStdString();
     printer.EndAvedeing();
 }

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+class DArchive;
 class DPPage;
 class DPRow;
 class Folion;
@@ -63,12 +64,22 @@ public:
 
     // The text with its print fields replaced for the page; pageNumber 0 leaves the
     // page fields as written. totalPages < 0: not known (9999 is printed).
-    QString GetText(int pageNumber, int totalPages) const;
+    virtual QString GetText(int pageNumber, int totalPages) const;
     // Whether the text asks for the total page count.
     bool UsesTotalPages() const;
 
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
+
+    // Values handed over while printing (data heads and feet): written with each
+    // instance of the row that holds the element, and read back by the pagination.
+    virtual void ProcessWrite(DArchive& ar);
+    virtual void ProcessRead(DArchive& ar);
+    virtual void OnProcessInit();
+
+protected:
+    // Marks the element's row in use and holding data (process phase).
+    void MarkRow();
 
 private:
     long m_nId = 0;
@@ -83,6 +94,44 @@ private:
     DPLanguageText m_texts;
     DPFont m_font = DPFont(DPFont::sizeHead);
     unsigned m_nStyle = 0;
+};
+
+// A head or foot showing a text that the module gives while printing.
+class FOLION_EXPORT DPHeadFootDataText : public DPHeadFoot
+{
+public:
+    DPHeadFootDataText(long id = 0, const QString& name = QString());
+    void SetData(const QString& text);
+    void ResetData() { m_strProcess.clear(); }
+    QString GetText(int pageNumber, int totalPages) const override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+
+private:
+    QString m_strProcess;
+    QString m_strPaginate;
+};
+
+// A head or foot showing a number that the module gives while printing.
+class FOLION_EXPORT DPHeadFootDataDouble : public DPHeadFoot
+{
+public:
+    DPHeadFootDataDouble(long id = 0, const QString& name = QString());
+    void SetData(double value, const QString& format);
+    void ResetData();
+    QString GetText(int pageNumber, int totalPages) const override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+
+private:
+    double m_dProcess = 0;
+    QString m_strFormatProcess;
+    quint8 m_nHasProcess = 0;
+    double m_dPaginate = 0;
+    QString m_strFormatPaginate;
+    quint8 m_nHasPaginate = 0;
 };
 
 // Print fields: the characters between braces read as tokens: blanks are skipped,

@@ -2,6 +2,10 @@
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
+#include <folion/DAvedeer.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DNumber.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
@@ -91,4 +95,111 @@ void DPHeadFoot::SaveToXML(const DXMLNodePtr& node)
     DXMLSetAttrib(node, "text", m_strText);
     DXMLSetValue(node, "Style", long(m_nStyle));
     m_font.XMLWrite(node, "Font");
+}
+
+void DPHeadFoot::ProcessWrite(DArchive&)
+{
+}
+
+void DPHeadFoot::ProcessRead(DArchive&)
+{
+}
+
+void DPHeadFoot::OnProcessInit()
+{
+}
+
+void DPHeadFoot::MarkRow()
+{
+    DAvedeer* printer = m_pPrint ? m_pPrint->GetPrinter() : nullptr;
+    if (!printer && m_pRow && m_pRow->GetPrint())
+        printer = m_pRow->GetPrint()->GetPrinter();
+    if (printer && printer->IsInProcess() && m_pRow) {
+        printer->RowUse(m_pRow, 1);
+        printer->RowSetData();
+    }
+}
+
+// ---- data heads and feet ------------------------------------------------------------
+
+DPHeadFootDataText::DPHeadFootDataText(long id, const QString& name)
+    : DPHeadFoot(id, name)
+{
+    SetFont(DPFont(DPFont::sizeDefault));
+}
+
+void DPHeadFootDataText::SetData(const QString& text)
+{
+    MarkRow();
+    m_strProcess = text;
+}
+
+QString DPHeadFootDataText::GetText(int, int) const
+{
+    return m_strPaginate;
+}
+
+void DPHeadFootDataText::ProcessWrite(DArchive& ar)
+{
+    ar << m_strProcess;
+}
+
+void DPHeadFootDataText::ProcessRead(DArchive& ar)
+{
+    ar >> m_strPaginate;
+}
+
+void DPHeadFootDataText::OnProcessInit()
+{
+    m_strProcess.clear();
+    m_strPaginate.clear();
+}
+
+DPHeadFootDataDouble::DPHeadFootDataDouble(long id, const QString& name)
+    : DPHeadFoot(id, name)
+{
+    SetFont(DPFont(DPFont::sizeDefault));
+}
+
+void DPHeadFootDataDouble::SetData(double value, const QString& format)
+{
+    MarkRow();
+    m_dProcess = value;
+    m_strFormatProcess = format;
+    m_nHasProcess = 1;
+}
+
+void DPHeadFootDataDouble::ResetData()
+{
+    m_dProcess = 0;
+    m_strFormatProcess.clear();
+    m_nHasProcess = 0;
+}
+
+QString DPHeadFootDataDouble::GetText(int, int) const
+{
+    QString text;
+    if (!m_nHasPaginate || !DNumber(m_dPaginate, m_strFormatPaginate, text))
+        return QString();
+    return text;
+}
+
+void DPHeadFootDataDouble::ProcessWrite(DArchive& ar)
+{
+    ar << m_nHasProcess;
+    if (m_nHasProcess)
+        ar << m_dProcess << m_strFormatProcess;
+}
+
+void DPHeadFootDataDouble::ProcessRead(DArchive& ar)
+{
+    ar >> m_nHasPaginate;
+    if (m_nHasPaginate)
+        ar >> m_dPaginate >> m_strFormatPaginate;
+}
+
+void DPHeadFootDataDouble::OnProcessInit()
+{
+    ResetData();
+    m_nHasPaginate = 0;
 }

@@ -398,6 +398,10 @@ void DAvedeer::PreparePrinting()
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     row->ColumnGet(c)->OnProcessInit();
                 for (DPHeadFoot* element : row->GetHeads())
+                    element->OnProcessInit();
+                for (DPHeadFoot* element : row->GetFeet())
+                    element->OnProcessInit();
+                for (DPHeadFoot* element : row->GetHeads())
                     if (element->UsesTotalPages())
                         m_bUseTotalPages = true;
                 for (DPHeadFoot* element : row->GetFeet())
@@ -547,6 +551,12 @@ void DAvedeer::RowPrint()
     m_bLastWasRow = true;
     for (int c = 0; c < row->ColumnCount(); ++c)
         row->ColumnGet(c)->ProcessWrite(ar);
+    // The values of the row's data heads and feet travel with every instance, so
+    // that the lines show the latest value whenever they are printed.
+    for (DPHeadFoot* element : row->GetHeads())
+        element->ProcessWrite(ar);
+    for (DPHeadFoot* element : row->GetFeet())
+        element->ProcessWrite(ar);
     m_bRowData = false;
     buffer.close();
     FlushProcess(false);

@@ -165,8 +165,7 @@ void DPPaginateThread::Paginate(int totalPages)
             if (!(flags & DAvedeer::rowLocked))
                 PlaceGroup();
             const qint64 start = buffer.pos();
-            for (int c = 0; c < row->ColumnCount(); ++c)
-                row->ColumnGet(c)->ProcessRead(ar);
+            ReadRow(row, ar);
             m_group.append(Instance {print, section, row, data, start});
         }
         if (!done)
@@ -194,8 +193,17 @@ void DPPaginateThread::ReadInstance(const Instance& instance)
     buffer.open(QIODevice::ReadOnly);
     buffer.seek(instance.start);
     DArchive ar(&buffer, DArchive::load);
-    for (int c = 0; c < instance.row->ColumnCount(); ++c)
-        instance.row->ColumnGet(c)->ProcessRead(ar);
+    ReadRow(instance.row, ar);
+}
+
+void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
+{
+    for (int c = 0; c < row->ColumnCount(); ++c)
+        row->ColumnGet(c)->ProcessRead(ar);
+    for (DPHeadFoot* element : row->GetHeads())
+        element->ProcessRead(ar);
+    for (DPHeadFoot* element : row->GetFeet())
+        element->ProcessRead(ar);
 }
 
 void DPPaginateThread::PlaceGroup()

@@ -80,4 +80,5 @@ private:
     QList<Instance> m_group;
     void PlaceGroup();
     void ReadInstance(const Instance& instance);
+    void ReadRow(DPRow* row, DArchive& ar);
 };
