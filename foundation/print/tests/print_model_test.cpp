@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 TEST(Model, VersionTextIsBuiltOnce)
 {
@@ -132,6 +134,27 @@ TEST(Model, XmlModelReachesSectionsRowsAndColumns)
     EXPECT_EQ(copy.m_section.GetMargin(), report.m_section.GetMargin());
     EXPECT_EQ(copy.m_quantity.GetFont(), report.m_quantity.GetFont());
     EXPECT_EQ(copy.m_row.GetAlign(), 2);
+}
+
+TEST(Model, OutputXmlFile)
+{
+    TestReport report;
+    report.SetId(1, QStringLiteral("Elenco prezzi unitari"));
+    report.Define();
+    EXPECT_EQ(report.GetXMLFileName(), QStringLiteral("PrintElencoprezziunitari.xml"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(report.GetXMLFileName());
+    report.SaveToXMLFile(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Print id=\"1\" "
+                                 "name=\"Elenco prezzi unitari\">"))
+        << bytes.left(120).toStdString();
+    TestReport copy;
+    copy.Define();
+    copy.LoadFromXMLText(QString::fromUtf8(bytes));
+    EXPECT_EQ(copy.GetName(), QStringLiteral("Elenco prezzi unitari"));
 }
 
 TEST(Model, FontElements)

@@ -25,6 +25,7 @@ class DPRow;
 class DPSection;
 class DResourceLanguage;
 class DXMLNodePtr;
+class QWidget;
 
 // "Folion del d/m/yyyy", built once.
 extern "C" FOLION_EXPORT const char* FolionVersion();
@@ -84,6 +85,13 @@ public:
     void SaveToXML(const DXMLNodePtr& node) override;
     // The whole model as a text ("Print" root with its sections).
     QString SaveToXMLText();
+    // "Output XML": "Print" and the name without blanks, with the extension "xml".
+    QString GetXMLFileName() const;
+    // Writes the model to the file; failures raise the XML exception.
+    void SaveToXMLFile(const QString& path);
+    // Asks for the file (the dialog asks before replacing one) and writes it; a
+    // failure is shown with its own message. False when nothing was written.
+    bool SaveToXML(QWidget* parent);
 
     void SerializeProperty(DArchive& ar, unsigned version);
 

@@ -12,6 +12,7 @@
 #include <kernix/DXMLValue.h>
 
 #include <QDate>
+#include <QFileDialog>
 #include <QLocale>
 
 // ---- library ---------------------------------------------------------------------
@@ -275,6 +276,38 @@ QString Folion::SaveToXMLText()
     QString text;
     DXMLSave(document, text);
     return text;
+}
+
+QString Folion::GetXMLFileName() const
+{
+    QString name = m_strName;
+    name.remove(QLatin1Char(' '));
+    return QStringLiteral("Print") + name + QStringLiteral(".xml");
+}
+
+void Folion::SaveToXMLFile(const QString& path)
+{
+    const DXMLDocumentPtr document = DXMLCreate();
+    DXMLCreateEncodingHeader(document);
+    const DXMLNodePtr root = DXMLCreate(document, "Print");
+    DXMLSetAttrib(root, "id", m_nId);
+    SaveToXML(root);
+    DXMLSave(document, path, QString());
+}
+
+bool Folion::SaveToXML(QWidget* parent)
+{
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Output XML"),
+        GetXMLFileName(), QStringLiteral("File XML (*.xml);;Tutti i file (*)"));
+    if (path.isEmpty())
+        return false;
+    try {
+        SaveToXMLFile(path);
+    } catch (const DException& e) {
+        DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK | DMB::ICONERROR);
+        return false;
+    }
+    return true;
 }
 
 void Folion::SerializeProperty(DArchive& ar, unsigned version)
