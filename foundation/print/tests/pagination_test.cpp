@@ -2,6 +2,8 @@
 
 #include <folion/FolionOutput.h>
 
+#include <kernix/DException.h>
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -393,4 +395,54 @@ TEST(Pagination, LockedRowsStartTogether)
         EXPECT_TRUE(page2.contains(QLatin1String("Seguito")));
         second.EndAvedeing();
     }
+}
+
+TEST(Pagination, PagesLoadWhilePaginationRuns)
+{
+    TestReport report;
+    report.m_strFoot = QStringLiteral("Pagina {stampa.numeropagina}");
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 3000; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer, 72);
+    printer.PrintAdd(&report);
+    // The preview's side: every stored page is loaded as soon as it is announced.
+    int loaded = 0;
+    QObject::connect(&printer, &DAvedeer::PaginateStateChange, [&](int event, int pages) {
+        if (event != DAvedeer::eventPageStored)
+            return;
+        DPMemPage page;
+        if (printer.LoadPage(pages, page) == 1 && page.m_nPage == pages
+            && page.m_picture.size() > 0)
+            ++loaded;
+    });
+    printer.PreparePrinting();
+    EXPECT_GE(printer.GetTotalPage(), 1);
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loaded, printer.GetTotalPage());
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, FailureInProcessingStopsThePrint)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        r.Item(QStringLiteral("Voce"), 1, 1);
+        throw DGenericException(QStringLiteral("Archivio non disponibile"));
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    try {
+        printer.PreparePrinting();
+        FAIL() << "the failure was not reported";
+    } catch (const DGenericException& e) {
+        EXPECT_EQ(e.GetErrorMessage(), QStringLiteral("Archivio non disponibile"));
+    }
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateFailed);
+    EXPECT_FALSE(printer.IsInProcess());
+    printer.EndAvedeing();
 }

@@ -611,6 +611,8 @@ void DAvedeer::PageSetNumber(int number)
 
 void DAvedeer::UseTotalPages()
 {
+    // Read by the pagination thread when its first pass ends.
+    std::lock_guard<std::mutex> guard(m_lock);
     m_bUseTotalPages = true;
 }
 
