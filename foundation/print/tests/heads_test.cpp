@@ -201,3 +201,37 @@ TEST(Heads, DataHeadShowsTheValueOfTheRowBeingPrinted)
         << text.GetText().right(100).toStdString();
     printer.EndAvedeing();
 }
+
+TEST(Heads, HeadLinesStackByLineNumber)
+{
+    class Lines : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_unit.SetText(QStringLiteral("(euro)"));
+            m_unit.SetColumn(3);
+            m_unit.SetLine(1);
+            m_unit.SetStyle(DPPage::alignRight);
+            m_unit.SetBorder(DPBorder(20, DPBorder::solid));
+            m_row.HeadAdd(m_unit, 4, DPSize(-1));
+        }
+        DPHeadFoot m_unit;
+    };
+    Lines report;
+    report.m_strFoot.clear();
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 2); };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    EXPECT_EQ(text.GetText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        (QStringList {QStringLiteral("--- 1 ---"), QStringLiteral("Elenco di prova"),
+            QStringLiteral("Descrizione\tQuantità\tImporto"), QStringLiteral("(euro)"),
+            QStringLiteral("Voce\t1.00\t2.00")}));
+    printer.EndAvedeing();
+}

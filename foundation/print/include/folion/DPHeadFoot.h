@@ -45,6 +45,12 @@ public:
     // The column whose cell the element takes (column titles); 0: the whole row.
     void SetColumn(long id) { m_nColumn = id; }
     long GetColumn() const { return m_nColumn; }
+    // The line of the row's heads or feet that holds the element, from 0 down.
+    void SetLine(int line) { m_nLine = line; }
+    int GetLine() const { return m_nLine; }
+    // A line drawn under the element, across its cell.
+    void SetBorder(const DPBorder& border) { m_border = border; }
+    const DPBorder& GetBorder() const { return m_border; }
 
     // The text being printed, also stored as the standard-language text.
     void SetText(const QString& text);
@@ -89,6 +95,8 @@ private:
     DPSize m_size;
     unsigned char m_nKind = kindPage | kindRowUse;
     long m_nColumn = 0;
+    int m_nLine = 0;
+    DPBorder m_border;
     bool m_bFoot = false;
     QString m_strText;
     DPLanguageText m_texts;

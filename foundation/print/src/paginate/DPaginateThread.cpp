@@ -303,12 +303,21 @@ void DPPaginateThread::DrawCommon(bool foot, int top)
     }
 }
 
-int DPPaginateThread::RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind)
+QList<int> DPPaginateThread::HeadFootLines(DPRow* row, bool foot, unsigned char kind)
 {
-    row->ArrangeColumn();
+    QList<int> lines;
+    for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads())
+        if ((element->GetKind() & kind) && !lines.contains(element->GetLine()))
+            lines.append(element->GetLine());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+int DPPaginateThread::LineHeight(DPRow* row, bool foot, unsigned char kind, int line)
+{
     int height = 0;
     for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
-        if (!(element->GetKind() & kind))
+        if (!(element->GetKind() & kind) || element->GetLine() != line)
             continue;
         int width = row->GetRowWidth();
         if (element->GetColumn() != 0) {
@@ -323,31 +332,49 @@ int DPPaginateThread::RowHeadFootHeight(DPRow* row, bool foot, unsigned char kin
     return height;
 }
 
+int DPPaginateThread::RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind)
+{
+    row->ArrangeColumn();
+    int height = 0;
+    for (int line : HeadFootLines(row, foot, kind))
+        height += LineHeight(row, foot, kind, line);
+    return height;
+}
+
 void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind)
 {
-    const int height = RowHeadFootHeight(row, foot, kind);
-    if (height <= 0)
-        return;
-    for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
-        if (!(element->GetKind() & kind))
+    row->ArrangeColumn();
+    // The elements stand in lines, from the lowest line number down; in a line each
+    // takes its column, or the whole row.
+    for (int lineNumber : HeadFootLines(row, foot, kind)) {
+        const int height = LineHeight(row, foot, kind, lineNumber);
+        if (height <= 0)
             continue;
-        QRect area(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
-        if (element->GetColumn() != 0) {
-            DPColumn* column = row->ColumnFind(element->GetColumn());
-            if (!column)
+        for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
+            if (!(element->GetKind() & kind) || element->GetLine() != lineNumber)
                 continue;
-            const int index = row->ColumnIndex(column);
-            area = column->GetPosition(
-                QRect(row->GetColumnLeft(index), m_nY, row->GetColumnPixelWidth(index), height));
+            QRect area(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
+            if (element->GetColumn() != 0) {
+                DPColumn* column = row->ColumnFind(element->GetColumn());
+                if (!column)
+                    continue;
+                const int index = row->ColumnIndex(column);
+                area = column->GetPosition(QRect(
+                    row->GetColumnLeft(index), m_nY, row->GetColumnPixelWidth(index), height));
+            }
+            DPPage::TextLines lines;
+            m_page.SelectFont(m_printer.GetFont(element->GetFont()).ToQFont(m_pSection->GetPPIy()));
+            m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), area.width(), lines);
+            m_page.DrawTextA(
+                area, element->GetStyle(), lines, 0, static_cast<int>(lines.lines.size()));
+            if (!element->GetBorder().IsNull())
+                m_page.HBorder(element->GetBorder(), area.left(), area.right() + 1,
+                    m_nY + height - element->GetBorder().GetExtent(m_page.GetPPI()));
         }
-        DPPage::TextLines lines;
-        m_page.SelectFont(m_printer.GetFont(element->GetFont()).ToQFont(m_pSection->GetPPIy()));
-        m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), area.width(), lines);
-        m_page.DrawTextA(area, element->GetStyle(), lines, 0, static_cast<int>(lines.lines.size()));
+        m_page.AddPart(
+            foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead, qint32(row->GetId()), height);
+        m_nY += height;
     }
-    m_page.AddPart(
-        foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead, qint32(row->GetId()), height);
-    m_nY += height;
 }
 
 int DPPaginateThread::CarryHeight(DPRow* row, bool head)

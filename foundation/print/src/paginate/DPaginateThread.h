@@ -33,6 +33,8 @@ private:
     void EndRow();
     // Heads and feet of a row of the given kind: height, and drawing at y.
     int RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind);
+    QList<int> HeadFootLines(DPRow* row, bool foot, unsigned char kind);
+    int LineHeight(DPRow* row, bool foot, unsigned char kind, int line);
     void DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind);
     int CommonHeight(bool foot);
     void DrawCommon(bool foot, int top);
