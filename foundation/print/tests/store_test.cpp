@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -223,4 +224,26 @@ TEST(Store, PageOrderRangesOddEvenCopies)
     }
     EXPECT_EQ(FolionOutput::MakeFileName(QStringLiteral("Computo: a/b *1*")),
         QStringLiteral("Computo ab 1"));
+}
+
+TEST(Store, PrinterOutputWithRangeAndCopies)
+{
+    QTemporaryDir dir;
+    Printed printed(80);
+    ASSERT_GE(printed.printer.GetTotalPage(), 2);
+    QPrinter qprinter(QPrinter::HighResolution);
+    qprinter.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = dir.filePath(QStringLiteral("stampa.pdf"));
+    qprinter.setOutputFileName(path);
+    DPrinterFolionPagesIterator toPrinter(&qprinter);
+    FolionOutput output;
+    output.AddRange(2, 2);
+    output.SetCopies(3, true);
+    output.Run(printed.printer, toPrinter);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(
+        pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 3);
 }

@@ -119,6 +119,9 @@ void DAvedeer::SaveState(DState& state)
         ar << qint32(m_nOrientation) << qint32(m_nPPI);
         m_headFont.Serialize(ar);
         m_defaultFont.Serialize(ar);
+        ar << qint32(m_pageSize.id()) << qint32(m_languages.size());
+        for (const QString& language : m_languages)
+            ar << language;
         qint32 count = 0;
         for (Folion* print : m_prints)
             if (print->IsProperty(propertyCustom))
@@ -168,6 +171,19 @@ void DAvedeer::LoadState(DState& state)
         m_nPPI = ppi;
     m_headFont.Serialize(ar);
     m_defaultFont.Serialize(ar);
+    qint32 pageSize = 0, languages = 0;
+    ar >> pageSize >> languages;
+    if (pageSize >= 0 && pageSize <= QPageSize::LastPageSize && pageSize != QPageSize::Custom)
+        m_pageSize = QPageSize(QPageSize::PageSizeId(pageSize));
+    if (languages < 0 || languages > 100)
+        throw DArchiveException(DArchiveException::badData);
+    QStringList list;
+    for (qint32 i = 0; i < languages; ++i) {
+        QString language;
+        ar >> language;
+        list << language;
+    }
+    m_languages = list;
     qint32 count = 0;
     ar >> count;
     for (qint32 i = 0; i < count; ++i) {
