@@ -178,6 +178,7 @@ class FOLION_EXPORT DPColumnTextTree : public DPColumnText
 public:
     DPColumnTextTree(long id = 0, const QString& name = QString());
     QString GetDataType() const override;
+    using DPColumnText::SetData;
     void SetData(const QString& text, unsigned level);
     void SetDataLevel(int level);
     void SetTabSize(int twips) { m_nIndent = twips; }
@@ -278,6 +279,7 @@ public:
     DPColumnTotal(long id = 0, const QString& name = QString());
     QString GetDataType() const override;
 
+    using DPColumnDouble::SetData;
     void SetData(double value, const QString& format, unsigned flags);
     void SetDataFlags(unsigned flags);
     void SetDataValue(double value, const QString& format);

@@ -79,6 +79,8 @@ class FOLION_EXPORT DPColumnRtfTree : public DPColumnRtf
 public:
     DPColumnRtfTree(long id = 0, const QString& name = QString());
     QString GetDataType() const override;
+    using DPColumnRtf::SetData;
+    using DPColumnRtf::SetDataFixed;
     void SetData(const QString& rtf, int level);
     void SetDataFixed(long id, int level);
     void SetTabSize(int twips) { m_nIndent = twips; }
