@@ -331,8 +331,6 @@ private:
     bool m_bUseCarryProcess = true;
     bool m_bUseCarryChanged = false;
     bool m_bUseCarryPaginate = true;
-    // The value the instance brings into the sums, read with it.
-    double m_dApply = 0;
     bool m_bApplied = true;
     DPBorder m_lineAbove = DPBorder(5, DPBorder::solid);
     DPBorder m_lineBelow = DPBorder(40, DPBorder::doubleLine);
