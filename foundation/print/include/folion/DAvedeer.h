@@ -1,0 +1,223 @@
+#pragma once
+
+// The printer object. It holds the documents to print and the printer settings,
+// prepares printing (defines the documents, opens the process file and the page
+// file, starts the pagination thread and runs the documents' processing on the
+// calling thread), and gives the stored pages to the preview and the outputs.
+//
+// Threads: the interface thread defines and processes; it writes each row
+// instance into the process file. The pagination thread reads the instances back,
+// measures and places them on pages, draws each page into a picture and stores it
+// in the page file. The page index and the settings that the thread reads are
+// guarded by the page-store lock; the thread waits on a condition for new
+// records, and the interface thread waits on another for new pages, running its
+// event loop meanwhile so that the window stays responsive.
+
+#include <folion/DPBookmarkData.h>
+#include <folion/DPObject.h>
+#include <folion/DPPage.h>
+#include <folion/DPPhysicalFile.h>
+#include <folion/DPSize.h>
+#include <folion/folion_export.h>
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPageSize>
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class DArchive;
+class DPColumn;
+class DPPaginateThread;
+class DPRow;
+class DPSection;
+class DState;
+class Folion;
+
+// The pagination ended by a cancel (the user's, or the module's ProcessCancel).
+class FOLION_EXPORT DPCancelException : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "print cancelled"; }
+};
+
+class FOLION_EXPORT DAvedeer : public QObject, public DPObject
+{
+    Q_OBJECT
+
+public:
+    // Records of the process file.
+    enum Record : quint8 {
+        recordSection = 1,
+        recordRow = 4,
+        recordPage = 5,
+        recordEnd = 9,
+        recordPageNumber = 11,
+        recordBookmark = 15
+    };
+    // Where the pagination stands.
+    enum State {
+        stateIdle = 0,
+        stateRunning = 1,
+        stateEnded = 3,
+        stateCancelled = 4,
+        stateFailed = 5
+    };
+    // Flags of a row record.
+    enum : quint8 { rowLocked = 1 };
+    enum PaginateEvent { eventPassBegins = 0, eventPassEnded = 1, eventPageStored = 2 };
+
+    explicit DAvedeer(QObject* parent = nullptr);
+    ~DAvedeer() override;
+
+    QString GetType() const override;
+
+    // Documents.
+    void PrintAdd(Folion* print);
+    Folion* PrintFind(long id) const;
+    int PrintCount() const { return static_cast<int>(m_prints.size()); }
+    Folion* PrintGet(int index) const { return m_prints.value(index); }
+    void PrintRemoveAll();
+
+    // Settings: paper, orientation, resolution of the pages, style fonts, languages.
+    void SetPageSize(const QPageSize& size) { m_pageSize = size; }
+    const QPageSize& GetPageSize() const { return m_pageSize; }
+    void SetOrientation(int orientation) { m_nOrientation = orientation; }
+    int GetOrientation() const { return m_nOrientation; }
+    void SetResolution(int ppi) { m_nPPI = ppi; }
+    int GetResolution() const { return m_nPPI; }
+    void SetHeadFont(const DPFont& font) { m_headFont = font; }
+    void SetDefaultFont(const DPFont& font) { m_defaultFont = font; }
+    // The font with the styles resolved.
+    DPFont GetFont(const DPFont& font) const;
+    void SetLanguage(const QStringList& languages) { m_languages = languages; }
+    const QStringList& GetLanguage() const { return m_languages; }
+    // Left and right row margins, twips.
+    void RowMargin(int left, int right);
+    int GetPaginateLeftRowMargin() const { return m_nRowMarginLeft; }
+    int GetPaginateRightRowMargin() const { return m_nRowMarginRight; }
+
+    // The saved state of the layout: the settings and every customised object.
+    // Storing builds the new state apart and replaces the old one only when it is
+    // complete: a failure leaves the old state as it was and is rethrown.
+    void SaveState(DState& state);
+    void LoadState(DState& state);
+    static constexpr unsigned stateVersion = 106;
+
+    // Printing. PreparePrinting defines every document, starts the pagination
+    // thread and runs the processing; then it waits until the first page is
+    // stored or the pagination ends. Exceptions of the processing other than a
+    // cancel are rethrown after the thread has stopped.
+    void PreparePrinting();
+    // Waits (running the event loop) until pagination has ended; returns the state.
+    State WaitEnd();
+    // Waits until page n is stored or pagination ends; true when it is there.
+    bool WaitPage(int page);
+    void Cancel();
+    void EndAvedeing();
+    bool IsInProcess() const { return m_bInProcess; }
+    State GetState() const { return m_state.load(); }
+    QString GetErrorMessage() const;
+
+    // Producing calls of the processing (interface thread).
+    void SectionUse(DPSection* section);
+    void RowUse(DPRow* row, int use);
+    void RowSetData();
+    void RowPrint();
+    // Keeps the next row on the page of the row written last.
+    void RowLock();
+    void PagePrint();
+    // The number of the next page.
+    void PageSetNumber(int number);
+    // An index entry of the numbering with that name (empty: the main index), whose
+    // page becomes the page of the content that follows it; returns the entry.
+    int IndexAdd(const QString& name, const QString& text, int level);
+    int DocumentMapAdd(const QString& text, int level);
+    static const char* const s_lpszDocumentMapIndexName;
+    DPBookmarkData& GetBookmarkData() { return m_bookmarkData; }
+    // The page being filled by the pagination thread (pagination thread only).
+    int GetPaginatePage() const { return m_nPaginatePage; }
+    void UseTotalPages();
+    void ProcessCancel();
+    bool IsUseTotalPages() const { return m_bUseTotalPages; }
+    DPRow* GetProcessRow() const { return m_pProcessRow; }
+    DPSection* GetProcessSection() const { return m_pProcessSection; }
+
+    // Stored pages.
+    int GetTotalPage() const;
+    int LoadPage(int page, DPMemPage& memPage) const;
+    // Milliseconds from the start of the preparation to the first stored page.
+    qint64 GetFirstPageTime() const { return m_nFirstPageTime; }
+
+    int IsProperty(int mask) const override;
+
+Q_SIGNALS:
+    // "FolionEventPaginateStateChange", posted from the pagination thread: event 0
+    // a pass begins (pages 0), 1 a pass has ended (the pages stored), 2 a page has
+    // been stored (the pages stored, this one included).
+    void PaginateStateChange(int event, int pages);
+
+private:
+    friend class DPPaginateThread;
+
+    void OpenStores();
+    void CloseStores();
+    void FlushProcess(bool force);
+    void WriteRecordHeader(quint8 kind);
+    void StopThread();
+    // Pagination thread side.
+    void StorePage(DPPage& page, QPicture picture, qint32 document, qint32 section, qint32 row,
+        const QRect& margins, const QSize& sheet);
+    // Reads the records flushed after 'from' (blocks while none are); empty at end.
+    QByteArray WaitRecords(qint64 from, bool& ended);
+    void ResetPageIndex();
+    void SetState(State state);
+
+    QList<Folion*> m_prints;
+    DPBookmarkData m_bookmarkData;
+    int m_nPaginatePage = 0;
+    QPageSize m_pageSize = QPageSize(QPageSize::A4);
+    int m_nOrientation = 1;
+    int m_nPPI = 600;
+    DPFont m_headFont = DPFont(100, QStringLiteral("DejaVu Sans"), DPFont::styleBold);
+    DPFont m_defaultFont = DPFont(100, QStringLiteral("DejaVu Sans"));
+    QStringList m_languages;
+    int m_nRowMarginLeft = 0;
+    int m_nRowMarginRight = 0;
+
+    // Process side.
+    bool m_bInProcess = false;
+    bool m_bUseTotalPages = false;
+    Folion* m_pProcessPrint = nullptr;
+    DPSection* m_pProcessSection = nullptr;
+    DPRow* m_pProcessRow = nullptr;
+    DPRow* m_pWrittenSection = nullptr;
+    bool m_bRowData = false;
+    bool m_bNextLocked = false;
+    bool m_bLastWasRow = false;
+    QByteArray m_processBuffer;
+
+    // Stores.
+    DPPhysicalFile m_processFile;
+    DPPhysicalFile m_pageFile;
+    qint64 m_nProcessFlushed = 0;
+    qint64 m_nPageWritten = 0;
+    bool m_bProcessEnded = false;
+    QList<qint64> m_pageIndex;
+    mutable std::mutex m_lock;
+    std::condition_variable m_recordsReady;
+    std::condition_variable m_pagesReady;
+
+    std::unique_ptr<DPPaginateThread> m_thread;
+    std::atomic<State> m_state {stateIdle};
+    std::atomic<bool> m_bCancel {false};
+    QString m_strError;
+    QElapsedTimer m_timer;
+    std::atomic<qint64> m_nFirstPageTime {-1};
+};

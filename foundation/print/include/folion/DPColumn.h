@@ -1,0 +1,392 @@
+#pragma once
+
+// Columns of a row. Every value that module code hands over while printing exists
+// twice: a process copy set by SetData on the interface thread, written into the
+// process file by ProcessWrite, and a pagination copy read back by ProcessRead on
+// the pagination thread. Each phase touches only its own copy.
+//
+// Kinds: plain text (DPColumnText), indented text for outlines (DPColumnTextTree),
+// Code 128 bar codes (DPColumnTextBar), numbers (DPColumnDouble), numbers with
+// running totals carried over page breaks (DPColumnTotal) and page numbers
+// (DPColumnPageNumber).
+
+#include <folion/DPLanguageText.h>
+#include <folion/DPObject.h>
+#include <folion/DPPage.h>
+#include <folion/DPSize.h>
+#include <folion/folion_export.h>
+
+#include <kernix/DDate.h>
+
+#include <QString>
+
+class DArchive;
+class DAvedeer;
+class DPRow;
+class DPRowInfo;
+class DPSection;
+class Folion;
+
+class FOLION_EXPORT DPColumn : public DPObject
+{
+public:
+    DPColumn(long id = 0, const QString& name = QString());
+    ~DPColumn() override;
+
+    void SetId(long id, const QString& name);
+    long GetId() const { return m_nId; }
+    QString GetName() const override;
+    QString GetType() const override;
+    DPObject* GetParentObject() const override;
+
+    void SetRow(DPRow* row) { m_pRow = row; }
+    DPRow* GetRow() const { return m_pRow; }
+    DPSection* GetSection() const;
+    Folion* GetPrint() const;
+    DAvedeer* GetPrinter() const;
+
+    void SetSize(const DPSize& size) { m_size = size; }
+    const DPSize& GetSize() const { return m_size; }
+    // Bits 0-3: DPPage alignment.
+    void SetAlign(unsigned align) { m_nAlign = align; }
+    unsigned GetAlign() const { return m_nAlign; }
+    // Inner margins, twips.
+    void SetMargin(const QRect& twips) { m_margins = twips; }
+    const QRect& GetMargin() const { return m_margins; }
+    QRect GetPixelMargin() const;
+    void SetFont(const DPFont& font) { m_font = font; }
+    const DPFont& GetFont() const { return m_font; }
+    // The font at the page's resolution, styles resolved by the printer.
+    QFont GetQFont(const DPFont& font) const;
+
+    // Width of the text area of a cell of the given pixel width.
+    int GetDrawWidth(int cellWidth) const;
+    QRect GetPosition(const QRect& cell) const;
+
+    // Measuring and drawing a cell (pagination thread).
+    virtual void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth);
+    virtual void DrawRow(DPPage& page, int first, int last, const QRect& cell);
+    // The carried-total bands at the foot and head of a page: height, then drawing.
+    virtual int GetCarryHeight(DPPage& page, int cellWidth, bool head);
+    virtual bool HasCarryValue() const;
+    virtual void DrawCarry(DPPage& page, const QRect& band, bool head);
+    // Applies the instance to running values (totals): once per instance and pass.
+    virtual void ApplyPaginate();
+
+    // Hand-over between the phases.
+    virtual void ProcessWrite(DArchive& ar);
+    virtual void ProcessRead(DArchive& ar);
+    virtual void OnProcessInit();
+    virtual void OnPaginateInit();
+    // Whether the instance being paginated has something to print.
+    virtual bool HasData() const;
+    // The paginate value as text (exports).
+    virtual QString GetPaginateText() const;
+
+    void LoadFromXML(const DXMLNodePtr& node) override;
+    void SaveToXML(const DXMLNodePtr& node) override;
+    virtual void SerializeProperty(DArchive& ar, unsigned version);
+
+protected:
+    // Marks the row in use and holding data (process phase).
+    void MarkRow();
+
+    long m_nId = 0;
+    QString m_strName;
+    DPRow* m_pRow = nullptr;
+    // The last font resolved, kept for the pagination of one run.
+    mutable DPFont m_cacheFont;
+    mutable int m_nCachePPI = 0;
+    mutable QFont m_cacheQFont;
+    DPSize m_size;
+    unsigned m_nAlign = DPPage::alignLeft;
+    QRect m_margins = QRect(QPoint(57, 0), QPoint(57, 0));
+    DPFont m_font;
+};
+
+// The two labels of the carried-total bands of a text column.
+class FOLION_EXPORT DPCarry
+{
+public:
+    DPCarry();
+    void SetUse(int use);
+    int GetUse() const { return m_nUse; }
+    // The labels for a list of languages (none: the standard texts).
+    void SetTexts(const QString& head, const QString& foot, const QStringList* languages = nullptr);
+    const QString& GetHeadText() const { return m_strHead; }
+    const QString& GetFootText() const { return m_strFoot; }
+    DPLanguageText& GetHeadTexts() { return m_headTexts; }
+    DPLanguageText& GetFootTexts() { return m_footTexts; }
+    void SetFont(const DPFont& font) { m_font = font; }
+    const DPFont& GetFont() const { return m_font; }
+    // The labels printed: those of the printer's languages.
+    void OnPaginateInit(const QStringList* languages);
+    int GetHeight(DPColumn* column, DPPage& page, int cellWidth, bool head);
+    void Draw(DPColumn* column, DPPage& page, const QRect& band, bool head);
+    void Serialize(DArchive& ar);
+
+    int FTGet(int index, QString& text, const QStringList* languages) const;
+    void FTSet(int index, const QString& text, const QStringList* languages);
+
+private:
+    DPLanguageText m_headTexts;
+    DPLanguageText m_footTexts;
+    QString m_strHead;
+    QString m_strFoot;
+    int m_nUse = 0;
+    DPFont m_font;
+};
+
+class FOLION_EXPORT DPColumnText : public DPColumn
+{
+public:
+    DPColumnText(long id = 0, const QString& name = QString());
+    ~DPColumnText() override;
+
+    QString GetDataType() const override;
+    virtual void SetData(const QString& text);
+    void ResetData() { m_strProcess.clear(); }
+    void SetUseCarry() { m_carry.SetUse(1); }
+    DPCarry& GetCarry() { return m_carry; }
+
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    int GetCarryHeight(DPPage& page, int cellWidth, bool head) override;
+    void DrawCarry(DPPage& page, const QRect& band, bool head) override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+    void OnPaginateInit() override;
+    bool HasData() const override { return !m_strPaginate.isEmpty(); }
+    QString GetPaginateText() const override { return m_strPaginate; }
+    void SerializeProperty(DArchive& ar, unsigned version) override;
+
+    int FTCount() override { return 2; }
+    int FTType(int) override { return 1; }
+    int FTGet(int index, QString& text, const QStringList* languages) override;
+    void FTSet(int index, const QString& text, const QStringList* languages) override;
+
+protected:
+    QString m_strProcess;
+    QString m_strPaginate;
+    DPPage::TextLines m_lines;
+    DPCarry m_carry;
+};
+
+class FOLION_EXPORT DPColumnTextTree : public DPColumnText
+{
+public:
+    DPColumnTextTree(long id = 0, const QString& name = QString());
+    QString GetDataType() const override;
+    using DPColumnText::SetData;
+    void SetData(const QString& text, unsigned level);
+    void SetDataLevel(int level);
+    void SetTabSize(int twips) { m_nIndent = twips; }
+    int GetTabSize() const { return m_nIndent; }
+    // Pixels the text moves right at the section's resolution.
+    int GetIndentPixels() const;
+
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+
+private:
+    int m_nIndent = 284;
+    qint32 m_nLevelProcess = 0;
+    qint32 m_nLevelPaginate = 0;
+};
+
+class FOLION_EXPORT DPColumnTextBar : public DPColumnText
+{
+public:
+    DPColumnTextBar(long id = 0, const QString& name = QString());
+    void SetData(const QString& text) override;
+    // One character per symbol value for a font mapping value v to v + 32 (v <= 94)
+    // or v + 105 (v >= 95): start, data, check and stop characters; empty for an
+    // empty text or one with a character outside 32-126 and 203.
+    static QString FunctionCode128(const QString& text);
+};
+
+// A number with a format (the foundation's number formats).
+class FOLION_EXPORT DPColumnDouble : public DPColumn
+{
+public:
+    enum : quint32 {
+        flagValue = 1,
+        flagLineAbove = 2,
+        flagLineBelow = 4,
+        flagAbsolute = 2048,
+        flagZeroNoPrint = 4096
+    };
+
+    // A number wider than its cell: 0 printed on one line across the border, 1 broken
+    // over several lines, 2 replaced by '#' characters filling the cell.
+    enum FitMode { fitOverwrite = 0, fitLines = 1, fitHash = 2 };
+
+    DPColumnDouble(long id = 0, const QString& name = QString());
+    QString GetDataType() const override;
+    void SetData(double value, const QString& format = QString());
+    void SetFitMode(int mode) { m_nFitMode = mode; }
+    int GetFitMode() const { return m_nFitMode; }
+
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+    void OnPaginateInit() override;
+    bool HasData() const override;
+    QString GetPaginateText() const override;
+    double GetPaginateValue() const { return m_dPaginate; }
+    quint32 GetPaginateFlags() const { return m_nFlagsPaginate; }
+
+protected:
+    QString FormatValue(double value, const QString& format) const;
+    // Lays a formatted value out by the fit mode.
+    void Layout(DPPage& page, const QString& text, int width, DPPage::TextLines& lines) const;
+
+    int m_nFitMode = fitOverwrite;
+
+    double m_dProcess = 0;
+    quint32 m_nFlagsProcess = 0;
+    QString m_strFormatProcess;
+    double m_dPaginate = 0;
+    quint32 m_nFlagsPaginate = 0;
+    QString m_strFormatPaginate;
+    QString m_strText;
+    DPPage::TextLines m_lines;
+};
+
+// A number column keeping a running total and subtotal, carried over page breaks.
+class FOLION_EXPORT DPColumnTotal : public DPColumnDouble
+{
+public:
+    enum : quint32 {
+        flagAddTotal = 8,
+        flagResetTotal = 16,
+        flagSetTotal = 32,
+        flagPrintTotal = 64,
+        flagAddSub = 128,
+        flagResetSub = 256,
+        flagSetSub = 512,
+        flagPrintSub = 1024,
+        flagDataPrint = 8192,
+        flagTotalFormat = 32768,
+        flagUseCarry = 524288,
+    };
+
+    DPColumnTotal(long id = 0, const QString& name = QString());
+    QString GetDataType() const override;
+
+    using DPColumnDouble::SetData;
+    void SetData(double value, const QString& format, unsigned flags);
+    void SetDataFlags(unsigned flags);
+    void SetDataValue(double value, const QString& format);
+    void SetDataParziale(bool reset);
+    void SetDataSommano(bool reset);
+    void SetDataTotale();
+    void SetDataTotaleZeroNoPrint();
+    void SetDataTotaleDataPrint();
+    void SetDataTotale(double value, bool set, bool printZero);
+    void SetDataTotalFormat(const QString& format, bool nextPhase);
+    void SetDataUseCarry(bool use);
+
+    double GetTotal() const { return m_dTotalProcess; }
+    double GetSubTotal() const { return m_dSubProcess; }
+    int HasPrintableTotal() const { return m_nHasTotalProcess; }
+    double GetPaginateTotal() const { return m_dTotalPaginate; }
+    double GetPaginateSubTotal() const { return m_dSubPaginate; }
+    void SetTotalFormat(const QString& format) { m_strTotalFormat = format; }
+    void SetLineAbove(const DPBorder& border) { m_lineAbove = border; }
+    void SetLineBelow(const DPBorder& border) { m_lineBelow = border; }
+
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    int GetCarryHeight(DPPage& page, int cellWidth, bool head) override;
+    bool HasCarryValue() const override;
+    void DrawCarry(DPPage& page, const QRect& band, bool head) override;
+    void ApplyPaginate() override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+    void OnPaginateInit() override;
+    bool HasData() const override;
+
+private:
+    void SetFlags(quint32 flags);
+    // The rounding applied to an instance's value before it enters the sums.
+    static double RoundFor(
+        double value, quint32 flags, const QString& format, const QString& totalFormat);
+
+    double m_dTotalProcess = 0;
+    int m_nHasTotalProcess = 0;
+    double m_dSubProcess = 0;
+    double m_dTotalPaginate = 0;
+    double m_dSubPaginate = 0;
+    bool m_bDataSinceReset = false;
+    QString m_strTotalFormat;
+    QString m_strTotalFormatProcess;
+    QString m_strTotalFormatPaginate;
+    bool m_bUseCarryProcess = true;
+    bool m_bUseCarryChanged = false;
+    bool m_bUseCarryPaginate = true;
+    bool m_bApplied = true;
+    DPBorder m_lineAbove = DPBorder(5, DPBorder::solid);
+    DPBorder m_lineBelow = DPBorder(40, DPBorder::doubleLine);
+    DPPage::TextLines m_carryLines;
+};
+
+// The page on which a bookmark landed (tables of contents, indexes), through a
+// number format; kind -1 means no bookmark.
+class FOLION_EXPORT DPColumnPageNumber : public DPColumn
+{
+public:
+    DPColumnPageNumber(long id = 0, const QString& name = QString());
+    QString GetDataType() const override;
+    void SetFormat(const QString& format) { m_strFormat = format; }
+    // The bookmark whose page is printed: category and number (0 and the entry for
+    // an index entry).
+    void SetData(int kind, long key);
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+    void OnPaginateInit() override;
+    bool HasData() const override { return m_nKindPaginate >= 0; }
+    QString GetPaginateText() const override;
+
+private:
+    QString m_strFormat;
+    qint32 m_nKindProcess = -1;
+    qint32 m_nKeyProcess = 0;
+    qint32 m_nKindPaginate = -1;
+    qint32 m_nKeyPaginate = 0;
+    DPPage::TextLines m_lines;
+};
+
+// A date and time through a date format.
+class FOLION_EXPORT DPColumnDateTime : public DPColumn
+{
+public:
+    DPColumnDateTime(long id = 0, const QString& name = QString());
+    QString GetDataType() const override;
+    void SetData(const CDate& value, const QString& format);
+    void ResetData();
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+    void OnPaginateInit() override;
+    bool HasData() const override;
+    QString GetPaginateText() const override;
+
+private:
+    CDate m_valueProcess;
+    QString m_strFormatProcess;
+    CDate m_valuePaginate;
+    QString m_strFormatPaginate;
+    DPPage::TextLines m_lines;
+};

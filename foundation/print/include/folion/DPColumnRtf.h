@@ -1,0 +1,114 @@
+#pragma once
+
+// Rich-text columns: a cell whose content is a rich-text document, given by the
+// module as a document, an RTF or plain text or a stored buffer, or chosen among
+// the column's own fixed texts and completed with the row's parameters in the
+// printer's languages. DPColumnRtfTree indents it by a level; DPColumnRtfNumera
+// turns the braced commands of its text into numbered headings, index entries
+// and bookmarks, whose pages are those where the row is printed.
+
+#include <folion/DPColumn.h>
+#include <folion/DPFixedText.h>
+#include <folion/folion_export.h>
+
+#include <scriba/ScribaDocument.h>
+
+class DByteBuffer;
+class DPBookmarkData;
+
+class FOLION_EXPORT DPColumnRtf : public DPColumn, public DPFixedText
+{
+public:
+    DPColumnRtf(long id = 0, const QString& name = QString());
+    ~DPColumnRtf() override;
+
+    QString GetDataType() const override;
+
+    void SetData(const QString& rtf);
+    void SetData(ScribaDocument& document, int copy);
+    void SetData(const DByteBuffer& buffer);
+    void SetDataFixed(long id);
+    void SetDataFixedParam(long id, const QString& text);
+    void SetDataFixedParam(long id, const ScribaDocument& document);
+    virtual void ResetData();
+    void GetData(ScribaDocument& out) const { out.Copy(&m_docProcess); }
+    // flags 0: the document keeps its own fonts; otherwise the column font is
+    // forced on it.
+    void SetFont(const DPFont& font, int flags);
+    void SetUseCarry(int use) { m_carry.SetUse(use); }
+    DPCarry& GetCarry() { return m_carry; }
+    const ScribaDocument& GetPaginateDocument() const { return *m_docPaginate; }
+
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    int GetCarryHeight(DPPage& page, int cellWidth, bool head) override;
+    void DrawCarry(DPPage& page, const QRect& band, bool head) override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+    void OnPaginateInit() override;
+    bool HasData() const override { return !m_docPaginate->IsEmpty(); }
+    QString GetPaginateText() const override;
+
+    int FTCount() override;
+    int FTType(int index) override;
+    int FTGet(int index, QString& text, const QStringList* languages) override;
+    void FTSet(int index, const QString& text, const QStringList* languages) override;
+
+    void LoadFromXML(const DXMLNodePtr& node) override;
+    void SaveToXML(const DXMLNodePtr& node) override;
+    void SerializeProperty(DArchive& ar, unsigned version) override;
+
+protected:
+    // Lays the paginate document out for a width and records its lines.
+    void Measure(DPPage& page, DPRowInfo& info, int index, int width);
+    void Draw(DPPage& page, int first, int last, const QRect& area);
+
+    ScribaDocument m_docProcess;
+    qint32 m_nFixedProcess = 0;
+    QList<DataFixedTextParam> m_paramsProcess;
+    // Made anew by the pagination thread at each start, so that the document and
+    // its layout objects belong to the thread that lays them out.
+    std::unique_ptr<ScribaDocument> m_docPaginate;
+    int m_nFontFlags = 1;
+    DPCarry m_carry;
+};
+
+class FOLION_EXPORT DPColumnRtfTree : public DPColumnRtf
+{
+public:
+    DPColumnRtfTree(long id = 0, const QString& name = QString());
+    QString GetDataType() const override;
+    using DPColumnRtf::SetData;
+    using DPColumnRtf::SetDataFixed;
+    void SetData(const QString& rtf, int level);
+    void SetDataFixed(long id, int level);
+    void SetTabSize(int twips) { m_nIndent = twips; }
+    int GetIndentPixels() const;
+
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+
+private:
+    int m_nIndent = 284;
+    qint32 m_nLevelProcess = 0;
+    qint32 m_nLevelPaginate = 0;
+};
+
+class FOLION_EXPORT DPColumnRtfNumera : public DPColumnRtf
+{
+public:
+    DPColumnRtfNumera(long id = 0, const QString& name = QString());
+    // Replaces the commands of a document by their numbers and records their marks.
+    static void Parse(ScribaDocument& document, DPBookmarkData& data);
+
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void ApplyPaginate() override;
+
+private:
+    qint32 m_nFirstBookmark = 0;
+    qint32 m_nEndBookmark = 0;
+};

@@ -1,0 +1,157 @@
+#pragma once
+
+// Head and foot elements: texts printed at the top or bottom of pages (common
+// heads and feet of a document) or above and below the instances of a row
+// (column titles, row-use heads and feet). Texts may hold print fields in braces,
+// such as "Pagina {stampa.numeropagina}".
+
+#include <folion/DPLanguageText.h>
+#include <folion/DPObject.h>
+#include <folion/DPSize.h>
+#include <folion/folion_export.h>
+
+#include <QString>
+
+class DArchive;
+class DPPage;
+class DPRow;
+class Folion;
+
+class FOLION_EXPORT DPHeadFoot : public DPObject
+{
+public:
+    // Kinds are bits: 1 page head or foot, 2 row-use head or foot, 4 user.
+    enum : unsigned char { kindPage = 1, kindRowUse = 2, kindUser = 4 };
+
+    DPHeadFoot(long id = 0, const QString& name = QString());
+    ~DPHeadFoot() override;
+
+    void SetId(long id, const QString& name);
+    long GetId() const { return m_nId; }
+    QString GetName() const override;
+    QString GetType() const override;
+    DPObject* GetParentObject() const override;
+    void SetPrint(Folion* print) { m_pPrint = print; }
+    void SetRow(DPRow* row) { m_pRow = row; }
+    DPRow* GetRow() const { return m_pRow; }
+
+    void SetSize(const DPSize& size) { m_size = size; }
+    const DPSize& GetSize() const { return m_size; }
+    // Common elements: a page head (the default) or a page foot.
+    void SetFoot(bool foot) { m_bFoot = foot; }
+    bool IsFoot() const { return m_bFoot; }
+    void SetKind(unsigned char kind) { m_nKind = kind; }
+    unsigned char GetKind() const { return m_nKind; }
+    // The column whose cell the element takes (column titles); 0: the whole row.
+    void SetColumn(long id) { m_nColumn = id; }
+    long GetColumn() const { return m_nColumn; }
+    // The line of the row's heads or feet that holds the element, from 0 down.
+    void SetLine(int line) { m_nLine = line; }
+    int GetLine() const { return m_nLine; }
+    // A line drawn under the element, across its cell.
+    void SetBorder(const DPBorder& border) { m_border = border; }
+    const DPBorder& GetBorder() const { return m_border; }
+
+    // The text being printed, also stored as the standard-language text.
+    void SetText(const QString& text);
+    const QString& GetText() const { return m_strText; }
+    DPLanguageText& GetTexts() { return m_texts; }
+    // Takes the text of the printer's languages (start of a pagination).
+    void OnPaginateInit(const QStringList* languages);
+
+    int FTCount() override { return 1; }
+    int FTType(int) override { return 2; }
+    int FTGet(int index, QString& text, const QStringList* languages) override;
+    void FTSet(int index, const QString& text, const QStringList* languages) override;
+    void SetFont(const DPFont& font) { m_font = font; }
+    const DPFont& GetFont() const { return m_font; }
+    void SetStyle(unsigned style) { m_nStyle = style; }
+    unsigned GetStyle() const { return m_nStyle; }
+
+    // The text with its print fields replaced for the page; pageNumber 0 leaves the
+    // page fields as written. totalPages < 0: not known (9999 is printed).
+    virtual QString GetText(int pageNumber, int totalPages) const;
+    // Whether the text asks for the total page count.
+    bool UsesTotalPages() const;
+
+    void LoadFromXML(const DXMLNodePtr& node) override;
+    void SaveToXML(const DXMLNodePtr& node) override;
+
+    // Values handed over while printing (data heads and feet): written with each
+    // instance of the row that holds the element, and read back by the pagination.
+    virtual void ProcessWrite(DArchive& ar);
+    virtual void ProcessRead(DArchive& ar);
+    virtual void OnProcessInit();
+
+protected:
+    // Marks the element's row in use and holding data (process phase).
+    void MarkRow();
+
+private:
+    long m_nId = 0;
+    QString m_strName;
+    Folion* m_pPrint = nullptr;
+    DPRow* m_pRow = nullptr;
+    DPSize m_size;
+    unsigned char m_nKind = kindPage | kindRowUse;
+    long m_nColumn = 0;
+    int m_nLine = 0;
+    DPBorder m_border;
+    bool m_bFoot = false;
+    QString m_strText;
+    DPLanguageText m_texts;
+    DPFont m_font = DPFont(DPFont::sizeHead);
+    unsigned m_nStyle = 0;
+};
+
+// A head or foot showing a text that the module gives while printing.
+class FOLION_EXPORT DPHeadFootDataText : public DPHeadFoot
+{
+public:
+    DPHeadFootDataText(long id = 0, const QString& name = QString());
+    void SetData(const QString& text);
+    void ResetData() { m_strProcess.clear(); }
+    QString GetText(int pageNumber, int totalPages) const override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+
+private:
+    QString m_strProcess;
+    QString m_strPaginate;
+};
+
+// A head or foot showing a number that the module gives while printing.
+class FOLION_EXPORT DPHeadFootDataDouble : public DPHeadFoot
+{
+public:
+    DPHeadFootDataDouble(long id = 0, const QString& name = QString());
+    void SetData(double value, const QString& format);
+    void ResetData();
+    QString GetText(int pageNumber, int totalPages) const override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+
+private:
+    double m_dProcess = 0;
+    QString m_strFormatProcess;
+    quint8 m_nHasProcess = 0;
+    double m_dPaginate = 0;
+    QString m_strFormatPaginate;
+    quint8 m_nHasPaginate = 0;
+};
+
+// Print fields: the characters between braces read as tokens: blanks are skipped,
+// a token is a run of letters, digits and underscores in lower case, or one other
+// character.
+FOLION_EXPORT QString DPParseCommand(QString& text);
+FOLION_EXPORT int DPParseCommandInt(QString& text, int& value);
+// A quoted string whose opening mark was taken; two marks stand for one.
+FOLION_EXPORT int DPParseCommandString(QString& text, QString& out);
+
+// Replaces the fields of a text: "stampa.numeropagina" with an optional format,
+// "stampa.numerototalepagine" and "stampa.data"; other keys stay as written.
+// usesPage and usesTotal, when given, are set when such a field was met.
+FOLION_EXPORT QString DPExpandFields(const QString& text, int pageNumber, int totalPages,
+    bool* usesPage = nullptr, bool* usesTotal = nullptr);

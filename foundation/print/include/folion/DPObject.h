@@ -1,0 +1,60 @@
+#pragma once
+
+// The common face of every element of a print layout (document, printer, section,
+// row, column, head and foot): identity for the user, the link to the parent, the
+// hooks of the XML print model, the fixed texts it carries and the flag byte that
+// says whether the user customised it, whether it changed, whether the last print
+// used it and whether it is selected for a tool.
+
+#include <folion/folion_export.h>
+
+#include <QString>
+#include <QStringList>
+
+class DPFont;
+class DXMLNodePtr;
+
+class FOLION_EXPORT DPObject
+{
+public:
+    // Bits of the flag byte.
+    enum : unsigned char {
+        propertyCustom = 1,
+        propertyChanged = 2,
+        propertyUsed = 4,
+        propertySelected = 8,
+    };
+
+    DPObject();
+    DPObject(const DPObject&) = default;
+    DPObject& operator=(const DPObject&) = default;
+    virtual ~DPObject();
+
+    virtual DPObject* GetParentObject() const;
+    virtual QString GetName() const;
+    virtual QString GetType() const;
+    virtual QString GetDataType() const;
+
+    virtual void LoadFromXML(const DXMLNodePtr& node);
+    virtual void SaveToXML(const DXMLNodePtr& node);
+
+    // Fixed texts: 0 rich text, 1 one-line plain text, 2 plain text of several lines.
+    virtual int FTCount();
+    virtual int FTType(int index);
+    virtual int FTGet(int index, QString& text, const QStringList* languages);
+    virtual void FTSet(int index, const QString& text, const QStringList* languages);
+
+    // 1 when any bit of the mask is set; containers also ask their children.
+    virtual int IsProperty(int mask) const;
+    virtual void SetUsed();
+    virtual void ToolsSetDefaultFont();
+    virtual void ToolsSetFont(DPFont& column, DPFont& headFoot, int flags);
+
+    void SetProperty(int mask) { m_nProperty |= static_cast<unsigned char>(mask); }
+    void ResetProperty(int mask) { m_nProperty &= static_cast<unsigned char>(~mask); }
+    void SetSelected(int selected);
+    unsigned char GetPropertyByte() const { return m_nProperty; }
+
+private:
+    unsigned char m_nProperty = 0;
+};

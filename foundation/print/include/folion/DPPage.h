@@ -1,0 +1,149 @@
+#pragma once
+
+// A page being drawn: a QPicture recorded in the device pixels of its section, with
+// the measuring of plain texts into lines (TextLines) and the drawing of texts and
+// borders. A page held in memory after storing is a DPMemPage.
+
+#include <folion/folion_export.h>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QList>
+#include <QPainter>
+#include <QPicture>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+class DPBorder;
+
+// One band of a page, as the layout tools find the objects under the mouse.
+struct FOLION_EXPORT DPPagePart
+{
+    enum Kind : unsigned char {
+        kindPageHead = 1,
+        kindRowHead = 2,
+        kindRow = 3,
+        kindRowFoot = 4,
+        kindPageFoot = 5,
+        kindBlank = 15
+    };
+    unsigned char kind = kindBlank;
+    qint32 id = 0;
+    qint32 extent = 0;
+};
+
+class FOLION_EXPORT DPPage
+{
+public:
+    // Alignment bits of texts.
+    enum : unsigned {
+        alignLeft = 0,
+        alignCenter = 1,
+        alignRight = 2,
+        alignJustify = 3,
+        alignMask = 0x0F
+    };
+
+    struct TextLine
+    {
+        int start = 0;
+        int length = 0;
+        int breaks = 0;
+        int width = 0;
+    };
+    struct TextLines
+    {
+        int lineHeight = 0;
+        int ascent = 0;
+        QList<TextLine> lines;
+        QString text;
+        void Clear()
+        {
+            lineHeight = 0;
+            ascent = 0;
+            lines.clear();
+            text.clear();
+        }
+    };
+
+    DPPage();
+    ~DPPage();
+    DPPage(const DPPage&) = delete;
+    DPPage& operator=(const DPPage&) = delete;
+
+    // Starts recording page number on a sheet of that size (pixels) at a resolution.
+    void Begin(int number, const QSize& size, int ppi);
+    // Ends the recording and hands the picture over.
+    QPicture End();
+    bool IsOpen() const { return m_painter != nullptr; }
+
+    int GetPage() const { return m_nPage; }
+    void SetPage(int number) { m_nPage = number; }
+    int GetPPI() const { return m_nPPI; }
+    QPainter* GetDC() const { return m_painter.get(); }
+
+    void SelectFont(const QFont& font);
+    const QFont& GetFont() const { return m_font; }
+    const QFontMetricsF& GetMetrics();
+
+    // Breaks the text into lines no wider than width pixels with the selected font:
+    // at line feeds, else after the last blank that fits, else (a word wider than
+    // the line) at the last character that fits; blanks at a break are dropped.
+    void CalcolateText(const QString& text, int width, TextLines& lines);
+    static void CalcolateText(
+        const QString& text, const QFontMetricsF& metrics, int width, TextLines& lines);
+    // The width of a text with the selected font.
+    double TextWidth(QStringView text);
+    // Draws lines first to last (exclusive) of the measured text in the rectangle.
+    void DrawTextA(const QRect& rect, unsigned align, const TextLines& lines, int first, int last);
+    // One line of text without measuring, clipped to nothing.
+    void DrawText(const QRect& rect, unsigned align, const QString& text);
+
+    // A horizontal border with its top at y, and a vertical one with its left at x.
+    void HBorder(const DPBorder& border, int left, int right, int y);
+    void VBorder(const DPBorder& border, int top, int bottom, int x);
+
+    void AddPart(unsigned char kind, qint32 id, qint32 extent);
+    const QList<DPPagePart>& GetParts() const { return m_parts; }
+
+private:
+    std::unique_ptr<QPicture> m_picture;
+    std::unique_ptr<QPainter> m_painter;
+    int m_nPage = 0;
+    int m_nPPI = 600;
+    QFont m_font;
+    QHash<QString, QFontMetricsF> m_metrics;
+    const QFontMetricsF* m_pMetrics = nullptr;
+    // Advances of the Latin-1 characters of the selected font, -1 until measured.
+    struct Advances
+    {
+        double width[256];
+    };
+    QHash<QString, Advances> m_advances;
+    Advances* m_pAdvances = nullptr;
+    QList<DPPagePart> m_parts;
+};
+
+// A stored page loaded again: its picture and what the layout tools need of it.
+class FOLION_EXPORT DPMemPage
+{
+public:
+    void Clear();
+
+    int m_nPage = 0;
+    QPicture m_picture;
+    qint32 m_nDocument = 0;
+    qint32 m_nSection = 0;
+    qint32 m_nRow = 0;
+    QRect m_margins;
+    QList<DPPagePart> m_parts;
+    // The section's sheet: printable size, physical size, resolution, orientation.
+    QSize m_pageSize;
+    QSize m_physicalSize;
+    int m_nPPIx = 600;
+    int m_nPPIy = 600;
+    quint16 m_nOrientation = 1;
+};

@@ -1,0 +1,186 @@
+#pragma once
+
+// Sections and rows of a print document. A section carries its page setup
+// (orientation, margins, begin on a new page) and its rows; a row carries its
+// columns (at most DPRow::maxColumns), its alignment, its line spacing and its
+// head and foot elements, and arranges the column widths over the drawing area.
+
+#include <folion/DPObject.h>
+#include <folion/DPSize.h>
+#include <folion/folion_export.h>
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class DArchive;
+class DPColumn;
+class DPHeadFoot;
+class DPSection;
+class Folion;
+
+// The measurement of one printed row instance: lines and heights per column.
+class FOLION_EXPORT DPRowInfo
+{
+public:
+    struct Column
+    {
+        QList<int> lineHeights;
+        int height = 0;
+    };
+
+    void Reset(int columns);
+    void AddLine(int column, int height);
+    void SetHeadRow(int pixels) { m_nHead = std::max(m_nHead, pixels); }
+    void SetFootRow(int pixels) { m_nFoot = std::max(m_nFoot, pixels); }
+    int GetHeight() const;
+    int GetHead() const { return m_nHead; }
+    int GetFoot() const { return m_nFoot; }
+    int CountColumns() const { return static_cast<int>(m_columns.size()); }
+    const Column& GetColumn(int index) const { return m_columns[index]; }
+    // The number of lines of each column that fit in a height from line 'from'.
+    int LinesIn(int column, int from, int height) const;
+    int HeightOf(int column, int from, int to) const;
+
+private:
+    QList<Column> m_columns;
+    int m_nHead = 0;
+    int m_nFoot = 0;
+};
+
+class FOLION_EXPORT DPRow : public DPObject
+{
+public:
+    enum : int { maxColumns = 40 };
+
+    DPRow();
+    DPRow(long id, const QString& name);
+    ~DPRow() override;
+
+    void SetId(long id, const QString& name);
+    long GetId() const { return m_nId; }
+    QString GetName() const override;
+    QString GetType() const override;
+    DPObject* GetParentObject() const override;
+    void SetSection(DPSection* section) { m_pSection = section; }
+    DPSection* GetSection() const { return m_pSection; }
+    Folion* GetPrint() const;
+
+    // Adds a column; a row holds at most maxColumns and refuses one more with a
+    // DGenericException, leaving the row as it was.
+    void ColumnAdd(DPColumn& column, long id, const DPSize& size, const QString& name = QString());
+    void ColumnAdd(DPColumn* column);
+    DPColumn* ColumnFind(long id) const;
+    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+    DPColumn* ColumnGet(int index) const { return m_columns.value(index); }
+    int ColumnIndex(const DPColumn* column) const;
+    // Gives a column of this row a new width; a reference that points nowhere or
+    // forms a cycle is refused with "Le colonne specificate creano un ciclo" and
+    // the column keeps its width.
+    void ColumnSetSize(DPColumn& column, const DPSize& size);
+    // The positions of two column ids in ascending order; false when either is missing.
+    bool ColumnRange(long first, long last, int& from, int& to) const;
+    void RemoveAll();
+
+    // Head and foot elements of the row (column titles, row-use heads and feet).
+    void HeadAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
+    void FootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
+    const QList<DPHeadFoot*>& GetHeads() const { return m_heads; }
+    const QList<DPHeadFoot*>& GetFeet() const { return m_feet; }
+
+    // 0 left, 1 centre, 2 right.
+    void SetAlign(int align) { m_nAlign = align; }
+    int GetAlign() const { return m_nAlign; }
+    void SetBorder(const DPBorder& border) { m_border = border; }
+    const DPBorder& GetBorder() const { return m_border; }
+
+    // Arranging the columns over the drawing area (pixels of the section).
+    void ResetArrange();
+    void ArrangeColumn();
+    int GetArrangeState() const { return m_nArrange; }
+    // The requested width of a column in twips (references resolved), -1 automatic.
+    int GetColumnWidth(const DPColumn* column) const;
+    int GetColumnLeft(int index) const { return m_left.value(index); }
+    int GetColumnPixelWidth(int index) const { return m_width.value(index); }
+    int GetRowLeft() const { return m_nStart; }
+    int GetRowWidth() const { return m_nTotal; }
+
+    int IsProperty(int mask) const override;
+    void SetUsed() override;
+    void LoadFromXML(const DXMLNodePtr& node) override;
+    void SaveToXML(const DXMLNodePtr& node) override;
+    void SerializeProperty(DArchive& ar, unsigned version);
+
+private:
+    long m_nId = 0;
+    QString m_strName;
+    DPSection* m_pSection = nullptr;
+    QList<DPColumn*> m_columns;
+    QList<DPHeadFoot*> m_heads;
+    QList<DPHeadFoot*> m_feet;
+    int m_nAlign = 0;
+    DPBorder m_border;
+    int m_nArrange = 0;
+    QList<int> m_left;
+    QList<int> m_width;
+    int m_nStart = 0;
+    int m_nTotal = 0;
+};
+
+class FOLION_EXPORT DPSection : public DPObject
+{
+public:
+    DPSection();
+    DPSection(long id, const QString& name);
+    ~DPSection() override;
+
+    void SetId(long id, const QString& name);
+    long GetId() const { return m_nId; }
+    QString GetName() const override;
+    QString GetType() const override;
+    DPObject* GetParentObject() const override;
+    void SetPrint(Folion* print) { m_pPrint = print; }
+    Folion* GetPrint() const { return m_pPrint; }
+
+    void RowAdd(DPRow& row, long id, const QString& name = QString());
+    void RowAdd(DPRow* row);
+    DPRow* RowFind(long id) const;
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    DPRow* RowGet(int index) const { return m_rows.value(index); }
+    void RemoveAll();
+
+    // Page setup: orientation 1 portrait, 2 landscape; margins in twips.
+    void SetOrientation(int orientation) { m_nOrientation = orientation; }
+    int GetOrientation() const { return m_nOrientation; }
+    void SetMargin(const QRect& twips) { m_margins = twips; }
+    const QRect& GetMargin() const { return m_margins; }
+    void SetNewPage(bool newPage) { m_bNewPage = newPage; }
+    bool GetNewPage() const { return m_bNewPage; }
+
+    // Printer metrics, taken when printing starts: resolution and sheet in pixels.
+    void LoadAvedeer(int ppi, const QSize& physicalPixels);
+    int GetPPIx() const { return m_nPPI; }
+    int GetPPIy() const { return m_nPPI; }
+    int MetricToPixel(int twips) const { return DPMetricToPixel(twips, m_nPPI); }
+    int PixelToMetric(int pixels) const { return DPPixelToMetric(pixels, m_nPPI); }
+    QSize GetPhysicalPageSize() const { return m_physical; }
+    QSize GetPageSize() const { return m_physical; }
+    // The drawing rectangle: the sheet inside the margins.
+    QRect GetDrawRect() const;
+
+    int IsProperty(int mask) const override;
+    void LoadFromXML(const DXMLNodePtr& node) override;
+    void SaveToXML(const DXMLNodePtr& node) override;
+    void SerializeProperty(DArchive& ar, unsigned version);
+
+private:
+    long m_nId = 0;
+    QString m_strName;
+    Folion* m_pPrint = nullptr;
+    QList<DPRow*> m_rows;
+    int m_nOrientation = 1;
+    QRect m_margins = QRect(QPoint(1134, 1134), QPoint(1134, 1134));
+    bool m_bNewPage = false;
+    int m_nPPI = 600;
+    QSize m_physical = QSize(4961, 7016);
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+// The print document that every module's reports derive from. A module defines
+// its sections, rows, columns and common heads and feet in code (Define) and may
+// apply the document level of an XML print model from its resources; it hands the
+// document to a printer object (DAvedeer), whose preparation calls OnProcess, in
+// which the module writes rows with the producing calls forwarded here.
+//
+// The lists of sections and of common heads and feet hold pointers to objects
+// that the module owns (usually members of its document class); emptying the
+// lists never deletes them.
+
+#include <folion/DPObject.h>
+#include <folion/DPSize.h>
+#include <folion/folion_export.h>
+
+#include <QList>
+#include <QString>
+
+class DAvedeer;
+class DArchive;
+class DPColumn;
+class DPHeadFoot;
+class DPRow;
+class DPSection;
+class DResourceLanguage;
+class DXMLNodePtr;
+class QWidget;
+
+// "Folion del d/m/yyyy", built once.
+extern "C" FOLION_EXPORT const char* FolionVersion();
+
+// The library's strings in the interface language.
+FOLION_EXPORT QString FolionLoadString(unsigned id);
+FOLION_EXPORT DResourceLanguage& FolionResource();
+
+class FOLION_EXPORT Folion : public DPObject
+{
+public:
+    Folion();
+    Folion(long id, const QString& name);
+    ~Folion() override;
+
+    void SetId(long id, const QString& name);
+    long GetId() const { return m_nId; }
+    QString GetName() const override;
+    QString GetType() const override;
+    void SetPrinter(DAvedeer* printer) { m_pPrinter = printer; }
+    DAvedeer* GetPrinter() const { return m_pPrinter; }
+
+    // Defining the layout: called by the printer when printing is prepared. The
+    // default empties the lists.
+    virtual void Define();
+    // Processing: the module's producing calls.
+    virtual void OnProcessInit();
+    virtual void OnProcess();
+
+    // Sections.
+    void SectionAdd(DPSection& section, long id, const QString& name = QString());
+    void SectionAdd(DPSection* section);
+    DPSection* SectionFind(long id) const;
+    int SectionCount() const { return static_cast<int>(m_sections.size()); }
+    DPSection* SectionGet(int index) const { return m_sections.value(index); }
+
+    // Common heads and feet (page heads and feet shared by every row).
+    void HeadFootAdd(
+        DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
+    DPHeadFoot* HeadFootFind(long id) const;
+    int HeadFootCount() const { return static_cast<int>(m_headFoot.size()); }
+    DPHeadFoot* HeadFootGet(int index) const { return m_headFoot.value(index); }
+
+    void RemoveAll();
+
+    // Width references between columns.
+    DPRow* GetRow(DPRow* row, const DPSize& size) const;
+    // 1 when the reference points nowhere or forms a cycle, else 0.
+    int CheckWidthLoop(const DPSize& size, DPRow* row, DPColumn* column) const;
+
+    int IsProperty(int mask) const override;
+
+    // The document level of an XML print model: the "FOLION" resource of a module.
+    void LoadFromXML(DResourceLanguage* resources, unsigned id);
+    void LoadFromXMLText(const QString& text);
+    void LoadFromXML(const DXMLNodePtr& node) override;
+    void SaveToXML(const DXMLNodePtr& node) override;
+    // The whole model as a text ("Print" root with its sections).
+    QString SaveToXMLText();
+    // "Output XML": "Print" and the name without blanks, with the extension "xml".
+    QString GetXMLFileName() const;
+    // Writes the model to the file; failures raise the XML exception.
+    void SaveToXMLFile(const QString& path);
+    // Asks for the file (the dialog asks before replacing one) and writes it; a
+    // failure is shown with its own message. False when nothing was written.
+    bool SaveToXML(QWidget* parent);
+
+    void SerializeProperty(DArchive& ar, unsigned version);
+
+    // Producing calls, forwarded to the printer.
+    void SectionUse(DPSection* section);
+    void RowUse(DPRow* row, int use = 1);
+    void RowPrint();
+    void RowLock();
+    void RowSetData();
+    void PagePrint();
+    void UseTotalPages();
+    void ProcessCancel();
+
+private:
+    long m_nId = 0;
+    QString m_strName;
+    DAvedeer* m_pPrinter = nullptr;
+    QList<DPSection*> m_sections;
+    QList<DPHeadFoot*> m_headFoot;
+};

@@ -1,0 +1,453 @@
+#include <folion/DAvedeer.h>
+#include <folion/DPBookmarkData.h>
+#include <folion/DPColumnRtf.h>
+#include <folion/DPSection.h>
+#include <folion/Folion.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DByteBuffer.h>
+#include <kernix/DException.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QIODevice>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+void WriteDocument(DArchive& ar, const ScribaDocument& document)
+{
+    DByteBuffer buffer;
+    document.Save(buffer);
+    ar << qint32(buffer.GetSize());
+    ar.Write(buffer.GetData(), buffer.GetSize());
+}
+
+void ReadDocument(DArchive& ar, ScribaDocument& document)
+{
+    qint32 size = 0;
+    ar >> size;
+    const QIODevice* device = ar.GetFile();
+    if (size < 0 || (device && !device->isSequential() && size > device->size() - device->pos()))
+        throw DArchiveException(DArchiveException::badData);
+    QByteArray bytes(size, Qt::Uninitialized);
+    ar.ReadExact(bytes.data(), size);
+    DByteBuffer buffer;
+    buffer.SetData(bytes.constData(), static_cast<unsigned>(size));
+    if (size == 0)
+        document.Empty();
+    else
+        document.Load(buffer);
+}
+
+// A device that measures at the page's resolution.
+QImage& MeasureDevice(int ppi)
+{
+    thread_local QImage image(1, 1, QImage::Format_RGB32);
+    const int dpm = qRound(ppi / 0.0254);
+    if (image.dotsPerMeterX() != dpm) {
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+    }
+    return image;
+}
+
+} // namespace
+
+DPColumnRtf::DPColumnRtf(long id, const QString& name)
+    : DPColumn(id, name)
+    , m_docPaginate(std::make_unique<ScribaDocument>())
+{
+}
+
+DPColumnRtf::~DPColumnRtf() = default;
+
+QString DPColumnRtf::GetDataType() const
+{
+    return QStringLiteral("Rich Text Format (RTF)");
+}
+
+void DPColumnRtf::ResetData()
+{
+    m_docProcess.Empty();
+    m_nFixedProcess = 0;
+    m_paramsProcess.clear();
+}
+
+void DPColumnRtf::SetData(const QString& rtf)
+{
+    MarkRow();
+    ResetData();
+    m_docProcess.Load(rtf);
+}
+
+void DPColumnRtf::SetData(ScribaDocument& document, int copy)
+{
+    MarkRow();
+    ResetData();
+    if (copy)
+        m_docProcess.Copy(&document);
+    else
+        m_docProcess.Move(document);
+}
+
+void DPColumnRtf::SetData(const DByteBuffer& buffer)
+{
+    MarkRow();
+    ResetData();
+    m_docProcess.Load(buffer);
+}
+
+void DPColumnRtf::SetDataFixed(long id)
+{
+    MarkRow();
+    ResetData();
+    m_nFixedProcess = static_cast<qint32>(id);
+}
+
+void DPColumnRtf::SetDataFixedParam(long id, const QString& text)
+{
+    MarkRow();
+    DataFixedTextParam value;
+    value.id = id;
+    value.kind = 0;
+    value.text = text;
+    m_paramsProcess.append(value);
+}
+
+void DPColumnRtf::SetDataFixedParam(long id, const ScribaDocument& document)
+{
+    MarkRow();
+    DataFixedTextParam value;
+    value.id = id;
+    value.kind = 1;
+    value.document = std::make_shared<ScribaDocument>();
+    value.document->Copy(&document);
+    m_paramsProcess.append(value);
+}
+
+void DPColumnRtf::SetFont(const DPFont& font, int flags)
+{
+    m_font = font;
+    m_carry.SetFont(font);
+    m_nFontFlags = flags;
+}
+
+void DPColumnRtf::ProcessWrite(DArchive& ar)
+{
+    ar << m_nFixedProcess;
+    if (m_nFixedProcess != 0)
+        ar << m_paramsProcess;
+    else
+        WriteDocument(ar, m_docProcess);
+    ResetData();
+}
+
+void DPColumnRtf::ProcessRead(DArchive& ar)
+{
+    qint32 fixed = 0;
+    ar >> fixed;
+    if (fixed != 0) {
+        QList<DataFixedTextParam> parameters;
+        ar >> parameters;
+        DAvedeer* printer = GetPrinter();
+        GetFixedText(
+            fixed, *m_docPaginate, parameters, printer ? &printer->GetLanguage() : nullptr);
+    } else {
+        ReadDocument(ar, *m_docPaginate);
+    }
+    const unsigned align = m_nAlign & DPPage::alignMask;
+    if (align != DPPage::alignLeft) {
+        // The column's alignment overrides the paragraphs' own.
+        const Qt::Alignment alignment = align == DPPage::alignCenter ? Qt::AlignHCenter
+            : align == DPPage::alignRight                            ? Qt::AlignRight
+                                                                     : Qt::AlignJustify;
+        QTextCursor cursor(&m_docPaginate->GetTextDocument());
+        cursor.select(QTextCursor::Document);
+        QTextBlockFormat format;
+        format.setAlignment(alignment);
+        cursor.mergeBlockFormat(format);
+    }
+}
+
+void DPColumnRtf::Measure(DPPage& page, DPRowInfo& info, int index, int width)
+{
+    if (m_docPaginate->IsEmpty())
+        return;
+    QTextDocument& text = m_docPaginate->GetTextDocument();
+    if (m_nFontFlags != 0) {
+        DAvedeer* printer = GetPrinter();
+        const DPFont font = printer ? printer->GetFont(m_font) : m_font;
+        QTextCharFormat format;
+        format.setFontFamilies({font.GetName()});
+        format.setFontPointSize(font.GetSize() > 0 ? font.GetSize() / 10.0 : 10.0);
+        format.setFontWeight((font.GetStyle() & DPFont::styleBold) ? QFont::Bold : QFont::Normal);
+        format.setFontItalic((font.GetStyle() & DPFont::styleItalic) != 0);
+        format.setFontUnderline((font.GetStyle() & DPFont::styleUnderline) != 0);
+        format.setFontStrikeOut((font.GetStyle() & DPFont::styleStrikeOut) != 0);
+        QTextCursor cursor(&text);
+        cursor.select(QTextCursor::Document);
+        cursor.mergeCharFormat(format);
+    }
+    m_docPaginate->WordWrap(&MeasureDevice(page.GetPPI()), std::max(1, width));
+    // The lines as the document lays them out, from the top down.
+    std::vector<std::pair<qreal, qreal>> lines;
+    QAbstractTextDocumentLayout* layout = text.documentLayout();
+    for (QTextBlock b = text.begin(); b.isValid(); b = b.next()) {
+        const QRectF box = layout->blockBoundingRect(b);
+        const QTextLayout* blockLines = b.layout();
+        for (int i = 0; blockLines && i < blockLines->lineCount(); ++i) {
+            const QTextLine line = blockLines->lineAt(i);
+            lines.emplace_back(box.top() + line.y(), line.height());
+        }
+    }
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Heights in whole pixels that add up to the document's own height.
+    qreal bottom = 0;
+    int placed = 0;
+    for (const auto& [top, height] : lines) {
+        bottom = std::max(bottom, top + height);
+        const int end = static_cast<int>(std::ceil(bottom));
+        info.AddLine(index, end - placed);
+        placed = end;
+    }
+}
+
+void DPColumnRtf::Draw(DPPage& page, int first, int last, const QRect& area)
+{
+    if (m_docPaginate->IsEmpty() || last <= first || !page.GetDC())
+        return;
+    m_docPaginate->Draw(*page.GetDC(), area, first, last - 1);
+}
+
+void DPColumnRtf::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
+{
+    Measure(page, info, index, GetDrawWidth(cellWidth));
+    DPColumn::GetRowInfo(page, info, index, cellWidth);
+}
+
+void DPColumnRtf::DrawRow(DPPage& page, int first, int last, const QRect& cell)
+{
+    Draw(page, first, last, GetPosition(cell));
+}
+
+int DPColumnRtf::GetCarryHeight(DPPage& page, int cellWidth, bool head)
+{
+    return m_carry.GetHeight(this, page, cellWidth, head);
+}
+
+void DPColumnRtf::DrawCarry(DPPage& page, const QRect& band, bool head)
+{
+    m_carry.Draw(this, page, band, head);
+}
+
+void DPColumnRtf::OnProcessInit()
+{
+    DPColumn::OnProcessInit();
+    ResetData();
+}
+
+void DPColumnRtf::OnPaginateInit()
+{
+    DPColumn::OnPaginateInit();
+    DAvedeer* printer = GetPrinter();
+    m_carry.OnPaginateInit(printer ? &printer->GetLanguage() : nullptr);
+    m_docPaginate = std::make_unique<ScribaDocument>();
+}
+
+QString DPColumnRtf::GetPaginateText() const
+{
+    QString text;
+    m_docPaginate->WriteText(text);
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return text;
+}
+
+int DPColumnRtf::FTCount()
+{
+    return 2 + GetFixedTextCount();
+}
+
+int DPColumnRtf::FTType(int index)
+{
+    return index < 2 ? 1 : 0;
+}
+
+int DPColumnRtf::FTGet(int index, QString& text, const QStringList* languages)
+{
+    return index < 2 ? m_carry.FTGet(index, text, languages) : 0;
+}
+
+void DPColumnRtf::FTSet(int index, const QString& text, const QStringList* languages)
+{
+    if (index < 2)
+        m_carry.FTSet(index, text, languages);
+}
+
+void DPColumnRtf::LoadFromXML(const DXMLNodePtr& node)
+{
+    DPColumn::LoadFromXML(node);
+    DPFixedText::LoadFromXML(node);
+}
+
+void DPColumnRtf::SaveToXML(const DXMLNodePtr& node)
+{
+    DPColumn::SaveToXML(node);
+    DPFixedText::SaveToXML(node);
+}
+
+void DPColumnRtf::SerializeProperty(DArchive& ar, unsigned version)
+{
+    DPColumn::SerializeProperty(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(5);
+        m_carry.Serialize(ar);
+        ar << qint32(m_nFontFlags);
+        if (m_nFontFlags != 0)
+            m_font.Serialize(ar);
+        OnSerializeProperty(ar);
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    m_carry.Serialize(ar);
+    qint32 flags = 1;
+    ar >> flags;
+    m_nFontFlags = flags;
+    if (flags != 0)
+        m_font.Serialize(ar);
+    else
+        m_font.SetDefault();
+    OnSerializeProperty(ar);
+}
+
+// ---- DPColumnRtfTree -------------------------------------------------------------
+
+DPColumnRtfTree::DPColumnRtfTree(long id, const QString& name)
+    : DPColumnRtf(id, name)
+{
+}
+
+QString DPColumnRtfTree::GetDataType() const
+{
+    return DPColumnRtf::GetDataType() + FolionLoadString(15219);
+}
+
+void DPColumnRtfTree::SetData(const QString& rtf, int level)
+{
+    DPColumnRtf::SetData(rtf);
+    m_nLevelProcess = level;
+}
+
+void DPColumnRtfTree::SetDataFixed(long id, int level)
+{
+    DPColumnRtf::SetDataFixed(id);
+    m_nLevelProcess = level;
+}
+
+int DPColumnRtfTree::GetIndentPixels() const
+{
+    const DPSection* section = GetSection();
+    return DPMetricToPixel(m_nIndent, section ? section->GetPPIx() : 600);
+}
+
+void DPColumnRtfTree::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
+{
+    Measure(page, info, index, GetDrawWidth(cellWidth) - GetIndentPixels() * m_nLevelPaginate);
+    DPColumn::GetRowInfo(page, info, index, cellWidth);
+}
+
+void DPColumnRtfTree::DrawRow(DPPage& page, int first, int last, const QRect& cell)
+{
+    QRect area = GetPosition(cell);
+    area.setLeft(area.left() + GetIndentPixels() * m_nLevelPaginate);
+    Draw(page, first, last, area);
+}
+
+void DPColumnRtfTree::ProcessWrite(DArchive& ar)
+{
+    DPColumnRtf::ProcessWrite(ar);
+    ar << m_nLevelProcess;
+    m_nLevelProcess = 0;
+}
+
+void DPColumnRtfTree::ProcessRead(DArchive& ar)
+{
+    DPColumnRtf::ProcessRead(ar);
+    ar >> m_nLevelPaginate;
+}
+
+// ---- DPColumnRtfNumera ------------------------------------------------------------
+
+DPColumnRtfNumera::DPColumnRtfNumera(long id, const QString& name)
+    : DPColumnRtf(id, name)
+{
+}
+
+void DPColumnRtfNumera::Parse(ScribaDocument& document, DPBookmarkData& data)
+{
+    ScribaKey key;
+    key.Reset();
+    while (document.FindKey(QLatin1Char('{'), QLatin1Char('}'), key)) {
+        QString paragraph;
+        document.WriteText(paragraph);
+        paragraph = paragraph.split(QStringLiteral("\r\n")).value(key.m_nParagraph);
+        const QString keyText = key.GetText(true);
+        QString replacement;
+        if (!data.ParseKey(key.GetText(), paragraph, replacement)) {
+            key.Skip();
+            continue;
+        }
+        // The entry's text is its paragraph with the key already replaced.
+        const int size = data.GetIndexSize();
+        if (replacement.isEmpty())
+            document.ReplaceKey(key, nullptr);
+        else
+            document.ReplaceKey(key, &replacement);
+        DPNumeraIndiceElement_t entry;
+        if (data.GetIndex(size - 1, entry) && entry.text == paragraph) {
+            QString replaced = paragraph;
+            replaced.replace(keyText, replacement);
+            data.SetIndexText(size - 1, replaced.replace(QLatin1Char('\t'), QStringLiteral("   ")));
+        }
+    }
+}
+
+void DPColumnRtfNumera::ProcessWrite(DArchive& ar)
+{
+    DAvedeer* printer = GetPrinter();
+    qint32 first = 0, end = 0;
+    if (printer && m_nFixedProcess == 0) {
+        first = printer->GetBookmarkData().GetBookmarkSize();
+        Parse(m_docProcess, printer->GetBookmarkData());
+        end = printer->GetBookmarkData().GetBookmarkSize();
+    }
+    DPColumnRtf::ProcessWrite(ar);
+    ar << first << end;
+}
+
+void DPColumnRtfNumera::ProcessRead(DArchive& ar)
+{
+    DPColumnRtf::ProcessRead(ar);
+    ar >> m_nFirstBookmark >> m_nEndBookmark;
+}
+
+void DPColumnRtfNumera::ApplyPaginate()
+{
+    DAvedeer* printer = GetPrinter();
+    if (!printer)
+        return;
+    const int page = printer->GetPaginatePage();
+    for (qint32 b = m_nFirstBookmark; b < m_nEndBookmark; ++b)
+        printer->GetBookmarkData().SetBookmarkPage(
+            b, static_cast<quint32>(page), static_cast<quint32>(page), 0);
+    m_nFirstBookmark = m_nEndBookmark = 0;
+}

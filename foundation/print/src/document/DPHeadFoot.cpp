@@ -1,0 +1,205 @@
+#include <folion/DPHeadFoot.h>
+#include <folion/DPSection.h>
+#include <folion/Folion.h>
+
+#include <folion/DAvedeer.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DNumber.h>
+#include <kernix/DXMLDocument.h>
+#include <kernix/DXMLValue.h>
+
+DPHeadFoot::DPHeadFoot(long id, const QString& name)
+    : m_nId(id)
+    , m_strName(name)
+{
+}
+
+DPHeadFoot::~DPHeadFoot() = default;
+
+void DPHeadFoot::SetId(long id, const QString& name)
+{
+    m_nId = id;
+    m_strName = name;
+}
+
+QString DPHeadFoot::GetName() const
+{
+    return m_strName;
+}
+
+QString DPHeadFoot::GetType() const
+{
+    return FolionLoadString(15310);
+}
+
+DPObject* DPHeadFoot::GetParentObject() const
+{
+    if (m_pRow)
+        return m_pRow;
+    return m_pPrint;
+}
+
+void DPHeadFoot::SetText(const QString& text)
+{
+    m_strText = text;
+    m_texts.Set(text, nullptr, 1);
+}
+
+void DPHeadFoot::OnPaginateInit(const QStringList* languages)
+{
+    QString text;
+    m_texts.Get(text, languages);
+    m_strText = text;
+}
+
+int DPHeadFoot::FTGet(int index, QString& text, const QStringList* languages)
+{
+    return index == 0 ? m_texts.Get(text, languages) : 0;
+}
+
+void DPHeadFoot::FTSet(int index, const QString& text, const QStringList* languages)
+{
+    if (index == 0)
+        m_texts.Set(text, languages, 1);
+}
+
+QString DPHeadFoot::GetText(int pageNumber, int totalPages) const
+{
+    return DPExpandFields(m_strText, pageNumber, totalPages);
+}
+
+bool DPHeadFoot::UsesTotalPages() const
+{
+    bool total = false;
+    DPExpandFields(m_strText, 1, -1, nullptr, &total);
+    return total;
+}
+
+void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)
+{
+    QString text;
+    if (DXMLGetAttrib(node, "name", text))
+        m_strName = text;
+    if (DXMLGetAttrib(node, "text", text))
+        SetText(text);
+    long style = 0;
+    if (DXMLGetValue(node, "Style", style) && style >= 0)
+        m_nStyle = static_cast<unsigned>(style);
+    m_font.XMLLoad(node, "Font");
+}
+
+void DPHeadFoot::SaveToXML(const DXMLNodePtr& node)
+{
+    DXMLSetAttrib(node, "name", m_strName);
+    DXMLSetAttrib(node, "text", m_strText);
+    DXMLSetValue(node, "Style", long(m_nStyle));
+    m_font.XMLWrite(node, "Font");
+}
+
+void DPHeadFoot::ProcessWrite(DArchive&)
+{
+}
+
+void DPHeadFoot::ProcessRead(DArchive&)
+{
+}
+
+void DPHeadFoot::OnProcessInit()
+{
+}
+
+void DPHeadFoot::MarkRow()
+{
+    DAvedeer* printer = m_pPrint ? m_pPrint->GetPrinter() : nullptr;
+    if (!printer && m_pRow && m_pRow->GetPrint())
+        printer = m_pRow->GetPrint()->GetPrinter();
+    if (printer && printer->IsInProcess() && m_pRow) {
+        printer->RowUse(m_pRow, 1);
+        printer->RowSetData();
+    }
+}
+
+// ---- data heads and feet ------------------------------------------------------------
+
+DPHeadFootDataText::DPHeadFootDataText(long id, const QString& name)
+    : DPHeadFoot(id, name)
+{
+    SetFont(DPFont(DPFont::sizeDefault));
+}
+
+void DPHeadFootDataText::SetData(const QString& text)
+{
+    MarkRow();
+    m_strProcess = text;
+}
+
+QString DPHeadFootDataText::GetText(int, int) const
+{
+    return m_strPaginate;
+}
+
+void DPHeadFootDataText::ProcessWrite(DArchive& ar)
+{
+    ar << m_strProcess;
+}
+
+void DPHeadFootDataText::ProcessRead(DArchive& ar)
+{
+    ar >> m_strPaginate;
+}
+
+void DPHeadFootDataText::OnProcessInit()
+{
+    m_strProcess.clear();
+    m_strPaginate.clear();
+}
+
+DPHeadFootDataDouble::DPHeadFootDataDouble(long id, const QString& name)
+    : DPHeadFoot(id, name)
+{
+    SetFont(DPFont(DPFont::sizeDefault));
+}
+
+void DPHeadFootDataDouble::SetData(double value, const QString& format)
+{
+    MarkRow();
+    m_dProcess = value;
+    m_strFormatProcess = format;
+    m_nHasProcess = 1;
+}
+
+void DPHeadFootDataDouble::ResetData()
+{
+    m_dProcess = 0;
+    m_strFormatProcess.clear();
+    m_nHasProcess = 0;
+}
+
+QString DPHeadFootDataDouble::GetText(int, int) const
+{
+    QString text;
+    if (!m_nHasPaginate || !DNumber(m_dPaginate, m_strFormatPaginate, text))
+        return QString();
+    return text;
+}
+
+void DPHeadFootDataDouble::ProcessWrite(DArchive& ar)
+{
+    ar << m_nHasProcess;
+    if (m_nHasProcess)
+        ar << m_dProcess << m_strFormatProcess;
+}
+
+void DPHeadFootDataDouble::ProcessRead(DArchive& ar)
+{
+    ar >> m_nHasPaginate;
+    if (m_nHasPaginate)
+        ar >> m_dPaginate >> m_strFormatPaginate;
+}
+
+void DPHeadFootDataDouble::OnProcessInit()
+{
+    ResetData();
+    m_nHasPaginate = 0;
+}

@@ -1,0 +1,629 @@
+#include <folion/DAvedeer.h>
+#include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
+#include <folion/DPSection.h>
+#include <folion/Folion.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DException.h>
+#include <kernix/DXMLDocument.h>
+#include <kernix/DXMLValue.h>
+
+// ---- DPRowInfo -------------------------------------------------------------------
+
+void DPRowInfo::Reset(int columns)
+{
+    m_columns.resize(columns);
+    for (Column& c : m_columns) {
+        c.lineHeights.clear();
+        c.height = 0;
+    }
+    m_nHead = 0;
+    m_nFoot = 0;
+}
+
+void DPRowInfo::AddLine(int column, int height)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].lineHeights.append(height);
+    m_columns[column].height += height;
+}
+
+int DPRowInfo::GetHeight() const
+{
+    int height = 0;
+    for (const Column& c : m_columns)
+        height = std::max(height, c.height);
+    return height + m_nHead + m_nFoot;
+}
+
+int DPRowInfo::LinesIn(int column, int from, int height) const
+{
+    const QList<int>& lines = m_columns[column].lineHeights;
+    int used = 0;
+    int count = 0;
+    for (int i = from; i < lines.size(); ++i) {
+        if (used + lines[i] > height)
+            break;
+        used += lines[i];
+        ++count;
+    }
+    return count;
+}
+
+int DPRowInfo::HeightOf(int column, int from, int to) const
+{
+    const QList<int>& lines = m_columns[column].lineHeights;
+    int height = 0;
+    for (int i = from; i < to && i < lines.size(); ++i)
+        height += lines[i];
+    return height;
+}
+
+// ---- DPRow -----------------------------------------------------------------------
+
+DPRow::DPRow() = default;
+
+DPRow::DPRow(long id, const QString& name)
+    : m_nId(id)
+    , m_strName(name)
+{
+}
+
+DPRow::~DPRow() = default;
+
+void DPRow::SetId(long id, const QString& name)
+{
+    m_nId = id;
+    m_strName = name;
+}
+
+QString DPRow::GetName() const
+{
+    return m_strName;
+}
+
+QString DPRow::GetType() const
+{
+    return FolionLoadString(15309);
+}
+
+DPObject* DPRow::GetParentObject() const
+{
+    return m_pSection;
+}
+
+Folion* DPRow::GetPrint() const
+{
+    return m_pSection ? m_pSection->GetPrint() : nullptr;
+}
+
+void DPRow::ColumnAdd(DPColumn& column, long id, const DPSize& size, const QString& name)
+{
+    if (m_columns.size() >= maxColumns)
+        throw DGenericException(FolionLoadString(15300).arg(maxColumns).arg(name));
+    column.SetId(id, name);
+    column.SetSize(size);
+    ColumnAdd(&column);
+}
+
+void DPRow::ColumnAdd(DPColumn* column)
+{
+    if (m_columns.size() >= maxColumns)
+        throw DGenericException(FolionLoadString(15300).arg(maxColumns).arg(column->GetName()));
+    column->SetRow(this);
+    m_columns.append(column);
+    m_nArrange = 0;
+}
+
+DPColumn* DPRow::ColumnFind(long id) const
+{
+    for (DPColumn* column : m_columns)
+        if (column->GetId() == id)
+            return column;
+    return nullptr;
+}
+
+int DPRow::ColumnIndex(const DPColumn* column) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i] == column)
+            return i;
+    return -1;
+}
+
+void DPRow::ColumnSetSize(DPColumn& column, const DPSize& size)
+{
+    Folion* print = GetPrint();
+    if (size.IsReference() && (!print || print->CheckWidthLoop(size, this, &column)))
+        throw DGenericException(FolionLoadString(15301));
+    column.SetSize(size);
+    m_nArrange = 0;
+}
+
+bool DPRow::ColumnRange(long first, long last, int& from, int& to) const
+{
+    from = -1;
+    to = -1;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (from < 0 && m_columns[i]->GetId() == first)
+            from = i;
+        if (to < 0 && m_columns[i]->GetId() == last)
+            to = i;
+    }
+    if (from < 0 || to < 0)
+        return false;
+    if (from > to)
+        std::swap(from, to);
+    return true;
+}
+
+void DPRow::RemoveAll()
+{
+    m_columns.clear();
+    m_heads.clear();
+    m_feet.clear();
+    m_nArrange = 0;
+}
+
+void DPRow::HeadAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name)
+{
+    element.SetId(id, name);
+    element.SetSize(size);
+    element.SetRow(this);
+    m_heads.append(&element);
+}
+
+void DPRow::FootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name)
+{
+    element.SetId(id, name);
+    element.SetSize(size);
+    element.SetRow(this);
+    m_feet.append(&element);
+}
+
+void DPRow::ResetArrange()
+{
+    m_nArrange = 0;
+}
+
+int DPRow::GetColumnWidth(const DPColumn* column) const
+{
+    const DPSize& size = column->GetSize();
+    if (size.IsValue())
+        return size.GetValue();
+    Folion* print = GetPrint();
+    if (!print)
+        return -1;
+    DPRow* target = print->GetRow(const_cast<DPRow*>(this), size);
+    int from = 0, to = 0;
+    if (!target || !target->ColumnRange(size.GetFirstColumn(), size.GetLastColumn(), from, to))
+        return -1;
+    if (print->CheckWidthLoop(size, const_cast<DPRow*>(this), const_cast<DPColumn*>(column)))
+        return -1;
+    if (target->m_nArrange == 0)
+        target->ArrangeColumn();
+    if (target->m_nArrange == 1) {
+        int sum = 0;
+        for (int i = from; i <= to; ++i)
+            sum += std::max(0, target->m_width.value(i));
+        return target->m_pSection ? target->m_pSection->PixelToMetric(sum) : sum;
+    }
+    int sum = 0;
+    for (int i = from; i <= to; ++i) {
+        const int width = target->GetColumnWidth(target->m_columns[i]);
+        if (width < 0)
+            return -1;
+        sum += width;
+    }
+    return sum;
+}
+
+void DPRow::ArrangeColumn()
+{
+    if (m_nArrange != 0 || !m_pSection)
+        return;
+    m_nArrange = 2;
+    const DPSection& section = *m_pSection;
+    int leftMargin = 0, rightMargin = 0;
+    if (DAvedeer* printer = GetPrint() ? GetPrint()->GetPrinter() : nullptr) {
+        leftMargin = section.MetricToPixel(printer->GetPaginateLeftRowMargin());
+        rightMargin = section.MetricToPixel(printer->GetPaginateRightRowMargin());
+    }
+    const int count = static_cast<int>(m_columns.size());
+    QList<int> widths(count, -1);
+    int automatic = 0, fixed = 0;
+    for (int i = 0; i < count; ++i) {
+        const int twips = GetColumnWidth(m_columns[i]);
+        widths[i] = twips > 0 ? section.MetricToPixel(twips) : twips;
+        if (widths[i] < 0)
+            ++automatic;
+        else
+            fixed += widths[i];
+    }
+    const QRect area = section.GetDrawRect();
+    const int available = area.width() - leftMargin - rightMargin;
+
+    // The free width goes to the automatic columns; the leftmost takes what the
+    // integer division leaves over, so the width is used exactly.
+    auto distribute = [&]() {
+        const int free = available - fixed;
+        const int share = free / (automatic < 2 ? 1 : automatic);
+        int met = 0;
+        for (int i = count - 1; i >= 0; --i) {
+            if (widths[i] >= 0)
+                continue;
+            if (share < 0) {
+                widths[i] = 0;
+                continue;
+            }
+            ++met;
+            widths[i] = met == automatic ? free - (automatic - 1) * share : share;
+        }
+    };
+    QList<bool> wasAutomatic(count);
+    for (int i = 0; i < count; ++i)
+        wasAutomatic[i] = widths[i] < 0;
+    distribute();
+    // A column too narrow for its margins is hidden; the automatic columns to its
+    // left share the free width again.
+    for (int pass = 0; pass < count; ++pass) {
+        int hidden = -1;
+        for (int i = count - 1; i >= 0; --i) {
+            if (widths[i] <= 0)
+                continue;
+            const QRect margin = m_columns[i]->GetPixelMargin();
+            if (widths[i] - margin.left() - margin.right() <= 0) {
+                hidden = i;
+                break;
+            }
+        }
+        if (hidden < 0)
+            break;
+        const bool hiddenAutomatic = wasAutomatic[hidden];
+        widths[hidden] = 0;
+        wasAutomatic[hidden] = false;
+        automatic = 0;
+        fixed = 0;
+        for (int i = 0; i < count; ++i) {
+            if (wasAutomatic[i] && (!hiddenAutomatic || i < hidden)) {
+                widths[i] = -1;
+                ++automatic;
+            } else {
+                fixed += std::max(0, widths[i]);
+            }
+        }
+        if (automatic == 0)
+            break;
+        distribute();
+    }
+    m_left.resize(count);
+    m_width.resize(count);
+    int x = area.left() + leftMargin;
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        m_left[i] = x;
+        m_width[i] = std::max(0, widths[i]);
+        x += m_width[i];
+        total += m_width[i];
+    }
+    m_nStart = area.left() + leftMargin;
+    if (count == 0) {
+        total = area.width();
+    } else if (m_nAlign == 1 || m_nAlign == 2) {
+        const int free = available - total;
+        if (free > 0) {
+            const int move = m_nAlign == 2 ? free : free / 2;
+            for (int& left : m_left)
+                left += move;
+            m_nStart += move;
+        }
+    }
+    m_nTotal = total;
+    m_nArrange = 1;
+}
+
+int DPRow::IsProperty(int mask) const
+{
+    if (DPObject::IsProperty(mask))
+        return 1;
+    for (DPColumn* column : m_columns)
+        if (column->IsProperty(mask))
+            return 1;
+    for (DPHeadFoot* element : m_heads)
+        if (element->IsProperty(mask))
+            return 1;
+    for (DPHeadFoot* element : m_feet)
+        if (element->IsProperty(mask))
+            return 1;
+    return 0;
+}
+
+void DPRow::SetUsed()
+{
+    DPObject::SetUsed();
+    for (DPColumn* column : m_columns)
+        column->SetUsed();
+    for (DPHeadFoot* element : m_heads)
+        element->SetUsed();
+    for (DPHeadFoot* element : m_feet)
+        element->SetUsed();
+}
+
+void DPRow::LoadFromXML(const DXMLNodePtr& node)
+{
+    QString name;
+    if (DXMLGetAttrib(node, "name", name))
+        m_strName = name;
+    long align = 0;
+    if (DXMLGetValue(node, "Align", align) && align >= 0 && align <= 2)
+        m_nAlign = static_cast<int>(align);
+    DPBorder border;
+    if (border.XMLLoad(node, "Border"))
+        m_border = border;
+    for (const DXMLNodePtr& child : DXMLSelect(node, "Column")) {
+        long id = 0;
+        DXMLGetAttrib(child, "id", id);
+        if (id == 0)
+            continue;
+        if (DPColumn* column = ColumnFind(id))
+            column->LoadFromXML(child);
+    }
+    for (const char* kind : {"Head", "Foot"}) {
+        const QList<DPHeadFoot*>& list = qstrcmp(kind, "Head") == 0 ? m_heads : m_feet;
+        for (const DXMLNodePtr& child : DXMLSelect(node, kind)) {
+            long id = 0;
+            DXMLGetAttrib(child, "id", id);
+            if (id == 0)
+                continue;
+            for (DPHeadFoot* element : list) {
+                if (element->GetId() == id) {
+                    element->LoadFromXML(child);
+                    break;
+                }
+            }
+        }
+    }
+    m_nArrange = 0;
+}
+
+void DPRow::SaveToXML(const DXMLNodePtr& node)
+{
+    DXMLSetAttrib(node, "name", m_strName);
+    DXMLSetValue(node, "Align", long(m_nAlign));
+    m_border.XMLWrite(node, "Border");
+    for (DPColumn* column : m_columns) {
+        const DXMLNodePtr child = DXMLCreate(node, "Column");
+        DXMLSetAttrib(child, "id", column->GetId());
+        column->SaveToXML(child);
+    }
+    for (DPHeadFoot* element : m_heads) {
+        const DXMLNodePtr child = DXMLCreate(node, "Head");
+        DXMLSetAttrib(child, "id", element->GetId());
+        element->SaveToXML(child);
+    }
+    for (DPHeadFoot* element : m_feet) {
+        const DXMLNodePtr child = DXMLCreate(node, "Foot");
+        DXMLSetAttrib(child, "id", element->GetId());
+        element->SaveToXML(child);
+    }
+}
+
+void DPRow::SerializeProperty(DArchive& ar, unsigned version)
+{
+    if (ar.IsStoring()) {
+        ar << quint8(5) << qint32(m_nAlign);
+        m_border.Serialize(ar);
+        qint32 count = 0;
+        for (DPColumn* column : m_columns)
+            if (column->IsProperty(propertyCustom))
+                ++count;
+        ar << count;
+        for (DPColumn* column : m_columns) {
+            if (!column->IsProperty(propertyCustom))
+                continue;
+            ar << qint32(column->GetId());
+            const long position = ar.BeginSession();
+            column->SerializeProperty(ar, version);
+            ar.EndSession(position);
+        }
+    } else {
+        quint8 record = 0;
+        if (version > 102)
+            ar >> record;
+        qint32 align = 0;
+        ar >> align;
+        m_nAlign = (align >= 0 && align <= 2) ? align : 0;
+        m_border.Serialize(ar);
+        qint32 count = 0;
+        ar >> count;
+        for (qint32 i = 0; i < count; ++i) {
+            qint32 id = 0;
+            ar >> id;
+            const long length = ar.ReadSession();
+            DPColumn* column = ColumnFind(id);
+            if (!column) {
+                ar.SkipSession(length);
+                continue;
+            }
+            column->SerializeProperty(ar, version);
+            column->SetProperty(propertyCustom);
+        }
+        m_nArrange = 0;
+    }
+}
+
+// ---- DPSection -------------------------------------------------------------------
+
+DPSection::DPSection() = default;
+
+DPSection::DPSection(long id, const QString& name)
+    : m_nId(id)
+    , m_strName(name)
+{
+}
+
+DPSection::~DPSection() = default;
+
+void DPSection::SetId(long id, const QString& name)
+{
+    m_nId = id;
+    m_strName = name;
+}
+
+QString DPSection::GetName() const
+{
+    return m_strName;
+}
+
+QString DPSection::GetType() const
+{
+    return FolionLoadString(15308);
+}
+
+DPObject* DPSection::GetParentObject() const
+{
+    return m_pPrint;
+}
+
+void DPSection::RowAdd(DPRow& row, long id, const QString& name)
+{
+    row.SetId(id, name);
+    RowAdd(&row);
+}
+
+void DPSection::RowAdd(DPRow* row)
+{
+    row->SetSection(this);
+    m_rows.append(row);
+}
+
+DPRow* DPSection::RowFind(long id) const
+{
+    for (DPRow* row : m_rows)
+        if (row->GetId() == id)
+            return row;
+    return nullptr;
+}
+
+void DPSection::RemoveAll()
+{
+    for (DPRow* row : m_rows)
+        row->RemoveAll();
+    m_rows.clear();
+}
+
+void DPSection::LoadAvedeer(int ppi, const QSize& physicalPixels)
+{
+    m_nPPI = ppi;
+    m_physical = physicalPixels;
+    for (DPRow* row : m_rows)
+        row->ResetArrange();
+}
+
+QRect DPSection::GetDrawRect() const
+{
+    const int left = MetricToPixel(m_margins.left());
+    const int top = MetricToPixel(m_margins.top());
+    const int right = MetricToPixel(m_margins.right());
+    const int bottom = MetricToPixel(m_margins.bottom());
+    return QRect(left, top, std::max(0, m_physical.width() - left - right),
+        std::max(0, m_physical.height() - top - bottom));
+}
+
+int DPSection::IsProperty(int mask) const
+{
+    if (DPObject::IsProperty(mask))
+        return 1;
+    for (DPRow* row : m_rows)
+        if (row->IsProperty(mask))
+            return 1;
+    return 0;
+}
+
+void DPSection::LoadFromXML(const DXMLNodePtr& node)
+{
+    QString name;
+    if (DXMLGetAttrib(node, "name", name))
+        m_strName = name;
+    QRect margins;
+    if (DXMLGetValue(node, "Margin", margins))
+        m_margins = QRect(QPoint(margins.left(), margins.top()),
+            QPoint(margins.right() + 1, margins.bottom() + 1));
+    bool landscape = false;
+    if (DXMLGetValue(node, "Landscape", landscape))
+        m_nOrientation = landscape ? 2 : 1;
+    bool newPage = false;
+    if (DXMLGetValue(node, "NewPage", newPage))
+        m_bNewPage = newPage;
+    for (const DXMLNodePtr& child : DXMLSelect(node, "Row")) {
+        long id = 0;
+        DXMLGetAttrib(child, "id", id);
+        if (id == 0)
+            continue;
+        if (DPRow* row = RowFind(id))
+            row->LoadFromXML(child);
+    }
+}
+
+void DPSection::SaveToXML(const DXMLNodePtr& node)
+{
+    DXMLSetAttrib(node, "name", m_strName);
+    DXMLSetValue(node, "Margin",
+        QRect(QPoint(m_margins.left(), m_margins.top()),
+            QPoint(m_margins.right() - 1, m_margins.bottom() - 1)));
+    DXMLSetValue(node, "Landscape", m_nOrientation == 2);
+    DXMLSetValue(node, "NewPage", m_bNewPage);
+    for (DPRow* row : m_rows) {
+        const DXMLNodePtr child = DXMLCreate(node, "Row");
+        DXMLSetAttrib(child, "id", row->GetId());
+        row->SaveToXML(child);
+    }
+}
+
+void DPSection::SerializeProperty(DArchive& ar, unsigned version)
+{
+    if (ar.IsStoring()) {
+        ar << quint8(1) << qint32(m_nOrientation) << qint32(m_margins.left())
+           << qint32(m_margins.top()) << qint32(m_margins.right()) << qint32(m_margins.bottom())
+           << quint8(m_bNewPage ? 1 : 0);
+        qint32 count = 0;
+        for (DPRow* row : m_rows)
+            if (row->IsProperty(propertyCustom))
+                ++count;
+        ar << count;
+        for (DPRow* row : m_rows) {
+            if (!row->IsProperty(propertyCustom))
+                continue;
+            ar << qint32(row->GetId());
+            const long position = ar.BeginSession();
+            row->SerializeProperty(ar, version);
+            ar.EndSession(position);
+        }
+    } else {
+        quint8 record = 0;
+        if (version > 102)
+            ar >> record;
+        qint32 orientation = 1, left = 0, top = 0, right = 0, bottom = 0;
+        quint8 newPage = 0;
+        ar >> orientation >> left >> top >> right >> bottom >> newPage;
+        m_nOrientation = orientation == 2 ? 2 : 1;
+        m_margins = QRect(QPoint(left, top), QPoint(right, bottom));
+        m_bNewPage = newPage != 0;
+        qint32 count = 0;
+        ar >> count;
+        for (qint32 i = 0; i < count; ++i) {
+            qint32 id = 0;
+            ar >> id;
+            const long length = ar.ReadSession();
+            DPRow* row = RowFind(id);
+            if (!row) {
+                ar.SkipSession(length);
+                continue;
+            }
+            row->SerializeProperty(ar, version);
+            row->SetProperty(propertyCustom);
+        }
+    }
+}

@@ -1,0 +1,638 @@
+// The printer object's side of a print run. Processing (interface thread) writes
+// each record into a buffer that goes to the process file in pieces of about 4 KB,
+// always ending on a record boundary; the flushed length is published under the
+// page-store lock and the pagination thread, waiting on m_recordsReady, reads only
+// what was published. Pages go the other way: the thread writes a page record to
+// the page file and only then appends its position to the page index under the
+// same lock, waking m_pagesReady, so a reader never sees a half-written page.
+
+#include "paginate/DPaginateThread.h"
+
+#include <folion/DAvedeer.h>
+#include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
+#include <folion/DPSection.h>
+#include <folion/Folion.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DException.h>
+#include <kernix/DState.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QEventLoop>
+
+namespace {
+
+// The signature of the saved layout state: the library's name and the maker notice.
+const char* const kStateSignature = "Folion (C)opyright Brontel Srl";
+constexpr qsizetype kFlushSize = 4096;
+
+QSize SheetPixels(const QPageSize& size, int orientation, int ppi)
+{
+    QSize points = size.sizePoints();
+    if (orientation == 2)
+        points.transpose();
+    return QSize(
+        DPMetricToPixel(points.width() * 20, ppi), DPMetricToPixel(points.height() * 20, ppi));
+}
+
+} // namespace
+
+DAvedeer::DAvedeer(QObject* parent)
+    : QObject(parent)
+{
+}
+
+DAvedeer::~DAvedeer()
+{
+    StopThread();
+    CloseStores();
+    for (Folion* print : m_prints)
+        print->SetPrinter(nullptr);
+}
+
+QString DAvedeer::GetType() const
+{
+    return QStringLiteral("Stampante");
+}
+
+void DAvedeer::PrintAdd(Folion* print)
+{
+    print->SetPrinter(this);
+    m_prints.append(print);
+}
+
+Folion* DAvedeer::PrintFind(long id) const
+{
+    for (Folion* print : m_prints)
+        if (print->GetId() == id)
+            return print;
+    return nullptr;
+}
+
+void DAvedeer::PrintRemoveAll()
+{
+    StopThread();
+    for (Folion* print : m_prints)
+        print->SetPrinter(nullptr);
+    m_prints.clear();
+}
+
+DPFont DAvedeer::GetFont(const DPFont& font) const
+{
+    if (font.IsHead())
+        return m_headFont;
+    if (font.IsDefault())
+        return m_defaultFont;
+    return font;
+}
+
+void DAvedeer::RowMargin(int left, int right)
+{
+    m_nRowMarginLeft = left;
+    m_nRowMarginRight = right;
+}
+
+int DAvedeer::IsProperty(int mask) const
+{
+    if (DPObject::IsProperty(mask))
+        return 1;
+    for (Folion* print : m_prints)
+        if (print->IsProperty(mask))
+            return 1;
+    return 0;
+}
+
+// ---- saved state ------------------------------------------------------------------
+
+void DAvedeer::SaveState(DState& state)
+{
+    // The new state is built apart: the caller's state changes only when the whole
+    // stream was written.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        ar << QString::fromLatin1(kStateSignature) << quint32(stateVersion);
+        ar << qint32(m_nOrientation) << qint32(m_nPPI);
+        m_headFont.Serialize(ar);
+        m_defaultFont.Serialize(ar);
+        ar << qint32(m_pageSize.id()) << qint32(m_languages.size());
+        for (const QString& language : m_languages)
+            ar << language;
+        qint32 count = 0;
+        for (Folion* print : m_prints)
+            if (print->IsProperty(propertyCustom))
+                ++count;
+        ar << count;
+        for (Folion* print : m_prints) {
+            if (!print->IsProperty(propertyCustom))
+                continue;
+            ar << qint32(print->GetId());
+            const long position = ar.BeginSession();
+            print->SerializeProperty(ar, stateVersion);
+            ar.EndSession(position);
+        }
+        ar.Flush();
+        if (ar.status() != QDataStream::Ok)
+            throw DGenericException(FolionLoadString(15311).arg(QString()));
+    }
+    state.SetData(bytes.constData(), static_cast<unsigned>(bytes.size()));
+    ResetProperty(propertyChanged);
+}
+
+void DAvedeer::LoadState(DState& state)
+{
+    if (state.IsEmpty()) {
+        ResetProperty(propertyCustom | propertyChanged);
+        return;
+    }
+    std::unique_ptr<unsigned char[]> data;
+    unsigned size = 0;
+    state.GetData(data, size);
+    QByteArray bytes(reinterpret_cast<const char*>(data.get()), size);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    QString signature;
+    ar >> signature;
+    if (signature != QLatin1String(kStateSignature))
+        return;
+    quint32 version = 0;
+    ar >> version;
+    if (version < 100 || version > stateVersion)
+        return;
+    qint32 orientation = 1, ppi = 600;
+    ar >> orientation >> ppi;
+    m_nOrientation = orientation == 2 ? 2 : 1;
+    if (ppi >= 72 && ppi <= 4800)
+        m_nPPI = ppi;
+    m_headFont.Serialize(ar);
+    m_defaultFont.Serialize(ar);
+    qint32 pageSize = 0, languages = 0;
+    ar >> pageSize >> languages;
+    if (pageSize >= 0 && pageSize <= QPageSize::LastPageSize && pageSize != QPageSize::Custom)
+        m_pageSize = QPageSize(QPageSize::PageSizeId(pageSize));
+    if (languages < 0 || languages > 100)
+        throw DArchiveException(DArchiveException::badData);
+    QStringList list;
+    for (qint32 i = 0; i < languages; ++i) {
+        QString language;
+        ar >> language;
+        list << language;
+    }
+    m_languages = list;
+    qint32 count = 0;
+    ar >> count;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 id = 0;
+        ar >> id;
+        const long length = ar.ReadSession();
+        Folion* print = PrintFind(id);
+        if (!print) {
+            ar.SkipSession(length);
+            continue;
+        }
+        print->SerializeProperty(ar, version);
+        print->SetProperty(propertyCustom);
+    }
+}
+
+// ---- stores ----------------------------------------------------------------------
+
+void DAvedeer::OpenStores()
+{
+    CloseStores();
+    m_processFile.Open(QStringLiteral("$prn"));
+    m_pageFile.Open(QStringLiteral("$ant"));
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_nProcessFlushed = 0;
+    m_nPageWritten = 0;
+    m_bProcessEnded = false;
+    m_pageIndex.clear();
+    m_processBuffer.clear();
+}
+
+void DAvedeer::CloseStores()
+{
+    m_processFile.Close();
+    m_pageFile.Close();
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_pageIndex.clear();
+}
+
+void DAvedeer::FlushProcess(bool force)
+{
+    if (m_processBuffer.size() < kFlushSize && !force)
+        return;
+    qint64 position = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        position = m_nProcessFlushed;
+    }
+    if (!m_processBuffer.isEmpty()
+        && m_processFile.WriteAt(position, m_processBuffer.constData(), m_processBuffer.size())
+            != m_processBuffer.size())
+        throw DGenericException(FolionLoadString(15304).arg(m_processFile.GetFilePath()));
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nProcessFlushed += m_processBuffer.size();
+    }
+    m_processBuffer.clear();
+    m_recordsReady.notify_all();
+}
+
+QByteArray DAvedeer::WaitRecords(qint64 from, bool& ended)
+{
+    qint64 end = 0;
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_recordsReady.wait(
+            lock, [&] { return m_nProcessFlushed > from || m_bProcessEnded || m_bCancel.load(); });
+        if (m_bCancel.load())
+            throw DPCancelException();
+        end = m_nProcessFlushed;
+        ended = m_bProcessEnded && end == from;
+    }
+    QByteArray data;
+    if (end > from) {
+        data.resize(end - from);
+        if (m_processFile.ReadAt(from, data.data(), data.size()) != data.size())
+            throw DGenericException(FolionLoadString(15304).arg(m_processFile.GetFilePath()));
+    }
+    return data;
+}
+
+void DAvedeer::ResetPageIndex()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_pageIndex.clear();
+}
+
+void DAvedeer::StorePage(DPPage& page, QPicture picture, qint32 document, qint32 section,
+    qint32 row, const QRect& margins, const QSize&)
+{
+    QByteArray record;
+    {
+        QBuffer buffer(&record);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        const QByteArray image(picture.data(), picture.size());
+        ar << qint32(image.size());
+        ar.Write(image.constData(), image.size());
+        ar << document << section << row;
+        ar << qint32(margins.left()) << qint32(margins.top()) << qint32(margins.right())
+           << qint32(margins.bottom());
+        const QList<DPPagePart>& parts = page.GetParts();
+        ar << qint32(parts.size());
+        for (const DPPagePart& part : parts)
+            ar << quint8(part.kind) << part.id << part.extent;
+        ar.Flush();
+    }
+    const qint64 position = m_nPageWritten;
+    if (m_pageFile.WriteAt(position, record.constData(), record.size()) != record.size())
+        throw DGenericException(FolionLoadString(15304).arg(m_pageFile.GetFilePath()));
+    m_nPageWritten += record.size();
+    int pages = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_pageIndex.append(position);
+        pages = static_cast<int>(m_pageIndex.size());
+    }
+    if (pages == 1 && m_nFirstPageTime.load() < 0)
+        m_nFirstPageTime = m_timer.elapsed();
+    m_pagesReady.notify_all();
+    Q_EMIT PaginateStateChange(eventPageStored, pages);
+}
+
+int DAvedeer::GetTotalPage() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return static_cast<int>(m_pageIndex.size());
+}
+
+int DAvedeer::LoadPage(int page, DPMemPage& memPage) const
+{
+    memPage.Clear();
+    qint64 position = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (page <= 0 || page > m_pageIndex.size())
+            return 0;
+        position = m_pageIndex[page - 1];
+    }
+    auto& file = const_cast<DPPhysicalFile&>(m_pageFile);
+    DPLogicalFile reader;
+    reader.Open(&file, QIODevice::ReadOnly);
+    reader.seek(position);
+    DArchive ar(&reader, DArchive::load);
+    qint32 size = 0;
+    ar >> size;
+    if (size < 0 || size > file.GetLength())
+        throw DArchiveException(DArchiveException::badData);
+    QByteArray image(size, Qt::Uninitialized);
+    ar.ReadExact(image.data(), size);
+    memPage.m_picture.setData(image.constData(), static_cast<uint>(image.size()));
+    memPage.m_nPage = page;
+    qint32 l = 0, t = 0, r = 0, b = 0, parts = 0;
+    ar >> memPage.m_nDocument >> memPage.m_nSection >> memPage.m_nRow >> l >> t >> r >> b >> parts;
+    memPage.m_margins = QRect(QPoint(l, t), QPoint(r, b));
+    for (qint32 i = 0; i < parts && i < 10000; ++i) {
+        DPPagePart part;
+        ar >> part.kind >> part.id >> part.extent;
+        memPage.m_parts.append(part);
+    }
+    if (Folion* print = PrintFind(memPage.m_nDocument)) {
+        if (DPSection* section = print->SectionFind(memPage.m_nSection)) {
+            memPage.m_pageSize = section->GetPageSize();
+            memPage.m_physicalSize = section->GetPhysicalPageSize();
+            memPage.m_nPPIx = section->GetPPIx();
+            memPage.m_nPPIy = section->GetPPIy();
+            memPage.m_nOrientation = static_cast<quint16>(section->GetOrientation());
+        }
+    }
+    return 1;
+}
+
+// ---- printing ------------------------------------------------------------------------
+
+void DAvedeer::SetState(State state)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_state = state;
+    }
+    m_pagesReady.notify_all();
+    m_recordsReady.notify_all();
+}
+
+QString DAvedeer::GetErrorMessage() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_strError;
+}
+
+void DAvedeer::StopThread()
+{
+    if (!m_thread)
+        return;
+    m_bCancel = true;
+    m_recordsReady.notify_all();
+    m_thread->wait();
+    m_thread.reset();
+}
+
+void DAvedeer::PreparePrinting()
+{
+    StopThread();
+    m_bCancel = false;
+    m_nFirstPageTime = -1;
+    m_timer.start();
+    m_strError.clear();
+    m_bUseTotalPages = false;
+    for (Folion* print : m_prints) {
+        print->Define();
+        for (int s = 0; s < print->SectionCount(); ++s) {
+            DPSection* section = print->SectionGet(s);
+            section->LoadAvedeer(
+                m_nPPI, SheetPixels(m_pageSize, section->GetOrientation(), m_nPPI));
+        }
+        for (int h = 0; h < print->HeadFootCount(); ++h)
+            if (print->HeadFootGet(h)->UsesTotalPages())
+                m_bUseTotalPages = true;
+    }
+    OpenStores();
+    m_bookmarkData.RemoveAll();
+    for (Folion* print : m_prints) {
+        print->OnProcessInit();
+        for (int s = 0; s < print->SectionCount(); ++s) {
+            DPSection* section = print->SectionGet(s);
+            for (int r = 0; r < section->RowCount(); ++r) {
+                DPRow* row = section->RowGet(r);
+                for (int c = 0; c < row->ColumnCount(); ++c)
+                    row->ColumnGet(c)->OnProcessInit();
+                for (DPHeadFoot* element : row->GetHeads())
+                    element->OnProcessInit();
+                for (DPHeadFoot* element : row->GetFeet())
+                    element->OnProcessInit();
+                for (DPHeadFoot* element : row->GetHeads())
+                    if (element->UsesTotalPages())
+                        m_bUseTotalPages = true;
+                for (DPHeadFoot* element : row->GetFeet())
+                    if (element->UsesTotalPages())
+                        m_bUseTotalPages = true;
+            }
+        }
+    }
+    m_state = stateRunning;
+    m_thread = std::make_unique<DPPaginateThread>(*this);
+    m_thread->start(QThread::LowestPriority);
+
+    m_bInProcess = true;
+    m_bNextLocked = false;
+    m_bLastWasRow = false;
+    m_bRowData = false;
+    m_pProcessSection = nullptr;
+    m_pProcessRow = nullptr;
+    try {
+        for (Folion* print : m_prints) {
+            m_pProcessPrint = print;
+            m_pProcessSection = nullptr;
+            m_pProcessRow = nullptr;
+            print->OnProcess();
+        }
+        WriteRecordHeader(recordEnd);
+        FlushProcess(true);
+    } catch (const DPCancelException&) {
+        m_bInProcess = false;
+        Cancel();
+    } catch (...) {
+        m_bInProcess = false;
+        StopThread();
+        m_state = stateFailed;
+        throw;
+    }
+    m_bInProcess = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_bProcessEnded = true;
+    }
+    m_recordsReady.notify_all();
+    WaitPage(1);
+}
+
+bool DAvedeer::WaitPage(int page)
+{
+    while (true) {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_pagesReady.wait_for(lock, std::chrono::milliseconds(20),
+                [&] { return m_pageIndex.size() >= page || m_state.load() >= stateEnded; });
+            if (m_pageIndex.size() >= page)
+                return true;
+            if (m_state.load() >= stateEnded)
+                return false;
+        }
+        // The window stays responsive while the pages come.
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+DAvedeer::State DAvedeer::WaitEnd()
+{
+    while (m_state.load() < stateEnded) {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_pagesReady.wait_for(
+                lock, std::chrono::milliseconds(20), [&] { return m_state.load() >= stateEnded; });
+        }
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    if (m_thread)
+        m_thread->wait();
+    return m_state.load();
+}
+
+void DAvedeer::Cancel()
+{
+    m_bCancel = true;
+    m_recordsReady.notify_all();
+}
+
+void DAvedeer::EndAvedeing()
+{
+    StopThread();
+    CloseStores();
+    m_state = stateIdle;
+}
+
+// ---- producing calls ------------------------------------------------------------------
+
+void DAvedeer::WriteRecordHeader(quint8 kind)
+{
+    m_bLastWasRow = false;
+    m_processBuffer.append(char(kind));
+}
+
+void DAvedeer::SectionUse(DPSection* section)
+{
+    if (!section || !m_bInProcess)
+        return;
+    if (m_bCancel.load())
+        throw DPCancelException();
+    section->SetUsed();
+    m_pProcessSection = section;
+    m_pProcessRow = nullptr;
+    QBuffer buffer(&m_processBuffer);
+    buffer.open(QIODevice::Append);
+    DArchive ar(&buffer, DArchive::store);
+    ar << quint8(recordSection) << qint32(section->GetPrint()->GetId()) << qint32(section->GetId());
+    m_bLastWasRow = false;
+}
+
+void DAvedeer::RowUse(DPRow* row, int)
+{
+    if (!row || !m_bInProcess || row == m_pProcessRow)
+        return;
+    if (row->GetSection() != m_pProcessSection)
+        SectionUse(row->GetSection());
+    row->SetUsed();
+    m_pProcessRow = row;
+}
+
+void DAvedeer::RowSetData()
+{
+    m_bRowData = true;
+}
+
+void DAvedeer::RowPrint()
+{
+    // A row is written only when some column gave it data.
+    if (!m_pProcessRow || !m_bInProcess || !m_bRowData)
+        return;
+    if (m_bCancel.load())
+        throw DPCancelException();
+    DPRow* row = m_pProcessRow;
+    QBuffer buffer(&m_processBuffer);
+    buffer.open(QIODevice::Append);
+    DArchive ar(&buffer, DArchive::store);
+    ar << quint8(recordRow) << qint32(row->GetPrint()->GetId())
+       << qint32(row->GetSection()->GetId()) << qint32(row->GetId())
+       << quint8(m_bNextLocked ? rowLocked : 0);
+    m_bNextLocked = false;
+    m_bLastWasRow = true;
+    for (int c = 0; c < row->ColumnCount(); ++c)
+        row->ColumnGet(c)->ProcessWrite(ar);
+    // The values of the row's data heads and feet travel with every instance, so
+    // that the lines show the latest value whenever they are printed.
+    for (DPHeadFoot* element : row->GetHeads())
+        element->ProcessWrite(ar);
+    for (DPHeadFoot* element : row->GetFeet())
+        element->ProcessWrite(ar);
+    m_bRowData = false;
+    buffer.close();
+    FlushProcess(false);
+}
+
+void DAvedeer::RowLock()
+{
+    // Only a row that follows a row can be kept with it.
+    if (m_bInProcess && m_bLastWasRow)
+        m_bNextLocked = true;
+}
+
+void DAvedeer::PagePrint()
+{
+    if (!m_bInProcess)
+        return;
+    WriteRecordHeader(recordPage);
+}
+
+const char* const DAvedeer::s_lpszDocumentMapIndexName = "_mappadocumento";
+
+int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
+{
+    const int entry = m_bookmarkData.AddIndex(DPBookmarkData::NumeraKey(name), text, level);
+    if (!m_bInProcess)
+        return entry;
+    DPNumeraIndiceElement_t element;
+    m_bookmarkData.GetIndex(entry, element);
+    QBuffer buffer(&m_processBuffer);
+    buffer.open(QIODevice::Append);
+    DArchive ar(&buffer, DArchive::store);
+    ar << quint8(recordBookmark) << qint32(element.bookmark);
+    m_bLastWasRow = false;
+    return entry;
+}
+
+int DAvedeer::DocumentMapAdd(const QString& text, int level)
+{
+    return IndexAdd(QString::fromLatin1(s_lpszDocumentMapIndexName), text, level);
+}
+
+void DAvedeer::PageSetNumber(int number)
+{
+    if (!m_bInProcess)
+        return;
+    QBuffer buffer(&m_processBuffer);
+    buffer.open(QIODevice::Append);
+    DArchive ar(&buffer, DArchive::store);
+    ar << quint8(recordPageNumber) << qint32(number);
+    m_bLastWasRow = false;
+}
+
+void DAvedeer::UseTotalPages()
+{
+    // Read by the pagination thread when its first pass ends.
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_bUseTotalPages = true;
+}
+
+void DAvedeer::ProcessCancel()
+{
+    throw DPCancelException();
+}

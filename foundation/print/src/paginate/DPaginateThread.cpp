@@ -1,0 +1,602 @@
+// Pagination. Each row instance is read into the columns' pagination copies,
+// measured, and placed: when it does not fit above the page foot (and the band
+// reserved for the carried totals), the lines that fit are drawn, the page is
+// closed with its carried totals, and the rest goes on the next page after its
+// heads. The running totals take each instance exactly once, when its first
+// part is placed, whether or not the cell prints anything, so the total carried
+// at a page foot is the sum of the instances placed before it.
+
+#include "paginate/DPaginateThread.h"
+
+#include <folion/DAvedeer.h>
+#include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
+#include <folion/Folion.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DException.h>
+
+#include <QBuffer>
+
+DPPaginateThread::DPPaginateThread(DAvedeer& printer)
+    : m_printer(printer)
+{
+}
+
+void DPPaginateThread::run()
+{
+    try {
+        Paginate(-1);
+        bool twice = false;
+        {
+            std::lock_guard<std::mutex> guard(m_printer.m_lock);
+            twice = m_printer.m_bUseTotalPages;
+        }
+        if (twice) {
+            m_printer.ResetPageIndex();
+            Paginate(m_nLastNumber);
+        }
+        m_printer.SetState(DAvedeer::stateEnded);
+    } catch (const DPCancelException&) {
+        m_printer.SetState(DAvedeer::stateCancelled);
+    } catch (const DException& e) {
+        {
+            std::lock_guard<std::mutex> guard(m_printer.m_lock);
+            m_printer.m_strError = FolionLoadString(15314).arg(e.GetErrorMessage());
+        }
+        m_printer.SetState(DAvedeer::stateFailed);
+    } catch (const std::exception& e) {
+        {
+            std::lock_guard<std::mutex> guard(m_printer.m_lock);
+            m_printer.m_strError = FolionLoadString(15314).arg(QString::fromLocal8Bit(e.what()));
+        }
+        m_printer.SetState(DAvedeer::stateFailed);
+    }
+    if (m_page.IsOpen())
+        m_page.End();
+}
+
+void DPPaginateThread::CheckCancel() const
+{
+    if (m_printer.m_bCancel.load())
+        throw DPCancelException();
+}
+
+void DPPaginateThread::Paginate(int totalPages)
+{
+    m_nTotalPages = totalPages;
+    m_nPage = 0;
+    m_nNextNumber = 0;
+    m_nPhysical = 0;
+    Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassBegins, 0);
+    m_bOpen = false;
+    m_pPrint = nullptr;
+    m_pSection = nullptr;
+    m_pRow = nullptr;
+    m_nCarryFoot = 0;
+    m_pending.clear();
+    const QStringList* languages = &m_printer.GetLanguage();
+    for (Folion* print : m_printer.m_prints) {
+        for (int h = 0; h < print->HeadFootCount(); ++h)
+            print->HeadFootGet(h)->OnPaginateInit(languages);
+        for (int s = 0; s < print->SectionCount(); ++s) {
+            DPSection* section = print->SectionGet(s);
+            for (int r = 0; r < section->RowCount(); ++r) {
+                DPRow* row = section->RowGet(r);
+                row->ResetArrange();
+                for (int c = 0; c < row->ColumnCount(); ++c)
+                    row->ColumnGet(c)->OnPaginateInit();
+                for (DPHeadFoot* element : row->GetHeads())
+                    element->OnPaginateInit(languages);
+                for (DPHeadFoot* element : row->GetFeet())
+                    element->OnPaginateInit(languages);
+            }
+        }
+    }
+    qint64 position = 0;
+    bool done = false;
+    while (!done) {
+        CheckCancel();
+        bool ended = false;
+        QByteArray data = m_printer.WaitRecords(position, ended);
+        if (ended)
+            break;
+        position += data.size();
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        DArchive ar(&buffer, DArchive::load);
+        while (!buffer.atEnd()) {
+            CheckCancel();
+            quint8 kind = 0;
+            ar >> kind;
+            if (kind != DAvedeer::recordRow)
+                PlaceGroup();
+            if (kind == DAvedeer::recordEnd) {
+                done = true;
+                break;
+            }
+            if (kind == DAvedeer::recordPageNumber) {
+                qint32 number = 0;
+                ar >> number;
+                m_nNextNumber = number;
+                continue;
+            }
+            if (kind == DAvedeer::recordBookmark) {
+                qint32 bookmark = 0;
+                ar >> bookmark;
+                m_pending.append(bookmark);
+                continue;
+            }
+            if (kind == DAvedeer::recordPage) {
+                EndRow();
+                if (m_bOpen)
+                    ClosePage();
+                continue;
+            }
+            qint32 documentId = 0, sectionId = 0;
+            ar >> documentId >> sectionId;
+            Folion* print = m_printer.PrintFind(documentId);
+            DPSection* section = print ? print->SectionFind(sectionId) : nullptr;
+            if (!section)
+                throw DArchiveException(DArchiveException::badData);
+            if (kind == DAvedeer::recordSection) {
+                if (section != m_pSection) {
+                    EndRow();
+                    const bool sheetChanges = m_pSection
+                        && (m_pSection->GetOrientation() != section->GetOrientation()
+                            || m_pSection->GetMargin() != section->GetMargin());
+                    if (m_bOpen && (section->GetNewPage() || sheetChanges || print != m_pPrint))
+                        ClosePage();
+                    m_pPrint = print;
+                    m_pSection = section;
+                }
+                continue;
+            }
+            if (kind != DAvedeer::recordRow)
+                throw DArchiveException(DArchiveException::badData);
+            qint32 rowId = 0;
+            quint8 flags = 0;
+            ar >> rowId >> flags;
+            DPRow* row = section->RowFind(rowId);
+            if (!row)
+                throw DArchiveException(DArchiveException::badData);
+            // A row that is not locked to the one before completes the group before it,
+            // which is placed while the columns still hold its last instance.
+            if (!(flags & DAvedeer::rowLocked))
+                PlaceGroup();
+            const qint64 start = buffer.pos();
+            ReadRow(row, ar);
+            m_group.append(Instance {print, section, row, data, start});
+        }
+        if (!done)
+            continue;
+    }
+    PlaceGroup();
+    EndRow();
+    if (!m_pending.isEmpty() && !m_bOpen && m_nPage > 0) {
+        // Marks after the last content belong to the last page.
+        for (int bookmark : m_pending)
+            m_printer.m_bookmarkData.SetBookmarkPage(bookmark, m_nPage, m_nPhysical, m_nY);
+        m_pending.clear();
+    }
+    SetPendingBookmarks();
+    if (m_bOpen)
+        ClosePage();
+    m_nLastNumber = m_nPage;
+    Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassEnded, m_printer.GetTotalPage());
+}
+
+void DPPaginateThread::ReadInstance(const Instance& instance)
+{
+    QByteArray bytes = instance.chunk;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(instance.start);
+    DArchive ar(&buffer, DArchive::load);
+    ReadRow(instance.row, ar);
+}
+
+void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
+{
+    for (int c = 0; c < row->ColumnCount(); ++c)
+        row->ColumnGet(c)->ProcessRead(ar);
+    for (DPHeadFoot* element : row->GetHeads())
+        element->ProcessRead(ar);
+    for (DPHeadFoot* element : row->GetFeet())
+        element->ProcessRead(ar);
+}
+
+void DPPaginateThread::PlaceGroup()
+{
+    if (m_group.isEmpty())
+        return;
+    const QList<Instance> group = std::move(m_group);
+    m_group.clear();
+    if (group.size() > 1) {
+        // Rows locked together begin on one page: when the group does not fit in
+        // what is left, and the page holds something already, it starts a new page.
+        m_pPrint = group[0].print;
+        m_pSection = group[0].section;
+        if (!m_bOpen)
+            OpenPage();
+        int height = 0;
+        DPRowInfo info;
+        for (const Instance& instance : group) {
+            ReadInstance(instance);
+            DPRow* row = instance.row;
+            row->ArrangeColumn();
+            if (row != m_pRow)
+                height += RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
+            info.Reset(row->ColumnCount());
+            for (int c = 0; c < row->ColumnCount(); ++c) {
+                const int width = row->GetColumnPixelWidth(c);
+                if (width > 0)
+                    row->ColumnGet(c)->GetRowInfo(m_page, info, c, width);
+            }
+            height += info.GetHeight();
+        }
+        if (m_nY > m_nContentTop && m_nY + height > m_nFootTop - m_nCarryFoot) {
+            EndRow();
+            ClosePage();
+        }
+    }
+    for (int i = 0; i < group.size(); ++i) {
+        const Instance& instance = group[i];
+        // The last instance was read last; the others are read again before placing.
+        if (group.size() > 1)
+            ReadInstance(instance);
+        m_pPrint = instance.print;
+        m_pSection = instance.section;
+        PlaceRow(instance.row);
+    }
+}
+
+void DPPaginateThread::SetPendingBookmarks()
+{
+    if (!m_bOpen)
+        return;
+    for (int bookmark : m_pending)
+        m_printer.m_bookmarkData.SetBookmarkPage(bookmark, m_nPage, m_nPhysical, m_nY);
+    m_pending.clear();
+}
+
+int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width)
+{
+    DPPage::TextLines lines;
+    const DPFont font = m_printer.GetFont(element->GetFont());
+    m_page.SelectFont(font.ToQFont(m_pSection->GetPPIy()));
+    m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), width, lines);
+    return static_cast<int>(lines.lines.size()) * lines.lineHeight;
+}
+
+int DPPaginateThread::CommonHeight(bool foot)
+{
+    if (!m_pPrint || !m_pSection)
+        return 0;
+    const int width = m_pSection->GetDrawRect().width();
+    int height = 0;
+    for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
+        DPHeadFoot* element = m_pPrint->HeadFootGet(i);
+        if (element->IsFoot() == foot && (element->GetKind() & DPHeadFoot::kindPage))
+            height += ElementHeight(element, width);
+    }
+    return height;
+}
+
+void DPPaginateThread::DrawCommon(bool foot, int top)
+{
+    const QRect area = m_pSection->GetDrawRect();
+    int y = top;
+    for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
+        DPHeadFoot* element = m_pPrint->HeadFootGet(i);
+        if (element->IsFoot() != foot || !(element->GetKind() & DPHeadFoot::kindPage))
+            continue;
+        DPPage::TextLines lines;
+        m_page.SelectFont(m_printer.GetFont(element->GetFont()).ToQFont(m_pSection->GetPPIy()));
+        m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), area.width(), lines);
+        const int height = static_cast<int>(lines.lines.size()) * lines.lineHeight;
+        m_page.DrawTextA(QRect(area.left(), y, area.width(), height), element->GetStyle(), lines, 0,
+            static_cast<int>(lines.lines.size()));
+        m_page.AddPart(foot ? DPPagePart::kindPageFoot : DPPagePart::kindPageHead,
+            qint32(element->GetId()), height);
+        y += height;
+    }
+}
+
+QList<int> DPPaginateThread::HeadFootLines(DPRow* row, bool foot, unsigned char kind)
+{
+    QList<int> lines;
+    for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads())
+        if ((element->GetKind() & kind) && !lines.contains(element->GetLine()))
+            lines.append(element->GetLine());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+int DPPaginateThread::LineHeight(DPRow* row, bool foot, unsigned char kind, int line)
+{
+    int height = 0;
+    for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
+        if (!(element->GetKind() & kind) || element->GetLine() != line)
+            continue;
+        int width = row->GetRowWidth();
+        if (element->GetColumn() != 0) {
+            DPColumn* column = row->ColumnFind(element->GetColumn());
+            if (!column)
+                continue;
+            const int index = row->ColumnIndex(column);
+            width = column->GetDrawWidth(row->GetColumnPixelWidth(index));
+        }
+        height = std::max(height, ElementHeight(element, width));
+    }
+    return height;
+}
+
+int DPPaginateThread::RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind)
+{
+    row->ArrangeColumn();
+    int height = 0;
+    for (int line : HeadFootLines(row, foot, kind))
+        height += LineHeight(row, foot, kind, line);
+    return height;
+}
+
+void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind)
+{
+    row->ArrangeColumn();
+    // The elements stand in lines, from the lowest line number down; in a line each
+    // takes its column, or the whole row.
+    for (int lineNumber : HeadFootLines(row, foot, kind)) {
+        const int height = LineHeight(row, foot, kind, lineNumber);
+        if (height <= 0)
+            continue;
+        for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
+            if (!(element->GetKind() & kind) || element->GetLine() != lineNumber)
+                continue;
+            QRect area(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
+            if (element->GetColumn() != 0) {
+                DPColumn* column = row->ColumnFind(element->GetColumn());
+                if (!column)
+                    continue;
+                const int index = row->ColumnIndex(column);
+                area = column->GetPosition(QRect(
+                    row->GetColumnLeft(index), m_nY, row->GetColumnPixelWidth(index), height));
+            }
+            DPPage::TextLines lines;
+            m_page.SelectFont(m_printer.GetFont(element->GetFont()).ToQFont(m_pSection->GetPPIy()));
+            m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), area.width(), lines);
+            m_page.DrawTextA(
+                area, element->GetStyle(), lines, 0, static_cast<int>(lines.lines.size()));
+            if (!element->GetBorder().IsNull())
+                m_page.HBorder(element->GetBorder(), area.left(), area.right() + 1,
+                    m_nY + height - element->GetBorder().GetExtent(m_page.GetPPI()));
+        }
+        m_page.AddPart(
+            foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead, qint32(row->GetId()), height);
+        m_nY += height;
+    }
+}
+
+int DPPaginateThread::CarryHeight(DPRow* row, bool head)
+{
+    int height = 0;
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width > 0)
+            height = std::max(height, row->ColumnGet(c)->GetCarryHeight(m_page, width, head));
+    }
+    return height;
+}
+
+bool DPPaginateThread::CarryHasValue(DPRow* row) const
+{
+    for (int c = 0; c < row->ColumnCount(); ++c)
+        if (row->GetColumnPixelWidth(c) > 0 && row->ColumnGet(c)->HasCarryValue())
+            return true;
+    return false;
+}
+
+void DPPaginateThread::DrawCarry(DPRow* row, bool head, int top, int height)
+{
+    // The band is reserved whenever a column carries, but drawn, labels included,
+    // only when some carried total is not zero.
+    if (height <= 0 || !CarryHasValue(row))
+        return;
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width > 0)
+            row->ColumnGet(c)->DrawCarry(
+                m_page, QRect(row->GetColumnLeft(c), top, width, height), head);
+    }
+}
+
+void DPPaginateThread::OpenPage()
+{
+    ++m_nPage;
+    ++m_nPhysical;
+    if (m_nNextNumber > 0) {
+        m_nPage = m_nNextNumber;
+        m_nNextNumber = 0;
+    }
+    m_printer.m_nPaginatePage = m_nPage;
+    const QSize sheet = m_pSection->GetPhysicalPageSize();
+    m_page.Begin(m_nPage, sheet, m_pSection->GetPPIy());
+    const QRect area = m_pSection->GetDrawRect();
+    m_bOpen = true;
+    m_pPageTopRow = m_pRow;
+    m_nY = area.top();
+    DrawCommon(false, m_nY);
+    m_nY += CommonHeight(false);
+    m_nFootTop = area.bottom() + 1 - CommonHeight(true);
+    if (m_pRow) {
+        // A row going on from the page before: its page heads and carried totals.
+        DrawRowHeadFoot(m_pRow, false, DPHeadFoot::kindPage);
+        const int band = CarryHeight(m_pRow, true);
+        DrawCarry(m_pRow, true, m_nY, band);
+        m_nY += band;
+        m_nCarryFoot = CarryHeight(m_pRow, false);
+    }
+    m_nContentTop = m_nY;
+}
+
+void DPPaginateThread::ClosePage()
+{
+    if (!m_bOpen)
+        return;
+    if (m_pRow) {
+        // Measured again: the total may have grown a line since the band was reserved,
+        // and is drawn within the reserved band.
+        const int band = std::min(CarryHeight(m_pRow, false), m_nCarryFoot);
+        DrawCarry(m_pRow, false, m_nFootTop - band, band);
+    }
+    DrawCommon(true, m_nFootTop);
+    const QRect area = m_pSection->GetDrawRect();
+    const QSize sheet = m_pSection->GetPhysicalPageSize();
+    const QRect margins(QPoint(area.left(), area.top()),
+        QPoint(sheet.width() - area.right() - 1, sheet.height() - area.bottom() - 1));
+    const qint32 rowId = m_pPageTopRow ? qint32(m_pPageTopRow->GetId()) : 0;
+    m_printer.StorePage(m_page, m_page.End(), qint32(m_pPrint->GetId()),
+        qint32(m_pSection->GetId()), rowId, margins, sheet);
+    m_bOpen = false;
+}
+
+void DPPaginateThread::EndRow()
+{
+    if (!m_pRow)
+        return;
+    DPRow* row = m_pRow;
+    // The row-use foot belongs to the row that ends, and is drawn with its layout.
+    const int height = RowHeadFootHeight(row, true, DPHeadFoot::kindRowUse);
+    if (height > 0) {
+        if (!m_bOpen)
+            OpenPage();
+        if (m_nY + height > m_nFootTop && m_nY > m_nContentTop) {
+            ClosePage();
+            OpenPage();
+        }
+        DrawRowHeadFoot(row, true, DPHeadFoot::kindRowUse);
+    }
+    m_pRow = nullptr;
+    m_nCarryFoot = 0;
+}
+
+void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
+    const QList<int>& to, int top, bool first, bool last)
+{
+    int linesHeight = 0;
+    for (int c = 0; c < row->ColumnCount(); ++c)
+        linesHeight = std::max(linesHeight, info.HeightOf(c, from[c], to[c]));
+    const int head = first ? info.GetHead() : 0;
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width <= 0 || to[c] <= from[c])
+            continue;
+        row->ColumnGet(c)->DrawRow(
+            m_page, from[c], to[c], QRect(row->GetColumnLeft(c), top + head, width, linesHeight));
+    }
+    const int height = head + linesHeight + (last ? info.GetFoot() : 0);
+    m_page.AddPart(DPPagePart::kindRow, qint32(row->GetId()), height);
+    m_nY = top + height;
+}
+
+void DPPaginateThread::PlaceRow(DPRow* row)
+{
+    if (row != m_pRow) {
+        EndRow();
+        if (!m_bOpen)
+            OpenPage();
+        m_pRow = row;
+        row->ArrangeColumn();
+        m_nCarryFoot = CarryHeight(row, false);
+        const int head = RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
+        if (head > 0) {
+            if (m_nY + head > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+                // The heads open the next page: there they are the page heads.
+                ClosePage();
+                OpenPage();
+            } else {
+                DrawRowHeadFoot(row, false, DPHeadFoot::kindRowUse);
+            }
+        }
+    }
+    if (!m_bOpen)
+        OpenPage();
+    const int columns = row->ColumnCount();
+    // Marks written before the row take the page where the row begins; they are
+    // given it before measuring, since a cell may print their page, and again when
+    // the row moves on to another page.
+    const QList<int> marks = m_pending;
+    int markedPage = m_nPhysical;
+    SetPendingBookmarks();
+    auto measure = [&] {
+        m_info.Reset(columns);
+        for (int c = 0; c < columns; ++c) {
+            const int width = row->GetColumnPixelWidth(c);
+            if (width > 0)
+                row->ColumnGet(c)->GetRowInfo(m_page, m_info, c, width);
+        }
+    };
+    measure();
+    QList<int> from(columns, 0);
+    QList<int> to(columns, 0);
+    bool first = true;
+    while (true) {
+        CheckCancel();
+        if (first && !marks.isEmpty() && markedPage != m_nPhysical) {
+            m_pending = marks;
+            SetPendingBookmarks();
+            markedPage = m_nPhysical;
+            measure();
+        }
+        const int limit = m_nFootTop - m_nCarryFoot;
+        const int head = first ? m_info.GetHead() : 0;
+        int rest = 0;
+        for (int c = 0; c < columns; ++c) {
+            to[c] = static_cast<int>(m_info.GetColumn(c).lineHeights.size());
+            rest = std::max(rest, m_info.HeightOf(c, from[c], to[c]));
+        }
+        if (m_nY + head + rest + m_info.GetFoot() <= limit) {
+            SetPendingBookmarks();
+            if (first)
+                for (int c = 0; c < columns; ++c)
+                    row->ColumnGet(c)->ApplyPaginate();
+            DrawRowPart(row, m_info, from, to, m_nY, first, true);
+            return;
+        }
+        // Does not fit whole: take the lines that fit, at least one on an empty page.
+        const int room = limit - m_nY - head;
+        bool any = false;
+        for (int c = 0; c < columns; ++c) {
+            const int fit = room > 0 ? m_info.LinesIn(c, from[c], room) : 0;
+            to[c] = from[c] + fit;
+            any = any || fit > 0;
+        }
+        if (!any && m_nY > m_nContentTop) {
+            ClosePage();
+            OpenPage();
+            continue;
+        }
+        if (!any) {
+            // Nothing fits even on an empty page: one line of each column goes anyway.
+            for (int c = 0; c < columns; ++c)
+                to[c] = std::min(
+                    from[c] + 1, static_cast<int>(m_info.GetColumn(c).lineHeights.size()));
+        }
+        bool finished = true;
+        for (int c = 0; c < columns; ++c)
+            if (to[c] < m_info.GetColumn(c).lineHeights.size())
+                finished = false;
+        if (first) {
+            SetPendingBookmarks();
+            for (int c = 0; c < columns; ++c)
+                row->ColumnGet(c)->ApplyPaginate();
+        }
+        DrawRowPart(row, m_info, from, to, m_nY, first, finished);
+        if (finished)
+            return;
+        first = false;
+        from = to;
+        ClosePage();
+        OpenPage();
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// The pagination thread of a printer object: it reads the row instances that the
+// processing wrote into the process file, measures them, places them on pages
+// with their heads, feet and carried totals, draws each page into a picture and
+// stores it in the page file.
+
+#include <folion/DPPage.h>
+#include <folion/DPSection.h>
+
+#include <QThread>
+
+class DAvedeer;
+class DArchive;
+class DPColumn;
+class DPHeadFoot;
+class Folion;
+
+class DPPaginateThread : public QThread
+{
+public:
+    explicit DPPaginateThread(DAvedeer& printer);
+
+protected:
+    void run() override;
+
+private:
+    void Paginate(int totalPages);
+    void CheckCancel() const;
+    void PlaceRow(DPRow* row);
+    void OpenPage();
+    void ClosePage();
+    void EndRow();
+    // Heads and feet of a row of the given kind: height, and drawing at y.
+    int RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind);
+    QList<int> HeadFootLines(DPRow* row, bool foot, unsigned char kind);
+    int LineHeight(DPRow* row, bool foot, unsigned char kind, int line);
+    void DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind);
+    int CommonHeight(bool foot);
+    void DrawCommon(bool foot, int top);
+    int CarryHeight(DPRow* row, bool head);
+    bool CarryHasValue(DPRow* row) const;
+    void DrawCarry(DPRow* row, bool head, int top, int height);
+    void DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
+        const QList<int>& to, int top, bool first, bool last);
+    int ElementHeight(DPHeadFoot* element, int width);
+
+    DAvedeer& m_printer;
+    DPPage m_page;
+    int m_nTotalPages = -1;
+    int m_nPage = 0;
+    // The number of the next page when the module set one; 0 otherwise.
+    int m_nNextNumber = 0;
+    // Pages stored in this pass, and the number of the last page of the pass.
+    int m_nPhysical = 0;
+    int m_nLastNumber = 0;
+    bool m_bOpen = false;
+    Folion* m_pPrint = nullptr;
+    DPSection* m_pSection = nullptr;
+    DPRow* m_pRow = nullptr;
+    DPRow* m_pPageTopRow = nullptr;
+    int m_nY = 0;
+    int m_nContentTop = 0;
+    int m_nFootTop = 0;
+    // The carried-total band reserved at the foot for the current row.
+    int m_nCarryFoot = 0;
+    DPRowInfo m_info;
+    // Bookmarks waiting for the page of the content that follows them.
+    QList<int> m_pending;
+    void SetPendingBookmarks();
+    // A row instance read from the process file: its row and where its columns'
+    // record begins in the piece of the file that holds it (shared, not copied).
+    struct Instance
+    {
+        Folion* print;
+        DPSection* section;
+        DPRow* row;
+        QByteArray chunk;
+        qint64 start;
+    };
+    // Instances kept together by RowLock, placed once the group is complete.
+    QList<Instance> m_group;
+    void PlaceGroup();
+    void ReadInstance(const Instance& instance);
+    void ReadRow(DPRow* row, DArchive& ar);
+};

@@ -1,0 +1,448 @@
+#include "FolionTestReport.h"
+
+#include <folion/FolionOutput.h>
+
+#include <kernix/DException.h>
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString PagesText(DAvedeer& printer)
+{
+    DTextFolionPagesIterator text;
+    FolionOutput output;
+    output.Run(printer, text);
+    return text.GetText();
+}
+
+} // namespace
+
+TEST(Pagination, CarriedTotalsAtEveryPageBreak)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 120; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1.0);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    const int pages = printer.GetTotalPage();
+    ASSERT_GE(pages, 3);
+    const QString text = PagesText(printer);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Every page but the last ends with the running total, and every page but the
+    // first begins with it again.
+    int carried = 0;
+    int rowsSoFar = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const int start = static_cast<int>(lines.indexOf(QStringLiteral("--- %1 ---").arg(page)));
+        ASSERT_GE(start, 0);
+        int end = static_cast<int>(lines.indexOf(QStringLiteral("--- %1 ---").arg(page + 1)));
+        if (end < 0)
+            end = static_cast<int>(lines.size());
+        const QStringList pageLines = lines.mid(start + 1, end - start - 1);
+        EXPECT_EQ(pageLines.value(0), QStringLiteral("Elenco di prova"));
+        EXPECT_TRUE(pageLines.contains(QStringLiteral("Pagina %1 di %2").arg(page).arg(pages)))
+            << page;
+        if (page > 1) {
+            EXPECT_EQ(pageLines.value(2), QStringLiteral("Riporto:\t%1.00").arg(carried)) << page;
+        }
+        for (const QString& line : pageLines)
+            if (line.startsWith(QLatin1String("Voce ")))
+                ++rowsSoFar;
+        if (page < pages) {
+            const QString foot = QStringLiteral("A Riportare:\t%1.00").arg(rowsSoFar);
+            EXPECT_TRUE(pageLines.contains(foot)) << page << " " << foot.toStdString();
+            carried = rowsSoFar;
+        } else {
+            EXPECT_FALSE(pageLines.join(QLatin1Char('\n')).contains(QLatin1String("A Riportare:")));
+        }
+    }
+    EXPECT_EQ(rowsSoFar, 120);
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, SplitCellAddsItsValueOnce)
+{
+    TestReport report;
+    // Long descriptions break over page ends; each amount must enter the total once.
+    const QString longText = QString(QStringLiteral("parola ")).repeated(400);
+    report.process = [&](TestReport& r) {
+        for (int i = 0; i < 6; ++i)
+            r.Item(longText, 1, 10.0);
+        r.m_amount.SetDataTotale();
+        r.RowPrint();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    EXPECT_GT(printer.GetTotalPage(), 2);
+    const QString text = PagesText(printer);
+    EXPECT_TRUE(text.contains(QLatin1String("\n60.00\n"))) << text.right(400).toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("70.00")));
+    // The filling side agrees and was reset by the total row.
+    EXPECT_EQ(report.m_amount.GetTotal(), 0.0);
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, TotalsTableOfCases)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestReport&)> fill;
+        const char* expected; // the last page's lines after the column titles
+    };
+    const Case cases[] = {
+        {"totale arrotondato",
+            [](TestReport& r) {
+                for (int i = 0; i < 3; ++i) {
+                    r.m_description.SetData(QStringLiteral("v"));
+                    r.m_amount.SetData(10.004, QStringLiteral("0.00"), 136);
+                    r.RowPrint();
+                }
+                r.m_amount.SetDataTotale();
+                r.RowPrint();
+            },
+            "v\t10.00|v\t10.00|v\t10.00|30.00"},
+        {"parziale e sommano",
+            [](TestReport& r) {
+                r.m_amount.SetData(5, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataParziale(false);
+                r.RowPrint();
+                r.m_amount.SetData(2, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataSommano(false);
+                r.RowPrint();
+                r.m_amount.SetDataTotale();
+                r.RowPrint();
+            },
+            "5.00|5.00|2.00|7.00|7.00"},
+        {"zero non stampato",
+            [](TestReport& r) {
+                r.m_description.SetData(QStringLiteral("a"));
+                r.m_amount.SetDataTotaleZeroNoPrint();
+                r.RowPrint();
+                r.m_amount.SetData(4, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataTotale();
+                r.RowPrint();
+            },
+            "a|4.00|4.00"},
+        {"totale solo dopo dati",
+            [](TestReport& r) {
+                r.m_description.SetData(QStringLiteral("b"));
+                r.m_amount.SetDataTotaleDataPrint();
+                r.RowPrint();
+                r.m_amount.SetData(3, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataTotaleDataPrint();
+                r.RowPrint();
+            },
+            "b|3.00|3.00"},
+        {"valore assoluto",
+            [](TestReport& r) {
+                r.m_amount.SetData(-4, QStringLiteral("0.00"), 136 | 2048);
+                r.RowPrint();
+                r.m_amount.SetData(10, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataTotale();
+                r.RowPrint();
+            },
+            "4.00|10.00|6.00"},
+        // A reset on a cell that prints nothing still takes place.
+        {"azzeramento senza stampa",
+            [](TestReport& r) {
+                r.m_amount.SetData(8, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_description.SetData(QStringLiteral("c"));
+                r.m_amount.SetData(0, QStringLiteral("0.00"), 4096 | 16);
+                r.RowPrint();
+                r.m_amount.SetData(1, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+                r.m_amount.SetDataTotale();
+                r.RowPrint();
+            },
+            "8.00|c|1.00|1.00"},
+    };
+    for (const Case& c : cases) {
+        TestReport report;
+        report.m_strFoot.clear();
+        report.process = c.fill;
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << c.name;
+        QStringList lines = PagesText(printer).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Page marker, page head and column titles come first.
+        lines = lines.mid(3);
+        EXPECT_EQ(lines.join(QLatin1Char('|')).toStdString(), c.expected) << c.name;
+        printer.EndAvedeing();
+    }
+}
+
+TEST(Pagination, UseCarryOffStopsTheCarriedTotal)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        r.m_amount.SetDataUseCarry(false);
+        for (int i = 1; i <= 120; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1.0);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    const QString text = PagesText(printer);
+    EXPECT_FALSE(text.contains(QLatin1String("A Riportare:")));
+    EXPECT_FALSE(text.contains(QLatin1String("Riporto:")));
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, CancelDuringProcessing)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 50; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1.0);
+        r.ProcessCancel();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    EXPECT_EQ(printer.WaitEnd(), DAvedeer::stateCancelled);
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, ExplicitPageBreakPageNumbersAndDates)
+{
+    class Numbered : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_row.ColumnAdd(m_pageNumber, 4, DPSize(900), QStringLiteral("Pag."));
+            m_row.ColumnAdd(m_date, 5, DPSize(1400), QStringLiteral("Data"));
+            m_pageNumber.SetFormat(QStringLiteral("0"));
+        }
+        DPColumnPageNumber m_pageNumber;
+        DPColumnDateTime m_date;
+    };
+    Numbered report;
+    report.m_strFoot = QStringLiteral("{stampa.numeropagina(\"000\")}");
+    report.process = [&](TestReport&) {
+        DAvedeer* printer = report.GetPrinter();
+        const int first = printer->IndexAdd(QString(), QStringLiteral("uno"), 0);
+        report.m_description.SetData(QStringLiteral("uno"));
+        report.m_pageNumber.SetData(0, first);
+        report.m_date.SetData(CDate(2024, 3, 9), QStringLiteral("gg/MM/aaaa"));
+        report.RowPrint();
+        report.PagePrint();
+        const int second = printer->IndexAdd(QString(), QStringLiteral("due"), 0);
+        report.m_description.SetData(QStringLiteral("due"));
+        report.m_pageNumber.SetData(0, second);
+        report.RowPrint();
+        // An index line that refers back to the first entry.
+        report.m_description.SetData(QStringLiteral("rimando"));
+        report.m_pageNumber.SetData(0, first);
+        report.RowPrint();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_EQ(printer.GetTotalPage(), 2);
+    const QString text = PagesText(printer);
+    EXPECT_TRUE(text.contains(QLatin1String("\nuno\t1\t09/03/2024\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\ndue\t2\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("\nrimando\t1\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("\n002\n")));
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, NumberFitModes)
+{
+    class Narrow : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_row.ColumnAdd(m_narrow, 4, DPSize(500), QStringLiteral("Stretta"));
+        }
+        DPColumnDouble m_narrow;
+    };
+    for (const int mode :
+        {DPColumnDouble::fitOverwrite, DPColumnDouble::fitHash, DPColumnDouble::fitLines}) {
+        Narrow report;
+        report.m_strFoot.clear();
+        report.m_narrow.SetFitMode(mode);
+        report.process = [&](TestReport&) {
+            report.m_narrow.SetData(123456789, QStringLiteral("0.00"));
+            report.RowPrint();
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        const QStringList lines
+            = PagesText(printer).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(3);
+        if (mode == DPColumnDouble::fitOverwrite) {
+            EXPECT_EQ(lines, QStringList {QStringLiteral("123456789.00")});
+        } else if (mode == DPColumnDouble::fitHash) {
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(lines[0]).hasMatch())
+                << lines[0].toStdString();
+        } else {
+            EXPECT_GT(lines.size(), 1);
+            EXPECT_EQ(lines.join(QString()), QStringLiteral("123456789.00"));
+        }
+        printer.EndAvedeing();
+    }
+}
+
+TEST(Pagination, StateEventsAndPageNumbers)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        r.GetPrinter()->PageSetNumber(10);
+        for (int i = 1; i <= 70; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        // A row without data is not written.
+        r.RowPrint();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    QList<QPair<int, int>> events;
+    QObject::connect(&printer, &DAvedeer::PaginateStateChange, [&](int event, int pages) {
+        events.append({event, pages});
+    });
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    QCoreApplication::processEvents();
+    const int pages = printer.GetTotalPage();
+    ASSERT_EQ(pages, 2);
+    // Two passes (the foot prints the total page count), each: begin, pages, end.
+    const QList<QPair<int, int>> expected {
+        {0, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 0}, {2, 1}, {2, 2}, {1, 2}};
+    EXPECT_EQ(events, expected);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    EXPECT_TRUE(text.GetText().contains(QLatin1String("\nPagina 10 di 11\n")));
+    EXPECT_TRUE(text.GetText().contains(QLatin1String("\nPagina 11 di 11\n")));
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, LockedRowsStartTogether)
+{
+    // Without the lock the page would break between the heading and its lines.
+    for (const bool lock : {false, true}) {
+        TestReport report;
+        report.m_strFoot.clear();
+        int perPage = 0;
+        report.process = [&](TestReport& r) {
+            for (int i = 1; i <= 200 && perPage == 0; ++i)
+                r.Item(QStringLiteral("Voce %1").arg(i), 1, 1);
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        // How many rows the first page holds.
+        const QStringList first
+            = PagesText(printer).section(QLatin1String("--- 2 ---"), 0, 0).split(QLatin1Char('\n'));
+        for (const QString& line : first)
+            if (line.startsWith(QLatin1String("Voce ")))
+                ++perPage;
+        printer.EndAvedeing();
+
+        TestReport grouped;
+        grouped.m_strFoot.clear();
+        grouped.process = [&](TestReport& r) {
+            for (int i = 1; i < perPage; ++i)
+                r.Item(QStringLiteral("Voce %1").arg(i), 1, 1);
+            r.Item(QStringLiteral("Titolo"), 1, 1);
+            if (lock)
+                r.RowLock();
+            r.Item(QStringLiteral("Seguito"), 1, 1);
+        };
+        DAvedeer second;
+        SetupTestPrinter(second);
+        second.PrintAdd(&grouped);
+        second.PreparePrinting();
+        ASSERT_EQ(second.WaitEnd(), DAvedeer::stateEnded);
+        const QString text = PagesText(second);
+        const QString page2 = text.section(QLatin1String("--- 2 ---"), 1);
+        EXPECT_EQ(page2.contains(QLatin1String("Titolo")), lock) << lock;
+        EXPECT_TRUE(page2.contains(QLatin1String("Seguito")));
+        second.EndAvedeing();
+    }
+}
+
+TEST(Pagination, PagesLoadWhilePaginationRuns)
+{
+    TestReport report;
+    report.m_strFoot = QStringLiteral("Pagina {stampa.numeropagina}");
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 3000; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer, 72);
+    printer.PrintAdd(&report);
+    // The preview's side: every stored page is loaded as soon as it is announced.
+    int loaded = 0;
+    QObject::connect(&printer, &DAvedeer::PaginateStateChange, [&](int event, int pages) {
+        if (event != DAvedeer::eventPageStored)
+            return;
+        DPMemPage page;
+        if (printer.LoadPage(pages, page) == 1 && page.m_nPage == pages
+            && page.m_picture.size() > 0)
+            ++loaded;
+    });
+    printer.PreparePrinting();
+    EXPECT_GE(printer.GetTotalPage(), 1);
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loaded, printer.GetTotalPage());
+    printer.EndAvedeing();
+}
+
+TEST(Pagination, FailureInProcessingStopsThePrint)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        r.Item(QStringLiteral("Voce"), 1, 1);
+        throw DGenericException(QStringLiteral("Archivio non disponibile"));
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    try {
+        printer.PreparePrinting();
+        FAIL() << "the failure was not reported";
+    } catch (const DGenericException& e) {
+        EXPECT_EQ(e.GetErrorMessage(), QStringLiteral("Archivio non disponibile"));
+    }
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateFailed);
+    EXPECT_FALSE(printer.IsInProcess());
+    printer.EndAvedeing();
+}

@@ -1,0 +1,100 @@
+#include "FolionTestReport.h"
+
+#include <folion/FolionOutput.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+// Set FOLION_UPDATE_REFERENCE=1 to write the reference files again after an
+// intended change of the layout; then look at them before committing.
+
+namespace {
+
+QString DataPath(const char* name)
+{
+    return QStringLiteral(FOLION_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+bool Updating()
+{
+    return qEnvironmentVariableIntValue("FOLION_UPDATE_REFERENCE") == 1;
+}
+
+// The reference report: three groups of rows with a partial sum each, one long
+// description broken over lines and a page break with carried totals.
+void FillReference(TestReport& r)
+{
+    const QString words = QStringLiteral(
+        "Scavo a sezione obbligata eseguito con mezzi meccanici in terreni di qualsiasi "
+        "natura e consistenza, compreso il carico sugli automezzi.");
+    for (int group = 1; group <= 3; ++group) {
+        for (int i = 1; i <= 20; ++i) {
+            const QString text = i == 3 ? words : QStringLiteral("Voce %1.%2").arg(group).arg(i);
+            r.Item(text, group * i, 12.5 * i);
+        }
+        r.m_description.SetData(QStringLiteral("Sommano gruppo %1").arg(group));
+        r.m_amount.SetDataSommano(false);
+        r.RowPrint();
+    }
+    r.m_description.SetData(QStringLiteral("Totale"));
+    r.m_amount.SetDataTotale();
+    r.RowPrint();
+}
+
+} // namespace
+
+TEST(Render, ReferenceReport)
+{
+    TestReport report;
+    report.process = FillReference;
+    DAvedeer printer;
+    SetupTestPrinter(printer, 150);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    ASSERT_EQ(printer.GetTotalPage(), 2);
+
+    // The text of every page against its reference.
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    const QString textPath = DataPath("reference_report.txt");
+    if (Updating()) {
+        QFile file(textPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.GetText().toUtf8());
+    }
+    QFile expected(textPath);
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << textPath.toStdString();
+    EXPECT_EQ(text.GetText().toStdString(), QString::fromUtf8(expected.readAll()).toStdString());
+
+    // The second page (carried totals at its head) against its image, within a
+    // tolerance for the rasteriser's antialiasing.
+    DPMemPage page;
+    ASSERT_EQ(printer.LoadPage(2, page), 1);
+    const QImage image = FolionRenderPage(page, 150);
+    const QString imagePath = DataPath("reference_report_2.png");
+    if (Updating()) {
+        ASSERT_TRUE(image.save(imagePath));
+    }
+    QImage reference(imagePath);
+    ASSERT_FALSE(reference.isNull()) << imagePath.toStdString();
+    reference = reference.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), reference.size());
+    int differing = 0;
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(b[x]) < 128)
+                ++ink;
+            if (std::abs(qGray(a[x]) - qGray(b[x])) > 96)
+                ++differing;
+        }
+    }
+    EXPECT_GT(ink, 1000);
+    EXPECT_LT(differing, image.width() * image.height() / 500) << differing << " pixels differ";
+    printer.EndAvedeing();
+}

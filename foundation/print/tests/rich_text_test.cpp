@@ -1,0 +1,129 @@
+#include "FolionTestReport.h"
+
+#include <folion/DPColumnRtf.h>
+#include <folion/FolionOutput.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RichReport : public Folion
+{
+public:
+    std::function<void(RichReport&)> process;
+
+    RichReport()
+        : Folion(2, QStringLiteral("Capitolato"))
+    {
+    }
+    void Define() override
+    {
+        Folion::Define();
+        SectionAdd(m_section, 1);
+        m_section.RowAdd(m_row, 1);
+        m_row.RemoveAll();
+        m_row.ColumnAdd(m_text, 1, DPSize(-1), QStringLiteral("Testo"));
+        m_row.ColumnAdd(m_amount, 2, DPSize(1800), QStringLiteral("Importo"));
+        m_text.SetUseCarry(1);
+        m_text.SetFont(DPFont(100, FolionTestFont()), 1);
+        m_amount.SetTotalFormat(QStringLiteral("0.00"));
+    }
+    void OnProcess() override
+    {
+        SectionUse(&m_section);
+        if (process)
+            process(*this);
+    }
+    DPSection m_section;
+    DPRow m_row;
+    DPColumnRtfNumera m_text;
+    DPColumnTotal m_amount;
+};
+
+QString Text(DAvedeer& printer)
+{
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    return text.GetText();
+}
+
+} // namespace
+
+TEST(RichText, NumberedHeadingsAndIndexPages)
+{
+    RichReport report;
+    report.process = [](RichReport& r) {
+        for (int chapter = 1; chapter <= 3; ++chapter) {
+            r.m_text.SetData(QStringLiteral("{stampa.numera(1)} Capitolo %1").arg(chapter));
+            r.RowPrint();
+            for (int article = 1; article <= 30; ++article) {
+                r.m_text.SetData(QStringLiteral("Art. {stampa.numera(2)} Norma %1").arg(article));
+                r.m_amount.SetData(10, QStringLiteral("0.00"), 136);
+                r.RowPrint();
+            }
+        }
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    const QString text = Text(printer);
+    EXPECT_TRUE(text.contains(QLatin1String("\n1 Capitolo 1\n"))) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\nArt. 1.1 Norma 1\t10.00\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("\nArt. 3.30 Norma 30\t10.00\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("A Riportare:")));
+    DPBookmarkData& data = printer.GetBookmarkData();
+    ASSERT_EQ(data.GetIndexSize(), 93);
+    DPNumeraIndiceElement_t entry;
+    ASSERT_TRUE(data.GetIndex(0, entry));
+    EXPECT_EQ(entry.text, QStringLiteral("1 Capitolo 1"));
+    EXPECT_EQ(entry.level, 0);
+    ASSERT_TRUE(data.GetIndex(92, entry));
+    EXPECT_EQ(entry.text, QStringLiteral("Art. 3.30 Norma 30"));
+    EXPECT_EQ(entry.level, 1);
+    EXPECT_EQ(data.GetIndexPage(0), 1u);
+    EXPECT_EQ(data.GetIndexPage(92), quint32(printer.GetTotalPage()));
+    printer.EndAvedeing();
+}
+
+TEST(RichText, FixedTextWithParametersAndLongTextOverPages)
+{
+    RichReport report;
+    report.m_text.DefineFixedText(
+        101, QStringLiteral("Durata"), QStringLiteral("Durata {Totale} g"));
+    report.m_text.DefineFixedTextParam(
+        1015, QStringLiteral("Totale"), QStringLiteral("Totale durata"));
+    QString longText;
+    for (int i = 1; i <= 120; ++i)
+        longText += QStringLiteral("Riga %1\n").arg(i);
+    report.process = [&](RichReport& r) {
+        r.m_text.SetDataFixed(101);
+        r.m_text.SetDataFixedParam(1015, QStringLiteral("42"));
+        r.RowPrint();
+        r.m_text.SetData(longText);
+        r.m_amount.SetData(5, QStringLiteral("0.00"), 136);
+        r.RowPrint();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    EXPECT_GE(printer.GetTotalPage(), 2);
+    const QString text = Text(printer);
+    EXPECT_TRUE(text.contains(QLatin1String("\nDurata 42 g\n")));
+    // Every line printed once, in order, over the pages.
+    int last = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("Riga ")))
+            continue;
+        const int n = line.mid(5).section(QLatin1Char('\t'), 0, 0).toInt();
+        EXPECT_EQ(n, last + 1) << line.toStdString();
+        last = n;
+    }
+    EXPECT_EQ(last, 120);
+    // The amount of the split row is carried once.
+    EXPECT_TRUE(text.contains(QLatin1String("A Riportare:\t5.00")));
+    printer.EndAvedeing();
+}
