@@ -512,3 +512,40 @@ TEST_F(DialogTest, EverythingFixedConnectsWithoutTheDialog)
     EXPECT_EQ(runs, 0);
     TabexSetConnectRunner(nullptr);
 }
+
+TEST_F(DialogTest, PlacementIsKeptFromOneRunToTheNext)
+{
+    DRegistryManager placement(DRegistryManager::WindowData, QStringLiteral("TabexConnect"));
+    placement.DeleteValue(QStringLiteral("Placement"));
+    const QRect chosen(40, 50, 640, 480);
+    QRect first;
+    {
+        TabexConnect dialog;
+        dialog.open();
+        first = dialog.geometry();
+        EXPECT_NE(first.size(), chosen.size());
+        dialog.setGeometry(chosen);
+        dialog.reject(); // Cancel keeps it too
+    }
+    QByteArray stored;
+    ASSERT_TRUE(placement.GetProfileBinary(QStringLiteral("Placement"), stored));
+    {
+        TabexConnect dialog;
+        dialog.open();
+        EXPECT_EQ(dialog.geometry(), chosen);
+        dialog.resize(700, 500);
+        dialog.accept(); // refused: no file named, the dialog stays open
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.done(QDialog::Rejected);
+    }
+    {
+        TabexConnect dialog;
+        dialog.open();
+        EXPECT_EQ(dialog.geometry().size(), QSize(700, 500));
+    }
+    // A value that does not read leaves the dialog as it comes.
+    ASSERT_TRUE(placement.WriteProfileBinary(QStringLiteral("Placement"), "rotto", 5));
+    TabexConnect dialog;
+    dialog.open();
+    EXPECT_EQ(dialog.geometry().size(), first.size());
+}

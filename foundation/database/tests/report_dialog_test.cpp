@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -145,6 +151,71 @@ TEST(ReportDialogs, OptionsAreaFollowsTheHighlightedGroup)
     ASSERT_TRUE(page.OnOK());
     EXPECT_EQ(module.a.option.shown->m_bNewPage, 1);
     EXPECT_EQ(page.m_option.GetName(), QStringLiteral("Categorie; Lavorazioni"));
+}
+
+TEST(ReportDialogs, OptionPageHasItsOwnButtonsOnlyWhenAlone)
+{
+    TabexRecordsetReportOptionPage page;
+    page.show();
+    EXPECT_TRUE(page.IsUsedInSheet());
+    EXPECT_FALSE(page.Buttons()->isVisible());
+    page.SetUsedInSheet(false);
+    EXPECT_TRUE(page.Buttons()->isVisible());
+    EXPECT_EQ(page.Buttons()->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
+}
+
+TEST(ReportDialogs, OptionPageRunsAloneAsAModalDialog)
+{
+    ModuleOption module;
+    module.AddSelected(3);
+    // What the user does once the dialog is up, and whether it was up and modal.
+    struct Run
+    {
+        std::function<void(TabexRecordsetReportOptionPage&)> act;
+        int result;
+        QString chosen;
+    };
+    const Run runs[] = {
+        {[](TabexRecordsetReportOptionPage& page) {
+             highlight(page.Lists()->Available(), 1); // "Categorie"
+             QTest::mouseClick(page.Lists()->AddButton(), Qt::LeftButton);
+             QTest::mouseClick(page.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+         },
+            QDialog::Accepted, QStringLiteral("Lavorazioni; Categorie")},
+        {[](TabexRecordsetReportOptionPage& page) {
+             highlight(page.Lists()->Available(), 0);
+             QTest::mouseClick(page.Lists()->AddButton(), Qt::LeftButton);
+             QTest::mouseClick(page.Buttons()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+         },
+            QDialog::Rejected, QStringLiteral("Lavorazioni")},
+        {[](TabexRecordsetReportOptionPage&) {
+             QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+         },
+            QDialog::Rejected, QStringLiteral("Lavorazioni")},
+    };
+    for (const Run& run : runs) {
+        TabexRecordsetReportOptionPage page;
+        page.m_option = module;
+        bool wasModal = false;
+        bool buttonsShown = false;
+        QTimer::singleShot(0, &page, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            wasModal = modal && modal->isAncestorOf(&page);
+            buttonsShown = page.Buttons()->isVisible();
+            if (wasModal)
+                run.act(page);
+            else if (modal)
+                modal->close();
+        });
+        EXPECT_EQ(page.DoModal(), run.result);
+        EXPECT_TRUE(wasModal);
+        EXPECT_TRUE(buttonsShown);
+        EXPECT_EQ(page.m_option.GetName(), run.chosen);
+        // Back to a page of its own, ready for a sheet.
+        EXPECT_EQ(page.parentWidget(), nullptr);
+        EXPECT_TRUE(page.isHidden());
+        EXPECT_FALSE(page.Buttons()->isVisibleTo(&page));
+    }
 }
 
 TEST(ReportDialogs, OptionsOnlyPageShowsTheFirstGroup)

@@ -284,6 +284,9 @@ public:
     void Init();
     void OnTypeChanged();
     void accept() override;
+    // Ends the dialog, keeping its size and position for the next time (user
+    // settings "WindowData/TabexConnect"); Init brings them back.
+    void done(int result) override;
     void open() override;
     int exec() override;
 

@@ -30,6 +30,7 @@ class DArchive;
 class DByteBuffer;
 class DProgress;
 class QWidget;
+class ScribaDocument;
 class TabexRecordset;
 class TabexRecordsetReport;
 class TabexRecordsetReportOption;
@@ -118,6 +119,9 @@ public:
     virtual QString GetNodeRecordsetStringOrderValue(TabexRecordset* recordset, long id, long type);
     virtual bool IsPrintable(TabexReportPosition* position);
     virtual QString GetIndexPrintName();
+    // Adds this group's part of an element's rich-text description; the
+    // report calls it for each level, outermost first.
+    virtual void Print(TabexReportPosition* position, ScribaDocument& document);
     virtual bool Print(TabexReportPosition* position, int typePrint);
     virtual bool PrintHead(TabexReportPosition* position, int typePrint);
     virtual bool IsPrintNewPage(TabexReportPosition* position, int typePrint);
@@ -338,6 +342,10 @@ public:
     virtual bool IsPrintable(POSITION* position);
     virtual bool HasDetails(POSITION*) { return false; }
     virtual bool CanPrint(POSITION*, int) { return true; }
+    // The rich-text description of an element: the document is emptied and
+    // given a table, then every printable level from the outermost below the
+    // root down to the element adds its part through its group.
+    virtual void Print(POSITION* position, ScribaDocument& document);
     virtual bool Print(POSITION* position, int type);
     virtual void OnPrintBegin(POSITION*, int) { }
     virtual void OnPrint(POSITION*, int) { }

@@ -21,6 +21,7 @@
 #include <functional>
 
 class QCheckBox;
+class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -134,13 +135,36 @@ public:
     void Init();
     bool OnOK();
 
+    // In a property sheet (the default) the sheet's OK and Cancel serve the
+    // page; alone the page shows its own at the bottom right.
+    void SetUsedInSheet(bool used);
+    bool IsUsedInSheet() const { return m_bUsedInSheet; }
+    // Runs the page alone as a modal dialog: the lists are loaded from the
+    // page's option, and OK stores the lists and the group options back into
+    // it (a group page that refuses its data keeps the dialog open). The page
+    // shows its own OK and Cancel for the run whatever the sheet flag says,
+    // so that a page run alone can always be confirmed. Returns
+    // QDialog::Accepted or QDialog::Rejected.
+    int DoModal();
+
     TabexRecordsetReportOption m_option;
     TabexRecordsetReportOptionLists* Lists() const { return m_pLists; }
     TabexRecordsetReportOptionArea* Area() const { return m_pArea; }
+    QDialogButtonBox* Buttons() const { return m_pButtons; }
+
+Q_SIGNALS:
+    // The page's own OK (after its data were stored) and Cancel.
+    void accepted();
+    void rejected();
 
 private:
+    void UpdateButtons();
+
     TabexRecordsetReportOptionLists* m_pLists;
     TabexRecordsetReportOptionArea* m_pArea = nullptr;
+    QDialogButtonBox* m_pButtons;
+    bool m_bUsedInSheet = true;
+    bool m_bModal = false;
 };
 
 // "Opzioni suddivisioni": the chosen groups and their options.

@@ -29,6 +29,11 @@ QString section()
     return QString::fromLatin1(TabexDatabase::s_lpszSection);
 }
 
+QString placementName()
+{
+    return QStringLiteral("TabexConnect");
+}
+
 QString jetName(int index)
 {
     return QStringLiteral("JetName%1").arg(index);
@@ -71,6 +76,22 @@ struct WaitCursor
 };
 
 } // namespace
+
+void TabexLoadPlacement(QWidget* window, const QString& name)
+{
+    QByteArray placement;
+    if (DRegistryManager(DRegistryManager::WindowData, name)
+            .GetProfileBinary(QStringLiteral("Placement"), placement))
+        window->restoreGeometry(placement);
+}
+
+void TabexSavePlacement(const QWidget* window, const QString& name)
+{
+    const QByteArray placement = window->saveGeometry();
+    DRegistryManager(DRegistryManager::WindowData, name)
+        .WriteProfileBinary(
+            QStringLiteral("Placement"), placement.constData(), unsigned(placement.size()));
+}
 
 // ---- the SQLite page ----
 
@@ -322,6 +343,7 @@ void TabexConnect::Init()
     OnTypeChanged();
     PlacePages();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    TabexLoadPlacement(this, placementName());
 }
 
 void TabexConnect::OnTypeChanged()
@@ -356,6 +378,14 @@ int TabexConnect::exec()
 {
     Init();
     return QDialog::exec();
+}
+
+void TabexConnect::done(int result)
+{
+    // Saved whichever way the dialog ends, as the user left it.
+    if (m_bInit)
+        TabexSavePlacement(this, placementName());
+    QDialog::done(result);
 }
 
 void TabexConnect::accept()

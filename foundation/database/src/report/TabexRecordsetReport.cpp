@@ -12,6 +12,8 @@
 #include <kernix/DByteBuffer.h>
 #include <kernix/DProgress.h>
 
+#include <scriba/ScribaDocument.h>
+
 #include <tabex/TabexBookmark.h>
 
 #include <QPair>
@@ -131,6 +133,10 @@ bool TabexRecordsetReportGroup::IsPrintable(TabexReportPosition*)
 QString TabexRecordsetReportGroup::GetIndexPrintName()
 {
     return {};
+}
+
+void TabexRecordsetReportGroup::Print(TabexReportPosition*, ScribaDocument&)
+{
 }
 
 bool TabexRecordsetReportGroup::Print(TabexReportPosition* position, int typePrint)
@@ -802,6 +808,21 @@ int TabexRecordsetReport::CountChildrenPrintable(POSITION* p)
 }
 
 // ---- report: printing queries ----
+
+void TabexRecordsetReport::Print(POSITION* p, ScribaDocument& document)
+{
+    document.Empty();
+    document.InitTable();
+    if (!p || IsRoot(p))
+        return;
+    QList<POSITION*> levels;
+    for (POSITION* x = IsPrintable(p) ? p : GetParentPrintable(p); x && !IsRoot(x);
+         x = GetParentPrintable(x))
+        levels.prepend(x);
+    for (POSITION* x : std::as_const(levels))
+        if (TabexRecordsetReportGroup* g = GetGroup(x))
+            g->Print(x, document);
+}
 
 bool TabexRecordsetReport::Print(POSITION* p, int type)
 {

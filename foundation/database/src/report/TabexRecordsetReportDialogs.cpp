@@ -328,6 +328,16 @@ TabexRecordsetReportOptionPage::TabexRecordsetReportOptionPage(bool compact, QWi
         connect(m_pLists, &TabexRecordsetReportOptionLists::moved, this, refresh);
         connect(m_pLists, &TabexRecordsetReportOptionLists::chosenChanged, this, refresh);
     }
+    m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    DResourceLanguage::SetPropertySheetText(m_pButtons);
+    layout->addWidget(m_pButtons, 0, Qt::AlignRight | Qt::AlignBottom);
+    connect(m_pButtons, &QDialogButtonBox::accepted, this, [this] {
+        if (OnOK())
+            Q_EMIT accepted();
+    });
+    connect(
+        m_pButtons, &QDialogButtonBox::rejected, this, &TabexRecordsetReportOptionPage::rejected);
+    UpdateButtons();
 }
 
 TabexRecordsetReportOptionPage::~TabexRecordsetReportOptionPage() = default;
@@ -345,6 +355,44 @@ bool TabexRecordsetReportOptionPage::OnOK()
         return false;
     m_pLists->Save(m_option);
     return true;
+}
+
+void TabexRecordsetReportOptionPage::SetUsedInSheet(bool used)
+{
+    m_bUsedInSheet = used;
+    UpdateButtons();
+}
+
+void TabexRecordsetReportOptionPage::UpdateButtons()
+{
+    m_pButtons->setVisible(m_bModal || !m_bUsedInSheet);
+}
+
+int TabexRecordsetReportOptionPage::DoModal()
+{
+    // The page is a widget of its own so that sheets can hold it; alone it
+    // runs inside a bare dialog that it fills, and goes back where it was.
+    QWidget* const owner = parentWidget();
+    const bool wasHidden = isHidden();
+    QDialog host(owner);
+    host.setWindowTitle(windowTitle());
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+    connect(this, &TabexRecordsetReportOptionPage::accepted, &host, &QDialog::accept);
+    connect(this, &TabexRecordsetReportOptionPage::rejected, &host, &QDialog::reject);
+    m_bModal = true;
+    UpdateButtons();
+    Init();
+    show();
+    const int result = host.exec();
+    m_bModal = false;
+    UpdateButtons();
+    disconnect(this, nullptr, &host, nullptr);
+    layout->removeWidget(this);
+    setParent(owner);
+    setVisible(owner && !wasHidden);
+    return result == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected;
 }
 
 // ---- options-only page ----
