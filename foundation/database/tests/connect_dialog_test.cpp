@@ -517,13 +517,16 @@ TEST_F(DialogTest, PlacementIsKeptFromOneRunToTheNext)
 {
     DRegistryManager placement(DRegistryManager::WindowData, QStringLiteral("TabexConnect"));
     placement.DeleteValue(QStringLiteral("Placement"));
-    const QRect chosen(40, 50, 640, 480);
     QRect first;
+    QRect chosen;
     {
         TabexConnect dialog;
         dialog.open();
         first = dialog.geometry();
-        EXPECT_NE(first.size(), chosen.size());
+        // It widens but keeps its height.
+        dialog.resize(first.width(), first.height() + 100);
+        EXPECT_EQ(dialog.height(), first.height());
+        chosen = QRect(40, 50, first.width() + 120, first.height());
         dialog.setGeometry(chosen);
         dialog.reject(); // Cancel keeps it too
     }
@@ -533,7 +536,7 @@ TEST_F(DialogTest, PlacementIsKeptFromOneRunToTheNext)
         TabexConnect dialog;
         dialog.open();
         EXPECT_EQ(dialog.geometry(), chosen);
-        dialog.resize(700, 500);
+        dialog.resize(first.width() + 200, first.height());
         dialog.accept(); // refused: no file named, the dialog stays open
         EXPECT_TRUE(dialog.isVisible());
         dialog.done(QDialog::Rejected);
@@ -541,7 +544,7 @@ TEST_F(DialogTest, PlacementIsKeptFromOneRunToTheNext)
     {
         TabexConnect dialog;
         dialog.open();
-        EXPECT_EQ(dialog.geometry().size(), QSize(700, 500));
+        EXPECT_EQ(dialog.geometry().size(), QSize(first.width() + 200, first.height()));
     }
     // A value that does not read leaves the dialog as it comes.
     ASSERT_TRUE(placement.WriteProfileBinary(QStringLiteral("Placement"), "rotto", 5));

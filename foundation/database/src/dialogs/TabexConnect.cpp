@@ -343,6 +343,8 @@ void TabexConnect::Init()
     OnTypeChanged();
     PlacePages();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The dialog widens but keeps its height: the pages are laid out for it.
+    setFixedHeight(sizeHint().height());
     TabexLoadPlacement(this, placementName());
 }
 
