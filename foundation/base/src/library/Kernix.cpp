@@ -3,6 +3,7 @@
 #include <kernix/DCompressFile.h>
 #include <kernix/DSinkServer.h>
 #include <kernix/DTextUtil.h>
+#include <kernix/DUnit.h>
 
 #include "controls/KernixCommands.h"
 #include "library/KernixStrings.h"
@@ -77,6 +78,7 @@ const char* KernixVersion()
 void KernixInitialize()
 {
     DInitCompress();
+    DUnit::InitUnit();
     KernixRegisterCommandImages();
 }
 
