@@ -25,7 +25,10 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
+
 class DByteBuffer;
+class QDrag;
 class QMimeData;
 class QPixmap;
 class QWidget;
@@ -74,6 +77,12 @@ public:
     // the action the drop made, Qt::IgnoreAction when none.
     Qt::DropAction DoDragDrop(QWidget* source, Qt::DropActions allowed,
         const QPixmap* image = nullptr, const QPoint& hotSpot = QPoint());
+
+    // Runs drags in place of the platform, where it has no drag and drop of its
+    // own (the offscreen platform of the widget tests): the handler carries the
+    // drag to its target and returns the action of the drop. None by default.
+    using DragHandler = std::function<Qt::DropAction(QDrag*, Qt::DropActions)>;
+    static void SetDragHandler(DragHandler handler);
 
 private:
     void Offer(const QString& format, const QByteArray& bytes);

@@ -25,6 +25,12 @@ void restart(QBuffer& file, QIODevice::OpenMode mode, const QByteArray& bytes = 
     file.open(mode);
 }
 
+DDataSource::DragHandler& dragHandler()
+{
+    static DDataSource::DragHandler handler;
+    return handler;
+}
+
 } // namespace
 
 DArchive& operator<<(DArchive& ar, const CDate& date)
@@ -194,7 +200,17 @@ Qt::DropAction DDataSource::DoDragDrop(
     }
     const Qt::DropAction defaultAction
         = (allowed & Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+    if (DragHandler& handler = dragHandler()) {
+        const Qt::DropAction action = handler(drag, allowed);
+        drag->deleteLater();
+        return action;
+    }
     return drag->exec(allowed, defaultAction);
+}
+
+void DDataSource::SetDragHandler(DragHandler handler)
+{
+    dragHandler() = std::move(handler);
 }
 
 // ---- DDataObject ---------------------------------------------------------------
