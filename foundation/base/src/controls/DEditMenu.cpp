@@ -2,11 +2,10 @@
 
 #include "library/KernixStrings.h"
 
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 
-#include <kernix/DNumber.h>
+#include <kernix/DNumberSelect.h>
 
 QMenu* DEditMenuCreate(const DEditMenuState& state, QWidget* parent)
 {
@@ -61,12 +60,5 @@ void DEditMenuRun(QLineEdit* edit, unsigned id)
 
 bool DEditMenuSelectNumberFormat(QWidget* parent, QString& format)
 {
-    // A plain entry of the format text until the composing dialog exists.
-    bool ok = false;
-    const QString chosen = QInputDialog::getText(parent, KernixLoadString(KernixString::MenuFormat),
-        KernixLoadString(KernixString::MenuFormat), QLineEdit::Normal, format, &ok);
-    if (!ok || !DNumberCheck(chosen))
-        return false;
-    format = chosen;
-    return true;
+    return DNumberSelect(parent, format) != 0;
 }

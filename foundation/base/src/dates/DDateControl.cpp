@@ -5,6 +5,7 @@
 #include <kernix/DCalendar.h>
 #include <kernix/DClipboard.h>
 #include <kernix/DDataSource.h>
+#include <kernix/DDateSelect.h>
 #include <kernix/DException.h>
 
 #include "controls/DEditMenu.h"
@@ -13,7 +14,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMimeData>
 
@@ -25,18 +25,6 @@ namespace {
 bool offersDate(const QMimeData* data)
 {
     return data && data->hasFormat(QLatin1String(DClipboard::s_nDATEFormat));
-}
-
-// Lets the user choose a date format; true when one was confirmed.
-bool selectDateFormat(QWidget* parent, QString& format)
-{
-    bool ok = false;
-    const QString chosen = QInputDialog::getText(parent, QStringLiteral("Formato Date"),
-        QStringLiteral("Tipo:"), QLineEdit::Normal, format, &ok);
-    if (!ok || chosen.isEmpty())
-        return false;
-    format = chosen;
-    return true;
 }
 
 } // namespace
@@ -173,7 +161,7 @@ void DDateEditBase::OnCommand(unsigned id)
     if (id == DEditMenuCommand::Format) {
         EDITEnd();
         QString format = GetFormat();
-        if (selectDateFormat(this, format) && m_pSource)
+        if (DDateSelect(this, format) && m_pSource)
             m_pSource->SetControlFormat(m_nFormat, format);
         setFocus(Qt::OtherFocusReason);
         SetCtrlText();
