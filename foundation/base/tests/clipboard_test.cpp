@@ -300,6 +300,11 @@ TEST_F(Clipboard, OutsideDataIsChecked)
         QLatin1String(DClipboard::s_nDATEFormat), Hex("07000000000000000000f03f") + "\x01g");
     ASSERT_TRUE(object.GetDATEData(date, format, 1));
     EXPECT_EQ(date.GetStatus(), CDate::invalid);
+    // A valid status with a day count far outside the calendar.
+    data.setData(
+        QLatin1String(DClipboard::s_nDATEFormat), Hex("00000000ffffffffffffef7f") + "\x01g");
+    ASSERT_TRUE(object.GetDATEData(date, format, 0));
+    EXPECT_EQ(date.GetStatus(), CDate::invalid);
 
     // A text block without its zero byte is taken whole.
     data.setData(QStringLiteral("application/x-quarvel-test"), QByteArray("abc"));

@@ -44,9 +44,11 @@ DArchive& operator>>(DArchive& ar, CDate& date)
     qint32 status = 0;
     double value = 0;
     ar >> status >> value;
-    if (status < CDate::valid || status > CDate::null || !std::isfinite(value))
+    // A day count outside the OLE date range (years 100 to 9999) is not a date.
+    const bool inRange = std::isfinite(value) && value >= -657434.0 && value < 2958466.0;
+    if (status < CDate::valid || status > CDate::null || !inRange)
         status = CDate::invalid;
-    date = CDate(std::isfinite(value) ? value : 0, CDate::DateTimeStatus(status));
+    date = CDate(inRange ? value : 0, CDate::DateTimeStatus(status));
     return ar;
 }
 

@@ -125,6 +125,8 @@ enum : unsigned {
     CalculatorClose = 10568,
     VersionDate = 15000,
     ClipboardEmpty = 15001,
+    MenuMove = 15015,
+    MenuCopyHere = 15016,
     ProgressEscHintRead = 15006,
     ProgressStepRead = 15007,
     ArchiveGeneric = 19000,
