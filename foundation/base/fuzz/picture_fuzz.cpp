@@ -1,6 +1,7 @@
 // Input pictures from arbitrary text: a picture and an input separated by the
 // first zero byte. Matching must neither crash nor loop, and the input may only
-// grow by what the automatic fill appends from the picture.
+// grow by what the automatic fill appends from the picture, a bounded number
+// of times.
 
 #include <kernix/DPicture.h>
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     QString b = typed;
     DPictureInput(b, picture, 1);
-    if (b.size() < typed.size() || b.size() > typed.size() + 2 * picture.size() + 2)
+    if (b.size() < typed.size() || b.size() > typed.size() + picture.size() * (picture.size() + 1))
         __builtin_trap();
     return 0;
 }

@@ -88,6 +88,11 @@ TEST(Picture, AutomaticFill)
         EXPECT_TRUE(DPictureInput(input, QString::fromLatin1(c.picture), 1)) << c.picture;
         EXPECT_EQ(input, QString::fromLatin1(c.filled)) << c.picture;
     }
+    // A repetition that swallows what is filled in ends the fill.
+    QString swallowed = QStringLiteral(";**");
+    EXPECT_TRUE(DPictureInput(swallowed, QStringLiteral("*!;*xp"), 1));
+    EXPECT_EQ(swallowed, QStringLiteral(";**"));
+
     // Filled to the end, the input is complete.
     QString yes = QStringLiteral("s");
     DPictureInput(yes, QStringLiteral("{Si,No}"), 1);

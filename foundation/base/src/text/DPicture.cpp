@@ -331,7 +331,13 @@ Result check(QString& input, const QString& picture, bool fill)
     Alternatives alternatives;
     if (!Parser(picture).Parse(alternatives))
         return Result::Invalid;
-    for (int round = 0; round < 2 * picture.size() + 2; ++round) {
+    // Each fill must take the match further into the picture; a fill that does
+    // not (a repetition swallowing what was filled in) or that spoils the match
+    // is taken back, so the fill always ends.
+    QString beforeFill;
+    int lastStop = -1;
+    bool filled = false;
+    for (;;) {
         if (input.isEmpty())
             return Result::Empty;
         State state;
@@ -339,6 +345,10 @@ Result check(QString& input, const QString& picture, bool fill)
         Result r = matchAlternatives(alternatives, state);
         if (r != Result::Error && state.pos < state.input.size())
             r = Result::Error;
+        if (filled && (r == Result::Error || (r == Result::Incomplete && state.stop <= lastStop))) {
+            input = beforeFill;
+            return Result::Incomplete;
+        }
         if (r == Result::Error)
             return r;
         input = state.input;
@@ -360,9 +370,11 @@ Result check(QString& input, const QString& picture, bool fill)
         }
         if (added.isEmpty())
             return r;
+        beforeFill = input;
+        lastStop = state.stop;
+        filled = true;
         input += added;
     }
-    return Result::Incomplete;
 }
 
 } // namespace
