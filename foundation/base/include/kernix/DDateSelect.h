@@ -45,3 +45,8 @@ private:
 // Opens the dialog on the format; 1 and the chosen format on OK, 0 otherwise.
 // With a maximum length above 0 a longer format is refused (the dialog stays).
 KERNIX_EXPORT int DDateSelect(QWidget* parent, QString& format, int maxLength = -1);
+
+struct DDataExchange;
+
+// Exchanges a date format with a dialog item, as DDX_NumberFormat does.
+KERNIX_EXPORT void DDX_DateFormat(DDataExchange* dx, QWidget* item, QString& format);

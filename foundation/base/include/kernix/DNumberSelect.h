@@ -119,3 +119,10 @@ private:
 KERNIX_EXPORT int DNumberSelect(QWidget* parent, QString& format, int maxLength = 0);
 // Opens the wizard (from the system number settings); 1 and the composed format.
 KERNIX_EXPORT int DNumberWizard(QWidget* parent, QString& format);
+
+struct DDataExchange;
+
+// Exchanges a number format with a dialog item: a push button keeps the format
+// and opens the dialog when clicked (its caption stays); a DBrowseEdit shows the
+// format and opens the dialog from its button; any other edit shows the text.
+KERNIX_EXPORT void DDX_NumberFormat(DDataExchange* dx, QWidget* item, QString& format);

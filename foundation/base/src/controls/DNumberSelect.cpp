@@ -5,6 +5,7 @@
 #include <kernix/DNumberControl.h>
 #include <kernix/DResourceLanguage.h>
 
+#include "controls/DFormatExchange.h"
 #include "library/KernixStrings.h"
 
 #include <QButtonGroup>
@@ -401,4 +402,10 @@ int DNumberWizard(QWidget* parent, QString& format)
         return 0;
     format = wizard.GetFormat();
     return 1;
+}
+
+void DDX_NumberFormat(DDataExchange* dx, QWidget* item, QString& format)
+{
+    DFormatExchange(dx, item, format,
+        [](QWidget* parent, QString& chosen) { return DNumberSelect(parent, chosen); });
 }

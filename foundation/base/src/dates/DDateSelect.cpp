@@ -5,6 +5,7 @@
 #include <kernix/DDate.h>
 #include <kernix/DResourceLanguage.h>
 
+#include "controls/DFormatExchange.h"
 #include "library/KernixStrings.h"
 
 #include <QDialogButtonBox>
@@ -90,4 +91,10 @@ int DDateSelect(QWidget* parent, QString& format, int maxLength)
         return 0;
     format = dialog.m_strFormat;
     return 1;
+}
+
+void DDX_DateFormat(DDataExchange* dx, QWidget* item, QString& format)
+{
+    DFormatExchange(dx, item, format,
+        [](QWidget* parent, QString& chosen) { return DDateSelect(parent, chosen); });
 }
