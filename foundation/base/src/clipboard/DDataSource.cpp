@@ -5,6 +5,7 @@
 #include <kernix/DByteBuffer.h>
 #include <kernix/DClipboard.h>
 #include <kernix/DCodePage.h>
+#include <kernix/DEditDrag.h>
 #include <kernix/DGUID.h>
 #include <kernix/DNumber.h>
 
@@ -208,6 +209,14 @@ Qt::DropAction DDataSource::DoDragDrop(
         return action;
     }
     return drag->exec(allowed, defaultAction);
+}
+
+Qt::DropAction DDataSource::DoDragDrop(
+    QWidget* source, Qt::DropActions allowed, const DOleDropSourceImage& image)
+{
+    if (!image.HasImage())
+        return Qt::IgnoreAction;
+    return DoDragDrop(source, allowed, &image.GetImage(), image.GetHotSpot());
 }
 
 void DDataSource::SetDragHandler(DragHandler handler)
