@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -322,6 +323,70 @@ TEST_F(DateControls, ADateDraggedFromTheCalendarLandsInADateEdit)
     QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &number, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(edit, &enter);
     EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(DateControls, DateComboPicksFromItsCalendar)
+{
+    QDialog dialog;
+    auto* combo = new DDateComboControl(&dialog);
+    auto* other = new QLineEdit(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(combo);
+    layout->addWidget(other);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    DTime value;
+    QString format = QStringLiteral("gg/MM/aaaa");
+    DDataExchange load;
+    DDX_Date(&load, combo, value, format, 0, 1);
+    ShowActive(&dialog);
+    combo->setFocus();
+
+    combo->showPopup();
+    QCalendarWidget* picker = combo->GetPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+    Q_EMIT picker->clicked(QDate(2005, 5, 12));
+    EXPECT_EQ(combo->GetPicker(), nullptr);
+    EXPECT_EQ(Written(DDateConvert(value, 0)), QStringLiteral("12/05/2005"));
+    QString picture;
+    DDateEdit(CDate(2005, 5, 12), format, picture);
+    EXPECT_EQ(combo->currentText(), picture);
+
+    // Dates drop on it (the dialog's owner would be told).
+    DDataSource source;
+    source.CacheDATEData(CDate(2005, 6, 1), QStringLiteral("g"));
+    // As the platform delivers a drop: the enter that makes the combo the
+    // target, then the drop.
+    QDragEnterEvent enter(
+        QPoint(2, 2), Qt::CopyAction, source.GetOleDataSource(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(combo, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(
+        QPoint(2, 2), Qt::CopyAction, source.GetOleDataSource(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(combo, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(Written(DDateConvert(value, 0)), QStringLiteral("01/06/2005"));
+
+    // A wrong date keeps the focus.
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("99/99/2005"));
+    ErrorWatcher watcher;
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_EQ(watcher.m_count, 1);
+    EXPECT_EQ(watcher.m_message, QStringLiteral("Digitare una data."));
+    EXPECT_TRUE(QTest::qWaitFor([combo] { return combo->hasFocus(); }, 2000));
+
+    // Enter keeps what was typed.
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("13/05/2005"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    DDataExchange save;
+    save.m_bSaveAndValidate = 1;
+    DDX_Date(&save, combo, value, format, 0, 1);
+    EXPECT_EQ(Written(DDateConvert(value, 0)), QStringLiteral("13/05/2005"));
 }
 
 TEST_F(DateControls, CalendarGridCells)

@@ -19,7 +19,10 @@
 #include <kernix/DNumberControl.h>
 #include <kernix/kernix_export.h>
 
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
 class QMenu;
@@ -164,6 +167,69 @@ private:
     static DOleDateTimeControl* s_pFirstEditor;
 };
 
+// A date in a combo box whose drop-down is a month calendar; the same binding,
+// validation and drop of dates as DDateControl, without a context menu.
+class KERNIX_EXPORT DDateComboControl : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DDateComboControl(QWidget* parent = nullptr);
+    DDateComboControl(DTime* value, const QString* format, QWidget* parent = nullptr);
+    DDateComboControl(
+        DTime* value, KernixEditControlFormat* source, int index, QWidget* parent = nullptr);
+    ~DDateComboControl() override;
+
+    void Data(DTime* value, KernixEditControlFormat* source, int index);
+    void Data(DTime* value, const QString* format);
+    DTime GetDate() const { return *m_pValue; }
+    void SetDate(const DTime& value, const QString& format = QString());
+    QString GetFormat() const;
+    void SetFormat(const QString& format);
+    void SetChangeFormat() { m_bChangeFormat = true; }
+    void ResetChangeFormat() { m_bChangeFormat = false; }
+    void Parse(int force);
+    void SetCtrlText();
+
+    // The calendar shown by the drop-down; null while closed.
+    QCalendarWidget* GetPicker() const { return m_pPicker; }
+    void showPopup() override;
+    void hidePopup() override;
+
+    static void RefreshAllEditControls();
+
+    bool m_bExchangeBound = false;
+
+Q_SIGNALS:
+    void DateChanged();
+    void DateEditEnded();
+
+protected:
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QString ValueText(bool edit) const;
+    bool ReadText(const QString& text, bool store);
+    void Picked(const QDate& date);
+
+    DTime* m_pValue = nullptr;
+    bool m_bOwnValue = false;
+    KernixEditControlFormat* m_pSource = nullptr;
+    bool m_bOwnSource = false;
+    int m_nFormat = 0;
+    bool m_bChangeFormat = false;
+    QPointer<QCalendarWidget> m_pPicker;
+    DDateComboControl* m_pNext = nullptr;
+    static DDateComboControl* s_pFirstEditor;
+};
+
+KERNIX_EXPORT void DDX_Date(DDataExchange* dx, DDateComboControl* control, DTime& value,
+    QString& format, int changeFormat, int bind);
 KERNIX_EXPORT void DDX_Date(DDataExchange* dx, DDateControl* control, DTime& value, QString& format,
     int changeFormat, int bind);
 KERNIX_EXPORT void DDX_Date(

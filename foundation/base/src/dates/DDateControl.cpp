@@ -11,6 +11,7 @@
 #include "controls/DEditMenu.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -507,4 +508,280 @@ void DDX_Date(
     DDataExchange* dx, DOleDateTimeControl* control, CDate& value, const QString& format, int bind)
 {
     exchangeDate(dx, control, value, nullptr, format, 0, bind);
+}
+
+// ---- DDateComboControl ---------------------------------------------------------
+
+DDateComboControl* DDateComboControl::s_pFirstEditor = nullptr;
+
+DDateComboControl::DDateComboControl(QWidget* parent)
+    : DDateComboControl(nullptr, static_cast<const QString*>(nullptr), parent)
+{
+}
+
+DDateComboControl::DDateComboControl(DTime* value, const QString* format, QWidget* parent)
+    : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setAcceptDrops(true);
+    lineEdit()->setAcceptDrops(false);
+    Data(value, format);
+    m_pNext = s_pFirstEditor;
+    s_pFirstEditor = this;
+}
+
+DDateComboControl::DDateComboControl(
+    DTime* value, KernixEditControlFormat* source, int index, QWidget* parent)
+    : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setAcceptDrops(true);
+    lineEdit()->setAcceptDrops(false);
+    Data(value, source, index);
+    m_pNext = s_pFirstEditor;
+    s_pFirstEditor = this;
+}
+
+DDateComboControl::~DDateComboControl()
+{
+    if (EDITGetActive() == this)
+        EDITEnd();
+    delete m_pPicker;
+    if (m_bOwnSource)
+        delete m_pSource;
+    if (m_bOwnValue)
+        delete m_pValue;
+    for (DDateComboControl** link = &s_pFirstEditor; *link; link = &(*link)->m_pNext) {
+        if (*link == this) {
+            *link = m_pNext;
+            break;
+        }
+    }
+}
+
+void DDateComboControl::Data(DTime* value, KernixEditControlFormat* source, int index)
+{
+    m_nFormat = index;
+    if (source) {
+        if (m_bOwnSource)
+            delete m_pSource;
+        m_pSource = source;
+        m_bOwnSource = false;
+    } else if (!m_bOwnSource) {
+        m_pSource = new DDateControlFormatEdit;
+        m_bOwnSource = true;
+    }
+    if (value) {
+        if (m_bOwnValue)
+            delete m_pValue;
+        m_pValue = value;
+        m_bOwnValue = false;
+    } else if (!m_bOwnValue) {
+        m_pValue = new DTime(0);
+        m_bOwnValue = true;
+    }
+    setEditText(ValueText(false));
+}
+
+void DDateComboControl::Data(DTime* value, const QString* format)
+{
+    Data(value, nullptr, 0);
+    if (format)
+        SetFormat(*format);
+}
+
+QString DDateComboControl::GetFormat() const
+{
+    return m_pSource ? m_pSource->GetControlFormat(m_nFormat) : QString();
+}
+
+void DDateComboControl::SetFormat(const QString& format)
+{
+    if (m_pSource)
+        m_pSource->SetControlFormat(m_nFormat, format);
+    SetCtrlText();
+}
+
+void DDateComboControl::SetCtrlText()
+{
+    setEditText(ValueText(hasFocus()));
+}
+
+void DDateComboControl::SetDate(const DTime& value, const QString& format)
+{
+    if (!format.isNull() && m_pSource)
+        m_pSource->SetControlFormat(m_nFormat, format);
+    *m_pValue = value;
+    setEditText(ValueText(hasFocus()));
+}
+
+QString DDateComboControl::ValueText(bool edit) const
+{
+    QString text;
+    if (edit)
+        DDateEdit(*m_pValue, GetFormat(), text);
+    else
+        DDate(*m_pValue, GetFormat(), text);
+    return text;
+}
+
+bool DDateComboControl::ReadText(const QString& text, bool store)
+{
+    CDate date;
+    if (!DDateEdit(QStringView(text), GetFormat(), date))
+        return false;
+    DTime time(0);
+    try {
+        if (!date.IsNull())
+            time = DDateConvert(date, 0);
+    } catch (const DException&) {
+        return false;
+    }
+    if (store)
+        *m_pValue = time;
+    return true;
+}
+
+void DDateComboControl::Parse(int force)
+{
+    if (!force && !hasFocus() && EDITGetActive() != this)
+        return;
+    ReadText(currentText(), true);
+}
+
+bool DDateComboControl::event(QEvent* event)
+{
+    if (event->type() == DEditValidateEvent::EventType()) {
+        if (!ReadText(currentText(), false))
+            EDITError(DDateMessage(GetFormat()));
+        return true;
+    }
+    return QComboBox::event(event);
+}
+
+void DDateComboControl::focusInEvent(QFocusEvent* event)
+{
+    if (!EDITBegin(this, this))
+        return;
+    setEditText(ValueText(true));
+    QComboBox::focusInEvent(event);
+    DDateCalendarSet(*m_pValue);
+}
+
+void DDateComboControl::focusOutEvent(QFocusEvent* event)
+{
+    if (m_pPicker && event->reason() == Qt::PopupFocusReason)
+        return; // the calendar of the drop-down has it for the moment
+    if (!EDITEnd())
+        return;
+    if (!ReadText(currentText(), true)) {
+        // The gate was passed by: the combo reports it and takes the focus back.
+        EDITError(DDateMessage(GetFormat()));
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    setEditText(ValueText(false));
+    QComboBox::focusOutEvent(event);
+}
+
+void DDateComboControl::showPopup()
+{
+    if (m_pPicker)
+        return;
+    auto* picker = new QCalendarWidget(nullptr);
+    picker->setWindowFlags(Qt::Popup);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    picker->setSelectionMode(QCalendarWidget::SingleSelection);
+    CDate current = DDateConvert(*m_pValue, 0);
+    if (current.GetStatus() == CDate::valid)
+        picker->setSelectedDate(current.ToQDate());
+    connect(picker, &QCalendarWidget::activated, this, [this](const QDate& date) { Picked(date); });
+    connect(picker, &QCalendarWidget::clicked, this, [this](const QDate& date) { Picked(date); });
+    m_pPicker = picker;
+    const QSize size = picker->minimumSizeHint() + QSize(4, 4);
+    const QPoint bottomRight = mapToGlobal(QPoint(width(), height()));
+    picker->setGeometry(
+        bottomRight.x() - size.width(), bottomRight.y(), size.width(), size.height());
+    picker->show();
+}
+
+void DDateComboControl::hidePopup()
+{
+    if (QCalendarWidget* picker = m_pPicker) {
+        m_pPicker = nullptr;
+        picker->close();
+    }
+    QComboBox::hidePopup();
+}
+
+void DDateComboControl::Picked(const QDate& date)
+{
+    CDate day = CDate::FromQDate(date);
+    try {
+        *m_pValue = DDateConvert(day, 0);
+    } catch (const DException& e) {
+        EDITError(e);
+    }
+    hidePopup();
+    setFocus(Qt::PopupFocusReason);
+    setEditText(ValueText(true));
+    lineEdit()->selectAll();
+}
+
+void DDateComboControl::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (offersDate(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void DDateComboControl::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (offersDate(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void DDateComboControl::dropEvent(QDropEvent* event)
+{
+    if (!offersDate(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    try {
+        DDataObject data(event->mimeData());
+        CDate date;
+        QString unused;
+        if (!data.GetDATEData(date, unused, 0))
+            return;
+        SetDate(date.IsNull() ? DTime(0) : DDateConvert(date, 0), GetFormat());
+    } catch (const DException& e) {
+        EDITError(e);
+        return;
+    }
+    Q_EMIT DateChanged();
+    Q_EMIT DateEditEnded();
+}
+
+void DDateComboControl::RefreshAllEditControls()
+{
+    for (DDateComboControl* control = s_pFirstEditor; control; control = control->m_pNext)
+        control->SetCtrlText();
+}
+
+void DDX_Date(DDataExchange* dx, DDateComboControl* control, DTime& value, QString& format,
+    int changeFormat, int bind)
+{
+    exchangeDate(dx, control, value, &format, QString(), changeFormat, bind);
 }
