@@ -236,6 +236,33 @@ TEST_F(EditValidation, ClicksOnCancelPassAndClicksOnOkAreValidated)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
+TEST_F(EditValidation, AFocusMoveByTheProgramIsCheckedToo)
+{
+    NumberDialog dialog(false);
+    ShowActive(&dialog);
+    dialog.number->setFocus();
+    dialog.number->selectAll();
+    QTest::keyClicks(dialog.number, QStringLiteral("x1"));
+    ErrorWatcher watcher;
+    dialog.other->setFocus();
+    // The edit keeps its edit state until the move is checked, then gets the
+    // focus back.
+    EXPECT_EQ(EDITGetActive(), dialog.number);
+    EXPECT_TRUE(QTest::qWaitFor([&watcher] { return watcher.m_count == 1; }, 2000));
+    EXPECT_EQ(watcher.m_message, QStringLiteral("Digitare un numero."));
+    EXPECT_TRUE(HasFocusSoon(dialog.number));
+    EXPECT_EQ(dialog.number->text(), QStringLiteral("x1"));
+
+    // With a right text the same move goes through and the control ends its edit.
+    dialog.number->selectAll();
+    QTest::keyClicks(dialog.number, QStringLiteral("4"));
+    dialog.other->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([] { return EDITGetActive() == nullptr; }, 2000));
+    EXPECT_TRUE(dialog.other->hasFocus());
+    EXPECT_EQ(dialog.number->GetNumber(), 4);
+    EXPECT_EQ(watcher.m_count, 1);
+}
+
 TEST_F(EditValidation, EnterKeepsTheTypedNumberInEveryFormOfTheExchange)
 {
     for (bool withNull : {false, true}) {
