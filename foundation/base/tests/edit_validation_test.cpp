@@ -90,6 +90,9 @@ protected:
     }
     void focusOutEvent(QFocusEvent* e) override
     {
+        // As the suite's controls do: a popup does not end the edit.
+        if (e->reason() == Qt::PopupFocusReason && EDITGetActive() == this)
+            return;
         if (EDITEnd())
             QLineEdit::focusOutEvent(e);
     }
@@ -260,6 +263,27 @@ TEST_F(EditValidation, AFocusMoveByTheProgramIsCheckedToo)
     EXPECT_TRUE(QTest::qWaitFor([] { return EDITGetActive() == nullptr; }, 2000));
     EXPECT_TRUE(dialog.other->hasFocus());
     EXPECT_EQ(dialog.number->GetNumber(), 4);
+    EXPECT_EQ(watcher.m_count, 1);
+}
+
+TEST_F(EditValidation, APopupDoesNotEndTheEdit)
+{
+    NumberDialog dialog(false);
+    ShowActive(&dialog);
+    dialog.number->setFocus();
+    dialog.number->selectAll();
+    QTest::keyClicks(dialog.number, QStringLiteral("2x"));
+    ErrorWatcher watcher;
+    QMenu menu;
+    menu.addAction(QStringLiteral("Voce"));
+    menu.popup(dialog.mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    EXPECT_EQ(EDITGetActive(), dialog.number);
+    menu.close();
+    EXPECT_EQ(dialog.number->text(), QStringLiteral("2x"));
+    EXPECT_TRUE(HasFocusSoon(dialog.number));
+    EXPECT_EQ(watcher.m_count, 0);
+    QTest::keyClick(dialog.number, Qt::Key_Tab);
     EXPECT_EQ(watcher.m_count, 1);
 }
 

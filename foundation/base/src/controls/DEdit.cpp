@@ -327,6 +327,10 @@ bool GateFilter::eventFilter(QObject* watched, QEvent* event)
         QWidget* w = qobject_cast<QWidget*>(watched);
         if (!w || !w->isWindow() || inErrorDialog(w))
             return false;
+        // Menus, lists and tips close as part of using them, not as a way out.
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet)
+            return false;
         if (!EDITValidate(nullptr, 0)) {
             event->ignore();
             return true;

@@ -261,6 +261,11 @@ void DNumberControl::focusInEvent(QFocusEvent* event)
 
 void DNumberControl::focusOutEvent(QFocusEvent* event)
 {
+    // A popup (a menu, a list) takes the focus for a moment: the edit goes on.
+    if (event->reason() == Qt::PopupFocusReason && EDITGetActive() == this) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
     if (!EDITEnd())
         return; // the error dialog is showing: the control keeps its edit state
     Parse(1);

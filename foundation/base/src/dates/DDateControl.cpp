@@ -125,6 +125,11 @@ void DDateEditBase::focusInEvent(QFocusEvent* event)
 
 void DDateEditBase::focusOutEvent(QFocusEvent* event)
 {
+    // A popup (a menu, a list) takes the focus for a moment: the edit goes on.
+    if (event->reason() == Qt::PopupFocusReason && EDITGetActive() == this) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
     if (!EDITEnd())
         return;
     ReadText(text(), true);
@@ -672,8 +677,8 @@ void DDateComboControl::focusInEvent(QFocusEvent* event)
 
 void DDateComboControl::focusOutEvent(QFocusEvent* event)
 {
-    if (m_pPicker && event->reason() == Qt::PopupFocusReason)
-        return; // the calendar of the drop-down has it for the moment
+    if (event->reason() == Qt::PopupFocusReason && EDITGetActive() == this)
+        return; // a popup (the calendar of the drop-down) has it for the moment
     if (!EDITEnd())
         return;
     if (!ReadText(currentText(), true)) {
