@@ -474,6 +474,9 @@ TEST_F(DateControls, CalculatorResults)
         EXPECT_EQ(r.m_nWorking, c.working);
         EXPECT_EQ(r.m_nNatural, c.natural);
     }
+    // Beyond the calendar the result is not a date.
+    const DDateCalculation far = DDateCalculate(CDate(2005, 5, 2), 0, 1, CDate(), 1e12);
+    EXPECT_EQ(Written(far.m_result), QStringLiteral("Non valida!"));
 }
 
 TEST_F(DateControls, CalculatorWindowGivesTheWorkedExample)

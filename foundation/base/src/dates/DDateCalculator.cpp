@@ -69,9 +69,10 @@ DDateCalculation DDateCalculate(
 {
     DDateCalculation result;
     if (modeDays) {
-        double whole = std::trunc(days);
-        if (!std::isfinite(whole) || std::fabs(whole) > 3650000)
-            whole = 0;
+        // Counts beyond ten thousand years lead outside the calendar anyway; they
+        // are held there so that the day arithmetic cannot overflow.
+        double whole = std::isnan(days) ? 0 : std::trunc(days);
+        whole = qBound(-3650000.0, whole, 3650000.0);
         int n = int(whole);
         if (n < 0) {
             n = -n;
