@@ -305,6 +305,9 @@ TEST(CDateValue, StatusesAndComparisons)
     EXPECT_EQ(valid.GetDayOfWeek(), 7); // Saturday
     EXPECT_EQ(valid.GetDayOfYear(), 64);
     EXPECT_EQ(bad.GetYear(), -1);
+    // Day counts beyond any calendar have no parts.
+    for (const double far : { -7.8e298, 1e300, 1e10 })
+        EXPECT_EQ(CDate(far, CDate::valid).GetYear(), -1) << far;
 }
 
 TEST(CDateValue, ValidOverTheReadersRange)

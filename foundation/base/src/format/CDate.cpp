@@ -45,7 +45,9 @@ struct Parts
 // The calendar parts of an OLE day count, rounded to the second.
 bool SplitDate(double dt, Parts& parts)
 {
-    if (!std::isfinite(dt))
+    // Beyond any calendar date (stored or pasted values can hold anything): the
+    // conversion to a whole day count below would not fit.
+    if (!std::isfinite(dt) || std::fabs(dt) > 1e9)
         return false;
     qint64 days = qint64(std::trunc(dt));
     qint64 seconds = std::llround(std::fabs(dt - double(days)) * 86400.0);

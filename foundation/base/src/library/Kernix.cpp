@@ -1,8 +1,11 @@
 #include <kernix/Kernix.h>
 
 #include <kernix/DCompressFile.h>
+#include <kernix/DEdit.h>
 #include <kernix/DSinkServer.h>
+#include <kernix/DSplashScreen.h>
 #include <kernix/DTextUtil.h>
+#include <kernix/DTooltip.h>
 #include <kernix/DUnit.h>
 
 #include "controls/KernixCommands.h"
@@ -10,6 +13,7 @@
 
 #include "quarvel_build_stamp.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -80,10 +84,15 @@ void KernixInitialize()
     DInitCompress();
     DUnit::InitUnit();
     KernixRegisterCommandImages();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        EDITInitialize();
 }
 
 void KernixUnitialize()
 {
+    SplashScreenHide();
+    DTooltipUnitialize();
+    EDITUnitialize();
 }
 
 // ---- program-state options ---------------------------------------------------
