@@ -15,6 +15,12 @@ class DSinkServer;
 // pointer stays valid while the library is loaded.
 extern "C" KERNIX_EXPORT const char* KernixVersion();
 
+// The maker's notice that stored files carry in their banners (exports, saved
+// print layouts, view files): one text for the whole suite.
+inline constexpr char KernixCopyrightNotice[] = "(C)opyright Brontel Srl";
+// The word of export banners, between the kind of data and the notice.
+inline constexpr char KernixExportBanner[] = " File Export - ";
+
 // Called by every program once at start, after the interface language is set and
 // before the first window of the library is created; and once at exit.
 KERNIX_EXPORT void KernixInitialize();

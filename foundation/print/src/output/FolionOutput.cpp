@@ -3,6 +3,7 @@
 #include <folion/FolionOutput.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/Kernix.h>
 #include <kernix/DException.h>
 
 #include <QFile>
@@ -140,7 +141,9 @@ void DPrinterFolionPagesIterator::Abort()
 
 const char* DViewFolionPagesIterator::Signature()
 {
-    return "ViewFolion File (C)opyright Brontel Srl";
+    static const QByteArray signature
+        = QByteArray("ViewFolion File ") + QByteArray(KernixCopyrightNotice);
+    return signature.constData();
 }
 
 DViewFolionPagesIterator::DViewFolionPagesIterator(const QString& path, bool overwrite)

@@ -18,6 +18,8 @@
 #include <kernix/DException.h>
 #include <kernix/DState.h>
 
+#include <kernix/Kernix.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -25,7 +27,7 @@
 namespace {
 
 // The signature of the saved layout state: the library's name and the maker notice.
-const char* const kStateSignature = "Folion (C)opyright Brontel Srl";
+const QString kStateSignature = QStringLiteral("Folion ") + QLatin1String(KernixCopyrightNotice);
 constexpr qsizetype kFlushSize = 4096;
 
 QSize SheetPixels(const QPageSize& size, int orientation, int ppi)
@@ -115,7 +117,7 @@ void DAvedeer::SaveState(DState& state)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         DArchive ar(&buffer, DArchive::store);
-        ar << QString::fromLatin1(kStateSignature) << quint32(stateVersion);
+        ar << kStateSignature << quint32(stateVersion);
         ar << qint32(m_nOrientation) << qint32(m_nPPI);
         m_headFont.Serialize(ar);
         m_defaultFont.Serialize(ar);
@@ -158,7 +160,7 @@ void DAvedeer::LoadState(DState& state)
     DArchive ar(&buffer, DArchive::load);
     QString signature;
     ar >> signature;
-    if (signature != QLatin1String(kStateSignature))
+    if (signature != kStateSignature)
         return;
     quint32 version = 0;
     ar >> version;
