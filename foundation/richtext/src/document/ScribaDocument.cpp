@@ -4,6 +4,7 @@
 #include <scriba/ScribaWriteRtfArchive.h>
 
 #include "document/ScribaItems.h"
+#include "document/ScribaTextDocument.h"
 
 #include <kernix/DByteBuffer.h>
 #include <kernix/DCodePage.h>
@@ -685,7 +686,7 @@ void ScribaListParagraph::SetFontSize(int points)
 // --- ScribaDocument ----------------------------------------------------------------
 
 ScribaDocument::ScribaDocument()
-    : m_pDocument(std::make_unique<QTextDocument>())
+    : m_pDocument(std::make_unique<ScribaTextDocument>())
     , m_list(this)
 {
     m_pDocument->setUndoRedoEnabled(false);
