@@ -8,7 +8,11 @@
 
 #include <QTextEdit>
 
+#include <memory>
+
 class DByteBuffer;
+class QImage;
+class QSyntaxHighlighter;
 class QMenu;
 
 class SCRIBA_EXPORT ScribaCore : public QTextEdit
@@ -66,6 +70,27 @@ public:
     // A QTextListFormat::Style, or 0 to end the list.
     void SetList(int style);
 
+    // Zoom in percent (10 to 500): text, pictures and table cells are drawn and
+    // laid out at that scale; the stored text is unchanged. New editors start at
+    // the default zoom, a user setting ("DefaultZoom" of section "Scriba", 100
+    // when never set).
+    void SetZoom(int percent);
+    int GetZoom() const { return m_nZoom; }
+    static int GetDefaultZoom();
+    static void SetDefaultZoom(int percent);
+
+    // The check as you type (ScribaSpell.h): new editors follow the user's
+    // option, read-only views never check. The context menu then offers the
+    // dictionary's words for an underlined word.
+    void EnableSpellCheck(int enable);
+    int IsSpellCheck() const { return m_pSpell ? 1 : 0; }
+
+    // Adds the format commands to a menu (the context menu, or a view's own):
+    // bold, italic and underline checked as at the caret, the alignment, the
+    // lists, the font and paragraph dialogs; disabled while read-only. Views
+    // override it to mark or add their own items.
+    virtual void MenuAttrib(QMenu* menu);
+
     // Named properties: derived editors answer their own names and return 1;
     // the base keeps every value it is given and answers with it.
     virtual int SetEditorProperty(const char* name, long value);
@@ -80,6 +105,7 @@ Q_SIGNALS:
     void readOnlyChanged(bool readOnly);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
@@ -88,6 +114,10 @@ private:
     void mergeFormat(const QTextCharFormat& format);
 
     QHash<QByteArray, long> m_properties;
+    int m_nZoom = 100;
+    QSyntaxHighlighter* m_pSpell = nullptr; // a child of the document
+    // The layout's device: its resolution scales every length in points.
+    std::unique_ptr<QImage> m_pZoomDevice;
 };
 
 // The editor's standard context menu (undo, cut, copy, paste, select all), with

@@ -9,6 +9,7 @@
 #include <scriba/scriba_export.h>
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,18 @@ public:
     int m_nFirstTwips = kUnchanged;
     int m_nBeforeTwips = kUnchanged;
     int m_nAfterTwips = kUnchanged;
+};
+
+// The font of new text in new editors: a user setting ("FontDefault" and
+// "FontDefaultSize" of section "Scriba"; Arial 10 when never set).
+class SCRIBA_EXPORT ScribaFontDefault
+{
+public:
+    // The font dialog on the default font; true when confirmed, the font then
+    // saved.
+    static bool Ask(QWidget* parent);
+    static QFont Get();
+    static void Set(const QFont& font);
 };
 
 // Asks for a language (any text, or one of the usual ones); empty when cancelled.

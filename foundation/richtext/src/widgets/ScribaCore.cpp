@@ -3,18 +3,30 @@
 #include <scriba/ScribaDocument.h>
 #include <scriba/ScribaRtf.h>
 
+#include <scriba/ScribaDialogs.h>
+
 #include "document/ScribaItems.h"
 #include "document/ScribaTextDocument.h"
+#include "library/ScribaStrings.h"
+#include "widgets/ScribaSpellHighlighter.h"
 
 #include <kernix/DByteBuffer.h>
 #include <kernix/DTextUtil.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QFontDialog>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QSettings>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 
@@ -24,6 +36,9 @@ ScribaCore::ScribaCore(QWidget* parent)
     setAcceptRichText(true);
     // Long numbered lists load in time in proportion to their length.
     setDocument(new ScribaTextDocument(this));
+    document()->setDefaultFont(ScribaFontDefault::Get());
+    SetZoom(GetDefaultZoom());
+    EnableSpellCheck(ScribaSpellSettings::Load().asYouType);
     connect(document(), &QTextDocument::modificationChanged, this, &ScribaCore::modifyChanged);
 }
 
@@ -318,6 +333,160 @@ QMimeData* ScribaCore::createMimeDataFromSelection() const
     QTextCursor(&copy).insertFragment(selection);
     data->setData(RtfMimeTypes().front(), ScribaWriteRtf(copy));
     return data;
+}
+
+void ScribaCore::SetZoom(int percent)
+{
+    m_nZoom = std::clamp(percent, 10, 500);
+    if (m_nZoom == 100) {
+        document()->documentLayout()->setPaintDevice(nullptr);
+        m_pZoomDevice.reset();
+    } else {
+        if (!m_pZoomDevice)
+            m_pZoomDevice = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+        const QImage screen(1, 1, QImage::Format_RGB32);
+        const int dpi = logicalDpiX() > 0 ? logicalDpiX() : screen.logicalDpiX();
+        const int perMetre = qRound(dpi * m_nZoom / 100.0 / 0.0254);
+        m_pZoomDevice->setDotsPerMeterX(perMetre);
+        m_pZoomDevice->setDotsPerMeterY(perMetre);
+        document()->documentLayout()->setPaintDevice(m_pZoomDevice.get());
+    }
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
+}
+
+int ScribaCore::GetDefaultZoom()
+{
+    QSettings settings;
+    bool ok = false;
+    const int value = settings.value(QStringLiteral("Scriba/DefaultZoom"), 100).toInt(&ok);
+    return ok ? std::clamp(value, 10, 500) : 100;
+}
+
+void ScribaCore::SetDefaultZoom(int percent)
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("Scriba/DefaultZoom"), std::clamp(percent, 10, 500));
+}
+
+void ScribaCore::MenuAttrib(QMenu* menu)
+{
+    if (!menu)
+        return;
+    const bool writable = !isReadOnly();
+    const QTextCharFormat format = currentCharFormat();
+    QMenu* attributes = menu->addMenu(ScribaLoadString(ScribaString::Format));
+    attributes->setObjectName(QStringLiteral("ScribaMenuAttrib"));
+    attributes->setEnabled(writable);
+
+    auto check = [&](unsigned text, const char* name, bool on, auto apply) {
+        QAction* action = attributes->addAction(ScribaLoadString(text));
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setChecked(on);
+        connect(action, &QAction::triggered, this, apply);
+        return action;
+    };
+    check(ScribaString::Bold, "ScribaMenuBold", format.fontWeight() > QFont::Normal,
+        [this](bool on) { SetBold(on); });
+    check(ScribaString::Italic, "ScribaMenuItalic", format.fontItalic(),
+        [this](bool on) { SetItalic(on); });
+    check(ScribaString::Underline, "ScribaMenuUnderline", format.fontUnderline(),
+        [this](bool on) { SetUnderline(on); });
+    attributes->addSeparator();
+
+    const Qt::Alignment current = alignment() & Qt::AlignHorizontal_Mask;
+    auto* group = new QActionGroup(attributes);
+    const struct
+    {
+        unsigned text;
+        const char* name;
+        Qt::Alignment alignment;
+        int justify;
+    } alignments[] = {
+        {ScribaString::AlignLeft, "ScribaMenuLeft", Qt::AlignLeft, 0},
+        {ScribaString::AlignCenter, "ScribaMenuCenter", Qt::AlignHCenter, 2},
+        {ScribaString::AlignRight, "ScribaMenuRight", Qt::AlignRight, 1},
+        {ScribaString::AlignJustify, "ScribaMenuJustify", Qt::AlignJustify, 3},
+    };
+    for (const auto& a : alignments) {
+        const int justify = a.justify;
+        QAction* action = check(a.text, a.name,
+            current == a.alignment || (a.justify == 0 && current == Qt::AlignLeading),
+            [this, justify] { SetJustify(justify); });
+        group->addAction(action);
+    }
+    attributes->addSeparator();
+    const QTextList* list = textCursor().currentList();
+    const int style = list ? list->format().style() : 0;
+    check(ScribaString::ListBullet, "ScribaMenuBullets", style == QTextListFormat::ListDisc,
+        [this](bool on) { SetList(on ? QTextListFormat::ListDisc : 0); });
+    check(ScribaString::ListNumber, "ScribaMenuNumbers", style == QTextListFormat::ListDecimal,
+        [this](bool on) { SetList(on ? QTextListFormat::ListDecimal : 0); });
+    attributes->addSeparator();
+
+    QAction* font = attributes->addAction(ScribaLoadString(ScribaString::FontMore));
+    font->setObjectName(QStringLiteral("ScribaMenuFont"));
+    connect(font, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, currentCharFormat().font(), this);
+        if (!ok)
+            return;
+        QTextCharFormat f;
+        f.setFont(chosen, QTextCharFormat::FontPropertiesSpecifiedOnly);
+        mergeFormat(f);
+    });
+    QAction* paragraph = attributes->addAction(ScribaLoadString(ScribaString::ParagraphMore));
+    paragraph->setObjectName(QStringLiteral("ScribaMenuParagraph"));
+    connect(paragraph, &QAction::triggered, this, [this] {
+        ScribaParagraphInfo info;
+        if (info.Ask(this))
+            info.Set(this);
+    });
+}
+
+void ScribaCore::EnableSpellCheck(int enable)
+{
+    if (enable && !m_pSpell && !ScribaSpellSettings::Load().dictionary.isEmpty()) {
+        m_pSpell = new ScribaSpellHighlighter(document());
+    } else if (!enable && m_pSpell) {
+        delete m_pSpell;
+        m_pSpell = nullptr;
+    }
+}
+
+void ScribaCore::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(ScribaGetContextMenu(this));
+
+    // The dictionary's words for an underlined word under the mouse, in front.
+    if (m_pSpell && !isReadOnly()) {
+        QTextCursor at = cursorForPosition(event->pos());
+        const QTextBlock block = at.block();
+        const int offset = at.position() - block.position();
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.format.underlineStyle() != QTextCharFormat::SpellCheckUnderline
+                || offset < range.start || offset > range.start + range.length)
+                continue;
+            QTextCursor word(document());
+            word.setPosition(block.position() + range.start);
+            word.setPosition(
+                block.position() + range.start + range.length, QTextCursor::KeepAnchor);
+            QAction* first = menu->actions().value(0);
+            for (const QString& suggestion : ScribaSpellSuggest(word.selectedText())) {
+                auto* action = new QAction(suggestion, menu.get());
+                action->setObjectName(QStringLiteral("ScribaSpellSuggestion"));
+                connect(action, &QAction::triggered, this,
+                    [word, suggestion]() mutable { word.insertText(suggestion); });
+                menu->insertAction(first, action);
+            }
+            if (first)
+                menu->insertSeparator(first);
+            break;
+        }
+    }
+    MenuAttrib(menu.get());
+    menu->exec(event->globalPos());
 }
 
 QMenu* ScribaGetContextMenu(ScribaCore* editor, QMenu* extra)

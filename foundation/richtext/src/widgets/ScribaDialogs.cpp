@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -203,4 +204,37 @@ QString SelectLanguageSel(QWidget* parent, const QString& current)
 QString SelectLanguage(QWidget* parent)
 {
     return SelectLanguageSel(parent, QString());
+}
+
+bool ScribaFontDefault::Ask(QWidget* parent)
+{
+    QFontDialog dialog(Get(), parent);
+    dialog.setWindowTitle(ScribaLoadString(ScribaString::FontDefault));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Set(dialog.selectedFont());
+    return true;
+}
+
+QFont ScribaFontDefault::Get()
+{
+    QSettings settings;
+    QString family = settings.value(QStringLiteral("Scriba/FontDefault")).toString();
+    bool ok = false;
+    double size = settings.value(QStringLiteral("Scriba/FontDefaultSize")).toDouble(&ok);
+    if (family.trimmed().isEmpty())
+        family = QStringLiteral("Arial");
+    if (!ok || size < 1 || size > 1638)
+        size = 10;
+    QFont font(family);
+    font.setPointSizeF(size);
+    return font;
+}
+
+void ScribaFontDefault::Set(const QFont& font)
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("Scriba/FontDefault"), font.family());
+    if (font.pointSizeF() > 0)
+        settings.setValue(QStringLiteral("Scriba/FontDefaultSize"), font.pointSizeF());
 }

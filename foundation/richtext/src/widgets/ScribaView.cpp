@@ -83,6 +83,7 @@ ScribaReadView::ScribaReadView(QWidget* parent)
     : ScribaCore(parent)
 {
     setReadOnly(true);
+    EnableSpellCheck(0);
     setFrameShape(QFrame::NoFrame);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
 }
