@@ -8,6 +8,7 @@
 #include <scriba/ScribaFrameEdit.h>
 #include <scriba/ScribaSpell.h>
 #include <scriba/ScribaView.h>
+#include <scriba/ScribaWriteRtfArchive.h>
 
 #include <kernix/DByteBuffer.h>
 
@@ -27,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QTimer>
 
 #include <functional>
@@ -286,6 +288,132 @@ TEST_F(Services, OptionPageAndCheckAsYouType)
     EXPECT_EQ(view.toPlainText(), QStringLiteral("la casa dell'opera"));
     QApplication::processEvents();
     EXPECT_TRUE(underlined(view.document()->begin()).isEmpty());
+}
+
+TEST_F(Services, MasksChooseWhatTheSettingsChange)
+{
+    ScribaFontInfo font;
+    font.m_strFamily = QStringLiteral("Courier New");
+    font.m_dPointSize = 16;
+    font.m_nBold = 1;
+    font.m_dSpacing = 2;
+    font.m_nMask = ScribaFontInfo::MaskSize | ScribaFontInfo::MaskSpacing;
+    ScribaParagraphInfo paragraph;
+    paragraph.m_nJustify = 2;
+    paragraph.m_nLeftTwips = 720;
+    paragraph.m_nBeforeTwips = 240;
+    paragraph.m_nMask = ScribaParagraphInfo::MaskIndents;
+
+    ScribaDocument document;
+    ASSERT_TRUE(document.SetRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 uno\\par}"));
+    font.Set(document);
+    paragraph.Set(document);
+    // Letter spacing goes to the stored form and back.
+    ScribaDocument again;
+    ASSERT_TRUE(again.SetRtf(document.GetRtf()));
+    const QTextBlock block = again.GetTextDocument().begin();
+    const QTextCharFormat f = block.begin().fragment().charFormat();
+    EXPECT_EQ(f.fontFamilies().toStringList(), QStringList {QStringLiteral("Arial")});
+    EXPECT_EQ(f.fontPointSize(), 16.0);
+    EXPECT_NE(f.fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(f.fontLetterSpacing(), 2.0);
+    EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_DOUBLE_EQ(block.blockFormat().leftMargin(), 48.0);
+    EXPECT_DOUBLE_EQ(block.blockFormat().topMargin(), 0.0);
+}
+
+TEST_F(Services, ReplaceAllAndFind)
+{
+    ScribaCore editor;
+    ASSERT_EQ(editor.SetData(richOf("{\\rtf1 Il muro e il {\\b Muro} del murone\\par}")), 1);
+    const struct
+    {
+        int matchCase;
+        int wholeWords;
+        int count;
+        const char* result;
+    } cases[] = {
+        {0, 0, 3, "Il parete e il parete del paretene"},
+        {1, 0, 2, "Il parete e il Muro del paretene"},
+        {0, 1, 2, "Il parete e il parete del murone"},
+    };
+    for (const auto& c : cases) {
+        ScribaCore copy;
+        DByteBuffer rtf;
+        editor.GetDataRTF(rtf);
+        copy.SetData(rtf);
+        EXPECT_EQ(copy.ReplaceAllText(
+                      QStringLiteral("muro"), QStringLiteral("parete"), c.matchCase, c.wholeWords),
+            c.count);
+        EXPECT_EQ(copy.toPlainText(), QLatin1String(c.result));
+        if (c.matchCase == 0 && c.wholeWords == 1) {
+            // The replacement keeps the format of what it replaced.
+            QTextCursor bold(copy.document());
+            bold.setPosition(17);
+            EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
+            copy.document()->undo();
+            EXPECT_EQ(copy.toPlainText(), QStringLiteral("Il muro e il Muro del murone"));
+        }
+    }
+    // Replacing by a text that holds the one sought ends.
+    EXPECT_EQ(editor.ReplaceAllText(QStringLiteral("il"), QStringLiteral("il il"), 1, 1), 1);
+
+    editor.SetCursorBegin();
+    int found = 0;
+    while (editor.FindTextA(QStringLiteral("muro"), 0, 1))
+        ++found;
+    EXPECT_EQ(found, 2);
+}
+
+TEST_F(Services, BackgroundsOfParagraphsAndCells)
+{
+    ScribaCore editor;
+    ASSERT_EQ(editor.SetData(richOf("{\\rtf1 Sopra\\par\\trowd\\cellx1000\\cellx2000 "
+                                    "a\\cell b\\cell\\row Sotto\\par}")),
+        1);
+    editor.SetSelection(0, 1);
+    editor.SetParagraphBackgroundColor(Qt::yellow);
+    EXPECT_EQ(editor.document()->begin().blockFormat().background().color(), QColor(Qt::yellow));
+    editor.SetParagraphBackgroundColor(QColor());
+    EXPECT_EQ(editor.document()->begin().blockFormat().background().style(), Qt::NoBrush);
+
+    const int inCell = editor.document()->find(QStringLiteral("b")).position();
+    editor.SetSelection(inCell, inCell);
+    ASSERT_TRUE(editor.IsTableSelected());
+    editor.SetCellBackgroundColor(Qt::green);
+    QTextTable* table = editor.textCursor().currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->cellAt(0, 1).format().background().color(), QColor(Qt::green));
+    EXPECT_EQ(table->cellAt(0, 0).format().background().style(), Qt::NoBrush);
+}
+
+TEST_F(Services, DragOverMovesTheCaret)
+{
+    ScribaView view;
+    view.resize(500, 300);
+    view.show();
+    ASSERT_EQ(view.SetData(richOf("{\\rtf1 Prima parola\\par}")), 1);
+    QTextCursor end(view.document());
+    end.setPosition(12);
+    const QPoint point
+        = view.viewport()->mapTo(&view, view.cursorRect(end).center() + QPoint(1, 0));
+    EXPECT_EQ(view.DragOver(point), Qt::CopyAction);
+    EXPECT_EQ(view.textCursor().position(), 12);
+    view.SetReadOnly(1);
+    EXPECT_EQ(view.DragOver(point), Qt::IgnoreAction);
+}
+
+TEST_F(Services, BinaryDataInTheArchive)
+{
+    ScribaWriteRtfArchive archive;
+    archive.BeginGroup();
+    archive.Control("pict");
+    archive.Control("wmetafile", 8);
+    archive.Binary(QByteArray::fromHex("0102ff"));
+    archive.EndGroup();
+    ASSERT_TRUE(archive.Close());
+    EXPECT_TRUE(archive.GetData().contains("{\\pict \\wmetafile8 \n0102ff\n}"))
+        << archive.GetData().toStdString();
 }
 
 } // namespace

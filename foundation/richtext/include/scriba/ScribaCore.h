@@ -53,8 +53,15 @@ public:
     int FindTextA(const QString& text, int options = 0);
     void GetSelection(int& start, int& end) const;
     void SetSelection(int start, int end);
+    // The same with the two options apart: match case, whole words.
+    int FindTextA(const QString& text, int matchCase, int wholeWords);
     // Replaces the selection (or inserts at the caret).
     void ReplaceTextA(const QString& text);
+    // Replaces every occurrence in the whole text (match case, whole words) in
+    // one undo step, each in the format of the text it replaces; returns how
+    // many were replaced.
+    int ReplaceAllText(
+        const QString& find, const QString& replace, int matchCase = 0, int wholeWords = 0);
     bool IsTableSelected() const;
 
     // Formatting of the selection, or of what is typed next.
@@ -65,6 +72,10 @@ public:
     void SetUnderline(bool on);
     void SetFontForeColor(const QColor& color);
     void SetFontHilightColor(const QColor& color);
+    // The background of the selected paragraphs, and of the table cells in the
+    // selection (or the caret's cell); an invalid colour takes it away.
+    void SetParagraphBackgroundColor(const QColor& color);
+    void SetCellBackgroundColor(const QColor& color);
     // 0 left, 1 right, 2 centre, 3 justified.
     void SetJustify(int justify);
     // A QTextListFormat::Style, or 0 to end the list.

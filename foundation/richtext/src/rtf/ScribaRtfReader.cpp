@@ -17,6 +17,7 @@
 #include <QStringDecoder>
 #include <QTextListFormat>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -613,6 +614,11 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, qint64 param)
         f.strike = on;
     } else if (w == "v") {
         f.hidden = on;
+    } else if (w == "expndtw") {
+        f.spacingTwips = std::clamp(n, -1440, 1440);
+    } else if (w == "expnd") {
+        // Quarter points.
+        f.spacingTwips = std::clamp(n * 5, -1440, 1440);
     } else if (w == "fs") {
         f.halfPoints = hasParam && param > 0 ? std::min(n, 3276) : 24;
     } else if (w == "f") {

@@ -137,6 +137,36 @@ int ScribaCore::FindTextA(const QString& text, int options)
     return find(text, flags) ? 1 : 0;
 }
 
+int ScribaCore::FindTextA(const QString& text, int matchCase, int wholeWords)
+{
+    return FindTextA(text, (matchCase ? 1 : 0) | (wholeWords ? 2 : 0));
+}
+
+int ScribaCore::ReplaceAllText(
+    const QString& find, const QString& replace, int matchCase, int wholeWords)
+{
+    if (find.isEmpty() || isReadOnly())
+        return 0;
+    QTextDocument::FindFlags flags;
+    if (matchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (wholeWords)
+        flags |= QTextDocument::FindWholeWords;
+    QString text = replace;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    int count = 0;
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    QTextCursor found = document()->find(find, 0, flags);
+    while (!found.isNull()) {
+        found.insertText(text);
+        ++count;
+        found = document()->find(find, found.position(), flags);
+    }
+    edit.endEditBlock();
+    return count;
+}
+
 void ScribaCore::GetSelection(int& start, int& end) const
 {
     const QTextCursor cursor = textCursor();
@@ -236,6 +266,55 @@ void ScribaCore::SetFontHilightColor(const QColor& color)
     QTextCharFormat f;
     f.setBackground(color);
     mergeFormat(f);
+}
+
+void ScribaCore::SetParagraphBackgroundColor(const QColor& color)
+{
+    const QTextCursor selection = textCursor();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (QTextBlock b = document()->findBlock(selection.selectionStart());
+         b.isValid() && b.position() <= selection.selectionEnd(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (color.isValid())
+            f.setBackground(color);
+        else
+            f.clearBackground();
+        QTextCursor(b).setBlockFormat(f);
+    }
+    cursor.endEditBlock();
+}
+
+void ScribaCore::SetCellBackgroundColor(const QColor& color)
+{
+    const QTextCursor cursor = textCursor();
+    QTextTable* table = cursor.currentTable();
+    if (!table)
+        return;
+    int row = 0;
+    int column = 0;
+    int rows = 1;
+    int columns = 1;
+    if (cursor.hasComplexSelection()) {
+        cursor.selectedTableCells(&row, &rows, &column, &columns);
+    } else {
+        const QTextTableCell cell = table->cellAt(cursor);
+        row = cell.row();
+        column = cell.column();
+    }
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (int r = row; r < row + rows; ++r)
+        for (int c = column; c < column + columns; ++c) {
+            QTextTableCell cell = table->cellAt(r, c);
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            if (color.isValid())
+                f.setBackground(color);
+            else
+                f.clearBackground();
+            cell.setFormat(f);
+        }
+    edit.endEditBlock();
 }
 
 void ScribaCore::SetJustify(int justify)
