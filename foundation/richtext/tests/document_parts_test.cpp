@@ -8,11 +8,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QUrl>
 
 namespace {
 
@@ -128,8 +130,34 @@ TEST(DocumentParts, MetafilePictureIsStoredAsAnImage)
     ASSERT_FALSE(pixels.isNull());
     EXPECT_EQ(pixels.pixelColor(pixels.width() / 2, pixels.height() / 2), QColor(Qt::red));
 
+    // A copy has the picture too.
+    ScribaDocument copy(document);
+    const QTextImageFormat copied
+        = copy.GetTextDocument().lastBlock().begin().fragment().charFormat().toImageFormat();
+    EXPECT_TRUE(copy.GetTextDocument()
+                    .resource(QTextDocument::ImageResource, QUrl(copied.name()))
+                    .isValid());
+
     QPicture empty;
     EXPECT_FALSE(document.AddMetafile(empty));
+}
+
+TEST(DocumentParts, PicturesAreNeverReadFromFilesNamedInTheText)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("segreto.png"));
+    QImage secret(4, 4, QImage::Format_RGB32);
+    secret.fill(Qt::blue);
+    ASSERT_TRUE(secret.save(path));
+
+    ScribaDocument document;
+    QTextImageFormat image;
+    image.setName(QUrl::fromLocalFile(path).toString());
+    QTextCursor(&document.GetTextDocument()).insertImage(image);
+    EXPECT_FALSE(document.GetTextDocument()
+                     .resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path))
+                     .isValid());
+    EXPECT_FALSE(document.GetRtf().contains("pngblip"));
 }
 
 TEST(DocumentParts, IndentJustifyAndStyleOverRanges)

@@ -48,6 +48,10 @@ TEST(Lists, LongNumberedListKeepsItsNumbers)
     ASSERT_TRUE(document.SetRtf(numberedList(3000)));
     expectNumbered(document.GetTextDocument(), 3000);
 
+    // Copied, the same.
+    ScribaDocument copy(document);
+    expectNumbered(copy.GetTextDocument(), 3000);
+
     // Written and read again, the numbers are the same.
     ScribaDocument again;
     ASSERT_TRUE(again.SetRtf(document.GetRtf()));

@@ -811,7 +811,8 @@ void ScribaDocument::Copy(const ScribaDocument* other)
         return;
     other->Flush();
     m_pPending.reset();
-    m_pDocument.reset(other->m_pDocument->clone());
+    const auto* source = dynamic_cast<const ScribaTextDocument*>(other->m_pDocument.get());
+    m_pDocument.reset(source ? source->Clone() : other->m_pDocument->clone());
     m_pDocument->setUndoRedoEnabled(false);
     m_colors = other->m_colors;
     m_fonts = other->m_fonts;

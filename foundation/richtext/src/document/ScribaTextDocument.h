@@ -7,6 +7,9 @@
 // costs time in proportion to n squared. The lists made here skip that marking
 // when the item goes to the end, where it changes neither the numbers nor the
 // layout of the others.
+//
+// Its pictures come only from its own resources (addResource) and from data
+// URLs, never from files named in the text.
 
 #include <QTextDocument>
 
@@ -16,6 +19,13 @@ public:
     explicit ScribaTextDocument(QObject* parent = nullptr);
     ~ScribaTextDocument() override;
 
+    // What clone() copies, into a document of this kind, so that its lists grow
+    // as cheaply.
+    ScribaTextDocument* Clone(QObject* parent = nullptr) const;
+
 protected:
     QTextObject* createObject(const QTextFormat& format) override;
+    // Pictures are the document's own resources: a name that is not one of them
+    // is never looked up in files, whatever text it came from.
+    QVariant loadResource(int type, const QUrl& name) override;
 };
