@@ -56,7 +56,7 @@ TEST(Xml, TextFormHoldsTheRtfAndThePlainTextAttribute)
 
     DByteBuffer rich;
     QString plain;
-    ASSERT_EQ(DXMLGetRTFValue(xml.root, "Descrizione", rich, plain, -1, 0, 1), 1);
+    ASSERT_EQ(DXMLGetRTFValue(xml.root, "Descrizione", rich, 0, plain, -1, 1), 1);
     EXPECT_FALSE(rich.IsCompressed());
     EXPECT_EQ(plainOf(rich), QStringLiteral("Scavo a sezione"));
     EXPECT_EQ(plain, QStringLiteral("Scavo a sezione"));
@@ -106,7 +106,7 @@ TEST(Xml, ReadsPlainTextsAndRefusesEmptyElements)
     for (const Case& c : cases) {
         DByteBuffer rich = richOf(QStringLiteral("invariato"));
         QString plain = QStringLiteral("invariato");
-        EXPECT_EQ(DXMLGetRTFValue(root, c.name, rich, plain, c.max, 0, c.whole), c.result)
+        EXPECT_EQ(DXMLGetRTFValue(root, c.name, rich, 0, plain, c.max, c.whole), c.result)
             << c.name;
         EXPECT_EQ(plain, c.plain) << c.name;
         if (c.result) {
@@ -155,7 +155,7 @@ TEST(Xml, LanguageFormsKeepEachLanguageInItsElement)
 
     DByteBuffer rich;
     QString plain;
-    ASSERT_EQ(DXMLGetRTFLanguageValue(xml.root, "Descrizione", rich, plain, -1, 0, 1), 1);
+    ASSERT_EQ(DXMLGetRTFLanguageValue(xml.root, "Descrizione", rich, 0, plain, -1, 1), 1);
     EXPECT_EQ(plain, QStringLiteral("Muratura in mattoni"));
     QString whole = plainOf(rich);
     EXPECT_EQ(whole, QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));

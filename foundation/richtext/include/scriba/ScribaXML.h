@@ -40,10 +40,10 @@ class DXMLNodePtr;
 SCRIBA_EXPORT int DXMLGetRTFValue(const DXMLNodePtr& node, DByteBuffer& rich, int compress);
 SCRIBA_EXPORT int DXMLGetRTFValue(
     const DXMLNodePtr& node, const char* name, DByteBuffer& rich, int compress);
-SCRIBA_EXPORT int DXMLGetRTFValue(const DXMLNodePtr& node, DByteBuffer& rich, QString& text,
-    long maxLength, int compress, int whole);
+SCRIBA_EXPORT int DXMLGetRTFValue(const DXMLNodePtr& node, DByteBuffer& rich, int compress,
+    QString& text, long maxLength, int whole);
 SCRIBA_EXPORT int DXMLGetRTFValue(const DXMLNodePtr& node, const char* name, DByteBuffer& rich,
-    QString& text, long maxLength, int compress, int whole);
+    int compress, QString& text, long maxLength, int whole);
 
 SCRIBA_EXPORT void DXMLSetRTFValue(const DXMLNodePtr& node, const DByteBuffer& rich, int binary);
 SCRIBA_EXPORT void DXMLSetRTFValue(
@@ -56,10 +56,10 @@ SCRIBA_EXPORT void DXMLSetRTFValue(const DXMLNodePtr& node, const char* name,
 SCRIBA_EXPORT int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, DByteBuffer& rich, int compress);
 SCRIBA_EXPORT int DXMLGetRTFLanguageValue(
     const DXMLNodePtr& node, const char* name, DByteBuffer& rich, int compress);
-SCRIBA_EXPORT int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, DByteBuffer& rich, QString& text,
-    long maxLength, int compress, int whole);
+SCRIBA_EXPORT int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, DByteBuffer& rich, int compress,
+    QString& text, long maxLength, int whole);
 SCRIBA_EXPORT int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, const char* name,
-    DByteBuffer& rich, QString& text, long maxLength, int compress, int whole);
+    DByteBuffer& rich, int compress, QString& text, long maxLength, int whole);
 
 SCRIBA_EXPORT void DXMLSetRTFLanguageValue(
     const DXMLNodePtr& node, const DByteBuffer& rich, int binary, const QString& language);

@@ -149,14 +149,14 @@ int DXMLGetRTFValue(const DXMLNodePtr& node, const char* name, DByteBuffer& rich
     return 1;
 }
 
-int DXMLGetRTFValue(const DXMLNodePtr& node, DByteBuffer& rich, QString& text, long maxLength,
-    int compress, int whole)
+int DXMLGetRTFValue(const DXMLNodePtr& node, DByteBuffer& rich, int compress, QString& text,
+    long maxLength, int whole)
 {
-    return DXMLGetRTFValue(node, nullptr, rich, text, maxLength, compress, whole);
+    return DXMLGetRTFValue(node, nullptr, rich, compress, text, maxLength, whole);
 }
 
-int DXMLGetRTFValue(const DXMLNodePtr& node, const char* name, DByteBuffer& rich, QString& text,
-    long maxLength, int compress, int whole)
+int DXMLGetRTFValue(const DXMLNodePtr& node, const char* name, DByteBuffer& rich, int compress,
+    QString& text, long maxLength, int whole)
 {
     ScribaDocument document;
     if (!readElement(child(node, name), document))
@@ -207,14 +207,14 @@ int DXMLGetRTFLanguageValue(
     return 1;
 }
 
-int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, DByteBuffer& rich, QString& text,
-    long maxLength, int compress, int whole)
+int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, DByteBuffer& rich, int compress, QString& text,
+    long maxLength, int whole)
 {
-    return DXMLGetRTFLanguageValue(node, nullptr, rich, text, maxLength, compress, whole);
+    return DXMLGetRTFLanguageValue(node, nullptr, rich, compress, text, maxLength, whole);
 }
 
 int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, const char* name, DByteBuffer& rich,
-    QString& text, long maxLength, int compress, int whole)
+    int compress, QString& text, long maxLength, int whole)
 {
     ScribaDocument document;
     if (!readLanguages(child(node, name), document))
