@@ -50,6 +50,41 @@ TEST(DocumentParts, ExtractBetweenKeysKeepsTheKeys)
     EXPECT_EQ(textOf(document), QStringLiteral("Prima {inizio}{fine} dopo"));
 }
 
+TEST(DocumentParts, KeysAfterAndInsideTablesNameTheirParagraph)
+{
+    ScribaDocument document;
+    ASSERT_TRUE(document.SetRtf("{\\rtf1 Titolo\\par\\trowd\\cellx1000\\cellx2000 a\\cell "
+                                "b \\{k1\\}\\cell\\row\\trowd\\cellx1000\\cellx2000 c\\cell "
+                                "d\\cell\\row Prima \\{da\\} mezzo \\{a\\} dopo\\par}"));
+    ASSERT_EQ(document.GetListParagraph().GetCount(), 4);
+    ScribaKey cell;
+    cell.Reset();
+    ASSERT_TRUE(document.FindKey(u'{', u'}', cell));
+    EXPECT_EQ(cell.GetText(), QStringLiteral("k1"));
+    EXPECT_EQ(cell.m_nParagraph, 1);
+    EXPECT_EQ(cell.m_nCell, 1);
+    EXPECT_EQ(cell.m_nOffset, 2);
+
+    ScribaKey from = cell;
+    from.Skip();
+    ASSERT_TRUE(document.FindKey(u'{', u'}', from));
+    ScribaKey to = from;
+    to.Skip();
+    ASSERT_TRUE(document.FindKey(u'{', u'}', to));
+    EXPECT_EQ(from.m_nParagraph, 3);
+    EXPECT_EQ(from.m_nOffset, 6);
+
+    // Positions copied from the keys name the same places.
+    const ScribaPosition a = from;
+    const ScribaPosition b = to;
+    EXPECT_EQ(document.GetText(a, b), QStringLiteral("{da} mezzo "));
+    EXPECT_EQ(document.GetText(from, to), QStringLiteral("{da} mezzo "));
+    document.Remove(from, to);
+    QString text;
+    document.WriteText(text);
+    EXPECT_EQ(text, QStringLiteral("Titolo\r\na\tb {k1}\r\nc\td\r\nPrima {a} dopo"));
+}
+
 TEST(DocumentParts, ExtractAndSplitByPosition)
 {
     struct Case

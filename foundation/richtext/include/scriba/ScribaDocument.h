@@ -73,6 +73,10 @@ public:
     QString GetText(bool braces = false) const;
     // The next search starts behind the key.
     void Skip();
+    // The position of the opening character in the text document while the key
+    // is found (-1 before and after a replacement), and its length with braces.
+    int GetStart() const { return m_nStart; }
+    int GetLength() const { return m_nLength; }
 
 private:
     friend class ScribaDocument;

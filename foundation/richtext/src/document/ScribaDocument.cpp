@@ -127,6 +127,38 @@ bool ScribaItemAt(const QTextDocument& document, int index, ScribaItem& item)
     return found;
 }
 
+bool ScribaItemOf(const QTextDocument& document, int position, ScribaPosition& result)
+{
+    int count = 0;
+    bool found = false;
+    walkBody(document, [&](const QTextBlock& block, QTextTable* table) {
+        if (table) {
+            if (position >= table->firstPosition() && position <= table->lastPosition()) {
+                const QTextTableCell cell = table->cellAt(position);
+                if (cell.isValid()) {
+                    result.m_nParagraph = count + cell.row();
+                    result.m_nCell = cell.column();
+                    result.m_nOffset = position - cell.firstPosition();
+                    found = true;
+                }
+                return false;
+            }
+            count += table->rows();
+            return true;
+        }
+        if (position >= block.position() && position < block.position() + block.length()) {
+            result.m_nParagraph = count;
+            result.m_nCell = -1;
+            result.m_nOffset = position - block.position();
+            found = true;
+            return false;
+        }
+        ++count;
+        return true;
+    });
+    return found;
+}
+
 int ScribaItemCount(const QTextDocument& document)
 {
     int count = 0;
@@ -928,6 +960,13 @@ void ScribaDocument::WriteText(QString& text, unsigned limit, int whole) const
 bool ScribaDocument::CursorAt(const ScribaPosition& position, QTextCursor& cursor) const
 {
     Flush();
+    // A key just found knows its place in the text.
+    if (const auto* key = dynamic_cast<const ScribaKey*>(&position);
+        key && key->m_nStart >= 0 && key->m_nStart < m_pDocument->characterCount()) {
+        cursor = QTextCursor(m_pDocument.get());
+        cursor.setPosition(key->m_nStart);
+        return true;
+    }
     ScribaItem item;
     if (!ScribaItemAt(*m_pDocument, position.m_nParagraph, item))
         return false;
@@ -1266,8 +1305,13 @@ int ScribaDocument::FindKey(QChar open, QChar close, ScribaKey& key) const
             key.m_nStart = b.position() + int(begin);
             key.m_nLength = int(c - begin + 1);
             key.m_strText = text.mid(begin, c - begin + 1);
+            // Without tables every block is a paragraph; with them the key is
+            // placed by paragraph and cell as the other calls count them.
             key.m_nParagraph = b.blockNumber();
+            key.m_nCell = -1;
             key.m_nOffset = int(begin);
+            if (!m_pDocument->rootFrame()->childFrames().isEmpty())
+                ScribaItemOf(*m_pDocument, key.m_nStart, key);
             key.m_nSearch = key.m_nStart;
             return 1;
         }

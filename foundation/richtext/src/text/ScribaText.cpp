@@ -88,11 +88,8 @@ std::vector<Marker> markersOf(const ScribaDocument& document)
     key.Reset();
     while (document.FindKey(u'{', u'}', key)) {
         const QString form = KeyTextTransform(key.GetText());
-        markers.push_back(Marker {key.m_nOffset, 0, form, key.GetText()});
-        // FindKey keeps the block and offset; the document position follows from them.
-        const QTextBlock block = document.GetTextDocument().findBlockByNumber(key.m_nParagraph);
-        markers.back().start = block.position() + key.m_nOffset;
-        markers.back().end = markers.back().start + int(key.GetText(true).size());
+        markers.push_back(
+            Marker {key.GetStart(), key.GetStart() + key.GetLength(), form, key.GetText()});
         key.Skip();
     }
     return markers;
