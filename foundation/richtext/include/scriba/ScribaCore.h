@@ -81,8 +81,10 @@ public:
     // A QTextListFormat::Style, or 0 to end the list.
     void SetList(int style);
 
-    // Zoom in percent (10 to 500): text, pictures and table cells are drawn and
-    // laid out at that scale; the stored text is unchanged. New editors start at
+    // Zoom in percent (10 to 500): the text is laid out and drawn at that scale
+    // (its sizes are in points, which the layout's resolution turns into
+    // pixels); pictures, indents and column widths keep their size on screen.
+    // The stored text is unchanged. New editors start at
     // the default zoom, a user setting ("DefaultZoom" of section "Scriba", 100
     // when never set).
     void SetZoom(int percent);
