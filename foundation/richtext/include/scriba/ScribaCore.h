@@ -8,7 +8,11 @@
 
 #include <QTextEdit>
 
+#include <memory>
+
 class DByteBuffer;
+class QImage;
+class QSyntaxHighlighter;
 class QMenu;
 
 class SCRIBA_EXPORT ScribaCore : public QTextEdit
@@ -49,8 +53,15 @@ public:
     int FindTextA(const QString& text, int options = 0);
     void GetSelection(int& start, int& end) const;
     void SetSelection(int start, int end);
+    // The same with the two options apart: match case, whole words.
+    int FindTextA(const QString& text, int matchCase, int wholeWords);
     // Replaces the selection (or inserts at the caret).
     void ReplaceTextA(const QString& text);
+    // Replaces every occurrence in the whole text (match case, whole words) in
+    // one undo step, each in the format of the text it replaces; returns how
+    // many were replaced.
+    int ReplaceAllText(
+        const QString& find, const QString& replace, int matchCase = 0, int wholeWords = 0);
     bool IsTableSelected() const;
 
     // Formatting of the selection, or of what is typed next.
@@ -61,10 +72,37 @@ public:
     void SetUnderline(bool on);
     void SetFontForeColor(const QColor& color);
     void SetFontHilightColor(const QColor& color);
+    // The background of the selected paragraphs, and of the table cells in the
+    // selection (or the caret's cell); an invalid colour takes it away.
+    void SetParagraphBackgroundColor(const QColor& color);
+    void SetCellBackgroundColor(const QColor& color);
     // 0 left, 1 right, 2 centre, 3 justified.
     void SetJustify(int justify);
     // A QTextListFormat::Style, or 0 to end the list.
     void SetList(int style);
+
+    // Zoom in percent (10 to 500): the text is laid out and drawn at that scale
+    // (its sizes are in points, which the layout's resolution turns into
+    // pixels); pictures, indents and column widths keep their size on screen.
+    // The stored text is unchanged. New editors start at
+    // the default zoom, a user setting ("DefaultZoom" of section "Scriba", 100
+    // when never set).
+    void SetZoom(int percent);
+    int GetZoom() const { return m_nZoom; }
+    static int GetDefaultZoom();
+    static void SetDefaultZoom(int percent);
+
+    // The check as you type (ScribaSpell.h): new editors follow the user's
+    // option, read-only views never check. The context menu then offers the
+    // dictionary's words for an underlined word.
+    void EnableSpellCheck(int enable);
+    int IsSpellCheck() const { return m_pSpell ? 1 : 0; }
+
+    // Adds the format commands to a menu (the context menu, or a view's own):
+    // bold, italic and underline checked as at the caret, the alignment, the
+    // lists, the font and paragraph dialogs; disabled while read-only. Views
+    // override it to mark or add their own items.
+    virtual void MenuAttrib(QMenu* menu);
 
     // Named properties: derived editors answer their own names and return 1;
     // the base keeps every value it is given and answers with it.
@@ -80,6 +118,7 @@ Q_SIGNALS:
     void readOnlyChanged(bool readOnly);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
@@ -88,6 +127,10 @@ private:
     void mergeFormat(const QTextCharFormat& format);
 
     QHash<QByteArray, long> m_properties;
+    int m_nZoom = 100;
+    QSyntaxHighlighter* m_pSpell = nullptr; // a child of the document
+    // The layout's device: its resolution scales every length in points.
+    std::unique_ptr<QImage> m_pZoomDevice;
 };
 
 // The editor's standard context menu (undo, cut, copy, paste, select all), with

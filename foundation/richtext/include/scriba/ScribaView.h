@@ -19,6 +19,11 @@ public:
     ScribaToolBar* GetToolBar() const { return m_toolBar; }
     void ShowToolBar(bool show);
 
+    // Drop feedback of a drag that the derived view accepts itself: the caret
+    // goes to the point (in the view's coordinates) and shows there; the copy
+    // action when the text can take a drop there, no action otherwise.
+    Qt::DropAction DragOver(const QPoint& point);
+
     // Moves a dialog (a find box) off the selection, below it or else above it.
     void AdjustDialogPosition(QWidget* dialog);
     // The font dialog on the format at the caret; the choice applies to the

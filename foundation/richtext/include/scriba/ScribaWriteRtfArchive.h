@@ -37,6 +37,9 @@ public:
     void BeginGroup();
     void EndGroup();
     void EndParagraph();
+    // Data of the current group (a picture's) as hexadecimal figures, 64 bytes a
+    // line, the form every RTF reader takes.
+    void Binary(const QByteArray& data);
     // A PNG or JPEG picture shown at that size.
     void Picture(const QByteArray& data, int widthTwips, int heightTwips);
 

@@ -23,6 +23,9 @@ std::vector<ScribaItem> ScribaItems(const QTextDocument& document);
 // One paragraph by its index; false when there is none.
 bool ScribaItemAt(const QTextDocument& document, int index, ScribaItem& item);
 int ScribaItemCount(const QTextDocument& document);
+// The paragraph, cell and offset of a document position; false when it lies in
+// no paragraph (a nested table's cell counts as its outer cell).
+bool ScribaItemOf(const QTextDocument& document, int position, class ScribaPosition& result);
 
 // The text of an item: a block's text, or the row's cells joined by tabs.
 QString ScribaItemText(const ScribaItem& item);

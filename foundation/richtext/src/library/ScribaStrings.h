@@ -42,5 +42,14 @@ enum : unsigned {
     JustifyFull = 140,
     Language = 141,
     LanguagePrompt = 142,
+    FontMore = 150,
+    ParagraphMore = 151,
+    FontDefault = 152,
+    Spelling = 160,
+    SpellAsYouType = 161,
+    SpellIgnoreUpper = 162,
+    SpellIgnoreNumbers = 163,
+    SpellDictionary = 164,
+    SpellNoDictionary = 165,
 };
 }

@@ -71,6 +71,10 @@ QTextCharFormat Builder::charFormat(const ScribaRtfChar& f)
         c.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (f.vertical < 0)
         c.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (f.spacingTwips != 0) {
+        c.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        c.setFontLetterSpacing(f.spacingTwips / 20.0);
+    }
     if (!f.link.isEmpty()) {
         c.setAnchor(true);
         c.setAnchorHref(f.link);

@@ -26,6 +26,7 @@ struct ScribaRtfChar
     int fore = 0;
     int back = 0;
     int vertical = 0; // 1 superscript, -1 subscript
+    int spacingTwips = 0; // added between letters
     QString link;
 
     bool operator==(const ScribaRtfChar&) const = default;

@@ -17,12 +17,28 @@
 #include <QStringDecoder>
 #include <QTextListFormat>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr int kMaxDepth = 200;
+
+// A control word as read, compared with the words the reader knows: the length
+// first, which settles nearly every comparison of the long lists below at no
+// cost (a QByteArrayView made from each literal measures it first).
+struct ControlWord
+{
+    const char* data;
+    qsizetype size;
+
+    template <size_t N> bool operator==(const char (&word)[N]) const
+    {
+        return size == qsizetype(N - 1) && std::memcmp(data, word, N - 1) == 0;
+    }
+};
 constexpr qint64 kMaxParameter = 1'000'000'000;
 
 enum class Dest {
@@ -139,7 +155,7 @@ private:
     Group& top() { return m_groups.back(); }
     void push();
     void pop();
-    void controlWord(QByteArrayView word, bool hasParam, qint64 param);
+    void controlWord(ControlWord word, bool hasParam, qint64 param);
     void controlSymbol(char c);
     void destination(Dest dest) { top().dest = dest; }
     void byte(unsigned char c);
@@ -277,7 +293,7 @@ void Reader::Run()
                 while (m_p < m_end && m_p - start < 32
                     && ((*m_p >= 'a' && *m_p <= 'z') || (*m_p >= 'A' && *m_p <= 'Z')))
                     ++m_p;
-                const QByteArrayView word(start, m_p - start);
+                const ControlWord word {start, m_p - start};
                 bool negative = false;
                 bool hasParam = false;
                 qint64 param = 0;
@@ -399,7 +415,7 @@ void Reader::controlSymbol(char c)
     }
 }
 
-void Reader::controlWord(QByteArrayView w, bool hasParam, qint64 param)
+void Reader::controlWord(ControlWord w, bool hasParam, qint64 param)
 {
     Group& g = top();
     const int n = int(param);
@@ -613,6 +629,11 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, qint64 param)
         f.strike = on;
     } else if (w == "v") {
         f.hidden = on;
+    } else if (w == "expndtw") {
+        f.spacingTwips = std::clamp(n, -1440, 1440);
+    } else if (w == "expnd") {
+        // Quarter points.
+        f.spacingTwips = std::clamp(n * 5, -1440, 1440);
     } else if (w == "fs") {
         f.halfPoints = hasParam && param > 0 ? std::min(n, 3276) : 24;
     } else if (w == "f") {

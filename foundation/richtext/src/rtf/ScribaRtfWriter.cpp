@@ -162,6 +162,10 @@ void Writer::charFormat(const QTextCharFormat& f)
         m_out += "\\super";
     else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
         m_out += "\\sub";
+    if (f.hasProperty(QTextFormat::FontLetterSpacing)
+        && f.fontLetterSpacingType() == QFont::AbsoluteSpacing)
+        if (const qint64 twips = qRound64(f.fontLetterSpacing() * 20))
+            number("expndtw", twips);
     if (f.foreground().style() != Qt::NoBrush)
         number("cf", colorIndex(f.foreground().color()));
     if (f.background().style() != Qt::NoBrush)

@@ -60,6 +60,15 @@ void ScribaWriteRtfArchive::EndParagraph()
     m_body += "\\par\n";
 }
 
+void ScribaWriteRtfArchive::Binary(const QByteArray& data)
+{
+    m_body += '\n';
+    for (qsizetype at = 0; at < data.size(); at += 64) {
+        m_body += data.mid(at, 64).toHex();
+        m_body += '\n';
+    }
+}
+
 void ScribaWriteRtfArchive::Picture(const QByteArray& data, int widthTwips, int heightTwips)
 {
     if (data.isEmpty())

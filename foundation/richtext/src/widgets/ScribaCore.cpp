@@ -3,17 +3,30 @@
 #include <scriba/ScribaDocument.h>
 #include <scriba/ScribaRtf.h>
 
+#include <scriba/ScribaDialogs.h>
+
 #include "document/ScribaItems.h"
+#include "document/ScribaTextDocument.h"
+#include "library/ScribaStrings.h"
+#include "widgets/ScribaSpellHighlighter.h"
 
 #include <kernix/DByteBuffer.h>
 #include <kernix/DTextUtil.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QFontDialog>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QSettings>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 
@@ -21,6 +34,11 @@ ScribaCore::ScribaCore(QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(true);
+    // Long numbered lists load in time in proportion to their length.
+    setDocument(new ScribaTextDocument(this));
+    document()->setDefaultFont(ScribaFontDefault::Get());
+    SetZoom(GetDefaultZoom());
+    EnableSpellCheck(ScribaSpellSettings::Load().asYouType);
     connect(document(), &QTextDocument::modificationChanged, this, &ScribaCore::modifyChanged);
 }
 
@@ -117,6 +135,36 @@ int ScribaCore::FindTextA(const QString& text, int options)
     if (options & 4)
         flags |= QTextDocument::FindBackward;
     return find(text, flags) ? 1 : 0;
+}
+
+int ScribaCore::FindTextA(const QString& text, int matchCase, int wholeWords)
+{
+    return FindTextA(text, (matchCase ? 1 : 0) | (wholeWords ? 2 : 0));
+}
+
+int ScribaCore::ReplaceAllText(
+    const QString& find, const QString& replace, int matchCase, int wholeWords)
+{
+    if (find.isEmpty() || isReadOnly())
+        return 0;
+    QTextDocument::FindFlags flags;
+    if (matchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (wholeWords)
+        flags |= QTextDocument::FindWholeWords;
+    QString text = replace;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    int count = 0;
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    QTextCursor found = document()->find(find, 0, flags);
+    while (!found.isNull()) {
+        found.insertText(text);
+        ++count;
+        found = document()->find(find, found.position(), flags);
+    }
+    edit.endEditBlock();
+    return count;
 }
 
 void ScribaCore::GetSelection(int& start, int& end) const
@@ -220,6 +268,55 @@ void ScribaCore::SetFontHilightColor(const QColor& color)
     mergeFormat(f);
 }
 
+void ScribaCore::SetParagraphBackgroundColor(const QColor& color)
+{
+    const QTextCursor selection = textCursor();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (QTextBlock b = document()->findBlock(selection.selectionStart());
+         b.isValid() && b.position() <= selection.selectionEnd(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (color.isValid())
+            f.setBackground(color);
+        else
+            f.clearBackground();
+        QTextCursor(b).setBlockFormat(f);
+    }
+    cursor.endEditBlock();
+}
+
+void ScribaCore::SetCellBackgroundColor(const QColor& color)
+{
+    const QTextCursor cursor = textCursor();
+    QTextTable* table = cursor.currentTable();
+    if (!table)
+        return;
+    int row = 0;
+    int column = 0;
+    int rows = 1;
+    int columns = 1;
+    if (cursor.hasComplexSelection()) {
+        cursor.selectedTableCells(&row, &rows, &column, &columns);
+    } else {
+        const QTextTableCell cell = table->cellAt(cursor);
+        row = cell.row();
+        column = cell.column();
+    }
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (int r = row; r < row + rows; ++r)
+        for (int c = column; c < column + columns; ++c) {
+            QTextTableCell cell = table->cellAt(r, c);
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            if (color.isValid())
+                f.setBackground(color);
+            else
+                f.clearBackground();
+            cell.setFormat(f);
+        }
+    edit.endEditBlock();
+}
+
 void ScribaCore::SetJustify(int justify)
 {
     static const Qt::Alignment kinds[]
@@ -292,7 +389,7 @@ void ScribaCore::insertFromMimeData(const QMimeData* source)
         // The clipboard form ends with a zero byte.
         while (rtf.endsWith('\0'))
             rtf.chop(1);
-        QTextDocument pasted;
+        ScribaTextDocument pasted;
         if (ScribaReadRtf(pasted, rtf)) {
             textCursor().insertFragment(QTextDocumentFragment(&pasted));
             ensureCursorVisible();
@@ -315,6 +412,160 @@ QMimeData* ScribaCore::createMimeDataFromSelection() const
     QTextCursor(&copy).insertFragment(selection);
     data->setData(RtfMimeTypes().front(), ScribaWriteRtf(copy));
     return data;
+}
+
+void ScribaCore::SetZoom(int percent)
+{
+    m_nZoom = std::clamp(percent, 10, 500);
+    if (m_nZoom == 100) {
+        document()->documentLayout()->setPaintDevice(nullptr);
+        m_pZoomDevice.reset();
+    } else {
+        if (!m_pZoomDevice)
+            m_pZoomDevice = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+        const QImage screen(1, 1, QImage::Format_RGB32);
+        const int dpi = logicalDpiX() > 0 ? logicalDpiX() : screen.logicalDpiX();
+        const int perMetre = qRound(dpi * m_nZoom / 100.0 / 0.0254);
+        m_pZoomDevice->setDotsPerMeterX(perMetre);
+        m_pZoomDevice->setDotsPerMeterY(perMetre);
+        document()->documentLayout()->setPaintDevice(m_pZoomDevice.get());
+    }
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
+}
+
+int ScribaCore::GetDefaultZoom()
+{
+    QSettings settings;
+    bool ok = false;
+    const int value = settings.value(QStringLiteral("Scriba/DefaultZoom"), 100).toInt(&ok);
+    return ok ? std::clamp(value, 10, 500) : 100;
+}
+
+void ScribaCore::SetDefaultZoom(int percent)
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("Scriba/DefaultZoom"), std::clamp(percent, 10, 500));
+}
+
+void ScribaCore::MenuAttrib(QMenu* menu)
+{
+    if (!menu)
+        return;
+    const bool writable = !isReadOnly();
+    const QTextCharFormat format = currentCharFormat();
+    QMenu* attributes = menu->addMenu(ScribaLoadString(ScribaString::Format));
+    attributes->setObjectName(QStringLiteral("ScribaMenuAttrib"));
+    attributes->setEnabled(writable);
+
+    auto check = [&](unsigned text, const char* name, bool on, auto apply) {
+        QAction* action = attributes->addAction(ScribaLoadString(text));
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setChecked(on);
+        connect(action, &QAction::triggered, this, apply);
+        return action;
+    };
+    check(ScribaString::Bold, "ScribaMenuBold", format.fontWeight() > QFont::Normal,
+        [this](bool on) { SetBold(on); });
+    check(ScribaString::Italic, "ScribaMenuItalic", format.fontItalic(),
+        [this](bool on) { SetItalic(on); });
+    check(ScribaString::Underline, "ScribaMenuUnderline", format.fontUnderline(),
+        [this](bool on) { SetUnderline(on); });
+    attributes->addSeparator();
+
+    const Qt::Alignment current = alignment() & Qt::AlignHorizontal_Mask;
+    auto* group = new QActionGroup(attributes);
+    const struct
+    {
+        unsigned text;
+        const char* name;
+        Qt::Alignment alignment;
+        int justify;
+    } alignments[] = {
+        {ScribaString::AlignLeft, "ScribaMenuLeft", Qt::AlignLeft, 0},
+        {ScribaString::AlignCenter, "ScribaMenuCenter", Qt::AlignHCenter, 2},
+        {ScribaString::AlignRight, "ScribaMenuRight", Qt::AlignRight, 1},
+        {ScribaString::AlignJustify, "ScribaMenuJustify", Qt::AlignJustify, 3},
+    };
+    for (const auto& a : alignments) {
+        const int justify = a.justify;
+        QAction* action = check(a.text, a.name,
+            current == a.alignment || (a.justify == 0 && current == Qt::AlignLeading),
+            [this, justify] { SetJustify(justify); });
+        group->addAction(action);
+    }
+    attributes->addSeparator();
+    const QTextList* list = textCursor().currentList();
+    const int style = list ? list->format().style() : 0;
+    check(ScribaString::ListBullet, "ScribaMenuBullets", style == QTextListFormat::ListDisc,
+        [this](bool on) { SetList(on ? QTextListFormat::ListDisc : 0); });
+    check(ScribaString::ListNumber, "ScribaMenuNumbers", style == QTextListFormat::ListDecimal,
+        [this](bool on) { SetList(on ? QTextListFormat::ListDecimal : 0); });
+    attributes->addSeparator();
+
+    QAction* font = attributes->addAction(ScribaLoadString(ScribaString::FontMore));
+    font->setObjectName(QStringLiteral("ScribaMenuFont"));
+    connect(font, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, currentCharFormat().font(), this);
+        if (!ok)
+            return;
+        QTextCharFormat f;
+        f.setFont(chosen, QTextCharFormat::FontPropertiesSpecifiedOnly);
+        mergeFormat(f);
+    });
+    QAction* paragraph = attributes->addAction(ScribaLoadString(ScribaString::ParagraphMore));
+    paragraph->setObjectName(QStringLiteral("ScribaMenuParagraph"));
+    connect(paragraph, &QAction::triggered, this, [this] {
+        ScribaParagraphInfo info;
+        if (info.Ask(this))
+            info.Set(this);
+    });
+}
+
+void ScribaCore::EnableSpellCheck(int enable)
+{
+    if (enable && !m_pSpell && !ScribaSpellSettings::Load().dictionary.isEmpty()) {
+        m_pSpell = new ScribaSpellHighlighter(document());
+    } else if (!enable && m_pSpell) {
+        delete m_pSpell;
+        m_pSpell = nullptr;
+    }
+}
+
+void ScribaCore::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(ScribaGetContextMenu(this));
+
+    // The dictionary's words for an underlined word under the mouse, in front.
+    if (m_pSpell && !isReadOnly()) {
+        QTextCursor at = cursorForPosition(event->pos());
+        const QTextBlock block = at.block();
+        const int offset = at.position() - block.position();
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.format.underlineStyle() != QTextCharFormat::SpellCheckUnderline
+                || offset < range.start || offset > range.start + range.length)
+                continue;
+            QTextCursor word(document());
+            word.setPosition(block.position() + range.start);
+            word.setPosition(
+                block.position() + range.start + range.length, QTextCursor::KeepAnchor);
+            QAction* first = menu->actions().value(0);
+            for (const QString& suggestion : ScribaSpellSuggest(word.selectedText())) {
+                auto* action = new QAction(suggestion, menu.get());
+                action->setObjectName(QStringLiteral("ScribaSpellSuggestion"));
+                connect(action, &QAction::triggered, this,
+                    [word, suggestion]() mutable { word.insertText(suggestion); });
+                menu->insertAction(first, action);
+            }
+            if (first)
+                menu->insertSeparator(first);
+            break;
+        }
+    }
+    MenuAttrib(menu.get());
+    menu->exec(event->globalPos());
 }
 
 QMenu* ScribaGetContextMenu(ScribaCore* editor, QMenu* extra)

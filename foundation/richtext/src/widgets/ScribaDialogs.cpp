@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,18 +24,25 @@ namespace {
 QTextCharFormat charFormatOf(const ScribaFontInfo& info)
 {
     QTextCharFormat f;
-    if (!info.m_strFamily.isEmpty())
+    const int mask = info.m_nMask;
+    if ((mask & ScribaFontInfo::MaskFace) && !info.m_strFamily.isEmpty())
         f.setFontFamilies(QStringList {info.m_strFamily});
-    if (info.m_dPointSize > 0)
+    if ((mask & ScribaFontInfo::MaskSize) && info.m_dPointSize > 0)
         f.setFontPointSize(info.m_dPointSize);
-    if (info.m_nBold >= 0)
-        f.setFontWeight(info.m_nBold ? QFont::Bold : QFont::Normal);
-    if (info.m_nItalic >= 0)
-        f.setFontItalic(info.m_nItalic != 0);
-    if (info.m_nUnderline >= 0)
-        f.setFontUnderline(info.m_nUnderline != 0);
-    if (info.m_color.isValid())
+    if (mask & ScribaFontInfo::MaskStyle) {
+        if (info.m_nBold >= 0)
+            f.setFontWeight(info.m_nBold ? QFont::Bold : QFont::Normal);
+        if (info.m_nItalic >= 0)
+            f.setFontItalic(info.m_nItalic != 0);
+        if (info.m_nUnderline >= 0)
+            f.setFontUnderline(info.m_nUnderline != 0);
+    }
+    if ((mask & ScribaFontInfo::MaskColor) && info.m_color.isValid())
         f.setForeground(info.m_color);
+    if ((mask & ScribaFontInfo::MaskSpacing) && info.m_dSpacing >= 0) {
+        f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        f.setFontLetterSpacing(info.m_dSpacing);
+    }
     return f;
 }
 
@@ -42,17 +50,22 @@ void applyBlock(const ScribaParagraphInfo& info, QTextBlockFormat& f)
 {
     static const Qt::Alignment kinds[]
         = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
-    if (info.m_nJustify >= 0 && info.m_nJustify <= 3)
+    const int mask = info.m_nMask;
+    if ((mask & ScribaParagraphInfo::MaskAlignment) && info.m_nJustify >= 0 && info.m_nJustify <= 3)
         f.setAlignment(kinds[info.m_nJustify]);
     const auto set = [&f](int twips, void (QTextBlockFormat::*setter)(qreal)) {
         if (twips != ScribaParagraphInfo::kUnchanged)
             (f.*setter)(twips / kScribaTwipsPerUnit);
     };
-    set(info.m_nLeftTwips, &QTextBlockFormat::setLeftMargin);
-    set(info.m_nRightTwips, &QTextBlockFormat::setRightMargin);
-    set(info.m_nFirstTwips, &QTextBlockFormat::setTextIndent);
-    set(info.m_nBeforeTwips, &QTextBlockFormat::setTopMargin);
-    set(info.m_nAfterTwips, &QTextBlockFormat::setBottomMargin);
+    if (mask & ScribaParagraphInfo::MaskIndents) {
+        set(info.m_nLeftTwips, &QTextBlockFormat::setLeftMargin);
+        set(info.m_nRightTwips, &QTextBlockFormat::setRightMargin);
+        set(info.m_nFirstTwips, &QTextBlockFormat::setTextIndent);
+    }
+    if (mask & ScribaParagraphInfo::MaskSpacing) {
+        set(info.m_nBeforeTwips, &QTextBlockFormat::setTopMargin);
+        set(info.m_nAfterTwips, &QTextBlockFormat::setBottomMargin);
+    }
 }
 
 void applyBlocks(const ScribaParagraphInfo& info, QTextDocument& document, int from, int to)
@@ -91,6 +104,8 @@ bool ScribaFontInfo::Ask(QWidget* parent)
     m_nBold = font.bold() ? 1 : 0;
     m_nItalic = font.italic() ? 1 : 0;
     m_nUnderline = font.underline() ? 1 : 0;
+    m_dSpacing = font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0;
+    m_nMask = kMaskAll;
     return true;
 }
 
@@ -169,6 +184,7 @@ bool ScribaParagraphInfo::Ask(QWidget* parent)
         = {&m_nLeftTwips, &m_nRightTwips, &m_nFirstTwips, &m_nBeforeTwips, &m_nAfterTwips};
     for (qsizetype i = 0; i < boxes.size(); ++i)
         *targets[i] = qRound(boxes[i]->value() * fields[i].twipsPerUnit);
+    m_nMask = kMaskAll;
     return true;
 }
 
@@ -203,4 +219,37 @@ QString SelectLanguageSel(QWidget* parent, const QString& current)
 QString SelectLanguage(QWidget* parent)
 {
     return SelectLanguageSel(parent, QString());
+}
+
+bool ScribaFontDefault::Ask(QWidget* parent)
+{
+    QFontDialog dialog(Get(), parent);
+    dialog.setWindowTitle(ScribaLoadString(ScribaString::FontDefault));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Set(dialog.selectedFont());
+    return true;
+}
+
+QFont ScribaFontDefault::Get()
+{
+    QSettings settings;
+    QString family = settings.value(QStringLiteral("Scriba/FontDefault")).toString();
+    bool ok = false;
+    double size = settings.value(QStringLiteral("Scriba/FontDefaultSize")).toDouble(&ok);
+    if (family.trimmed().isEmpty())
+        family = QStringLiteral("Arial");
+    if (!ok || size < 1 || size > 1638)
+        size = 10;
+    QFont font(family);
+    font.setPointSizeF(size);
+    return font;
+}
+
+void ScribaFontDefault::Set(const QFont& font)
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("Scriba/FontDefault"), font.family());
+    if (font.pointSizeF() > 0)
+        settings.setValue(QStringLiteral("Scriba/FontDefaultSize"), font.pointSizeF());
 }

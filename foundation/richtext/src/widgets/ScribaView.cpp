@@ -37,6 +37,18 @@ void ScribaView::placeToolBar()
     m_toolBar->setGeometry(frame, frame, width() - 2 * frame, height);
 }
 
+Qt::DropAction ScribaView::DragOver(const QPoint& point)
+{
+    if (isReadOnly())
+        return Qt::IgnoreAction;
+    const QPoint inViewport = viewport()->mapFrom(this, point);
+    if (!viewport()->rect().contains(inViewport))
+        return Qt::IgnoreAction;
+    setTextCursor(cursorForPosition(inViewport));
+    ensureCursorVisible();
+    return Qt::CopyAction;
+}
+
 void ScribaView::AdjustDialogPosition(QWidget* dialog)
 {
     if (!dialog)
@@ -83,6 +95,7 @@ ScribaReadView::ScribaReadView(QWidget* parent)
     : ScribaCore(parent)
 {
     setReadOnly(true);
+    EnableSpellCheck(0);
     setFrameShape(QFrame::NoFrame);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
 }
