@@ -119,4 +119,28 @@ void BM_BuildTable(benchmark::State& state)
 }
 BENCHMARK(BM_BuildTable)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// A numbered list of many items, each one paragraph, read into a document.
+void BM_ReadNumberedList(benchmark::State& state)
+{
+    ensureApplication();
+    const int items = int(state.range(0));
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\n";
+    for (int i = 1; i <= items; ++i)
+        rtf += "\\pard{\\pntext " + QByteArray::number(i)
+            + ".\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnindent360{\\pntxta .}}Voce "
+            + QByteArray::number(i) + "\\par\n";
+    rtf += "}";
+    for (auto _ : state) {
+        ScribaDocument document;
+        document.SetRtf(rtf);
+        benchmark::DoNotOptimize(document.GetTextDocument().blockCount());
+    }
+    state.SetComplexityN(items);
+}
+BENCHMARK(BM_ReadNumberedList)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 } // namespace

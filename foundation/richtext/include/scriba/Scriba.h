@@ -56,6 +56,12 @@ SCRIBA_EXPORT int RtfAnalizeText(ScribaDocument& document, const QStringList& la
 // The short form only: RtfAnalizeText without choosing languages.
 SCRIBA_EXPORT int RtfAnalizeTextBreve(ScribaDocument& document, int breve, int removeMarkers);
 
+// The languages of the text's sections, each once in the order of its first
+// section, as written after "lingua:"; then one last entry, empty, that stands
+// for the common text outside every section. Returns the number of languages
+// (the entries but the last).
+SCRIBA_EXPORT int RtfCountLingue(const ScribaDocument& document, QStringList& languages);
+
 // Default length of short descriptions: user setting "NumCharBreve" of section
 // "Scriba", 80 characters when never set.
 SCRIBA_EXPORT int NumCharBreveGetState();

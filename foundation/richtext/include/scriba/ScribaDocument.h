@@ -29,6 +29,7 @@ class DByteBuffer;
 class QDataStream;
 class QPainter;
 class QPaintDevice;
+class QPicture;
 class QRect;
 class QTextCharFormat;
 class QTextCursor;
@@ -177,6 +178,9 @@ public:
     void SetFontSize(int points);
     void SetFontForeColor(int color);
     void SetFontStyle(int mask, int style);
+    // The same with the arguments the other way round: the style bits, then the
+    // mask.
+    void SetAttrib(int attrib, int mask) { SetFontStyle(mask, attrib); }
 
 private:
     void merge(const QTextCharFormat& format, bool automaticColor = false);
@@ -208,8 +212,18 @@ public:
     // How many times the text occurs in the paragraphs.
     int Find(const QString& text, int matchCase) const;
     void SetParagraphJustify(int justify);
+    // The text paragraphs first..last (last past the end: up to the end).
+    void SetParagraphJustify(int justify, int first, int last);
+    // Adds to the left indent and to the first-line indent (twips, negative to
+    // take away) of the text paragraphs first..last; rows keep theirs.
+    void AddParagraphIndent(int first, int leftTwips, int firstLineTwips, int last);
     // Every character in that size, in points.
     void SetFontSize(int points);
+    // Every character: the style bits of ScribaAttrib that the mask names.
+    void SetAttrib(int attrib, int mask);
+    // Forgets the lines of the last layout (WordWrap), which a change of the
+    // text leaves stale.
+    void RemoveAllLine();
 
 private:
     ScribaDocument* m_pDocument;
@@ -264,6 +278,22 @@ public:
     int Insert(ScribaPosition& position, const DByteBuffer& richText);
     void Remove(const ScribaPosition& from, const ScribaPosition& to);
 
+    // Moves the text from..to out of this document into the target, which it
+    // replaces; this document keeps what lies around it. Between two keys found
+    // by FindKey the text between them moves and both keys stay.
+    void Extract(const ScribaPosition& from, const ScribaPosition& to, ScribaDocument& target);
+    void Extract(const ScribaKey& from, const ScribaKey& to, ScribaDocument& target);
+    // Moves everything from the position (a key: from its opening character) to
+    // the end into rest, which it replaces; the part before stays. A split at the
+    // start of a paragraph leaves no empty paragraph behind.
+    void Split(const ScribaPosition& position, ScribaDocument& rest);
+
+    // Appends a picture in its own paragraph (the empty last one when there is
+    // one). A metafile picture of the program is a QPicture, as pages held in
+    // memory are; it is stored as a PNG image drawn at twice its size, shown at
+    // its own size. False for a picture that draws nothing.
+    bool AddMetafile(const QPicture& picture);
+
     // Prepares an empty document to receive a table built row by row. The rows
     // are collected apart and put into the text document at once when anything
     // else uses the document: a text document grown row by row spends time in
@@ -313,6 +343,10 @@ private:
     friend SCRIBA_EXPORT QDataStream& operator<<(QDataStream&, const ScribaDocument&);
 
     void ResetHandles();
+    // The document position of a position (of a key: its opening character while
+    // found); -1 when it names nothing.
+    int DocumentPosition(const ScribaPosition& position) const;
+    void ExtractRange(int from, int to, ScribaDocument& target);
     int UsedCells(const void* table, int row) const;
     void SetUsedCells(const void* table, int row, int count) const;
     // Puts the rows being built into the text document.

@@ -4,6 +4,7 @@
 #include <scriba/ScribaWriteRtfArchive.h>
 
 #include "document/ScribaItems.h"
+#include "document/ScribaTextDocument.h"
 
 #include <kernix/DByteBuffer.h>
 #include <kernix/DCodePage.h>
@@ -11,8 +12,12 @@
 #include <kernix/DTextUtil.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAtomicInteger>
+#include <QBuffer>
 #include <QDataStream>
+#include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,6 +26,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <tuple>
@@ -671,6 +677,57 @@ void ScribaListParagraph::SetParagraphJustify(int justify)
     }
 }
 
+void ScribaListParagraph::SetParagraphJustify(int justify, int first, int last)
+{
+    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
+    for (int i = std::max(0, first); i < int(items.size()) && i <= last; ++i) {
+        if (items[size_t(i)].IsRow())
+            continue;
+        QTextCursor cursor(items[size_t(i)].block);
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setAlignment(alignmentOf(justify));
+        cursor.setBlockFormat(format);
+    }
+}
+
+void ScribaListParagraph::AddParagraphIndent(int first, int leftTwips, int firstLineTwips, int last)
+{
+    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
+    for (int i = std::max(0, first); i < int(items.size()) && i <= last; ++i) {
+        if (items[size_t(i)].IsRow())
+            continue;
+        QTextCursor cursor(items[size_t(i)].block);
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setLeftMargin(format.leftMargin() + leftTwips / kScribaTwipsPerUnit);
+        format.setTextIndent(format.textIndent() + firstLineTwips / kScribaTwipsPerUnit);
+        cursor.setBlockFormat(format);
+    }
+}
+
+void ScribaListParagraph::SetAttrib(int attrib, int mask)
+{
+    QTextCharFormat f;
+    if (mask & ScribaAttrib::Bold)
+        f.setFontWeight(attrib & ScribaAttrib::Bold ? QFont::Bold : QFont::Normal);
+    if (mask & ScribaAttrib::Italic)
+        f.setFontItalic(attrib & ScribaAttrib::Italic);
+    if (mask & ScribaAttrib::Underline)
+        f.setFontUnderline(attrib & ScribaAttrib::Underline);
+    if (mask & ScribaAttrib::StrikeOut)
+        f.setFontStrikeOut(attrib & ScribaAttrib::StrikeOut);
+    if (!f.properties().isEmpty()) {
+        QTextCursor cursor(&m_pDocument->GetTextDocument());
+        cursor.select(QTextCursor::Document);
+        cursor.mergeCharFormat(f);
+    }
+}
+
+void ScribaListParagraph::RemoveAllLine()
+{
+    m_pDocument->m_lines.clear();
+    m_pDocument->m_nLayoutWidth = 0;
+}
+
 void ScribaListParagraph::SetFontSize(int points)
 {
     if (points <= 0)
@@ -685,7 +742,7 @@ void ScribaListParagraph::SetFontSize(int points)
 // --- ScribaDocument ----------------------------------------------------------------
 
 ScribaDocument::ScribaDocument()
-    : m_pDocument(std::make_unique<QTextDocument>())
+    : m_pDocument(std::make_unique<ScribaTextDocument>())
     , m_list(this)
 {
     m_pDocument->setUndoRedoEnabled(false);
@@ -1006,6 +1063,110 @@ void ScribaDocument::Remove(const ScribaPosition& from, const ScribaPosition& to
         return;
     a.setPosition(b.position(), QTextCursor::KeepAnchor);
     a.removeSelectedText();
+}
+
+int ScribaDocument::DocumentPosition(const ScribaPosition& position) const
+{
+    Flush();
+    if (const auto* key = dynamic_cast<const ScribaKey*>(&position); key && key->m_nStart >= 0)
+        return std::min(key->m_nStart, m_pDocument->characterCount() - 1);
+    QTextCursor cursor;
+    return CursorAt(position, cursor) ? cursor.position() : -1;
+}
+
+void ScribaDocument::ExtractRange(int from, int to, ScribaDocument& target)
+{
+    if (&target == this || from < 0 || to < 0)
+        return;
+    if (to < from)
+        std::swap(from, to);
+    auto remove = [](QTextDocument& document, int a, int b) {
+        if (b <= a)
+            return;
+        QTextCursor cursor(&document);
+        cursor.setPosition(a);
+        cursor.setPosition(b, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    };
+    target.Copy(this);
+    QTextDocument& part = *target.m_pDocument;
+    remove(part, to, part.characterCount() - 1);
+    remove(part, 0, from);
+    target.ResetHandles();
+    remove(*m_pDocument, from, to);
+    ResetHandles();
+}
+
+void ScribaDocument::Extract(
+    const ScribaPosition& from, const ScribaPosition& to, ScribaDocument& target)
+{
+    ExtractRange(DocumentPosition(from), DocumentPosition(to), target);
+}
+
+void ScribaDocument::Extract(const ScribaKey& from, const ScribaKey& to, ScribaDocument& target)
+{
+    int start = DocumentPosition(from);
+    if (start >= 0 && from.m_nStart >= 0)
+        start += from.m_nLength;
+    ExtractRange(start, DocumentPosition(to), target);
+}
+
+void ScribaDocument::Split(const ScribaPosition& position, ScribaDocument& rest)
+{
+    const int at = DocumentPosition(position);
+    if (at < 0 || &rest == this)
+        return;
+    ExtractRange(at, m_pDocument->characterCount() - 1, rest);
+    // The paragraph break in front of the split goes too, unless a table ends
+    // there.
+    const QTextBlock last = m_pDocument->lastBlock();
+    if (at > 0 && last.position() == at && last.length() <= 1 && last.previous().isValid()
+        && !QTextCursor(last.previous()).currentTable()) {
+        QTextCursor cursor(m_pDocument.get());
+        cursor.setPosition(at - 1);
+        cursor.setPosition(at, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        ResetHandles();
+    }
+}
+
+bool ScribaDocument::AddMetafile(const QPicture& picture)
+{
+    const QRect bounds = picture.boundingRect();
+    if (bounds.isEmpty())
+        return false;
+    QImage image(bounds.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(2, 2);
+        painter.translate(-bounds.topLeft());
+        painter.drawPicture(0, 0, picture);
+    }
+    QByteArray png;
+    QBuffer device(&png);
+    device.open(QIODevice::WriteOnly);
+    if (!image.save(&device, "PNG"))
+        return false;
+
+    Flush();
+    static QAtomicInteger<quint64> counter;
+    const QString name = QStringLiteral("scriba-metafile-%1").arg(++counter);
+    m_pDocument->addResource(QTextDocument::ImageResource, QUrl(name), png);
+    QTextImageFormat format;
+    format.setName(name);
+    // The picture's units are those of its device, shown in the document's.
+    const double scale = 96.0 / std::max(1, picture.logicalDpiX());
+    format.setWidth(bounds.width() * scale);
+    format.setHeight(bounds.height() * 96.0 / std::max(1, picture.logicalDpiY()));
+    QTextCursor cursor(m_pDocument.get());
+    cursor.movePosition(QTextCursor::End);
+    if (cursor.block().length() > 1 || cursor.currentTable())
+        cursor.insertBlock();
+    cursor.insertImage(format);
+    ResetHandles();
+    return true;
 }
 
 void ScribaDocument::InitTable()

@@ -5,6 +5,8 @@
 #include <scriba/ScribaDocument.h>
 #include <scriba/ScribaRtf.h>
 
+#include "text/ScribaLanguages.h"
+
 #include <kernix/DByteBuffer.h>
 #include <kernix/DCompressFile.h>
 
@@ -76,6 +78,7 @@ struct Marker
     int start;
     int end;
     QString form; // key form of the text inside the braces
+    QString text; // the text inside the braces as written
 };
 
 std::vector<Marker> markersOf(const ScribaDocument& document)
@@ -85,7 +88,7 @@ std::vector<Marker> markersOf(const ScribaDocument& document)
     key.Reset();
     while (document.FindKey(u'{', u'}', key)) {
         const QString form = KeyTextTransform(key.GetText());
-        markers.push_back(Marker {key.m_nOffset, 0, form});
+        markers.push_back(Marker {key.m_nOffset, 0, form, key.GetText()});
         // FindKey keeps the block and offset; the document position follows from them.
         const QTextBlock block = document.GetTextDocument().findBlockByNumber(key.m_nParagraph);
         markers.back().start = block.position() + key.m_nOffset;
@@ -190,4 +193,125 @@ int RtfAnalizeText(ScribaDocument& document, const QStringList& languages, int s
 int RtfAnalizeTextBreve(ScribaDocument& document, int breve, int removeMarkers)
 {
     return RtfAnalizeText(document, QStringList(), 0, breve, removeMarkers);
+}
+
+namespace {
+
+// The part of the block before (or after) a document position holds only blanks.
+bool blankBefore(const QTextDocument& document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    return block.text().left(position - block.position()).trimmed().isEmpty();
+}
+
+bool blankAfter(const QTextDocument& document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    return block.text().mid(position - block.position()).trimmed().isEmpty();
+}
+
+void removeRange(QTextDocument& document, int from, int to)
+{
+    if (to <= from)
+        return;
+    QTextCursor cursor(&document);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+} // namespace
+
+std::vector<ScribaLanguageSection> ScribaTakeLanguageSections(ScribaDocument& document)
+{
+    std::vector<ScribaLanguageSection> sections;
+    // Each section taken moves the text behind it, so the markers are found
+    // again from the start after each one.
+    for (;;) {
+        const std::vector<Marker> markers = markersOf(document);
+        size_t open = markers.size();
+        size_t close = markers.size();
+        for (size_t i = 0; i < markers.size(); ++i) {
+            if (markers[i].form.startsWith(QLatin1String("lingua:"))) {
+                open = i;
+            } else if (markers[i].form == QLatin1String("finelingua") && open < markers.size()) {
+                close = i;
+                break;
+            }
+        }
+        if (close == markers.size())
+            break;
+        QTextDocument& text = document.GetTextDocument();
+        const Marker& a = markers[open];
+        const Marker& b = markers[close];
+        const int end = text.characterCount() - 1;
+
+        // The lines of the markers go with them when the markers stand alone.
+        int contentStart = a.end;
+        if (blankAfter(text, a.end))
+            contentStart
+                = std::min(end, text.findBlock(a.end).position() + text.findBlock(a.end).length());
+        int contentEnd = b.start;
+        if (blankBefore(text, b.start) && text.findBlock(b.start).position() > contentStart)
+            contentEnd = text.findBlock(b.start).position() - 1;
+        int removeStart = blankBefore(text, a.start) ? text.findBlock(a.start).position() : a.start;
+        int removeEnd = b.end;
+        if (blankAfter(text, b.end)) {
+            const QTextBlock block = text.findBlock(b.end);
+            if (block.next().isValid())
+                removeEnd = block.position() + block.length();
+            else if (removeStart > 0 && blankBefore(text, a.start))
+                removeStart -= 1;
+        }
+
+        auto section = std::make_unique<ScribaDocument>();
+        section->Copy(&document);
+        QTextDocument& part = section->GetTextDocument();
+        removeRange(part, std::max(contentStart, contentEnd), part.characterCount() - 1);
+        removeRange(part, 0, std::min(contentStart, contentEnd));
+        removeRange(text, removeStart, removeEnd);
+
+        const QString language = a.text.mid(a.text.indexOf(u':') + 1).trimmed();
+        auto same = std::find_if(sections.begin(), sections.end(), [&](const auto& s) {
+            return KeyTextTransform(s.language) == KeyTextTransform(language);
+        });
+        if (same != sections.end())
+            same->document->AddDocument(*section);
+        else
+            sections.push_back(ScribaLanguageSection {language, std::move(section)});
+    }
+    return sections;
+}
+
+void ScribaAppendLanguageSection(
+    ScribaDocument& document, const QString& language, const ScribaDocument& section)
+{
+    const QString open = QStringLiteral("{lingua: %1}").arg(language);
+    if (document.IsEmpty())
+        document.Add(open);
+    else
+        document.Add(QStringLiteral("\n") + open);
+    if (!section.IsEmpty())
+        document.AddDocument(section);
+    document.Add(QStringLiteral("\n{fine lingua}"));
+}
+
+int RtfCountLingue(const ScribaDocument& document, QStringList& languages)
+{
+    languages.clear();
+    QStringList forms;
+    for (const Marker& m : markersOf(document)) {
+        if (!m.form.startsWith(QLatin1String("lingua:")))
+            continue;
+        const QString name = m.text.mid(m.text.indexOf(u':') + 1).trimmed();
+        const QString form = KeyTextTransform(name);
+        if (form.isEmpty() || forms.contains(form))
+            continue;
+        forms.append(form);
+        languages.append(name);
+    }
+    const int count = int(languages.size());
+    // The entry of the common text, outside every section.
+    languages.append(QString());
+    return count;
 }

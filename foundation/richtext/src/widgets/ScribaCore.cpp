@@ -4,6 +4,7 @@
 #include <scriba/ScribaRtf.h>
 
 #include "document/ScribaItems.h"
+#include "document/ScribaTextDocument.h"
 
 #include <kernix/DByteBuffer.h>
 #include <kernix/DTextUtil.h>
@@ -21,6 +22,8 @@ ScribaCore::ScribaCore(QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(true);
+    // Long numbered lists load in time in proportion to their length.
+    setDocument(new ScribaTextDocument(this));
     connect(document(), &QTextDocument::modificationChanged, this, &ScribaCore::modifyChanged);
 }
 
@@ -292,7 +295,7 @@ void ScribaCore::insertFromMimeData(const QMimeData* source)
         // The clipboard form ends with a zero byte.
         while (rtf.endsWith('\0'))
             rtf.chop(1);
-        QTextDocument pasted;
+        ScribaTextDocument pasted;
         if (ScribaReadRtf(pasted, rtf)) {
             textCursor().insertFragment(QTextDocumentFragment(&pasted));
             ensureCursorVisible();
