@@ -9,6 +9,8 @@
 #include <kernix/DArchive.h>
 #include <kernix/DXMLValue.h>
 
+#include <scriba/ScribaDocument.h>
+
 #include <QBuffer>
 
 namespace {
@@ -480,7 +482,8 @@ TEST_P(ColumnTest, RichTextColumnsInXml)
     EXPECT_TRUE(rtf.startsWith("{\\rtf")) << rtf.toStdString();
     EXPECT_EQ(nome.GetValue().size(), 50);
     EXPECT_TRUE(nome.GetValue().startsWith(QStringLiteral("Muro in pietra")));
-    EXPECT_TRUE(nome.GetValue().contains(QStringLiteral("faccia"))) << nome.GetValue().toStdString();
+    EXPECT_TRUE(nome.GetValue().contains(QStringLiteral("faccia")))
+        << nome.GetValue().toStdString();
     ASSERT_EQ(DXMLGetRTFValue(root, "Nota", dati, nome, 0, 0), 1);
     EXPECT_EQ(nome.GetValue(), QStringLiteral("Muro in pietra"));
 
@@ -496,6 +499,9 @@ TEST_P(ColumnTest, RichTextColumnsInXml)
     const long id = rs.GetIdValue();
     rs.Requery();
     rs.Move(id);
+    ScribaDocument stored;
+    ASSERT_EQ(stored.Load(dati.GetValue()), 1);
+    EXPECT_TRUE(stored.GetRtf().contains("Muro in pietra"));
     const DXMLNodePtr out = DXMLCreate(root, "Out");
     DXMLSetRTFValue(out, "Binaria", dati, nome, 1);
     DXMLSetRTFValue(out, "Testo", dati, 0);

@@ -98,7 +98,8 @@ public:
     // Works on the rows of another open recordset (see the base), with this
     // recordset's own columns and rows in memory; takes the other's archive
     // column and archive, and uses its extra delete check, which stays the
-    // other's.
+    // other's. Each keeps its own rows in memory: a row one adds shows in the
+    // other's after that one's Requery.
     virtual void Open(TabexRecordset* other);
     void Close() override;
     // Reads the rows again and rebuilds the rows in memory.
