@@ -9,6 +9,8 @@
 #include <kernix/DArchive.h>
 #include <kernix/DXMLValue.h>
 
+#include <scriba/ScribaDocument.h>
+
 #include <QBuffer>
 
 namespace {
@@ -445,6 +447,85 @@ TEST_P(ColumnTest, ColumnsInXml)
     EXPECT_EQ(prezzo.GetValue(), 2.25);
     EXPECT_EQ(DXMLGetAttrib(in, "Attiva", attiva), 0);
     EXPECT_TRUE(attiva.GetValue());
+}
+
+TEST_P(ColumnTest, RichTextColumnsInXml)
+{
+    TabexRecordset rs(&m_db);
+    rs.SetOpenTable(QStringLiteral("Capitoli"));
+    rs.SetIdName(QStringLiteral("Id"));
+    rs.Open();
+    TabexLongBinaryColumn dati;
+    TabexTextColumn nome;
+    rs.Bind(&dati, QStringLiteral("Dati"));
+    rs.Bind(&nome, QStringLiteral("Nome"));
+    rs.MoveFirst();
+    rs.Edit();
+
+    const DXMLDocumentPtr doc = DXMLCreate();
+    const DXMLNodePtr root = DXMLCreate(doc, "Capitolo");
+    DXMLSetValue(root, "Nota", QStringLiteral("Muro in pietra\nfaccia vista ") + QString(60, u'x'));
+    DXMLCreate(root, "Vuota");
+
+    // An element without a rich text leaves both columns as they were.
+    const DByteBuffer before = dati.GetValue();
+    EXPECT_EQ(DXMLGetRTFValue(root, "Manca", dati, nome, 0, 1), 0);
+    EXPECT_EQ(DXMLGetRTFValue(root, "Vuota", dati, 0), 0);
+    EXPECT_EQ(nome.GetValue(), QStringLiteral("Scavi"));
+    EXPECT_EQ(dati.GetValue().GetSize(), before.GetSize());
+
+    // A plain text becomes a rich text; its plain text is cut to the text
+    // column's size, keeping the line break; "whole" 0 keeps the first line.
+    ASSERT_EQ(DXMLGetRTFValue(root, "Nota", dati, nome, 0, 1), 1);
+    const QByteArray rtf(
+        reinterpret_cast<const char*>(dati.GetValue().GetData()), int(dati.GetValue().GetSize()));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf")) << rtf.toStdString();
+    EXPECT_EQ(nome.GetValue().size(), 50);
+    EXPECT_TRUE(nome.GetValue().startsWith(QStringLiteral("Muro in pietra")));
+    EXPECT_TRUE(nome.GetValue().contains(QStringLiteral("faccia")))
+        << nome.GetValue().toStdString();
+    ASSERT_EQ(DXMLGetRTFValue(root, "Nota", dati, nome, 0, 0), 1);
+    EXPECT_EQ(nome.GetValue(), QStringLiteral("Muro in pietra"));
+
+    // The compressed form is the one stored: saved and read back, it is written
+    // out as the same rich text.
+    ASSERT_EQ(DXMLGetRTFValue(root, "Nota", dati, 1), 1);
+    DByteBuffer expanded = dati.GetValue();
+    expanded.Decompress();
+    EXPECT_EQ(
+        QByteArray(reinterpret_cast<const char*>(expanded.GetData()), int(expanded.GetSize())),
+        rtf);
+    rs.Update();
+    const long id = rs.GetIdValue();
+    rs.Requery();
+    rs.Move(id);
+    ScribaDocument stored;
+    ASSERT_EQ(stored.Load(dati.GetValue()), 1);
+    EXPECT_TRUE(stored.GetRtf().contains("Muro in pietra"));
+    const DXMLNodePtr out = DXMLCreate(root, "Out");
+    DXMLSetRTFValue(out, "Binaria", dati, nome, 1);
+    DXMLSetRTFValue(out, "Testo", dati, 0);
+    QString text;
+    DXMLSave(doc, text);
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<Binaria Testo=\"Muro in pietra\" Binario=\"true\">")))
+        << text.toStdString();
+    TabexLongBinaryColumn again;
+    TabexTextColumn plain;
+    ASSERT_EQ(DXMLGetRTFValue(out, "Binaria", again, plain, 0, 1), 1);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(again.GetValue().GetData()),
+                  int(again.GetValue().GetSize())),
+        rtf);
+    EXPECT_TRUE(plain.GetValue().startsWith(QStringLiteral("Muro in pietra")));
+
+    // By language: the common text goes under the language given.
+    DXMLSetRTFLanguageValue(out, "Lingue", dati, 0, QStringLiteral("Standard"));
+    DXMLSave(doc, text);
+    EXPECT_TRUE(text.contains(QStringLiteral("<Lingua Nome=\"Standard\">"))) << text.toStdString();
+    TabexLongBinaryColumn lingue;
+    TabexTextColumn lingueTesto;
+    ASSERT_EQ(DXMLGetRTFLanguageValue(out, "Lingue", lingue, lingueTesto, 0, 0), 1);
+    EXPECT_EQ(lingueTesto.GetValue(), QStringLiteral("Muro in pietra"));
 }
 
 TEST(ColumnValues, TypedVariants)

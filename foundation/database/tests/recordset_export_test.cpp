@@ -164,6 +164,46 @@ TEST_P(RecordsetExportTest, ImportPlacesRowsAndTheirChildren)
     EXPECT_GT(rs.GetIdValue(), 5);
 }
 
+// A module table that gives back its row named "T", in edit, for the first row
+// of a level instead of adding one.
+class ReusingRecordset : public NamedRecordset
+{
+public:
+    void AddNewAfter(long id) override
+    {
+        if (id || reused) {
+            NamedRecordset::AddNewAfter(id);
+            return;
+        }
+        reused = true;
+        Move(5);
+        Edit();
+    }
+    bool reused = false;
+};
+
+TEST_P(RecordsetExportTest, ImportMovesAnExistingRowInEditUnderItsParent)
+{
+    ReusingRecordset rs;
+    OpenTree(rs);
+    import(rs, frame("1A0 1B0 0"), 0, 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 6);
+    EXPECT_EQ(Parent(5), 1);
+    EXPECT_EQ(Shape(rs), QStringLiteral("1(5 6 2(4) 3)"));
+    rs.Move(5);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("A"));
+    EXPECT_FALSE(rs.IsUpdate());
+
+    // A row handed back that is already under the parent stays where it is.
+    ReusingRecordset same;
+    OpenTree(same);
+    import(same, frame("1C0 0"), 0, 1);
+    EXPECT_EQ(Parent(5), 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 6);
+    same.Move(5);
+    EXPECT_EQ(same.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("C"));
+}
+
 TEST_P(RecordsetExportTest, DamagedStreamsWriteNothing)
 {
     NamedRecordset rs;

@@ -8,6 +8,9 @@
 
 #include <kernix/DArchive.h>
 
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLayout>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -161,6 +164,30 @@ TEST_P(RecycledTest, TheCestinoWindow)
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("S"));
     EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("T"));
     EXPECT_FALSE(list->topLevelItem(0)->text(2).isEmpty());
+
+    // The recycle-bin picture in the small and the big size; the list follows
+    // the window, "Chiudi" keeps to the bottom-right corner and "Svuota" to the
+    // bottom-left, the columns keep their widths and the last fills the list.
+    EXPECT_FALSE(dialog->windowIcon().pixmap(16, 16).isNull());
+    EXPECT_FALSE(dialog->windowIcon().pixmap(32, 32).isNull());
+    QPushButton* close = dialog->findChild<QPushButton*>(QStringLiteral("Chiudi"));
+    ASSERT_NE(close, nullptr);
+    for (const QSize size : {QSize(700, 500), QSize(420, 300)}) {
+        dialog->resize(size);
+        QCoreApplication::sendPostedEvents();
+        dialog->layout()->activate();
+        EXPECT_GT(list->width(), size.width() - 40);
+        EXPECT_GT(list->height(), size.height() - 90);
+        EXPECT_LT(size.width() - close->geometry().right(), 30);
+        EXPECT_LT(size.height() - close->geometry().bottom(), 30);
+        EXPECT_LT(dialog->GetEmptyButton()->x(), 30);
+        EXPECT_EQ(dialog->GetEmptyButton()->y(), close->y());
+        EXPECT_EQ(list->header()->sectionSize(0), 140);
+        EXPECT_EQ(list->header()->sectionSize(1), 100);
+        EXPECT_EQ(list->header()->sectionSize(0) + list->header()->sectionSize(1)
+                + list->header()->sectionSize(2),
+            list->header()->width());
+    }
 
     // A deletion while the window shows adds its line.
     rs.Move(4);

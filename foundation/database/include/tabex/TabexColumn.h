@@ -331,7 +331,8 @@ protected:
 
 // Rich-text columns keep the rich text as it is stored (RTF bytes) in a long
 // binary column and its plain text in a text column; turning one into the other
-// belongs to the rich-text editor library.
+// belongs to the rich-text library (its stored form, ScribaDocument.h), which the
+// column's XML helpers (TabexColumnXML.h) call.
 class TABEX_EXPORT TabexLongBinaryColumn : public TabexTypedColumn<DByteBuffer, 205>
 {
 public:

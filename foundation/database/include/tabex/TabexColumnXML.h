@@ -40,3 +40,42 @@ TABEX_COLUMN_XML(TabexOleDateTimeColumn)
 TABEX_COLUMN_XML(TabexGUIDColumn)
 
 #undef TABEX_COLUMN_XML
+
+// Rich texts: a long binary column holding the rich text (in the form the
+// rich-text library stores it), optionally with a text column holding its plain
+// text. The int and text arguments are the rich-text library's (its XML helpers,
+// ScribaXML.h): the readers' int says whether the buffer takes the compressed
+// stored form, the second int of the two-column forms whether the plain text is
+// kept whole; the writers' int whether the rich text is written in its binary
+// form, the text the language the common text goes under. The plain text is cut
+// to the text column's maximum size. The readers return 1 and set both columns
+// when the element holds a rich text, 0 leaving the columns as they were.
+TABEX_EXPORT int DXMLGetRTFValue(
+    const DXMLNodePtr& node, TabexLongBinaryColumn& column, int compress);
+TABEX_EXPORT int DXMLGetRTFValue(
+    const DXMLNodePtr& node, const char* name, TabexLongBinaryColumn& column, int compress);
+TABEX_EXPORT int DXMLGetRTFValue(const DXMLNodePtr& node, TabexLongBinaryColumn& column,
+    TabexTextColumn& text, int compress, int whole);
+TABEX_EXPORT int DXMLGetRTFValue(const DXMLNodePtr& node, const char* name,
+    TabexLongBinaryColumn& column, TabexTextColumn& text, int compress, int whole);
+TABEX_EXPORT int DXMLGetRTFLanguageValue(
+    const DXMLNodePtr& node, TabexLongBinaryColumn& column, int compress);
+TABEX_EXPORT int DXMLGetRTFLanguageValue(
+    const DXMLNodePtr& node, const char* name, TabexLongBinaryColumn& column, int compress);
+TABEX_EXPORT int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, TabexLongBinaryColumn& column,
+    TabexTextColumn& text, int compress, int whole);
+TABEX_EXPORT int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, const char* name,
+    TabexLongBinaryColumn& column, TabexTextColumn& text, int compress, int whole);
+
+TABEX_EXPORT void DXMLSetRTFValue(
+    const DXMLNodePtr& node, TabexLongBinaryColumn& column, int binary);
+TABEX_EXPORT void DXMLSetRTFValue(
+    const DXMLNodePtr& node, const char* name, TabexLongBinaryColumn& column, int binary);
+TABEX_EXPORT void DXMLSetRTFValue(
+    const DXMLNodePtr& node, TabexLongBinaryColumn& column, TabexTextColumn& text, int binary);
+TABEX_EXPORT void DXMLSetRTFValue(const DXMLNodePtr& node, const char* name,
+    TabexLongBinaryColumn& column, TabexTextColumn& text, int binary);
+TABEX_EXPORT void DXMLSetRTFLanguageValue(
+    const DXMLNodePtr& node, TabexLongBinaryColumn& column, int binary, const QString& language);
+TABEX_EXPORT void DXMLSetRTFLanguageValue(const DXMLNodePtr& node, const char* name,
+    TabexLongBinaryColumn& column, int binary, const QString& language);

@@ -95,6 +95,12 @@ public:
     using TabexRecordsetBase::Open;
     // Throws code 4 for an empty source, 10 for a closed database.
     virtual void Open();
+    // Works on the rows of another open recordset (see the base), with this
+    // recordset's own columns and rows in memory; takes the other's archive
+    // column and archive, and uses its extra delete check, which stays the
+    // other's. Each keeps its own rows in memory: a row one adds shows in the
+    // other's after that one's Requery.
+    virtual void Open(TabexRecordset* other);
     void Close() override;
     // Reads the rows again and rebuilds the rows in memory.
     virtual void Requery();
@@ -102,6 +108,9 @@ public:
     // tree then shows the rows whose parent is filtered out at its top.
     void SetFilterV(const QString& filter, const QVariantList& parameters = {}) override;
     void SetOrder(const QString& sort) override;
+    // Also give the rows in memory their new values.
+    void Resync() override;
+    void ResyncAll() override;
 
     // ---- special columns ----
     void SetIdName(const QString& name) { m_strIdName = name; }
@@ -392,6 +401,7 @@ private:
     QList<Index_t> m_indexes;
     QList<FieldBuffered_t> m_buffered;
     TabexRecordsetDeleteCheck* m_pDeleteCheck = nullptr;
+    bool m_bDeleteCheckBorrowed = false;
     TabexRecycled* m_pRecycled = nullptr;
     unsigned m_nRecycledVersion = 100;
 

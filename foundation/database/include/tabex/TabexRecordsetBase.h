@@ -50,6 +50,7 @@ public:
         stateAdd = 0x02,
         stateOpen = 0x04,
         stateUpdatable = 0x08,
+        stateShared = 0x10,
         stateWaitOpen = 0x20,
     };
     enum : unsigned {
@@ -78,6 +79,12 @@ public:
         const QVariantList& parameters = {});
     // Throws code 16 for a command never opened; runs it when not yet run.
     virtual void Open(TabexCommand* command, unsigned option);
+    // Works on the rows of another open recordset: this one keeps its own
+    // current row, its own pending edit, filter and order, and writes through the
+    // same table; rows it adds or deletes are added to or deleted from the
+    // other's rows too. Closing it leaves the other's rows alone. Throws code 10
+    // when the other is missing or not open.
+    virtual void Open(TabexRecordsetBase* other);
     virtual void Close();
     // Carries out an open that was deferred, then tells whether it is open.
     int IsOpen();
@@ -130,6 +137,11 @@ public:
     virtual void Update();
     virtual void CancelUpdate();
     virtual void Delete();
+    // Read the current row, or every row, again from the database (a pending
+    // edit or add is given up); rows that are no longer there keep the values
+    // last read. Needs the table's key; without one nothing is read.
+    virtual void Resync();
+    virtual void ResyncAll();
 
     QVariant GetFieldValue(long index) const;
     QVariant GetFieldValue(const QString& name) const;
@@ -150,6 +162,7 @@ public:
     }
 
     int IsStateOpen() const { return (m_bState & stateOpen) != 0; }
+    int IsShared() const { return (m_bState & stateShared) != 0; }
     int IsUpdate() const { return (m_bState & 0x03) != 0; }
     int IsUpdateEdit() const { return (m_bState & 0x03) == stateEdit; }
     int IsUpdateAdd() const { return (m_bState & 0x03) == stateAdd; }
@@ -166,6 +179,13 @@ protected:
     virtual void OnOpen() { }
     // Called after every move; subclasses load their columns.
     virtual void OnMove() { }
+    // True for a row the subclass hides: moves, finds, filters and the rows in
+    // memory pass over it, and a bookmark of it is refused. Called with the row
+    // current and no edit pending, before any column is loaded: decide from
+    // GetFieldValue.
+    virtual bool OnCurRecordSkip() { return false; }
+    // Whether some row was passed over since the rows were read.
+    int HasSkippedRows() const { return m_bSkipped; }
 
     // The rows as read, by position: positions stay fixed until the rows are read
     // again (a deleted row keeps its place, marked). No move, no load.
@@ -198,7 +218,8 @@ private:
     void OpenNow();
     void ReadRows(class QSqlQuery& query);
     void DescribeFields();
-    void ReloadRow(qsizetype row, const QVariant& key);
+    bool ReloadRow(qsizetype row, const QVariant& key);
+    bool SkipRow(qsizetype row) const;
 
     unsigned char m_bState = 0;
     TabexDatabase* m_pDatabase = nullptr;
@@ -209,7 +230,10 @@ private:
     QString m_strKey;
     long m_nKeyField = -1;
     QList<TabexFieldInfo> m_fields;
-    std::unique_ptr<TabexRowStore> m_pRows;
+    // Shared with the recordsets opened over this one.
+    std::shared_ptr<TabexRowStore> m_pRows;
+    bool m_bInSkip = false;
+    bool m_bSkipped = false;
     // The shown rows when a filter or an order is set: positions in order, and
     // for each position its place in that list (-1: filtered out).
     bool m_bView = false;

@@ -37,6 +37,8 @@ public:
     // Prepares the bin of an archive (0: of every archive) without opening it.
     using TabexRecordset::Open;
     virtual void Open(long archiveId);
+    // An archive id given as a literal is not taken for a recordset to share.
+    void Open(int archiveId) { Open(long(archiveId)); }
     // Reads the bin again (opening it the first time) and its id map.
     void ForceOpen();
     void Requery() override;

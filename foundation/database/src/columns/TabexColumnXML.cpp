@@ -3,6 +3,8 @@
 #include <kernix/DTextUtil.h>
 #include <kernix/DXMLValue.h>
 
+#include <scriba/ScribaXML.h>
+
 namespace {
 
 // The value type each kind is read and written as, and how it goes into and
@@ -160,3 +162,131 @@ TABEX_COLUMN_XML_DEFINE(TabexLongBinaryColumn)
 TABEX_COLUMN_XML_DEFINE(TabexDateColumn)
 TABEX_COLUMN_XML_DEFINE(TabexOleDateTimeColumn)
 TABEX_COLUMN_XML_DEFINE(TabexGUIDColumn)
+
+namespace {
+
+// The rich-text library reads into a buffer (and a text); the columns take them
+// only when it found a rich text.
+template <typename Read> int getRich(TabexLongBinaryColumn& column, Read read)
+{
+    DByteBuffer rich;
+    if (!read(rich))
+        return 0;
+    column.SetValue(rich);
+    return 1;
+}
+
+template <typename Read>
+int getRich(TabexLongBinaryColumn& column, TabexTextColumn& text, Read read)
+{
+    DByteBuffer rich;
+    QString plain;
+    if (!read(rich, plain, text.GetMaxTextSize()))
+        return 0;
+    column.SetValue(rich);
+    text.SetValue(plain.isNull() ? QStringLiteral("") : plain);
+    return 1;
+}
+
+} // namespace
+
+int DXMLGetRTFValue(const DXMLNodePtr& node, TabexLongBinaryColumn& column, int compress)
+{
+    return getRich(column, [&](DByteBuffer& b) { return DXMLGetRTFValue(node, b, compress); });
+}
+
+int DXMLGetRTFValue(
+    const DXMLNodePtr& node, const char* name, TabexLongBinaryColumn& column, int compress)
+{
+    return getRich(
+        column, [&](DByteBuffer& b) { return DXMLGetRTFValue(node, name, b, compress); });
+}
+
+int DXMLGetRTFValue(const DXMLNodePtr& node, TabexLongBinaryColumn& column, TabexTextColumn& text,
+    int compress, int whole)
+{
+    return getRich(column, text, [&](DByteBuffer& b, QString& t, long max) {
+        return DXMLGetRTFValue(node, b, t, max, compress, whole);
+    });
+}
+
+int DXMLGetRTFValue(const DXMLNodePtr& node, const char* name, TabexLongBinaryColumn& column,
+    TabexTextColumn& text, int compress, int whole)
+{
+    return getRich(column, text, [&](DByteBuffer& b, QString& t, long max) {
+        return DXMLGetRTFValue(node, name, b, t, max, compress, whole);
+    });
+}
+
+int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, TabexLongBinaryColumn& column, int compress)
+{
+    return getRich(
+        column, [&](DByteBuffer& b) { return DXMLGetRTFLanguageValue(node, b, compress); });
+}
+
+int DXMLGetRTFLanguageValue(
+    const DXMLNodePtr& node, const char* name, TabexLongBinaryColumn& column, int compress)
+{
+    return getRich(
+        column, [&](DByteBuffer& b) { return DXMLGetRTFLanguageValue(node, name, b, compress); });
+}
+
+int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, TabexLongBinaryColumn& column,
+    TabexTextColumn& text, int compress, int whole)
+{
+    return getRich(column, text, [&](DByteBuffer& b, QString& t, long max) {
+        return DXMLGetRTFLanguageValue(node, b, t, max, compress, whole);
+    });
+}
+
+int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, const char* name,
+    TabexLongBinaryColumn& column, TabexTextColumn& text, int compress, int whole)
+{
+    return getRich(column, text, [&](DByteBuffer& b, QString& t, long max) {
+        return DXMLGetRTFLanguageValue(node, name, b, t, max, compress, whole);
+    });
+}
+
+void DXMLSetRTFValue(const DXMLNodePtr& node, TabexLongBinaryColumn& column, int binary)
+{
+    column.Load(1);
+    DXMLSetRTFValue(node, static_cast<DByteBuffer&>(column), binary);
+}
+
+void DXMLSetRTFValue(
+    const DXMLNodePtr& node, const char* name, TabexLongBinaryColumn& column, int binary)
+{
+    column.Load(1);
+    DXMLSetRTFValue(node, name, static_cast<DByteBuffer&>(column), binary);
+}
+
+void DXMLSetRTFValue(
+    const DXMLNodePtr& node, TabexLongBinaryColumn& column, TabexTextColumn& text, int binary)
+{
+    column.Load(1);
+    text.Load(1);
+    DXMLSetRTFValue(node, static_cast<DByteBuffer&>(column), text.GetValue(), binary);
+}
+
+void DXMLSetRTFValue(const DXMLNodePtr& node, const char* name, TabexLongBinaryColumn& column,
+    TabexTextColumn& text, int binary)
+{
+    column.Load(1);
+    text.Load(1);
+    DXMLSetRTFValue(node, name, static_cast<DByteBuffer&>(column), text.GetValue(), binary);
+}
+
+void DXMLSetRTFLanguageValue(
+    const DXMLNodePtr& node, TabexLongBinaryColumn& column, int binary, const QString& language)
+{
+    column.Load(1);
+    DXMLSetRTFLanguageValue(node, static_cast<DByteBuffer&>(column), binary, language);
+}
+
+void DXMLSetRTFLanguageValue(const DXMLNodePtr& node, const char* name,
+    TabexLongBinaryColumn& column, int binary, const QString& language)
+{
+    column.Load(1);
+    DXMLSetRTFLanguageValue(
+        DXMLCreate(node, name), static_cast<DByteBuffer&>(column), binary, language);
+}

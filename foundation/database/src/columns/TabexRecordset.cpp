@@ -156,10 +156,52 @@ void TabexRecordset::Close()
         m_pRecycled->Close();
 }
 
+void TabexRecordset::Open(TabexRecordset* other)
+{
+    if (!other || other == this)
+        TabexThrowException(10);
+    m_strArchiveName = other->m_strArchiveName;
+    m_lArchiveDefault = other->m_lArchiveDefault;
+    SetDeleteCheck(nullptr, 1);
+    m_pDeleteCheck = other->m_pDeleteCheck;
+    m_bDeleteCheckBorrowed = m_pDeleteCheck != nullptr;
+    TabexRecordsetBase::Open(static_cast<TabexRecordsetBase*>(other));
+}
+
+void TabexRecordset::Resync()
+{
+    TabexRecordsetBase::Resync();
+    if (!IsData() || IsEOF() || IsBOF())
+        return;
+    if (Node* node = GetData(GetIdValue())) {
+        LoadNodeRow(node);
+        Load();
+    }
+}
+
+void TabexRecordset::ResyncAll()
+{
+    TabexRecordsetBase::ResyncAll();
+    if (!IsData())
+        return;
+    const qsizetype current = GetCurrentRow();
+    for (Node* node : std::as_const(m_hash))
+        if (node->row >= 0 && !IsRowDeleted(node->row))
+            LoadNodeRow(node);
+    MoveRow(current);
+}
+
 void TabexRecordset::Requery()
 {
     if (!IsStateOpen())
         return;
+    if (IsShared()) {
+        // The rows are the other recordset's: only those in memory are rebuilt.
+        RemoveData();
+        LoadData();
+        Load();
+        return;
+    }
     const QString filter = GetFilter();
     const QString sort = GetOrder();
     const QVariantList parameters = m_filterParameters;
@@ -195,7 +237,7 @@ void TabexRecordset::SetOrder(const QString& sort)
 // merely be left out).
 bool TabexRecordset::IsWholeTableLoaded() const
 {
-    return m_strOpenFilter.isEmpty() && GetFilter().isEmpty()
+    return m_strOpenFilter.isEmpty() && GetFilter().isEmpty() && !HasSkippedRows() && !IsShared()
         && bareTableName().match(m_strOpenQuery).hasMatch();
 }
 

@@ -7,6 +7,7 @@
 #include "TabexRowStore.h"
 #include "dialect/TabexDialect.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -75,7 +76,7 @@ TabexBookmark& TabexBookmark::operator=(const TabexBookmark& other) = default;
 
 TabexRecordsetBase::TabexRecordsetBase(TabexDatabase* database)
     : m_pDatabase(database)
-    , m_pRows(std::make_unique<TabexRowStore>())
+    , m_pRows(std::make_shared<TabexRowStore>())
 {
 }
 
@@ -110,6 +111,26 @@ void TabexRecordsetBase::Open(TabexCommand* command, unsigned)
         command->Execute();
     m_bState &= ~stateWaitOpen;
     ReadRows(command->GetResult());
+}
+
+void TabexRecordsetBase::Open(TabexRecordsetBase* other)
+{
+    if (!other || other == this || !other->IsOpen())
+        TabexThrowException(10);
+    Close();
+    m_bState &= ~stateWaitOpen;
+    m_bState |= stateShared | stateOpen | (other->m_bState & stateUpdatable);
+    m_pDatabase = other->m_pDatabase;
+    m_pRows = other->m_pRows;
+    m_fields = other->m_fields;
+    m_strTable = other->m_strTable;
+    m_strKey = other->m_strKey;
+    m_nKeyField = other->m_nKeyField;
+    m_bSkipped = false;
+    m_nCurrent = 0;
+    OnOpen();
+    m_nCurrent = FirstRow();
+    OnMove();
 }
 
 int TabexRecordsetBase::IsOpen()
@@ -159,6 +180,7 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
     m_bView = false;
     m_view.clear();
     m_viewIndex.clear();
+    m_bSkipped = false;
     const int n = int(record.count());
     const int size = query.isForwardOnly() ? -1 : query.size();
     if (size > 0)
@@ -172,7 +194,7 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
     DescribeFields();
     if (!m_strFilter.isEmpty() || !m_strSort.isEmpty())
         BuildView();
-    m_nCurrent = 0;
+    m_nCurrent = FirstRow();
     OnOpen();
     OnMove();
 }
@@ -213,7 +235,10 @@ void TabexRecordsetBase::Close()
         CancelUpdate();
     TabexUnregisterOpenRecordset(this);
     m_fields.clear();
-    m_pRows->Reset(0);
+    if (IsShared())
+        m_pRows = std::make_shared<TabexRowStore>();
+    else
+        m_pRows->Reset(0);
     m_bView = false;
     m_view.clear();
     m_viewIndex.clear();
@@ -282,7 +307,36 @@ int TabexRecordsetBase::IsBOF() const
 int TabexRecordsetBase::IsRowShown(qsizetype row) const
 {
     return row >= 0 && row < m_pRows->Rows() && !m_pRows->IsDeleted(row)
-        && (!m_bView || m_viewIndex[size_t(row)] >= 0);
+        && (!m_bView || m_viewIndex[size_t(row)] >= 0) && !SkipRow(row);
+}
+
+// The hook looks at the row as the current one; the recordset's own current row
+// and pending edit are put back whatever it does. A hook that moves is not asked
+// again from inside.
+bool TabexRecordsetBase::SkipRow(qsizetype row) const
+{
+    if (m_bInSkip)
+        return false;
+    auto* self = const_cast<TabexRecordsetBase*>(this);
+    struct Restore
+    {
+        TabexRecordsetBase* rs;
+        qsizetype current;
+        unsigned char state;
+        ~Restore()
+        {
+            rs->m_nCurrent = current;
+            rs->m_bState = state;
+            rs->m_bInSkip = false;
+        }
+    } restore {self, m_nCurrent, m_bState};
+    self->m_bInSkip = true;
+    self->m_nCurrent = row;
+    self->m_bState &= ~(stateEdit | stateAdd);
+    const bool skip = self->OnCurRecordSkip();
+    if (skip)
+        self->m_bSkipped = true;
+    return skip;
 }
 
 qsizetype TabexRecordsetBase::FirstRow() const
@@ -300,14 +354,14 @@ qsizetype TabexRecordsetBase::NextRow(qsizetype row) const
     const qsizetype rows = m_pRows->Rows();
     if (!m_bView) {
         for (++row; row < rows; ++row)
-            if (!m_pRows->IsDeleted(row))
+            if (!m_pRows->IsDeleted(row) && !SkipRow(row))
                 return row;
         return rows;
     }
     qsizetype at
         = row < 0 ? 0 : (row >= rows ? qsizetype(m_view.size()) : m_viewIndex[size_t(row)] + 1);
     for (; at < qsizetype(m_view.size()); ++at)
-        if (!m_pRows->IsDeleted(m_view[size_t(at)]))
+        if (!m_pRows->IsDeleted(m_view[size_t(at)]) && !SkipRow(m_view[size_t(at)]))
             return m_view[size_t(at)];
     return rows;
 }
@@ -317,14 +371,14 @@ qsizetype TabexRecordsetBase::PrevRow(qsizetype row) const
     const qsizetype rows = m_pRows->Rows();
     if (!m_bView) {
         for (row = std::min(row, rows) - 1; row >= 0; --row)
-            if (!m_pRows->IsDeleted(row))
+            if (!m_pRows->IsDeleted(row) && !SkipRow(row))
                 return row;
         return -1;
     }
     qsizetype at = row >= rows ? qsizetype(m_view.size()) - 1
                                : (row < 0 ? -1 : m_viewIndex[size_t(row)] - 1);
     for (; at >= 0; --at)
-        if (!m_pRows->IsDeleted(m_view[size_t(at)]))
+        if (!m_pRows->IsDeleted(m_view[size_t(at)]) && !SkipRow(m_view[size_t(at)]))
             return m_view[size_t(at)];
     return -1;
 }
@@ -526,6 +580,11 @@ void TabexRecordsetBase::Update()
     const QString table = db.Quote(m_strTable);
     const QString key = db.Quote(m_strKey);
     if (IsUpdateEdit()) {
+        // The row may have gone meanwhile (deleted through a recordset sharing
+        // the rows, or now passed over).
+        if (m_nCurrent < 0 || m_nCurrent >= m_pRows->Rows() || m_pRows->IsDeleted(m_nCurrent)
+            || SkipRow(m_nCurrent))
+            TabexThrowException(19);
         const QVariant id = m_pRows->Get(m_nCurrent, int(m_nKeyField));
         if (!names.isEmpty()) {
             QStringList sets;
@@ -562,20 +621,62 @@ void TabexRecordsetBase::Update()
     }
 }
 
-void TabexRecordsetBase::ReloadRow(qsizetype row, const QVariant& key)
+bool TabexRecordsetBase::ReloadRow(qsizetype row, const QVariant& key)
 {
     QSqlQuery q
         = m_pDatabase->Query(QStringLiteral("SELECT * FROM ") + m_pDatabase->Quote(m_strTable)
                 + QStringLiteral(" WHERE ") + m_pDatabase->Quote(m_strKey) + QStringLiteral("=?"),
             {key});
     if (!q.next())
-        return;
+        return false;
     const QSqlRecord record = q.record();
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
         const int at = record.indexOf(m_fields[i].name);
         if (at >= 0)
             m_pRows->Set(row, int(i), q.value(at));
     }
+    return true;
+}
+
+void TabexRecordsetBase::Resync()
+{
+    IsOpen();
+    if (IsUpdate())
+        CancelUpdate();
+    if (m_nKeyField < 0 || m_nCurrent < 0 || m_nCurrent >= m_pRows->Rows()
+        || m_pRows->IsDeleted(m_nCurrent))
+        return;
+    ReloadRow(m_nCurrent, m_pRows->Get(m_nCurrent, int(m_nKeyField)));
+    OnMove();
+}
+
+void TabexRecordsetBase::ResyncAll()
+{
+    IsOpen();
+    if (IsUpdate())
+        CancelUpdate();
+    if (m_nKeyField < 0)
+        return;
+    QHash<QString, qsizetype> rowOfKey;
+    for (qsizetype row = 0; row < m_pRows->Rows(); ++row)
+        if (!m_pRows->IsDeleted(row))
+            rowOfKey.insert(m_pRows->Get(row, int(m_nKeyField)).toString(), row);
+    QSqlQuery q = m_pDatabase->Query(
+        QStringLiteral("SELECT * FROM ") + m_pDatabase->Quote(m_strTable), {}, true);
+    const QSqlRecord record = q.record();
+    QVector<int> at(m_fields.size());
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        at[i] = record.indexOf(m_fields[i].name);
+    const int key = at[m_nKeyField];
+    while (key >= 0 && q.next()) {
+        const auto found = rowOfKey.constFind(q.value(key).toString());
+        if (found == rowOfKey.cend())
+            continue;
+        for (qsizetype i = 0; i < m_fields.size(); ++i)
+            if (at[i] >= 0)
+                m_pRows->Set(*found, int(i), q.value(at[i]));
+    }
+    OnMove();
 }
 
 void TabexRecordsetBase::Delete()

@@ -559,8 +559,9 @@ int TabexRecordset::DeleteCheck(Node* node)
 
 void TabexRecordset::SetDeleteCheck(TabexRecordsetDeleteCheck* check, int owned)
 {
-    if (m_pDeleteCheck && m_pDeleteCheck->IsOwned())
+    if (m_pDeleteCheck && m_pDeleteCheck->IsOwned() && !m_bDeleteCheckBorrowed)
         delete m_pDeleteCheck;
+    m_bDeleteCheckBorrowed = false;
     m_pDeleteCheck = check;
     if (check)
         check->SetOwned(owned);

@@ -223,6 +223,23 @@ int TabexRecordset::Import(unsigned version, DArchive& ar, long hook, DProgress*
                 OnImport(version, ar, hook);
             }
         };
+        // A row that starts a level goes under the level's parent. A module's
+        // AddNewAfter may hand back an existing row in edit instead of a new one:
+        // that row is saved and moved under the parent in memory and in the
+        // database alike, then edited again for the record.
+        auto placeUnder = [&](long parent) {
+            if (!IsUpdateEdit()) {
+                SetIdParentValue(parent);
+                return;
+            }
+            if (GetIdParentValue() == parent)
+                return;
+            const long id = GetIdValue();
+            Update();
+            ReParent(id, 0, parent);
+            Move(id);
+            Edit();
+        };
         if (IsTree()) {
             // One insert-after id per open level, on top of the parent id.
             QList<long> stack {parentId, afterId};
@@ -245,7 +262,7 @@ int TabexRecordset::Import(unsigned version, DArchive& ar, long hook, DProgress*
                     if (found.IsNull()) {
                         AddNewAfter(after);
                         if (!after)
-                            SetIdParentValue(below);
+                            placeUnder(below);
                     } else {
                         MoveBookmark(found);
                         Edit();
@@ -254,7 +271,7 @@ int TabexRecordset::Import(unsigned version, DArchive& ar, long hook, DProgress*
                 } else {
                     AddNewAfter(after);
                     if (!after)
-                        SetIdParentValue(below);
+                        placeUnder(below);
                     readRecord();
                 }
                 const long id = GetIdValue();

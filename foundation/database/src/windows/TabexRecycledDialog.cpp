@@ -9,6 +9,7 @@
 #include <QDrag>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
@@ -24,18 +25,25 @@ TabexRecycledDialog::TabexRecycledDialog(TabexRecycled* recycled, QWidget* paren
     setObjectName(QStringLiteral("Cestino"));
     setModal(false);
     setWindowTitle(TabexLoadString(15020).trimmed());
+    // One picture for the caption and the task bar; the icon engine draws the
+    // small and the big size from it.
+    setWindowIcon(QIcon(QStringLiteral(":/tabex/icons/8127.svg")));
     auto* layout = new QVBoxLayout(this);
     m_pList = new QTreeWidget(this);
     m_pList->setRootIsDecorated(false);
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pList->setHeaderLabels(
         {TabexLoadString(15021), TabexLoadString(15022), TabexLoadString(15023)});
+    // The columns start at their widths; the last one takes what the window
+    // gives the list beyond them, so the list stays filled as it is resized.
+    m_pList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pList->header()->setStretchLastSection(true);
     m_pList->header()->resizeSection(0, 140);
     m_pList->header()->resizeSection(1, 100);
     m_pList->header()->resizeSection(2, 100);
     m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pList->viewport()->installEventFilter(this);
-    layout->addWidget(m_pList);
+    layout->addWidget(m_pList, 1);
     auto* buttons = new QHBoxLayout;
     m_pEmpty = new QPushButton(TabexLoadString(15027), this);
     m_pEmpty->setObjectName(QStringLiteral("Svuota"));

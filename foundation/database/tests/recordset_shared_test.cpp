@@ -1,0 +1,201 @@
+#include "RowsFixture.h"
+
+#include <tabex/TabexException.h>
+
+#include <QSqlQuery>
+
+namespace {
+
+class RecordsetSharedTest : public RowsTest
+{
+protected:
+    void SetUp() override
+    {
+        RowsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Fill({{1, 0, 10, "Scavi"}, {2, 0, 20, "L'Aquila"}, {3, 0, 30, "scarifica"},
+            {4, 0, 40, "Muri"}, {5, 0, 50, "Intonaci"}});
+    }
+    static QString Names(TabexRecordsetBase& rs)
+    {
+        QStringList names;
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+            names << rs.GetFieldValue(QStringLiteral("Nome")).toString();
+        return names.join(u',');
+    }
+    QString Stored(long id)
+    {
+        QSqlQuery q
+            = m_db.Query(QStringLiteral("SELECT [Nome] FROM [Nodi] WHERE [Id]=?"), {qlonglong(id)});
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    void Rename(long id, const char* name)
+    {
+        m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [Nome]=? WHERE [Id]=?"),
+            {QString::fromUtf8(name), qlonglong(id)});
+    }
+    static constexpr const char* kQuery = "SELECT * FROM [Nodi] ORDER BY [Id]";
+};
+
+// Hides the rows whose name starts with "s", whatever the case.
+template <typename Base> class WithoutS : public Base
+{
+public:
+    using Base::Base;
+
+protected:
+    bool OnCurRecordSkip() override
+    {
+        return this->GetFieldValue(QStringLiteral("Nome"))
+            .toString()
+            .startsWith(u's', Qt::CaseInsensitive);
+    }
+};
+
+TEST_P(RecordsetSharedTest, SharedRecordsetsKeepTheirOwnRowAndEdit)
+{
+    TabexRecordsetBase a(&m_db);
+    a.Open(&m_db, QString::fromLatin1(kQuery), 0);
+    TabexRecordsetBase b;
+    EXPECT_THROW(b.Open(static_cast<TabexRecordsetBase*>(nullptr)), TabexException);
+    b.Open(&a);
+    EXPECT_TRUE(b.IsShared());
+    EXPECT_FALSE(a.IsShared());
+    EXPECT_EQ(b.GetDatabase(), &m_db);
+    EXPECT_EQ(b.GetCount(), 5);
+
+    a.MoveLast();
+    b.MoveFirst();
+    b.MoveNext();
+    EXPECT_EQ(a.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Intonaci"));
+    EXPECT_EQ(b.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("L'Aquila"));
+
+    // An edit changes nothing until its Update, and then the other sees the row
+    // as written.
+    b.SetFieldValue(QStringLiteral("Nome"), QStringLiteral("Pareti"));
+    EXPECT_EQ(Stored(2), QStringLiteral("L'Aquila"));
+    a.MovePrevious();
+    EXPECT_EQ(a.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Muri"));
+    EXPECT_TRUE(b.IsUpdateEdit());
+    b.Update();
+    EXPECT_EQ(Stored(2), QStringLiteral("Pareti"));
+    EXPECT_EQ(Names(a), QStringLiteral("Scavi,Pareti,scarifica,Muri,Intonaci"));
+
+    // A row added or deleted through one is added to or gone from the other.
+    b.AddNew();
+    b.SetFieldValue(QStringLiteral("IdArchivio"), 1);
+    b.SetFieldValue(QStringLiteral("IdParent"), 0);
+    b.SetFieldValue(QStringLiteral("InsOrder"), 60);
+    b.SetFieldValue(QStringLiteral("Nome"), QStringLiteral("Tetto"));
+    b.Update();
+    EXPECT_EQ(Names(a), QStringLiteral("Scavi,Pareti,scarifica,Muri,Intonaci,Tetto"));
+
+    // A row deleted under a pending edit is not written.
+    b.MoveFirst();
+    b.SetFieldValue(QStringLiteral("Nome"), QStringLiteral("Perso"));
+    a.MoveFirst();
+    a.Delete();
+    EXPECT_THROW(b.Update(), TabexException);
+    EXPECT_EQ(Names(b), QStringLiteral("Pareti,scarifica,Muri,Intonaci,Tetto"));
+
+    // Closing the shared one leaves the other's rows.
+    b.Close();
+    EXPECT_FALSE(b.IsShared());
+    EXPECT_EQ(a.GetCount(), 5);
+    EXPECT_EQ(Names(a), QStringLiteral("Pareti,scarifica,Muri,Intonaci,Tetto"));
+}
+
+TEST_P(RecordsetSharedTest, SharedTableRecordsetsHaveTheirOwnRowsInMemory)
+{
+    TabexRecordset a(&m_db);
+    OpenTree(a);
+    TabexRecordset b;
+    TabexTextColumn nome;
+    b.AddColumn(&nome, QStringLiteral("Nome"));
+    b.SetTree(
+        QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"), QString());
+    b.Open(&a);
+    EXPECT_EQ(b.GetArchiveName(), a.GetArchiveName());
+    EXPECT_EQ(b.GetArchiveDefault(), a.GetArchiveDefault());
+    EXPECT_TRUE(b.IsTree());
+    EXPECT_EQ(Shape(b), Shape(a));
+    b.Move(4);
+    EXPECT_EQ(nome.GetValue(), QStringLiteral("Muri"));
+    a.Move(2);
+    EXPECT_EQ(nome.GetValue(), QStringLiteral("Muri"));
+    b.Requery();
+    EXPECT_EQ(Shape(b), Shape(a));
+}
+
+TEST_P(RecordsetSharedTest, ResyncReadsTheRowsAgain)
+{
+    TabexRecordset rs(&m_db);
+    TabexTextColumn nome;
+    rs.AddColumn(&nome, QStringLiteral("Nome"));
+    OpenTree(rs);
+    rs.Move(2);
+    Rename(2, "Pareti");
+    Rename(4, "Solai");
+    EXPECT_EQ(nome.GetValue(), QStringLiteral("L'Aquila"));
+
+    // A pending edit is given up.
+    nome.SetValue(QStringLiteral("Non salvato"));
+    rs.Edit();
+    rs.Resync();
+    EXPECT_FALSE(rs.IsUpdate());
+    EXPECT_EQ(nome.GetValue(), QStringLiteral("Pareti"));
+    rs.Move(4);
+    EXPECT_EQ(nome.GetValue(), QStringLiteral("Muri"));
+
+    // Every row; a row gone from the database keeps what was read.
+    m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [Id]=5"));
+    Rename(1, "Sbancamenti");
+    rs.Move(3);
+    rs.ResyncAll();
+    EXPECT_EQ(rs.GetIdValue(), 3);
+    QStringList names;
+    for (long id : {1L, 2L, 3L, 4L, 5L}) {
+        rs.Move(id);
+        names << nome.GetValue();
+    }
+    EXPECT_EQ(names.join(u','), QStringLiteral("Sbancamenti,Pareti,scarifica,Solai,Intonaci"));
+}
+
+TEST_P(RecordsetSharedTest, SkippedRowsArePassedOver)
+{
+    WithoutS<TabexRecordsetBase> rs(&m_db);
+    rs.Open(&m_db, QString::fromLatin1(kQuery), 0);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("L'Aquila"));
+    EXPECT_EQ(Names(rs), QStringLiteral("L'Aquila,Muri,Intonaci"));
+    rs.MoveLast();
+    rs.MovePrevious();
+    rs.MovePrevious();
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("L'Aquila"));
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.IsBOF());
+    EXPECT_EQ(rs.FindFirst(QStringLiteral("[Nome] LIKE 'sca*'")), 0);
+    EXPECT_EQ(rs.FindFirst(QStringLiteral("[InsOrder] > 20")), 1);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Muri"));
+    rs.SetOrder(QStringLiteral("[Nome] DESC"));
+    EXPECT_EQ(Names(rs), QStringLiteral("Muri,L'Aquila,Intonaci"));
+
+    // A bookmark of a hidden row is refused.
+    TabexRecordsetBase all(&m_db);
+    all.Open(&m_db, QString::fromLatin1(kQuery), 0);
+    all.MoveFirst();
+    EXPECT_THROW(rs.MoveBookmark(all.GetBookmark()), TabexException);
+
+    // The rows in memory leave them out too, and a tree read so writes nothing
+    // for the children of a hidden row.
+    m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [IdParent]=3 WHERE [Id]=4"));
+    WithoutS<TabexRecordset> tree(&m_db);
+    OpenTree(tree);
+    EXPECT_EQ(tree.GetCount(), 3);
+    EXPECT_EQ(Shape(tree), QStringLiteral("2 5 4"));
+    EXPECT_EQ(Parent(4), 3);
+}
+
+} // namespace
+
+TABEX_BACKENDS(RecordsetSharedTest);
