@@ -206,7 +206,7 @@ int DXMLGetRTFValue(const DXMLNodePtr& node, TabexLongBinaryColumn& column, Tabe
     int compress, int whole)
 {
     return getRich(column, text, [&](DByteBuffer& b, QString& t, long max) {
-        return DXMLGetRTFValue(node, b, t, max, compress, whole);
+        return DXMLGetRTFValue(node, b, compress, t, max, whole);
     });
 }
 
@@ -214,7 +214,7 @@ int DXMLGetRTFValue(const DXMLNodePtr& node, const char* name, TabexLongBinaryCo
     TabexTextColumn& text, int compress, int whole)
 {
     return getRich(column, text, [&](DByteBuffer& b, QString& t, long max) {
-        return DXMLGetRTFValue(node, name, b, t, max, compress, whole);
+        return DXMLGetRTFValue(node, name, b, compress, t, max, whole);
     });
 }
 
@@ -235,7 +235,7 @@ int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, TabexLongBinaryColumn& colu
     TabexTextColumn& text, int compress, int whole)
 {
     return getRich(column, text, [&](DByteBuffer& b, QString& t, long max) {
-        return DXMLGetRTFLanguageValue(node, b, t, max, compress, whole);
+        return DXMLGetRTFLanguageValue(node, b, compress, t, max, whole);
     });
 }
 
@@ -243,7 +243,7 @@ int DXMLGetRTFLanguageValue(const DXMLNodePtr& node, const char* name,
     TabexLongBinaryColumn& column, TabexTextColumn& text, int compress, int whole)
 {
     return getRich(column, text, [&](DByteBuffer& b, QString& t, long max) {
-        return DXMLGetRTFLanguageValue(node, name, b, t, max, compress, whole);
+        return DXMLGetRTFLanguageValue(node, name, b, compress, t, max, whole);
     });
 }
 
