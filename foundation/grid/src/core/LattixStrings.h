@@ -1,13 +1,15 @@
 #pragma once
 
-// The library's own strings, loaded from its string table in the chosen
+// The library's own strings, loaded from its string table in the interface
 // language (falling back to the built-in Italian table).
 
 #include <QString>
 
 class DResourceHandle;
+class DResourceLanguage;
 
 const DResourceHandle& LattixResources();
+DResourceLanguage& LattixResourceLanguage();
 QString LattixLoadString(unsigned id);
 
 namespace LattixString {
