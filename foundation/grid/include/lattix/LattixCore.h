@@ -20,6 +20,7 @@
 #include <lattix/LattixDataColumn.h>
 #include <lattix/LattixDataRow.h>
 #include <lattix/LattixEdit.h>
+#include <lattix/LattixOrderState.h>
 #include <lattix/LattixTheme.h>
 #include <lattix/lattix_export.h>
 
@@ -34,6 +35,7 @@
 #include <memory>
 #include <vector>
 
+class DVariant;
 class LattixMouseTrack;
 class QPainter;
 class QScrollBar;
@@ -639,8 +641,43 @@ public:
     virtual int dbDelete();
     virtual int dbCanUpdate();
 
-    // ---- Later features: sort, menus (hooks with plain defaults) -------------------
+    // ---- Sort keys and sorting ---------------------------------------------------------
+    // The order state is the module's: the grid uses it and never deletes it.
+    void OrderSetState(LattixOrderState* state) { m_pOrderState = state; }
+    LattixOrderState* OrderGetState() const { return m_pOrderState; }
+    void ColSetAllSortable(LattixOrderState* state);
+    void OrderSetCanInsert(bool can) { m_bOrderCanInsert = can; }
+    bool OrderCanInsert() const { return m_bOrderCanInsert; }
+    int OrderIsUsed() const;
+    int OrderIsSet() const;
+    // Refuses (with the message) a command that needs the unsorted order.
+    int OrderCanCommand();
+    int OrderGetInsert() const;
+    void OrderSetInsert(int direction);
+    int OrderIsInsertAsc() const { return OrderGetInsert() > 0; }
+    int OrderIsInsertDesc() const { return OrderGetInsert() < 0; }
+    void OrderSetInsertAsc() { OrderSetInsert(1); }
+    void OrderSetInsertDesc() { OrderSetInsert(-1); }
+    int ColGetOrder(int id) const;
+    void ColSetOrder(int id, int direction);
+    void ColSetOrderAsc(int id) { ColSetOrder(id, 1); }
+    void ColSetOrderDesc(int id) { ColSetOrder(id, -1); }
+    int ColIsOrderAsc(int id) const { return ColGetOrder(id) > 0; }
+    int ColIsOrderDesc(int id) const { return ColGetOrder(id) < 0; }
+    void OrderReset();
+    QString ColGetOrderName(int col, int direction, bool showAscending);
+    static QString OrderInsertName();
+    static QString OrderInsertOrderName(int direction, bool showAscending);
+    void ColGetOrderList(int col, QList<int>& list);
+    // Sorts the whole grid by the current keys. Rows whose keys compare equal keep
+    // the order they had, so sorting again gives the same rows in the same places.
     virtual void Sort();
+    // The values of one sort (opaque outside the engine; SortGetData reads them).
+    struct SortCache;
+    virtual int OnSortCompare(LattixDataRow* a, LattixDataRow* b, SortCache* cache);
+    virtual long OrderGetInsertValue(int row);
+    // The row's block of sort values (one per key), or null.
+    DVariant* SortGetData(LattixDataRow* dataRow, SortCache* cache);
 
 protected:
     void RowCalcolate(int first, int scroll);
@@ -673,6 +710,11 @@ protected:
     void DataExchangeAlloc(unsigned char*& buffer);
     void DataExchangeFree(unsigned char*& buffer);
     void DataExchangeCopy(unsigned char* dst, unsigned char* src);
+    void Sort(int row);
+    void Sort(LattixDataRow* first, SortCache* cache);
+    int SortCountRow(int row) const;
+    int SortLoadCache(int row, SortCache* cache);
+    void SortRebuildIndex(int row, LattixDataRow* parent);
 
 private:
     friend class LattixColumn;
@@ -772,4 +814,7 @@ private:
     bool m_bRecordLoadFailed = false;
     bool m_bKeyToEditor = false;
     bool m_bFocusLeaving = false;
+    LattixOrderState* m_pOrderState = nullptr;
+    bool m_bOrderCanInsert = false;
+    bool m_bColNewSortable = false;
 };

@@ -22,6 +22,8 @@
 
 #include <cstdint>
 
+class CDate;
+class DVariant;
 class LattixCore;
 class LattixEdit;
 class LattixClipboardArchive;
@@ -170,8 +172,16 @@ public:
     int ClipboardRead(double& value, QString& format);
     int ClipboardRead(QString& text);
 
-    // Sort key (kind 16).
+    // Sort key (kind 16): the cell's value as the sort compares it.
+    void SetOrderValue(const DVariant& value);
     void SetOrderValue(const QVariant& value);
+    void SetOrderValue(long value);
+    void SetOrderValue(double value);
+    void SetOrderValue(const QString& value);
+    void SetOrderValue(bool value);
+    void SetOrderValue(const CDate& value);
+    DVariant* GetOrderTarget() const { return reinterpret_cast<DVariant*>(m_arg[0]); }
+    void SetOrderTarget(DVariant* target) { m_arg[0] = reinterpret_cast<std::intptr_t>(target); }
 
     // Raw argument words, for engine code and the answerers of later kinds.
     std::intptr_t GetArg(int word) const { return m_arg[word - 7]; }

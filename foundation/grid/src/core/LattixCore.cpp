@@ -320,9 +320,6 @@ int LattixCore::dbCanUpdate()
 {
     return 1;
 }
-void LattixCore::Sort()
-{
-}
 unsigned LattixCore::OnTreeGetAttrib(int)
 {
     return 0xFFFFFFFF;
