@@ -194,3 +194,108 @@ TEST(Sort, OrderCanCommandRefusesWhileSorted)
     SortGrid g(std::vector<QStringList> {{"a", "1"}});
     EXPECT_EQ(g.grid.OrderCanCommand(), 1);
 }
+
+namespace {
+
+// A column whose sort values are the variants of a table (by the row's id), so
+// that the kinds a key mixes can be chosen.
+class VariantColumn : public LattixDataColumn
+{
+public:
+    std::vector<QVariant> values;
+    void DataExchange(LattixData& data) override
+    {
+        if (data.GetType() != LattixData::typeOrderValue)
+            return;
+        if (const LattixDataRow* row = data.GetGrid()->DataRowGet(data.GetRow()))
+            data.SetOrderValue(values[row->GetId()]);
+    }
+    void ConstructRecord(void*) override { }
+    void DestructRecord(void*) override { }
+    int GetRecordSize() override { return 0; }
+    void NewRecord(void*) override { }
+};
+
+class VariantGrid : public Lattix
+{
+public:
+    VariantColumn first;
+    VariantColumn second;
+    LattixOrderState order;
+    bool reverse = false;
+
+    VariantGrid(std::vector<QVariant> a, std::vector<QVariant> b)
+    {
+        first.values = std::move(a);
+        second.values = std::move(b);
+        ColAdd(1, &first, QStringLiteral("A"), 50);
+        ColAdd(2, &second, QStringLiteral("B"), 50);
+        ColSetAllSortable(&order);
+        LattixDataRow* after = nullptr;
+        for (size_t r = 0; r < first.values.size(); ++r) {
+            after = DataRowAdd(after, nullptr);
+            after->SetId(static_cast<long>(r));
+        }
+        DataRowLoad(rowEdit, 0);
+    }
+    std::vector<long> Ids()
+    {
+        std::vector<long> ids;
+        for (int r = 1; r <= DataRowVisibleCount(); ++r)
+            if (LattixDataRow* row = DataRowGet(r))
+                ids.push_back(row->GetId());
+        return ids;
+    }
+    // A module comparison: the engine's, turned round.
+    int OnSortCompare(LattixDataRow* a, LattixDataRow* b, SortCache* cache) override
+    {
+        const int r = Lattix::OnSortCompare(a, b, cache);
+        return reverse ? -r : r;
+    }
+};
+
+} // namespace
+
+TEST(Sort, KindsLongTextsAndDirections)
+{
+    const QVariant null;
+    struct Case
+    {
+        const char* name;
+        std::vector<QVariant> a;
+        std::vector<QVariant> b;
+        int dirA;
+        int dirB;
+        std::vector<long> ids;
+    };
+    const Case cases[] = {
+        {"texts sharing a long prefix", {"abcdY", "ABCDx", "abcd", "abc"}, {1, 1, 1, 1}, 1, 0,
+            {3, 2, 1, 0}},
+        {"numbers descending, nulls last", {5, null, -7, 12}, {0, 0, 0, 0}, -1, 0, {3, 0, 2, 1}},
+        {"mixed kinds keep the variant order", {QString("b"), 3, null, 2.5, QString("a")},
+            {0, 0, 0, 0, 0}, 1, 0, {2, 1, 3, 4, 0}},
+        {"second key decides ties", {1, 2, 1, 2}, {QString("y"), QString("x"), QString("x"), null},
+            1, -1, {0, 2, 1, 3}},
+        {"unsigned beyond 31 bits", {QVariant(quint32(4000000000u)), 7, -1}, {0, 0, 0}, 1, 0,
+            {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        VariantGrid grid(c.a, c.b);
+        if (c.dirB)
+            grid.ColSetOrder(2, c.dirB);
+        grid.ColSetOrder(1, c.dirA);
+        grid.Sort();
+        EXPECT_EQ(grid.Ids(), c.ids) << c.name;
+        // The module path (a comparison of the module's own) gives the same order.
+        VariantGrid custom(c.a, c.b);
+        if (c.dirB)
+            custom.ColSetOrder(2, c.dirB);
+        custom.ColSetOrder(1, c.dirA);
+        custom.reverse = true;
+        custom.Sort();
+        std::vector<long> reversed = c.ids;
+        // Turned round, ties (none in these cases) would keep their order.
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(custom.Ids(), reversed) << c.name;
+    }
+}

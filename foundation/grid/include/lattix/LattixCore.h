@@ -714,7 +714,9 @@ protected:
     void Sort(LattixDataRow* first, SortCache* cache);
     int SortCountRow(int row) const;
     int SortLoadCache(int row, SortCache* cache);
-    void SortRebuildIndex(int row, LattixDataRow* parent);
+    void SortRebuildIndex(
+        int row, LattixDataRow* parent, const std::vector<LattixDataRow*>& topLevel);
+    static unsigned char* DataRowBlockBase(unsigned char* block);
 
 private:
     friend class LattixColumn;
@@ -798,6 +800,7 @@ private:
     std::vector<std::unique_ptr<unsigned char[]>> m_dataRowBlocks;
     LattixDataRow* m_pDataRowFree = nullptr;
     int m_nDataRowBlockSize = 10;
+    std::vector<size_t> m_dataRowBlockSlots; // slot size of each block
     LattixDataRow* m_pDataRowFirst = nullptr;
     LattixDataRow* m_pDataRowLast = nullptr;
     int m_nDataRowSize = 0;
