@@ -14,7 +14,15 @@ QString LattixLoadString(unsigned id);
 
 namespace LattixString {
 enum : unsigned {
+    TypeInteger = 4031,
+    TypeIntegerRange = 4033,
+    TypeNumberRange = 4035,
+    TypePositiveInteger = 4036,
+    // The number message belongs with the number formats; until the foundation
+    // offers it, the grid keeps its own copy.
+    TypeNumber = 4037,
     InitError = 4079,
+    WrongInput = 4080,
     TimerError = 4081,
     RecordType = 4116,
     NotNullable = 4143,
