@@ -35,6 +35,7 @@
 #include <memory>
 #include <vector>
 
+class DExist;
 class DVariant;
 class LattixMouseTrack;
 class QPainter;
@@ -486,12 +487,30 @@ public:
     void ButtonDraw(QPainter* painter, QRect* rest, const QRect* cell);
     QRect ButtonGetPosition(const QRect& cell) const;
 
-    // ---- Tree rows (hooks; tree rows are built later) ------------------------------
+    // ---- Tree rows --------------------------------------------------------------------
+    // The tree column shows each row of the row store indented by its depth, with
+    // lines to its parent and siblings and an expand button when it has children.
+    // Attribute word: depth in the low byte, 0x100 expanded, 0x200 has children,
+    // 0x400 line above even at depth 0, 0x800 line below (a sibling follows), 0x1000
+    // image 0 always, bit 16 + d: the ancestor at depth d has a following sibling;
+    // 0xFFFFFFFF: not a tree row.
     void TreeSetCol(int id) { m_nTreeCol = id; }
     int TreeGetCol() const { return m_nTreeCol; }
     bool TreeIsUsed() const { return m_nTreeCol > 0; }
     virtual unsigned OnTreeGetAttrib(int row);
+    virtual int OnTreeGetImage(int row, unsigned attrib);
     int TreePosition(int part, unsigned attrib) const;
+    void TreePaint(QPainter& dc, QRect cell, unsigned attrib, int image, QRgb back);
+    virtual int RowCanExpand(int row);
+    virtual int RowCanCollapse(int row);
+    virtual int RowExpand(int row, int redraw);
+    virtual int RowCollapse(int row, int redraw);
+    virtual int RowCanExpandAll();
+    virtual int RowCanCollapseAll();
+    virtual void RowExpandAll(int redraw);
+    virtual void RowCollapseAll(int redraw);
+    void RowExpandedSave(DExist& expanded);
+    void RowExpandedRestore(DExist& expanded);
 
     // ---- Heads ------------------------------------------------------------------------
     virtual void RowPaintHeadBackground(QPainter& dc, QRect rect, int row, int focused, int hot);

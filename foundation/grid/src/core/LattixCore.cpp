@@ -320,22 +320,6 @@ int LattixCore::dbCanUpdate()
 {
     return 1;
 }
-unsigned LattixCore::OnTreeGetAttrib(int)
-{
-    return 0xFFFFFFFF;
-}
-
-int LattixCore::TreePosition(int part, unsigned attrib) const
-{
-    const int level = static_cast<int>(attrib & 0xFF);
-    switch (part) {
-    case 0:
-        return level * 19;
-    default:
-        return level * 19 + 17;
-    }
-}
-
 void LattixCore::OnLoad()
 {
 }

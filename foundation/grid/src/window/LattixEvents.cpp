@@ -162,6 +162,20 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         SetWindowFocus();
     const QRect position = m_rectPosition;
     switch (hit.zone) {
+    case zoneTreeButton: {
+        // The button of a row with children turns it; the focus goes back to
+        // the row that was clicked.
+        const unsigned attrib = OnTreeGetAttrib(hit.row);
+        const int x = point.x() - ColGetStart(hit.column);
+        if (!(attrib & 0x200) || attrib == 0xFFFFFFFF || x < TreePosition(0, attrib)
+            || x > TreePosition(0, attrib) + 9)
+            break;
+        if (attrib & 0x100)
+            RowCollapse(hit.row, 1);
+        else
+            RowExpand(hit.row, 1);
+        break;
+    }
     case zoneCell: {
         auto* track = new LattixOnCell(this, hit.row, hit.column);
         SetMouseTrack(track);
