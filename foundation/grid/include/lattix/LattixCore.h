@@ -36,6 +36,8 @@
 #include <vector>
 
 class DExist;
+class LattixClipboardArchive;
+class QMimeData;
 class DVariant;
 class LattixMouseTrack;
 class QPainter;
@@ -659,6 +661,28 @@ public:
     virtual int dbCancelUpdate();
     virtual int dbDelete();
     virtual int dbCanUpdate();
+
+    // ---- Copy and paste of rows -----------------------------------------------------
+    // A row copy carries the rows as tab-separated text (the platform's text) and
+    // in the grid stream, under the MIME type ClipboardMime(): per row one cell
+    // record per column (hidden ones too) and the 32-bit 1, then the 32-bit 0.
+    // Pasted data is outside input: the readers check every length against what is
+    // there, and a paste that breaks off removes the row it was filling.
+    static QString ClipboardMime();
+    // The data of rows first to last, or of the selected rows when either is not
+    // a row; withHeadings puts the column titles first in the text.
+    QMimeData* RowDataCreate(int first, int last, int withHeadings);
+    virtual int RowDataSave(int first, int last, int withHeadings);
+    virtual void OnRowDataSaveHead(LattixClipboardArchive& text);
+    virtual void OnRowDataSave(
+        int row, LattixClipboardArchive& text, LattixClipboardArchive& stream);
+    // Inserts the rows of the data before the row (the append row: at the end);
+    // returns the number of rows inserted and kept.
+    virtual int RowDataLoad(const QMimeData* data, int row);
+    // The commands: the selected rows (or the focus row) to the clipboard, and
+    // the clipboard's rows at the focus row.
+    int RowCopy();
+    int RowPaste();
 
     // ---- Sort keys and sorting ---------------------------------------------------------
     // The order state is the module's: the grid uses it and never deletes it.

@@ -135,19 +135,15 @@ void DGEditData(LattixData& data, long& value, const DGEditStyle* style, long mi
         break;
     }
     case LattixData::typeClipboardWrite:
-        if (data.IsNull())
-            data.ClipboardWrite(static_cast<const QString*>(nullptr));
-        else
-            data.ClipboardWrite(value);
+        data.ClipboardWrite(value);
         break;
     case LattixData::typeClipboardRead: {
         long pasted = 0;
         if (!data.ClipboardRead(pasted))
             break;
-        if (pasted < min || pasted > max)
+        if (!data.IsNull() && (pasted < min || pasted > max))
             FailInteger(data);
         value = pasted;
-        data.SetNull(0);
         data.SetModify(1);
         break;
     }
@@ -192,19 +188,15 @@ void DGEditData(LattixData& data, unsigned long& value, const DGEditStyle* style
         break;
     }
     case LattixData::typeClipboardWrite:
-        if (data.IsNull())
-            data.ClipboardWrite(static_cast<const QString*>(nullptr));
-        else
-            data.ClipboardWrite(value);
+        data.ClipboardWrite(value);
         break;
     case LattixData::typeClipboardRead: {
         unsigned long pasted = 0;
         if (!data.ClipboardRead(pasted))
             break;
-        if (pasted < min || pasted > max)
+        if (!data.IsNull() && (pasted < min || pasted > max))
             FailInteger(data);
         value = pasted;
-        data.SetNull(0);
         data.SetModify(1);
         break;
     }
@@ -246,10 +238,7 @@ void DGEditData(
         break;
     }
     case LattixData::typeClipboardWrite:
-        if (data.IsNull())
-            data.ClipboardWrite(static_cast<const QString*>(nullptr));
-        else
-            data.ClipboardWrite(value, format);
+        data.ClipboardWrite(value, format);
         break;
     case LattixData::typeClipboardRead: {
         double pasted = 0.0;
@@ -259,7 +248,6 @@ void DGEditData(
         value = pasted;
         if (formatLimit != 0 && !pastedFormat.isEmpty())
             format = formatLimit > 0 ? pastedFormat.left(formatLimit) : pastedFormat;
-        data.SetNull(0);
         data.SetModify(1);
         break;
     }
