@@ -36,6 +36,8 @@
 #include <vector>
 
 class DExist;
+class DState;
+class LattixPropExchange;
 class LattixClipboardArchive;
 class QMimeData;
 class DVariant;
@@ -173,6 +175,9 @@ public:
 
     // Class-wide settings.
     static constexpr int m_nDefaultFontSize = 8;
+    static constexpr const char* m_lpszDefaultFont = "MS Sans Serif";
+    static constexpr int m_bDefaultFontBold = 0;
+    static constexpr int m_bDefaultFontItalic = 0;
     static constexpr int m_wSizeScale = 100;
     static constexpr int m_nSizeRowDefault = 100;
     static constexpr int m_nHeadSizeRowDefault = 150;
@@ -247,6 +252,24 @@ public:
     void ColResetDefaultAttrib(unsigned bits);
 
     // ---- State ----------------------------------------------------------------------
+    // The saved layout: row and head sizes (relative to the font height, 100 being
+    // one font height), the row and column permissions, the columns' order,
+    // widths, titles and row-data-view bits, auto-resize and fixed columns, and the
+    // font. The text form is the declaration line
+    //     <?xml version="1.0" encoding="iso-8859-1" ?> CR LF
+    // then <LattixState> with the sections rows, columns (one column element per
+    // grid column), heads and fonts as elements and their keys as attributes.
+    // Module grids override OnPropertyExchange, call the base first and add keys.
+    virtual void OnPropertyExchange(LattixPropExchange& px);
+    void StateInit();
+    int StateLoad(DState& state);
+    void StateSave(DState& state);
+    // The per-user settings form, under "LattixState" + the interface language,
+    // then the key; a state of another version is not read.
+    int StateLoad(const QString& key, int version);
+    void StateSave(const QString& key, int version);
+    void AutosaveState(const QString& key, int version);
+    void StateSave();
     const QString& GetSessionName() const { return m_strSessionName; }
     int IsStateLock() const { return (m_nStateBits & 2) != 0; }
     void StateLock() { m_nStateBits |= 2; }
@@ -860,6 +883,8 @@ private:
     bool m_bRecordLoadFailed = false;
     bool m_bKeyToEditor = false;
     bool m_bFocusLeaving = false;
+    QString m_strAutosaveKey;
+    int m_nAutosaveVersion = 0;
     LattixOrderState* m_pOrderState = nullptr;
     bool m_bOrderCanInsert = false;
     bool m_bColNewSortable = false;

@@ -4,6 +4,7 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixMouseTrack.h>
 
+#include "core/LattixMulDiv.h"
 #include "core/LattixStrings.h"
 
 #include <kernix/DResourceHandle.h>
@@ -22,16 +23,9 @@ const char* const LattixCore::s_lpszStateSection = "LattixState";
 namespace {
 bool g_bInitDone = false;
 
-// MulDiv: a * b / c rounded to the nearest integer, halves away from zero.
 int MulDiv(int a, int b, int c)
 {
-    if (c == 0)
-        return -1;
-    const long long n = static_cast<long long>(a) * b;
-    const long long half = (c > 0 ? c : -c) / 2;
-    const bool negative = (n < 0) != (c < 0);
-    const long long q = ((n < 0 ? -n : n) + half) / (c < 0 ? -c : c);
-    return static_cast<int>(negative ? -q : q);
+    return LattixMulDiv(a, b, c);
 }
 } // namespace
 

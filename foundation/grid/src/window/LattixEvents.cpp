@@ -473,6 +473,10 @@ int LattixCore::EventOnCreate()
 {
     if (m_strRowType.isEmpty())
         m_strRowType = LattixLoadString(LattixString::RecordType);
+    // A grid with an autosave key takes its saved layout now; one without keeps
+    // the layout its module gave it.
+    if (!(m_nStateBits & 1) && (m_nStateBits & 8))
+        StateLoad(m_strAutosaveKey, m_nAutosaveVersion);
     m_nRowAttrib &= m_nRowDefaultAttrib;
     m_nColAttrib &= m_nColDefaultAttrib | colRtfSeparate;
     OnLoad();
@@ -483,6 +487,7 @@ int LattixCore::EventOnCreate()
 void LattixCore::EventOnDestroy()
 {
     Rollover(nullptr);
+    StateSave();
     m_nStateBits = 2;
     CancelMouseTrack();
     if (m_pEdit) {
