@@ -8,6 +8,7 @@
 #include <kernix/DVariant.h>
 
 #include <QApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -198,4 +199,87 @@ TEST_F(TypedColumns, PasswordCellsGiveNothingAway)
     sort.SetOrderTarget(&order);
     grid->DataExchange(sort);
     EXPECT_EQ(order.GetType(), DVariant::typeString) << "the sort value is left untouched";
+}
+
+namespace {
+
+// Two date columns over a table of dates, for copying between grids.
+class DateGrid : public Lattix
+{
+public:
+    LattixDataDateColumn date;
+    std::vector<CDate> table;
+
+    explicit DateGrid(std::vector<CDate> dates)
+        : table(std::move(dates))
+    {
+        date.SetDefaultFormat(QStringLiteral("gg/MM/aaaa"));
+        ColAdd(1, &date, QStringLiteral("Data"), 80);
+        LattixDataRow* after = nullptr;
+        for (size_t r = 0; r < table.size(); ++r) {
+            after = DataRowAdd(after, nullptr);
+            after->SetId(static_cast<long>(r));
+        }
+        DataRowLoad(rowEdit | rowInsert | rowAppend, 1);
+    }
+    int OnRecordLoad(LattixDataRow* dataRow, int, void* record) override
+    {
+        if (dataRow && record && !dataRow->IsNull())
+            date.SetValue(record, table[dataRow->GetId()], QStringLiteral("gg/MM/aaaa"));
+        return 1;
+    }
+    int OnRecordSave(LattixDataRow* dataRow, int, void* record) override
+    {
+        if (!dataRow || !record)
+            return 1;
+        if (dataRow->IsNull()) {
+            table.emplace_back();
+            dataRow->SetId(static_cast<long>(table.size()) - 1);
+        }
+        table[dataRow->GetId()] = date.GetValue(record);
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST(DateCells, ClipboardFormsAndPaste)
+{
+    DateGrid from({CDate(2024, 3, 15), CDate()});
+    std::unique_ptr<QMimeData> mime(from.RowDataCreate(1, 2, 0));
+    EXPECT_EQ(mime->text(), QStringLiteral("15/3/2024\r\n")) << "the edit form of the date";
+    QByteArray expected;
+    auto i32 = [&](std::int32_t v) { expected.append(reinterpret_cast<const char*>(&v), 4); };
+    auto str = [&](const char* s) {
+        expected.append(static_cast<char>(qstrlen(s)));
+        expected.append(s);
+    };
+    const double day = CDate(2024, 3, 15).m_dt;
+    i32(6);
+    i32(0);
+    expected.append(reinterpret_cast<const char*>(&day), 8);
+    i32(0);
+    str("gg/MM/aaaa");
+    i32(1);
+    i32(6);
+    i32(1);
+    str("gg/MM/aaaa");
+    i32(1);
+    i32(0);
+    EXPECT_EQ(mime->data(LattixCore::ClipboardMime()), expected);
+
+    DateGrid to({});
+    EXPECT_EQ(to.RowDataLoad(mime.get(), to.RowLast()), 2);
+    ASSERT_EQ(to.table.size(), 2u);
+    EXPECT_TRUE(to.table[0] == CDate(2024, 3, 15));
+    EXPECT_TRUE(to.table[1].IsNull());
+
+    // Text that is no date gives a null date, never an error.
+    QMimeData text;
+    text.setText(QStringLiteral("31/12/2023\r\nnon una data"));
+    EXPECT_EQ(to.RowDataLoad(&text, to.RowLast()), 2);
+    ASSERT_EQ(to.table.size(), 4u);
+    EXPECT_TRUE(to.table[2] == CDate(2023, 12, 31));
+    EXPECT_TRUE(to.table[3].IsNull());
+    EXPECT_EQ(to.GetLastEditError(), QString());
 }

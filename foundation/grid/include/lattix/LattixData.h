@@ -160,6 +160,7 @@ public:
     void ClipboardWrite(double value, const QString& format);
     void ClipboardWrite(const QString* text);
     void ClipboardWrite(const QString& text) { ClipboardWrite(&text); }
+    void ClipboardWrite(const CDate& date, const QString& format);
 
     void ClipboardBeginRead();
     int ClipboardIsEof() const;
@@ -171,6 +172,10 @@ public:
     int ClipboardRead(unsigned long& value);
     int ClipboardRead(double& value, QString& format);
     int ClipboardRead(QString& text);
+    // A date whatever the cell holds that reads as one; text that does not parse
+    // gives a null date. formatLength: 0 keeps the format, below 0 takes the
+    // cell's whole, n its first n characters.
+    int ClipboardRead(CDate& date, QString& format, int formatLength = 0);
 
     // Sort key (kind 16): the cell's value as the sort compares it.
     void SetOrderValue(const DVariant& value);

@@ -263,7 +263,6 @@ void DGEditData(
 void DGEditData(
     LattixData& data, CDate& value, QString& format, const DGEditStyle* style, int formatLimit)
 {
-    Q_UNUSED(formatLimit);
     const bool null = data.IsNull() || value.IsNull();
     QString shown;
     if (!null)
@@ -293,20 +292,13 @@ void DGEditData(
         break;
     }
     case LattixData::typeClipboardWrite:
-        data.ClipboardWrite(null ? nullptr : &shown);
+        data.ClipboardWrite(value, format);
         break;
     case LattixData::typeClipboardRead: {
-        QString pasted;
-        if (!data.ClipboardRead(pasted))
+        CDate pasted;
+        if (!data.ClipboardRead(pasted, format, formatLimit))
             break;
-        pasted = pasted.trimmed();
-        CDate read;
-        if (!pasted.isEmpty() && !DDateEdit(pasted, format, read))
-            data.Fail(DDateMessage(format));
-        if (pasted.isEmpty())
-            read.SetNull();
-        value = read;
-        data.SetNull(pasted.isEmpty());
+        value = pasted;
         data.SetModify(1);
         break;
     }
