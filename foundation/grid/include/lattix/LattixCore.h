@@ -36,6 +36,7 @@
 #include <vector>
 
 class DExist;
+class DProgress;
 class DState;
 class LattixPropExchange;
 class LattixClipboardArchive;
@@ -411,6 +412,14 @@ public:
     virtual int RowCanRemove(int row);
     virtual int RowRemove(int first, int count, int redraw);
     virtual int OnRowRemoveConfirm();
+    // Removes every run of selected rows, with the removal progress (which the
+    // user may cancel: the rows examined so far go, the rest stay).
+    void RowRemoveSelected();
+    virtual void OnRowRemoveProgressCreate();
+    virtual void OnRowRemoveProgressSetRange(int first, int count);
+    virtual void OnRowRemoveProgressStepIt(int count);
+    virtual void OnRowRemoveProgressDestroy();
+    DProgress* GetRowRemoveProgress() const { return m_pRemoveProgress; }
     virtual int RowCanUpdate(int row);
     virtual int RowAddAppend();
     virtual int OnRowSave(int row);
@@ -883,6 +892,7 @@ private:
     bool m_bRecordLoadFailed = false;
     bool m_bKeyToEditor = false;
     bool m_bFocusLeaving = false;
+    DProgress* m_pRemoveProgress = nullptr;
     QString m_strAutosaveKey;
     int m_nAutosaveVersion = 0;
     LattixOrderState* m_pOrderState = nullptr;

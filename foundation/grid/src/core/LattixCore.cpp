@@ -4,6 +4,8 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixMouseTrack.h>
 
+#include <kernix/DProgress.h>
+
 #include "core/LattixMulDiv.h"
 #include "core/LattixStrings.h"
 
@@ -39,6 +41,7 @@ LattixCore::LattixCore()
 
 LattixCore::~LattixCore()
 {
+    delete m_pRemoveProgress;
     CancelMouseTrack();
     if (RecordIsUsed()) {
         if (m_pRecordFocus && !RowIsNull(m_nRowFocus) && m_pRecordFocus != m_pRecordExchange)
