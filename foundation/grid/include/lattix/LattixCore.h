@@ -521,6 +521,9 @@ public:
     void ButtonDraw(QPainter* painter, QRect* rest, const QRect* cell);
     QRect ButtonGetPosition(const QRect& cell) const;
 
+    // Paints what the current mouse track shows over the grid.
+    void PaintTrack(QPainter& dc);
+
     // ---- Tree rows --------------------------------------------------------------------
     // The tree column shows each row of the row store indented by its depth, with
     // lines to its parent and siblings and an expand button when it has children.
@@ -801,6 +804,7 @@ private:
     friend class LattixResizeHeadRow;
     friend class LattixResizeHeadCol;
     friend class LattixSelectRow;
+    friend class LattixMoveCol;
     friend class LattixOnCell;
 
     LattixColumn* ColTake(int pos);

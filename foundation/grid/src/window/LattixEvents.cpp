@@ -163,17 +163,18 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
     const QRect position = m_rectPosition;
     switch (hit.zone) {
     case zoneTreeButton: {
-        // The button of a row with children turns it; the focus goes back to
-        // the row that was clicked.
+        // The button of a row with children turns it; then the focus goes to
+        // the cell in every case.
         const unsigned attrib = OnTreeGetAttrib(hit.row);
         const int x = point.x() - ColGetStart(hit.column);
-        if (!(attrib & 0x200) || attrib == 0xFFFFFFFF || x < TreePosition(0, attrib)
-            || x > TreePosition(0, attrib) + 9)
-            break;
-        if (attrib & 0x100)
-            RowCollapse(hit.row, 1);
-        else
-            RowExpand(hit.row, 1);
+        if (attrib != 0xFFFFFFFF && (attrib & 0x200) && x >= TreePosition(0, attrib)
+            && MoveFocus(NoIndex, NoIndex, 1, 1, 0)) {
+            if (!(attrib & 0x100) && RowCanExpand(hit.row))
+                RowExpand(hit.row, 1);
+            else if ((attrib & 0x100) && RowCanCollapse(hit.row))
+                RowCollapse(hit.row, 1);
+        }
+        MoveFocus(hit.row, hit.column, 1, 1, 1);
         break;
     }
     case zoneCell: {
@@ -216,6 +217,11 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         break;
     case zoneColButton:
         OnColButtonHeadPress(hit.column);
+        break;
+    case zoneColHeadPassive:
+        if (MoveFocus(NoIndex, NoIndex, 1, 1, 0) && ColHasAttrib(colMove)
+            && hit.column >= m_nColFixed)
+            SetMouseTrack(new LattixMoveCol(this, hit.column));
         break;
     case zoneHead:
         if (HeadHasButton()) {
