@@ -41,12 +41,20 @@ class DState;
 class LattixPropExchange;
 class LattixClipboardArchive;
 class QMimeData;
+class QMenu;
 class DVariant;
 class LattixMouseTrack;
 class QPainter;
 class QScrollBar;
 class QWidget;
 class QKeyEvent;
+
+// The state of one command for a menu item or a button: enabled, checked.
+struct LattixCmdState
+{
+    bool enabled = false;
+    bool checked = false;
+};
 
 class LATTIX_EXPORT LattixCore : public DSinkClient
 {
@@ -172,6 +180,35 @@ public:
         cmdExpandRow = 49114,
         cmdCollapseRow = 49116,
         cmdUndoRow = 57643,
+        cmdAddRowAfter = 49103,
+        cmdAddRowSub = 49102,
+        cmdAddRow = 49101,
+        cmdLevelDown = 49105,
+        cmdLevelUp = 49100,
+        cmdMoveUp = 49107,
+        cmdMoveDown = 49106,
+        cmdSaveRow = 49108,
+        cmdCut = 57635,
+        cmdCopy = 57634,
+        cmdCopyHeadings = 4285,
+        cmdPaste = 57637,
+        cmdSelectAll = 57642,
+        cmdDeselectAll = 49117,
+        cmdExpandAll = 49113,
+        cmdCollapseAll = 49115,
+        cmdOrderView = 49615,
+        cmdOrderSaveInsert = 49613,
+        cmdOrderReset = 49614,
+        cmdOrderInsertAsc = 15071,
+        cmdOrderInsertDesc = 15070,
+        cmdColSortAsc = 49138,
+        cmdColSortDesc = 49139,
+        cmdColStandardSize = 49650,
+        cmdColHide = 49651,
+        cmdColRename = 49654,
+        cmdColShow = 49655,
+        cmdColShowFirst = 49656,
+        cmdColViewData = 49749,
     };
 
     // Class-wide settings.
@@ -658,6 +695,32 @@ public:
     // leaves the cells (saving the row); 0 when the row refuses, and then the
     // focus stays in the grid.
     int EventOnEditFocusLeave(QWidget* next);
+    // ---- Row, column and head commands and their menus ---------------------------
+    // A command is first asked whether it is handled here and enabled (the
+    // Can... forms: the state probe is filled; 1 when the id is handled), then
+    // run. The menus come from the library's menu resources in the interface
+    // language (MENU/4012 rows, MENU/4078 columns, MENU/5005 the grid head) and
+    // show each item enabled and checked as its command says.
+    virtual int OnRowCanCommand(unsigned id, int row, LattixCmdState& state);
+    int RowCanCommand(unsigned id, int row);
+    int RowCommand(unsigned id, int row);
+    virtual void OnRowTrackMenuLoad(QMenu& menu, int row);
+    void RowTrackMenu(QPoint point, int row);
+    virtual int OnColCanCommand(unsigned id, int col, LattixCmdState& state);
+    int ColCanCommand(unsigned id, int col);
+    int ColCommand(unsigned id, int col);
+    virtual int OnColCommand(unsigned id, int col);
+    virtual void OnColTrackMenuLoad(QMenu& menu, int col);
+    void ColTrackMenu(QPoint point, int col);
+    virtual int OnHeadCanCommand(unsigned id, LattixCmdState& state);
+    int HeadCanCommand(unsigned id);
+    int HeadCommand(unsigned id);
+    virtual int OnHeadCommand(unsigned id);
+    virtual void OnHeadTrackMenuLoad(QMenu& menu);
+    void HeadTrackMenu(QPoint point);
+    // Fills a menu from a menu resource of the library; each action's data is its
+    // command id.
+    static void LoadMenu(QMenu& menu, unsigned id);
     virtual int OnRowCommand(unsigned id, int row);
     LattixMouseTrack* GetMouseTrack() const { return m_pTrack; }
     void SetMouseTrack(LattixMouseTrack* track);

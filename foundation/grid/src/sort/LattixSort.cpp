@@ -286,9 +286,10 @@ void LattixCore::ColGetOrderList(int col, QList<int>& list)
 
 long LattixCore::OrderGetInsertValue(int row)
 {
-    // A grid without a database keeps its rows in insertion order already: their
-    // place in the store is the value.
-    Q_UNUSED(row);
+    // A grid without a recordset orders by the ids its module gave the rows of
+    // its store; a bound grid overrides this with the recordset's value.
+    if (LattixDataRow* dataRow = m_bDataRowUsed ? DataRowGet(row) : nullptr)
+        return dataRow->GetId();
     return 0;
 }
 

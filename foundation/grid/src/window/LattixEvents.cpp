@@ -269,9 +269,26 @@ void LattixCore::EventOnRButtonDown(Qt::KeyboardModifiers mods, QPoint point)
     HitTest(point, hit);
     if (!m_bWndFocus)
         SetWindowFocus();
-    if (hit.zone == zoneCell)
+    switch (hit.zone) {
+    case zoneCell:
         MoveFocus(hit.row, hit.column, 1, 1, 1);
-    // The row, column and head menus come with the grid's context menus.
+        break;
+    case zoneRowHead:
+    case zoneRowBorder:
+    case zoneRowHeadPassive:
+        RowTrackMenu(point, hit.row);
+        break;
+    case zoneColHead:
+    case zoneColBorder:
+    case zoneColHeadPassive:
+        ColTrackMenu(point, hit.column);
+        break;
+    case zoneHead:
+        HeadTrackMenu(point);
+        break;
+    default:
+        break;
+    }
 }
 
 void LattixCore::EventOnRButtonUp(Qt::KeyboardModifiers mods, QPoint point)
@@ -625,37 +642,6 @@ int LattixCore::EventOnCommand(unsigned id)
         return 1;
     default:
         return OnRowCommand(id, RowGetPosition());
-    }
-}
-
-int LattixCore::OnRowCommand(unsigned id, int row)
-{
-    const int col = ColIsNull(ColGetPosition()) ? ColFirst() : ColGetPosition();
-    switch (id) {
-    case cmdFirstRow:
-        MoveFocus(m_nRowFirst, col, 1, 1, 0);
-        return 1;
-    case cmdLastRow:
-        MoveFocus(m_nRowLast, col, 1, 1, 0);
-        return 1;
-    case cmdNewRow:
-        if (RowHasAttrib(rowAppend))
-            MoveFocus(m_nRowLast, col, 1, 1, 0);
-        return 1;
-    case cmdDeleteRow:
-        RowDeleteCommand();
-        return 1;
-    case cmdUndoRow:
-        RowRestoreFocus();
-        return 1;
-    case cmdInsertRow:
-        if (!RowIsNull(row) && MoveFocus(NoIndex, NoIndex, 1, 1, 0) && RowCanAdd(row, 4)) {
-            RowAdd(row, 1, m_bDataRowUsed ? 4 : 0);
-            MoveFocus(row, col, 1, 1, 0);
-        }
-        return 1;
-    default:
-        return 0;
     }
 }
 
