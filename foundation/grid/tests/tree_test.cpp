@@ -150,3 +150,80 @@ TEST(Tree, ClickOnTheButtonCollapsesAndExpands)
     EXPECT_EQ(t.grid.RowGetFocus(), 3);
     EXPECT_EQ(t.Shown().size(), 3);
 }
+
+namespace {
+
+// A tree A [A1, A2] and B, with A expanded and rows that may be moved.
+struct MoveGrid
+{
+    TestGrid grid {1};
+    MoveGrid()
+    {
+        grid.TreeSetCol(1);
+        auto add = [&](LattixDataRow* after, LattixDataRow* parent, const char* name) {
+            grid.table.push_back({QString::fromLatin1(name)});
+            LattixDataRow* row = grid.DataRowAdd(after, parent);
+            row->SetId(static_cast<long>(grid.table.size()) - 1);
+            return row;
+        };
+        LattixDataRow* a = add(nullptr, nullptr, "A");
+        add(a, nullptr, "B");
+        LattixDataRow* a1 = add(nullptr, a, "A1");
+        add(a1, a, "A2");
+        grid.Load(LattixCore::rowEdit | LattixCore::rowInsert | LattixCore::rowMove);
+        grid.EventOnSize(300, 300);
+        grid.RowExpand(1, 1);
+    }
+    QStringList Shown()
+    {
+        QStringList names;
+        for (int r = grid.RowFirst(); r <= grid.RowLast(); ++r) {
+            const unsigned attrib = grid.OnTreeGetAttrib(r);
+            names << QString(static_cast<int>(attrib & 0xFF), QLatin1Char('.')) + grid.Text(r, 0);
+        }
+        return names;
+    }
+};
+
+} // namespace
+
+TEST(TreeMoves, UpDownLeftRight)
+{
+    MoveGrid m;
+    ASSERT_EQ(m.Shown(), (QStringList {"A", ".A1", ".A2", "B"}));
+    EXPECT_EQ(m.grid.RowDown(1), 1);
+    EXPECT_EQ(m.Shown(), (QStringList {"B", "A", ".A1", ".A2"}));
+    EXPECT_EQ(m.grid.RowGetFocus(), 2);
+    EXPECT_EQ(m.grid.RowCanUp(1), 0) << "B has no preceding sibling";
+    EXPECT_EQ(m.grid.RowUp(2), 1);
+    EXPECT_EQ(m.Shown(), (QStringList {"A", ".A1", ".A2", "B"}));
+    EXPECT_EQ(m.grid.RowRight(4), 1);
+    EXPECT_EQ(m.Shown(), (QStringList {"A", ".A1", ".A2", ".B"}));
+    EXPECT_EQ(m.grid.RowGetFocus(), 4);
+    EXPECT_EQ(m.grid.RowLeft(4), 1);
+    EXPECT_EQ(m.Shown(), (QStringList {"A", ".A1", ".A2", "B"}));
+    EXPECT_EQ(m.grid.RowLeft(2), 1) << "A1 leaves A, after it";
+    EXPECT_EQ(m.Shown(), (QStringList {"A", ".A2", "A1", "B"}));
+}
+
+TEST(TreeMoves, RightIntoACollapsedRowOpensIt)
+{
+    MoveGrid m;
+    m.grid.RowCollapse(1, 1);
+    ASSERT_EQ(m.Shown(), (QStringList {"A", "B"}));
+    EXPECT_EQ(m.grid.RowRight(2), 1);
+    EXPECT_EQ(m.Shown(), (QStringList {"A", ".A1", ".A2", ".B"}));
+    EXPECT_EQ(m.grid.RowGetFocus(), 4);
+}
+
+TEST(TreeMoves, InsertAfterASubtreeAndAsFirstChild)
+{
+    MoveGrid m;
+    int added = 0;
+    EXPECT_EQ(m.grid.RowAddAfter(1, 1, 4, &added), 1);
+    EXPECT_EQ(added, 4) << "after A's whole block";
+    EXPECT_EQ(m.grid.DataRowGet(4)->GetParent(), nullptr);
+    EXPECT_EQ(m.grid.RowAddSub(5), 1) << "under B";
+    EXPECT_EQ(m.grid.DataRowGet(6)->GetParent(), m.grid.DataRowGet(5));
+    EXPECT_EQ(m.grid.OnTreeGetAttrib(6) & 0xFF, 1u);
+}

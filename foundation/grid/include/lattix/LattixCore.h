@@ -583,6 +583,26 @@ public:
     virtual int RowCanCollapseAll();
     virtual void RowExpandAll(int redraw);
     virtual void RowCollapseAll(int redraw);
+    // Moves within the tree of the row store: up and down among the siblings,
+    // left (out of the parent, after it) and right (into the preceding sibling,
+    // as its last child); the row takes its shown subtree along. Refused while a
+    // sort order is set.
+    virtual int RowCanUp(int row);
+    virtual int RowUp(int row);
+    virtual int RowCanDown(int row);
+    virtual int RowDown(int row);
+    virtual int RowCanLeft(int row);
+    virtual int RowLeft(int row);
+    virtual int RowCanRight(int row);
+    virtual int RowRight(int row);
+    int RowIsRoot(int row) const;
+    virtual void OnRowReparent(int row);
+    // Inserting after a row's whole subtree, and as a row's first child.
+    virtual int RowCanAddAfter(int row, int how);
+    virtual int RowAddAfter(int row, int count, int how, int* added);
+    virtual int RowCanAddSub(int row);
+    virtual int RowAddSub(int row);
+    void DataRowReparent(LattixDataRow* row, LattixDataRow* after, LattixDataRow* parent);
     void RowExpandedSave(DExist& expanded);
     void RowExpandedRestore(DExist& expanded);
 
@@ -855,6 +875,8 @@ protected:
     void Sort(LattixDataRow* first, SortCache* cache);
     int SortCountRow(int row) const;
     int SortLoadCache(int row, SortCache* cache);
+    int RowMoveBase(int row, int& column);
+    void RowMovePlace(int row, LattixDataRow* data, int target);
     void SortRebuildIndex(
         int row, LattixDataRow* parent, const std::vector<LattixDataRow*>& topLevel);
     static unsigned char* DataRowBlockBase(unsigned char* block);

@@ -136,6 +136,24 @@ int LattixCore::OnRowCanCommand(unsigned id, int row, LattixCmdState& state)
     case cmdAddRow:
         state.enabled = RowCanAdd(row, 4);
         return 1;
+    case cmdAddRowAfter:
+        state.enabled = RowCanAddAfter(row, 4);
+        return 1;
+    case cmdAddRowSub:
+        state.enabled = RowCanAddSub(row);
+        return 1;
+    case cmdMoveUp:
+        state.enabled = RowCanUp(row);
+        return 1;
+    case cmdMoveDown:
+        state.enabled = RowCanDown(row);
+        return 1;
+    case cmdLevelDown:
+        state.enabled = RowCanLeft(row);
+        return 1;
+    case cmdLevelUp:
+        state.enabled = RowCanRight(row);
+        return 1;
     case cmdDeleteRow:
         state.enabled = RowHasAttrib(rowRemove)
             && (!valid ? m_nRowSelected > 0
@@ -237,6 +255,28 @@ int LattixCore::OnRowCommand(unsigned id, int row)
         RowAdd(row, 1, m_bDataRowUsed ? 4 : 0);
         MoveFocus(row, col, 1, 1, 0);
         return 1;
+    case cmdAddRowAfter: {
+        if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+            return 0;
+        int added = NoIndex;
+        const int done = RowAddAfter(row, 1, 4, &added);
+        if (done)
+            MoveFocus(added, col, 1, 1, 0);
+        return done;
+    }
+    case cmdAddRowSub:
+        if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0) || !RowAddSub(row))
+            return 0;
+        MoveFocus(row + 1, col, 1, 1, 0);
+        return 1;
+    case cmdMoveUp:
+        return RowUp(row);
+    case cmdMoveDown:
+        return RowDown(row);
+    case cmdLevelDown:
+        return RowLeft(row);
+    case cmdLevelUp:
+        return RowRight(row);
     case cmdCopy:
     case cmdCopyHeadings:
         if (!RowIsNull(row) && !RowIsSelected(row))
