@@ -3,6 +3,7 @@
 
 #include <lattix/Lattix.h>
 #include <lattix/LattixClipboard.h>
+#include <lattix/LattixRowDataView.h>
 #include <lattix/LattixTypedColumns.h>
 
 #include <kernix/DVariant.h>
@@ -282,4 +283,18 @@ TEST(DateCells, ClipboardFormsAndPaste)
     EXPECT_TRUE(to.table[2] == CDate(2023, 12, 31));
     EXPECT_TRUE(to.table[3].IsNull());
     EXPECT_EQ(to.GetLastEditError(), QString());
+}
+
+TEST_F(TypedColumns, RowDataPaneShowsTheRowButNoPassword)
+{
+    LattixRowDataView pane;
+    LattixCore::RowSetViewData(&pane);
+    grid->ColFromId(3)->ModifyState(LattixColumn::stateNoRowData, 0);
+    grid->ColFromId(1)->ModifyState(0, LattixColumn::stateNoRowData);
+    grid->ColFromId(2)->ModifyState(0, LattixColumn::stateNoRowData);
+    grid->OnViewRowData(2);
+    LattixCore::RowSetViewData(nullptr);
+    EXPECT_EQ(pane.GetPlainText(), QStringLiteral("NUMERO: 10\nPAROLA: \n"));
+    EXPECT_FALSE(pane.GetHtml().contains(QStringLiteral("segreto")));
+    EXPECT_TRUE(pane.GetHtml().startsWith(QStringLiteral("<b><u>NUMERO:</u></b> 10")));
 }

@@ -41,6 +41,7 @@ class DState;
 class LattixPropExchange;
 class LattixClipboardArchive;
 class QMimeData;
+class LattixRowDataView;
 class QMenu;
 class DVariant;
 class LattixMouseTrack;
@@ -668,6 +669,10 @@ public:
     virtual void DataExchange(LattixData& data);
     virtual int OnCellLDblClick(int row, int col);
     virtual void OnLoad();
+    // The process-wide row data pane (null when none is open) and the filling of
+    // it with a row; columns marked to stay out of the pane are left out.
+    static void RowSetViewData(LattixRowDataView* pane);
+    static LattixRowDataView* RowGetViewData();
     virtual void OnViewRowData(int row);
 
     // ---- Hot tracking ------------------------------------------------------------------

@@ -25,6 +25,7 @@
 class CDate;
 class DVariant;
 class LattixCore;
+class LattixRowDataView;
 class LattixEdit;
 class LattixClipboardArchive;
 class QPainter;
@@ -176,6 +177,19 @@ public:
     // gives a null date. formatLength: 0 keeps the format, below 0 takes the
     // cell's whole, n its first n characters.
     int ClipboardRead(CDate& date, QString& format, int formatLength = 0);
+
+    // Row data view (kind 14): each column adds its title and value to the pane.
+    void SetRowDataView(LattixRowDataView* pane)
+    {
+        m_arg[0] = reinterpret_cast<std::intptr_t>(pane);
+    }
+    LattixRowDataView* GetRowDataView() const
+    {
+        return m_type == typeViewRowData ? reinterpret_cast<LattixRowDataView*>(m_arg[0]) : nullptr;
+    }
+    void ViewRowDataAddHead();
+    void ViewRowDataAdd(const QString& text);
+    void ViewRowDataAddNewParagraph();
 
     // Sort key (kind 16): the cell's value as the sort compares it.
     void SetOrderValue(const DVariant& value);

@@ -320,9 +320,6 @@ int LattixCore::dbCanUpdate()
 void LattixCore::OnLoad()
 {
 }
-void LattixCore::OnViewRowData(int)
-{
-}
 QString LattixCore::OnRowTooltipText(int)
 {
     return QString();

@@ -105,6 +105,15 @@ void DGEditData(LattixData& data, QString& text, const DGEditStyle* style, unsig
         if (shown && !password)
             data.SetOrderValue(text);
         break;
+    case LattixData::typeViewRowData:
+        // A password shows only that the column is there.
+        if (password) {
+            data.ViewRowDataAddHead();
+            data.ViewRowDataAddNewParagraph();
+        } else {
+            data.ViewRowDataAdd(shown ? *shown : QString());
+        }
+        break;
     default:
         break;
     }
@@ -150,6 +159,9 @@ void DGEditData(LattixData& data, long& value, const DGEditStyle* style, long mi
     case LattixData::typeOrderValue:
         if (!data.IsNull())
             data.SetOrderValue(value);
+        break;
+    case LattixData::typeViewRowData:
+        data.ViewRowDataAdd(data.IsNull() ? QString() : digits);
         break;
     default:
         break;
@@ -204,6 +216,9 @@ void DGEditData(LattixData& data, unsigned long& value, const DGEditStyle* style
         if (!data.IsNull())
             data.SetOrderValue(static_cast<double>(value));
         break;
+    case LattixData::typeViewRowData:
+        data.ViewRowDataAdd(data.IsNull() ? QString() : digits);
+        break;
     default:
         break;
     }
@@ -255,6 +270,9 @@ void DGEditData(
         if (!data.IsNull())
             data.SetOrderValue(value);
         break;
+    case LattixData::typeViewRowData:
+        data.ViewRowDataAdd(data.IsNull() ? QString() : shown);
+        break;
     default:
         break;
     }
@@ -305,6 +323,9 @@ void DGEditData(
     case LattixData::typeOrderValue:
         if (!null)
             data.SetOrderValue(value);
+        break;
+    case LattixData::typeViewRowData:
+        data.ViewRowDataAdd(null ? QString() : shown);
         break;
     default:
         break;
