@@ -12,6 +12,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
+
+#include <lattix/LattixEditDlg.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,7 @@ public:
     LattixDataLongColumn number;
     LattixDataTextColumn secret;
     LattixDataByteColumn small;
+    LattixDataTextColumn note; // kept in the record only
     std::vector<Stored> table;
 
     TypedGrid()
@@ -42,6 +46,7 @@ public:
         ColAdd(1, &number, QStringLiteral("Numero"), 80);
         ColAdd(2, &secret, QStringLiteral("Parola"), 80);
         ColAdd(3, &small, QStringLiteral("Piccolo"), 80);
+        ColAdd(4, &note, QStringLiteral("Note"), 80);
         RowSetSize(17);
         resize(400, 240);
         LattixDataRow* after = nullptr;
@@ -290,6 +295,7 @@ TEST_F(TypedColumns, RowDataPaneShowsTheRowButNoPassword)
     LattixRowDataView pane;
     LattixCore::RowSetViewData(&pane);
     grid->ColFromId(3)->ModifyState(LattixColumn::stateNoRowData, 0);
+    grid->ColFromId(4)->ModifyState(LattixColumn::stateNoRowData, 0);
     grid->ColFromId(1)->ModifyState(0, LattixColumn::stateNoRowData);
     grid->ColFromId(2)->ModifyState(0, LattixColumn::stateNoRowData);
     grid->OnViewRowData(2);
@@ -297,4 +303,41 @@ TEST_F(TypedColumns, RowDataPaneShowsTheRowButNoPassword)
     EXPECT_EQ(pane.GetPlainText(), QStringLiteral("NUMERO: 10\nPAROLA: \n"));
     EXPECT_FALSE(pane.GetHtml().contains(QStringLiteral("segreto")));
     EXPECT_TRUE(pane.GetHtml().startsWith(QStringLiteral("<b><u>NUMERO:</u></b> 10")));
+}
+
+TEST_F(TypedColumns, EditDialogKeepsWhatWasTypedButNeverOpensOnAPassword)
+{
+    // A password cell: F2 opens nothing.
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(1, 1, 0, 0).center());
+    ASSERT_NE(Editor(), nullptr);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    QTest::keyClick(Editor(), Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    grid->UndoEdit();
+
+    // A plain text cell: the dialog's text comes back to the editor.
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(1, 3, 0, 0).center());
+    ASSERT_NE(Editor(), nullptr);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<LattixEditDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Note"));
+        QTest::keyClicks(dialog->GetEdit(), QStringLiteral("prima"));
+        QTest::keyClick(dialog->GetEdit(), Qt::Key_Return);
+        QTest::keyClicks(dialog->GetEdit(), QStringLiteral("seconda"));
+        EXPECT_TRUE(dialog->isVisible()) << "Enter makes a new line";
+        QTest::keyClick(dialog->GetEdit(), Qt::Key_Escape);
+    });
+    QTest::keyClick(Editor(), Qt::Key_F2);
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("prima\nseconda"));
+    EXPECT_TRUE(grid->RowGetState(1, LattixCore::stateModified));
 }

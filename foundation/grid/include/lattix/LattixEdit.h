@@ -107,6 +107,9 @@ public:
     // Loads the editor for a begin-edit request and names it in the request.
     void SetText(LattixData& data, const QString& text, const DGEditStyle* style = nullptr);
     QString GetText() const;
+    // The cell edit dialog over the editor's text (F2, or the open-edit button);
+    // 0 when it may not open (a password cell).
+    int OpenEdit();
     int IsMultiLine() const { return (m_style.flags & DGEditStyle::flagMultiLine) != 0; }
 
     // Paints a cell that is not being edited; marks it drawn.

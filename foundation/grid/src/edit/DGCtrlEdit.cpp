@@ -154,6 +154,10 @@ int DGCtrlEdit::EditButtonGet()
 
 void DGCtrlEdit::EditButtonEvent()
 {
+    if (m_style.flags & DGEditStyle::flagOpenEdit) {
+        OpenEdit();
+        return;
+    }
     if (m_pGrid)
         m_pGrid->OnEditEvent(2, 0, 0);
 }
@@ -229,6 +233,10 @@ void DGCtrlEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!m_pGrid || KeyBelongsToEdit(event)) {
         QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_F2 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        OpenEdit();
         return;
     }
     if (event->key() == Qt::Key_Escape) {
