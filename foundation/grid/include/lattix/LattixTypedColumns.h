@@ -9,6 +9,7 @@
 // the column is nullable) and modified; SetValue stores a value and marks it
 // modified and not null; SetDefaultValue gives new rows their value.
 
+#include <lattix/DGCtrlButton.h>
 #include <lattix/DGEditData.h>
 #include <lattix/LattixDataColumn.h>
 #include <lattix/lattix_export.h>
@@ -16,6 +17,26 @@
 #include <kernix/DDate.h>
 
 #include <QString>
+
+// Yes/no: an int 0 or 1 shown as a check box.
+class LATTIX_EXPORT LattixDataBoolColumn : public LattixDataColumn
+{
+public:
+    void DataExchange(LattixData& data) override;
+    void ConstructRecord(void* record) override;
+    void DestructRecord(void* record) override;
+    int GetRecordSize() override;
+    void NewRecord(void* record) override;
+
+    void SetNull(void* record);
+    void SetValue(void* record, int value);
+    int GetValue(void* record) const { return *Slot(record); }
+    void SetDefaultValue(int value);
+
+private:
+    int* Slot(void* record) const { return static_cast<int*>(LattixDataColumn::GetValue(record)); }
+    int m_nDefault = 0;
+};
 
 // Integer: long values between the bounds of 32 bits.
 class LATTIX_EXPORT LattixDataLongColumn : public LattixDataColumn

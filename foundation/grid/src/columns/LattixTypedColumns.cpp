@@ -35,6 +35,55 @@ void StoreModified(LattixDataColumn& column, LattixData& data)
 
 } // namespace
 
+// ---- Yes/no -------------------------------------------------------------------------------------
+
+void LattixDataBoolColumn::DataExchange(LattixData& data)
+{
+    PrepareNull(*this, data);
+    int value = data.GetRecord() ? *Slot(data.GetRecord()) : 0;
+    DGButtonCheck(data, value);
+    if (data.IsModified() && data.GetRecord())
+        *Slot(data.GetRecord()) = value != 0 ? 1 : 0;
+    StoreModified(*this, data);
+}
+
+void LattixDataBoolColumn::ConstructRecord(void* record)
+{
+    new (Slot(record)) int(0);
+    ConstructState(record);
+}
+void LattixDataBoolColumn::DestructRecord(void*)
+{
+}
+int LattixDataBoolColumn::GetRecordSize()
+{
+    return sizeof(int);
+}
+
+void LattixDataBoolColumn::NewRecord(void* record)
+{
+    *Slot(record) = IsDefaultNull() ? 0 : m_nDefault;
+    ModifyState(record, stModified | stNull | stNotLoaded, IsDefaultNull() ? stNull : stModified);
+}
+
+void LattixDataBoolColumn::SetNull(void* record)
+{
+    *Slot(record) = 0;
+    ModifyState(record, 0, IsNullable() ? stNull | stModified : stModified);
+}
+
+void LattixDataBoolColumn::SetValue(void* record, int value)
+{
+    *Slot(record) = value != 0 ? 1 : 0;
+    ModifyState(record, stNull, stModified);
+}
+
+void LattixDataBoolColumn::SetDefaultValue(int value)
+{
+    m_nDefault = value != 0 ? 1 : 0;
+    ResetDefaultNull();
+}
+
 // ---- Integer ------------------------------------------------------------------------------------
 
 LattixDataLongColumn::LattixDataLongColumn() = default;

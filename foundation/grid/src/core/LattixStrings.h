@@ -34,6 +34,8 @@ enum : unsigned {
     Ascending = 15014,
     InsertOrder = 15015,
     UndoChanges = 15019,
+    Yes = 15020,
+    No = 15021,
     RowRemoveConfirm = 15036,
     RowRemoveTitle = 15037,
     RowRemoveStep = 15038,
