@@ -559,6 +559,13 @@ public:
     void ButtonDraw(QPainter* painter, QRect* rest, const QRect* cell);
     QRect ButtonGetPosition(const QRect& cell) const;
 
+    // The text of the scroll-thumb tooltip for the row or column the thumb points
+    // to while it is dragged; empty for none.
+    virtual QString RowPaintWindowThumb(int row);
+    virtual QString ColPaintWindowThumb(int col);
+    // The tooltip that follows the dragged thumb: its text, empty while none shows.
+    const QString& GetThumbTooltip() const { return m_strThumbTip; }
+
     // Paints what the current mouse track shows over the grid.
     void PaintTrack(QPainter& dc);
 
@@ -882,6 +889,7 @@ protected:
     int SortLoadCache(int row, SortCache* cache);
     int RowMoveBase(int row, int& column);
     void RowMovePlace(int row, LattixDataRow* data, int target);
+    void ThumbTooltip(const QString& text, QPoint at);
     void SortRebuildIndex(
         int row, LattixDataRow* parent, const std::vector<LattixDataRow*>& topLevel);
     static unsigned char* DataRowBlockBase(unsigned char* block);
@@ -987,6 +995,7 @@ private:
     bool m_bKeyToEditor = false;
     bool m_bFocusLeaving = false;
     DProgress* m_pRemoveProgress = nullptr;
+    QString m_strThumbTip;
     QString m_strAutosaveKey;
     int m_nAutosaveVersion = 0;
     LattixOrderState* m_pOrderState = nullptr;

@@ -76,6 +76,10 @@ Lattix::Lattix(QWidget* parent)
         bar->setSliderPosition(
             RowIsNull(RowGetFirstVisible()) ? bar->minimum() : RowGetFirstVisible());
     });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this,
+        [this]() { EventOnVScroll(SB_ENDSCROLL, 0); });
+    connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
+        [this]() { EventOnHScroll(SB_ENDSCROLL, 0); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
         QScrollBar* bar = horizontalScrollBar();
         switch (action) {
