@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QMimeData>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -178,4 +180,42 @@ TEST(RowCopy, PastedDataIsCheckedAsOutsideInput)
         EXPECT_EQ(grid.GetLastEditError(), c.error);
         EXPECT_EQ(grid.RowLast(), static_cast<int>(c.names.size()) + 1) << "no row left behind";
     }
+}
+
+TEST(RowDrop, RowsDroppedOnAGridGoBeforeTheRowUnderThePoint)
+{
+    ItemGrid from({{"uno", 1}, {"due", 2}});
+    ItemGrid to({{"zero", 0}, {"ultimo", 9}});
+    to.resize(300, 200);
+    to.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&to));
+    std::unique_ptr<QMimeData> mime(from.RowDataCreate(1, 2, 0));
+    const QPoint onSecond = to.CellGetPosition(2, 0, 0, 0).center();
+    QDragEnterEvent enter(onSecond, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(to.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(onSecond, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(to.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(to.Names(), (QStringList {"zero=0", "uno=1", "due=2", "ultimo=9"}));
+    EXPECT_EQ(to.RowGetFocus(), 2);
+
+    // Below the rows: at the end, before the append row.
+    const QRect last = to.CellGetPosition(to.RowLast(), 0, 0, 0);
+    const QPoint below(last.center().x(), last.bottom() + 6);
+    QDragEnterEvent enterBelow(below, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(to.viewport(), &enterBelow);
+    QDropEvent atEnd(below, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(to.viewport(), &atEnd);
+    EXPECT_EQ(to.Names().size(), 6);
+    EXPECT_EQ(to.Names().last(), QStringLiteral("due=2"));
+
+    // A grid's own selected rows are no place for its own drag.
+    to.RowSelect(LattixCore::selectRows, 1, 1, 0);
+    to.SetDragSource(true);
+    EXPECT_EQ(to.EventOnDragOver(mime.get(), to.CellGetPosition(1, 0, 0, 0).center()), 0);
+    EXPECT_EQ(to.EventOnDragOver(mime.get(), onSecond), 1);
+    to.SetDragSource(false);
+    to.SetReadOnly(true);
+    EXPECT_EQ(to.EventOnDragOver(mime.get(), onSecond), 0);
 }

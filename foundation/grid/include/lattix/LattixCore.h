@@ -809,6 +809,18 @@ public:
     // Inserts the rows of the data before the row (the append row: at the end);
     // returns the number of rows inserted and kept.
     virtual int RowDataLoad(const QMimeData* data, int row);
+    // Dragging rows: the selected rows leave as a row copy (moved rows are removed
+    // when the grid allows it); dropped rows are inserted before the row under
+    // the point, or at the end. A grid refuses its own rows dropped onto them.
+    virtual void RowDragBegin(QPoint point, Qt::MouseButtons buttons);
+    // Runs the drag of the data (the window's part); returns the action done.
+    virtual int RowDragDrop(QMimeData* data, Qt::DropActions allowed);
+    bool IsDragSource() const { return m_bDragSource; }
+    void SetDragSource(bool source) { m_bDragSource = source; }
+    // The row a drop at the point goes before (NoIndex: none), and the drop.
+    int DropRowAt(QPoint point);
+    int EventOnDragOver(const QMimeData* data, QPoint point);
+    int EventOnDrop(const QMimeData* data, QPoint point);
     // The commands: the selected rows (or the focus row) to the clipboard, and
     // the clipboard's rows at the focus row.
     int RowCopy();
@@ -996,6 +1008,7 @@ private:
     bool m_bFocusLeaving = false;
     DProgress* m_pRemoveProgress = nullptr;
     QString m_strThumbTip;
+    bool m_bDragSource = false;
     QString m_strAutosaveKey;
     int m_nAutosaveVersion = 0;
     LattixOrderState* m_pOrderState = nullptr;

@@ -230,3 +230,84 @@ int LattixCore::RowDataLoad(const QMimeData* mime, int row)
     }
     return inserted;
 }
+
+// ---- Dragging rows ------------------------------------------------------------------------------
+
+void LattixCore::RowDragBegin(QPoint, Qt::MouseButtons buttons)
+{
+    if (m_nRowSelected == 0 || !RowHasAttrib(rowDragDrop))
+        return;
+    QMimeData* mime = nullptr;
+    try {
+        mime = RowDataCreate(NoIndex, NoIndex, 0);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+        return;
+    }
+    Qt::DropActions allowed = Qt::CopyAction;
+    if (buttons & Qt::RightButton)
+        allowed |= Qt::MoveAction;
+    const int done = RowDragDrop(mime, allowed);
+    if (done == Qt::MoveAction && RowHasAttrib(rowRemove))
+        RowRemoveSelected();
+}
+
+int LattixCore::RowDragDrop(QMimeData* data, Qt::DropActions)
+{
+    // A grid without a window has no drag to run.
+    delete data;
+    return 0;
+}
+
+int LattixCore::DropRowAt(QPoint point)
+{
+    HitTest_t hit;
+    HitTest(point, hit);
+    switch (hit.zone) {
+    case zoneNone: {
+        // Below the rows: at the end (before the append row when there is one).
+        if (point.y() <= m_nHeadSizeRow)
+            return NoIndex;
+        return RowHasAttrib(rowAppend) ? m_nRowLast : m_nRowLast + 1;
+    }
+    case zoneCell:
+    case zoneRowHead:
+    case zoneRowHeadPassive:
+        return hit.row;
+    case zoneRowBorder: {
+        const int next = hit.row + 1;
+        return next <= m_nRowLast + 1 ? next : NoIndex;
+    }
+    default:
+        return NoIndex;
+    }
+}
+
+int LattixCore::EventOnDragOver(const QMimeData* data, QPoint point)
+{
+    if (!data || m_bReadOnly || !RowHasAttrib(rowDragDrop))
+        return 0;
+    const int row = DropRowAt(point);
+    if (row == NoIndex)
+        return 0;
+    // Rows dragged from here make no sense dropped onto themselves.
+    if (m_bDragSource && !RowIsNull(row) && RowIsSelected(row))
+        return 0;
+    if (!data->hasFormat(ClipboardMime()) && !data->hasText())
+        return 0;
+    return RowCanAdd(row, !RowIsNull(row) && RowGetState(row, stateAppend) ? 0x02 : 0x04) ? 1 : 0;
+}
+
+int LattixCore::EventOnDrop(const QMimeData* data, QPoint point)
+{
+    if (!EventOnDragOver(data, point))
+        return 0;
+    const int row = DropRowAt(point);
+    const int col = ColIsNull(ColGetPosition()) ? 0 : ColGetPosition();
+    if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+        return 0;
+    const int inserted = RowDataLoad(data, row);
+    if (inserted > 0 && !RowIsNull(row))
+        MoveFocus(row, col, 1, 1, 0);
+    return inserted > 0 ? 1 : 0;
+}

@@ -196,6 +196,12 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         const bool append = RowHasAttrib(rowAppend);
         if (row < m_nRowFirst || row > m_nRowLast || (append && row == m_nRowLast))
             break;
+        // A press on a selected row drags the selection once the pointer moves.
+        if (RowHasAttrib(rowDragDrop) && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))
+            && RowIsSelected(row)) {
+            SetMouseTrack(new LattixDragRows(this, row, point));
+            break;
+        }
         SetMouseTrack(new LattixSelectRow(this, row, mods, point));
         break;
     }
