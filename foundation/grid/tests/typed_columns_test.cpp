@@ -9,6 +9,7 @@
 #include <kernix/DVariant.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -340,4 +341,48 @@ TEST_F(TypedColumns, EditDialogKeepsWhatWasTypedButNeverOpensOnAPassword)
     QTest::keyClick(Editor(), Qt::Key_F2);
     EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("prima\nseconda"));
     EXPECT_TRUE(grid->RowGetState(1, LattixCore::stateModified));
+}
+
+TEST_F(TypedColumns, EditorMenuOfATextCell)
+{
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(1, 3, 0, 0).center());
+    auto* editor = DGCtrlEdit::Get(grid.get());
+    ASSERT_EQ(grid->GetCurrentEdit(), editor);
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    QMenu menu;
+    editor->LoadContextMenu(menu);
+    QStringList items;
+    for (QAction* action : menu.actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items,
+        (QStringList {
+            "Annulla", "-", "Taglia", "Copia", "Incolla", "Elimina", "-", "Seleziona Tutto"}));
+    EXPECT_TRUE(editor->EditCommand(57642));
+    EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("abc"));
+    EXPECT_TRUE(editor->EditCommand(57632)) << "Elimina";
+    EXPECT_EQ(editor->toPlainText(), QString());
+    EXPECT_FALSE(editor->EditCommand(32793)) << "no calendar in a text cell";
+}
+
+TEST(DateCells, TheCalendarOfTheEditorMenu)
+{
+    DateGrid grid({CDate(2024, 3, 15)});
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(grid.MoveFocus(1, 0, 1, 1, 0));
+    if (!grid.GetCurrentEdit())
+        grid.BeginEdit(0, 0);
+    auto* editor = DGCtrlEdit::Get(&grid);
+    ASSERT_EQ(grid.GetCurrentEdit(), editor);
+    EXPECT_EQ(editor->GetKind(), 2);
+    QMenu menu;
+    editor->LoadContextMenu(menu);
+    EXPECT_EQ(menu.actions().last()->text(), QStringLiteral("Calendario"));
+    editor->ChooseDate(QDate(2024, 4, 2));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("2/4/2024"));
+    ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0));
+    EXPECT_TRUE(grid.table[0] == CDate(2024, 4, 2));
 }

@@ -179,6 +179,9 @@ int DGCtrlEdit::EditWithKey()
 void DGCtrlEdit::SetText(LattixData& data, const QString& text, const DGEditStyle* style)
 {
     m_style = style ? *style : DGEditStyle();
+    m_nKind = 0;
+    m_strFormat.clear();
+    m_nFormatLimit = 0;
     m_back = m_style.back == 0xFFFFFFFF ? data.GetBackColor() : m_style.back;
     const QRgb fore = m_style.text == 0xFFFFFFFF ? data.GetForeColor() : m_style.text;
     QPalette colours = palette();

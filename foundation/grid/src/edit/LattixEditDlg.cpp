@@ -1,7 +1,16 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixEditDlg.h>
 
+#include <kernix/DDate.h>
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -98,4 +107,149 @@ int DGCtrlEdit::OpenEdit()
     m_pGrid->SetFocusEdit();
     setFocus();
     return 1;
+}
+
+// ---- The editor's own menu
+// -----------------------------------------------------------------------
+
+void DGCtrlEdit::SetFormat(int kind, const QString& format, int formatLimit, bool)
+{
+    m_nKind = kind;
+    m_strFormat = format;
+    m_nFormatLimit = formatLimit;
+}
+
+void DGCtrlEdit::LoadContextMenu(QMenu& menu)
+{
+    LattixCore::LoadMenu(menu, 4011);
+    // The number format needs the format dialog of the number formats, which the
+    // grid does not have: the item goes; the calendar is for dates only.
+    for (QAction* action : menu.actions()) {
+        const unsigned id = action->data().toUInt();
+        if (id == 32792 || (id == 32793 && m_nKind != 2))
+            menu.removeAction(action);
+    }
+    if (!menu.actions().isEmpty() && menu.actions().last()->isSeparator())
+        menu.removeAction(menu.actions().last());
+    const bool selection = textCursor().hasSelection();
+    for (QAction* action : menu.actions()) {
+        switch (action->data().toUInt()) {
+        case 57643:
+            action->setEnabled(document()->isUndoAvailable());
+            break;
+        case 57635:
+        case 57632:
+            action->setEnabled(selection && !isReadOnly());
+            break;
+        case 57634:
+            action->setEnabled(selection);
+            break;
+        case 57637:
+            action->setEnabled(!isReadOnly() && QGuiApplication::clipboard()->mimeData()
+                && QGuiApplication::clipboard()->mimeData()->hasText());
+            break;
+        case 57642:
+            action->setEnabled(!toPlainText().isEmpty());
+            break;
+        case 32793:
+            action->setEnabled(!isReadOnly());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int DGCtrlEdit::EditCommand(unsigned id)
+{
+    if (!m_pGrid)
+        return 0;
+    QMenu probe;
+    LoadContextMenu(probe);
+    QAction* found = nullptr;
+    for (QAction* action : probe.actions())
+        if (action->data().toUInt() == id)
+            found = action;
+    if (!found || !found->isEnabled())
+        return 0;
+    switch (id) {
+    case 57643:
+        m_pGrid->UndoEdit();
+        m_pGrid->BeginEdit(0, 0);
+        return 1;
+    case 57635:
+        cut();
+        m_pGrid->SetEditModify(1);
+        return 1;
+    case 57634:
+        copy();
+        return 1;
+    case 57637:
+        paste();
+        m_pGrid->SetEditModify(1);
+        return 1;
+    case 57632:
+        m_pGrid->SetEditModify(1);
+        textCursor().removeSelectedText();
+        return 1;
+    case 57642:
+        selectAll();
+        return 1;
+    case 32793: {
+        // A calendar below the cell; the chosen day comes back as the cell's text.
+        QDialog popup(this, Qt::Popup);
+        auto* calendar = new QCalendarWidget(&popup);
+        auto* layout = new QVBoxLayout(&popup);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(calendar);
+        CDate current;
+        if (!toPlainText().trimmed().isEmpty()
+            && DDateEdit(toPlainText().trimmed(), m_strFormat, current))
+            calendar->setSelectedDate(current.ToQDate());
+        connect(calendar, &QCalendarWidget::activated, &popup, [&](QDate date) {
+            ChooseDate(date);
+            popup.accept();
+        });
+        connect(calendar, &QCalendarWidget::clicked, &popup, [&](QDate date) {
+            ChooseDate(date);
+            popup.accept();
+        });
+        popup.move(mapToGlobal(QPoint(0, height())));
+        m_pGrid->LoseFocusEdit();
+        popup.exec();
+        m_pGrid->SetFocusEdit();
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void DGCtrlEdit::ChooseDate(const QDate& date)
+{
+    QString text;
+    DDateEdit(CDate::FromQDate(date), m_strFormat, text);
+    if (text == toPlainText())
+        return;
+    setPlainText(text);
+    selectAll();
+    if (m_pGrid)
+        m_pGrid->SetEditModify(1);
+}
+
+void DGCtrlEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_pGrid) {
+        QPlainTextEdit::contextMenuEvent(event);
+        return;
+    }
+    if (m_pGrid->OnEditContextMenu(this, event->globalPos()))
+        return;
+    QMenu menu(this);
+    LoadContextMenu(menu);
+    m_pGrid->LoseFocusEdit();
+    QAction* chosen = menu.exec(event->globalPos());
+    m_pGrid->SetFocusEdit();
+    if (chosen && chosen->data().isValid())
+        EditCommand(chosen->data().toUInt());
 }
