@@ -219,3 +219,36 @@ TEST(RowDrop, RowsDroppedOnAGridGoBeforeTheRowUnderThePoint)
     to.SetReadOnly(true);
     EXPECT_EQ(to.EventOnDragOver(mime.get(), onSecond), 0);
 }
+
+TEST(ColumnCopy, CopyAndPasteOneColumn)
+{
+    ItemGrid from({{"uno", 1}, {"due", 2, true}, {"tre", 3}});
+    std::unique_ptr<QMimeData> mime(from.ColDataCreate(1));
+    EXPECT_EQ(mime->text(), QStringLiteral("1\r\n\r\n3"));
+    EXPECT_EQ(mime->data(LattixCore::ClipboardMime()),
+        Int(2) + Int(0) + Int(1) + Int(1) + Int(2) + Int(1) + Int(1) + Int(2) + Int(0) + Int(3)
+            + Int(1) + Int(0));
+
+    ItemGrid to({{"a", 10}, {"b", 20}, {"c", 30}, {"d", 40}, {"e", 50}});
+    EXPECT_EQ(to.ColDataLoad(1, mime.get()), 1);
+    EXPECT_EQ(to.Names(), (QStringList {"a=1", "b=null", "c=3", "d=40", "e=50"}))
+        << "no rows added";
+    EXPECT_EQ(to.RowLast(), 6);
+
+    // Onto the selected rows only.
+    QMimeData text;
+    text.setText(QStringLiteral("7\r\n8\r\n9"));
+    to.RowSelect(LattixCore::selectRows, 2, 2, 0);
+    to.RowSelect(LattixCore::selectToggle, 4, 4, 0);
+    EXPECT_EQ(to.ColDataLoad(1, &text), 1);
+    EXPECT_EQ(to.Names(), (QStringList {"a=1", "b=7", "c=3", "d=8", "e=50"}));
+
+    // A refused value stops the paste; the rows before keep theirs.
+    to.RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 0);
+    to.number.SetRange(0, 100);
+    QMimeData refused;
+    refused.setText(QStringLiteral("5\r\n500\r\n6"));
+    EXPECT_EQ(to.ColDataLoad(1, &refused), 1);
+    EXPECT_EQ(to.Names(), (QStringList {"a=5", "b=7", "c=3", "d=8", "e=50"}));
+    EXPECT_EQ(to.GetLastEditError(), QStringLiteral("Digitare un numero intero."));
+}

@@ -809,6 +809,15 @@ public:
     // Inserts the rows of the data before the row (the append row: at the end);
     // returns the number of rows inserted and kept.
     virtual int RowDataLoad(const QMimeData* data, int row);
+    // Copy and paste of one column: the selected rows (or every row but the
+    // append row), one cell a line in the text and one cell record a row in the
+    // grid stream; a paste overwrites the column in the existing rows, from the
+    // first (or over the selected rows), and never adds rows.
+    QMimeData* ColDataCreate(int column);
+    virtual int ColDataSave(int column);
+    virtual int ColHasData(int column, const QMimeData* data);
+    virtual int ColDataLoad(int column, const QMimeData* data);
+
     // Dragging rows: the selected rows leave as a row copy (moved rows are removed
     // when the grid allows it); dropped rows are inserted before the row under
     // the point, or at the end. A grid refuses its own rows dropped onto them.

@@ -311,3 +311,134 @@ int LattixCore::EventOnDrop(const QMimeData* data, QPoint point)
         MoveFocus(row, col, 1, 1, 0);
     return inserted > 0 ? 1 : 0;
 }
+
+// ---- Columns ------------------------------------------------------------------------------------
+
+namespace {
+// The rows of a column copy or paste: the selection, or every row but the append
+// row.
+std::vector<int> ColumnRows(const LattixCore& grid)
+{
+    std::vector<int> rows;
+    const bool selection = grid.RowIsSelected();
+    int last = grid.RowLast();
+    if (!selection && grid.RowHasAttrib(LattixCore::rowAppend))
+        --last;
+    for (int row = grid.RowFirst(); row <= last; ++row)
+        if (!selection || grid.RowIsSelected(row))
+            rows.push_back(row);
+    return rows;
+}
+} // namespace
+
+QMimeData* LattixCore::ColDataCreate(int column)
+{
+    if (ColIsNull(column))
+        return nullptr;
+    LattixClipboardArchive text;
+    LattixClipboardArchive stream;
+    bool first = true;
+    for (int row : ColumnRows(*this)) {
+        LattixData data(this, LattixData::typeClipboardWrite, row, column, nullptr);
+        void* record = nullptr;
+        const bool loaded = DataLoad(row, &record, 0);
+        data.SetRecord(record);
+        if (!first)
+            text.WriteChars(QStringLiteral("\r\n"));
+        first = false;
+        data.SetClipboard(&text, LattixData::clipText);
+        data.SetNull(0);
+        DataExchange(data);
+        data.SetClipboard(&stream, LattixData::clipBinary);
+        data.SetNull(0);
+        const qsizetype before = stream.GetData().size();
+        DataExchange(data);
+        if (stream.GetData().size() == before) {
+            stream.WriteInt32(LattixClipboardTag::String);
+            stream.WriteString(QString());
+        }
+        stream.WriteInt32(LattixClipboardTag::EndRow);
+        if (loaded)
+            DataSave(row, &record, 0, 1);
+    }
+    stream.WriteInt32(LattixClipboardTag::End);
+    auto* mime = new QMimeData;
+    mime->setText(DFromAnsi(text.GetData()));
+    mime->setData(ClipboardMime(), stream.GetData());
+    return mime;
+}
+
+int LattixCore::ColDataSave(int column)
+{
+    QMimeData* mime = nullptr;
+    try {
+        mime = ColDataCreate(column);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+        return 0;
+    }
+    if (!mime)
+        return 0;
+    QGuiApplication::clipboard()->setMimeData(mime);
+    return 1;
+}
+
+int LattixCore::ColHasData(int column, const QMimeData* data)
+{
+    if (!data)
+        data = QGuiApplication::clipboard()->mimeData();
+    return !ColIsNull(column) && data && (data->hasFormat(ClipboardMime()) || data->hasText());
+}
+
+int LattixCore::ColDataLoad(int column, const QMimeData* mime)
+{
+    if (!mime)
+        mime = QGuiApplication::clipboard()->mimeData();
+    if (!ColHasData(column, mime))
+        return 0;
+    if (m_bReadOnly || !RowHasAttrib(rowEdit))
+        return 1;
+    const bool binary = mime->hasFormat(ClipboardMime());
+    QByteArray bytes = binary ? mime->data(ClipboardMime()) : DToAnsi(mime->text());
+    if (!binary)
+        bytes.append('\0');
+    LattixClipboardArchive archive(bytes);
+    LattixData data(this, LattixData::typeClipboardRead, NoIndex, column, nullptr);
+    data.SetClipboard(&archive, binary ? LattixData::clipBinary : LattixData::clipText);
+    try {
+        data.ClipboardBeginRead();
+        for (int row : ColumnRows(*this)) {
+            if (data.ClipboardIsEof())
+                break;
+            data.SetRecord(nullptr);
+            data.SetRow(row);
+            void* record = data.GetRecord();
+            data.SetColumn(column);
+            data.SetNull(0);
+            if (RowCanUpdate(row) && OnEditCell(row, column))
+                DataExchange(data);
+            const int more = data.ClipboardNextRowRead();
+            data.SetRecord(nullptr);
+            if (!DataSave(row, &record, 0, 1)) {
+                RowSetModify(row, 0);
+                DataSave(row, &record, 0, 1);
+                break;
+            }
+            if (!more)
+                break;
+        }
+    } catch (const LattixData::Error& e) {
+        // The row being filled keeps its stored value.
+        EditError(e.GetErrorMessage());
+        if (!RowIsNull(data.GetRow())) {
+            RowSetModify(data.GetRow(), 0);
+            RowReload(data.GetRow(), true);
+        }
+    } catch (const DArchiveException&) {
+        // Data that ends early ends the paste.
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+    }
+    InvalidateAll();
+    return 1;
+}

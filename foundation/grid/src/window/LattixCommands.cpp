@@ -389,6 +389,12 @@ int LattixCore::OnColCanCommand(unsigned id, int col, LattixCmdState& state)
     case cmdColHide:
         state.enabled = valid && m_nColHidden < ColLast() - m_nColFixed;
         return 1;
+    case cmdCopy:
+        state.enabled = valid && ColHasAttrib(colCopy);
+        return 1;
+    case cmdPaste:
+        state.enabled = valid && ColHasAttrib(colCopy) && ColHasData(col, nullptr);
+        return 1;
     case cmdColRename:
     case cmdColViewData:
         state.enabled = valid;
@@ -460,6 +466,17 @@ int LattixCore::OnColCommand(unsigned id, int col)
     case cmdColRename:
         m_columns[col]->AskTitle();
         return 1;
+    case cmdCopy:
+        return ColDataSave(col);
+    case cmdPaste: {
+        if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+            return 0;
+        const int done = ColDataLoad(col, nullptr);
+        if (!RowIsNull(row))
+            MoveFocus(row, focusCol, 1, 1, 0);
+        ColRedraw(col, 0);
+        return done;
+    }
     case cmdColViewData:
         m_columns[col]->m_nState ^= LattixColumn::stateNoRowData;
         StateChange();
