@@ -859,6 +859,8 @@ public:
     int ColIsOrderAsc(int id) const { return ColGetOrder(id) > 0; }
     int ColIsOrderDesc(int id) const { return ColGetOrder(id) < 0; }
     void OrderReset();
+    // The "Ordinamenti" dialog over the grid's keys.
+    void OrderView();
     QString ColGetOrderName(int col, int direction, bool showAscending);
     static QString OrderInsertName();
     static QString OrderInsertOrderName(int direction, bool showAscending);

@@ -208,6 +208,9 @@ int LattixCore::OnRowCanCommand(unsigned id, int row, LattixCmdState& state)
         // Saving the shown order needs a recordset with an insertion order.
         state.enabled = false;
         return 1;
+    case cmdOrderView:
+        state.enabled = m_bDataRowUsed && OrderIsUsed();
+        return 1;
     default:
         return 0;
     }
@@ -323,6 +326,11 @@ int LattixCore::OnRowCommand(unsigned id, int row)
             return 0;
         OrderReset();
         Sort();
+        return 1;
+    case cmdOrderView:
+        if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+            return 0;
+        OrderView();
         return 1;
     default:
         return 0;
@@ -532,6 +540,7 @@ int LattixCore::OnHeadCanCommand(unsigned id, LattixCmdState& state)
     case cmdCollapseAll:
     case cmdOrderReset:
     case cmdOrderSaveInsert:
+    case cmdOrderView:
         return OnRowCanCommand(id, RowGetPosition(), state);
     default:
         return 0;
