@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -251,4 +253,55 @@ TEST(ColumnCopy, CopyAndPasteOneColumn)
     EXPECT_EQ(to.ColDataLoad(1, &refused), 1);
     EXPECT_EQ(to.Names(), (QStringList {"a=5", "b=7", "c=3", "d=8", "e=50"}));
     EXPECT_EQ(to.GetLastEditError(), QStringLiteral("Digitare un numero intero."));
+}
+
+namespace {
+
+// Chooses the item of the popup menu that is open next.
+void ChooseInMenu(const QString& text)
+{
+    QTimer::singleShot(0, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == text) {
+                ASSERT_TRUE(action->isEnabled()) << text.toStdString();
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "no item " << text.toStdString();
+        menu->close();
+    });
+}
+
+QPoint RowHead(LattixCore& grid, int row)
+{
+    const QRect cell = grid.CellGetPosition(row, 0, 0, 0);
+    return QPoint(grid.ColGetHeadSize() / 2, cell.center().y());
+}
+
+} // namespace
+
+TEST(RowCopyWidget, TwoRowsCopiedFromTheRowMenuAndPastedIntoAnotherGrid)
+{
+    ItemGrid from({{"uno", 1}, {"due", 2}, {"tre", 3}});
+    ItemGrid to({{"zero", 0}});
+    for (ItemGrid* grid : {&from, &to}) {
+        grid->resize(300, 200);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
+    }
+    // Select rows 2 and 3 by their heads, the second with Shift.
+    QTest::mouseClick(from.viewport(), Qt::LeftButton, {}, RowHead(from, 2));
+    QTest::mouseClick(from.viewport(), Qt::LeftButton, Qt::ShiftModifier, RowHead(from, 3));
+    ASSERT_TRUE(from.RowIsSelected(2));
+    ASSERT_TRUE(from.RowIsSelected(3));
+    ChooseInMenu(QStringLiteral("&Copia"));
+    QTest::mouseClick(from.viewport(), Qt::RightButton, {}, RowHead(from, 2));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("due\t2\r\ntre\t3"));
+
+    ChooseInMenu(QStringLiteral("&Incolla"));
+    QTest::mouseClick(to.viewport(), Qt::RightButton, {}, RowHead(to, 1));
+    EXPECT_EQ(to.Names(), (QStringList {"due=2", "tre=3", "zero=0"}));
 }
