@@ -305,3 +305,68 @@ TEST(RowCopyWidget, TwoRowsCopiedFromTheRowMenuAndPastedIntoAnotherGrid)
     QTest::mouseClick(to.viewport(), Qt::RightButton, {}, RowHead(to, 1));
     EXPECT_EQ(to.Names(), (QStringList {"due=2", "tre=3", "zero=0"}));
 }
+
+TEST(RowCopyXml, XmlFormCopiedAndPasted)
+{
+    ItemGrid from({{"uno & due", 1}, {"", 2, true}});
+    from.ColFromId(1)->SetXMLNodeName(QStringLiteral("nome"));
+    from.ColFromId(2)->SetXMLNodeName(QStringLiteral("numero"));
+    std::unique_ptr<QMimeData> mime(from.RowDataCreate(1, 2, 0));
+    const QString xml = QString::fromUtf8(mime->data(LattixCore::ClipboardXmlMime()));
+    EXPECT_TRUE(
+        xml.contains(QStringLiteral("<brontelxmlgrid><row><nome type=\"string\">uno &amp;amp; "
+                                    "due</nome><numero type=\"long\">1</numero></row>"
+                                    "<row><nome/><numero/></row></brontelxmlgrid>")))
+        << xml.toStdString();
+
+    // A grid with the same node names takes the XML form, in its own column order.
+    ItemGrid to({});
+    to.ColFromId(1)->SetXMLNodeName(QStringLiteral("nome"));
+    to.ColFromId(2)->SetXMLNodeName(QStringLiteral("numero"));
+    QMimeData only;
+    only.setData(LattixCore::ClipboardXmlMime(), mime->data(LattixCore::ClipboardXmlMime()));
+    EXPECT_EQ(to.RowDataLoad(&only, to.RowLast()), 2);
+    EXPECT_EQ(to.Names(), (QStringList {"uno & due=1", "=null"}));
+}
+
+TEST(RowCopyXml, PastedXmlIsOutsideInput)
+{
+    struct Case
+    {
+        const char* name;
+        const char* xml;
+        int inserted;
+        QStringList names;
+        bool error;
+    };
+    const Case cases[] = {
+        {"not XML", "<brontelxmlgrid><row>", 0, {}, true},
+        {"another root", "<other><row><nome type=\"string\">x</nome></row></other>", 0, {}, true},
+        {"unknown cells skipped",
+            "<brontelxmlgrid><row><altro>7</altro><numero "
+            "type=\"long\">4</numero></row></brontelxmlgrid>",
+            1, {"=4"}, false},
+        {"entities are not expanded",
+            "<!DOCTYPE brontelxmlgrid [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+            "<brontelxmlgrid><row><nome type=\"string\">&e;</nome></row></brontelxmlgrid>",
+            1, {"=null"}, false},
+        {"a number that is no number",
+            "<brontelxmlgrid><row><numero>abc</numero></row></brontelxmlgrid>", 1, {"=null"},
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemGrid grid({});
+        grid.ColFromId(1)->SetXMLNodeName(QStringLiteral("nome"));
+        grid.ColFromId(2)->SetXMLNodeName(QStringLiteral("numero"));
+        grid.EditError(QString());
+        QMimeData mime;
+        mime.setData(LattixCore::ClipboardXmlMime(), QByteArray(c.xml));
+        EXPECT_EQ(grid.RowDataLoad(&mime, grid.RowLast()), c.inserted);
+        EXPECT_EQ(grid.Names(), c.names);
+        EXPECT_EQ(!grid.GetLastEditError().isEmpty(), c.error);
+        if (c.error) {
+            EXPECT_EQ(grid.GetLastEditError(), QStringLiteral("Lattix: Errore nella lettura XML"));
+        }
+    }
+}

@@ -799,6 +799,11 @@ public:
     // Pasted data is outside input: the readers check every length against what is
     // there, and a paste that breaks off removes the row it was filling.
     static QString ClipboardMime();
+    // The XML form ("brontelxmlgrid" with one "row" element a row and one element
+    // a cell of every column that has an XML node name), when the grid has such
+    // columns; pasted XML is parsed by the foundation's guarded reader.
+    static QString ClipboardXmlMime();
+    bool ColHasXMLNodeNames() const;
     // The data of rows first to last, or of the selected rows when either is not
     // a row; withHeadings puts the column titles first in the text.
     QMimeData* RowDataCreate(int first, int last, int withHeadings);
@@ -912,6 +917,7 @@ protected:
     int SortLoadCache(int row, SortCache* cache);
     int RowMoveBase(int row, int& column);
     void RowMovePlace(int row, LattixDataRow* data, int target);
+    int RowDataLoadXML(const QByteArray& bytes, int row);
     void ThumbTooltip(const QString& text, QPoint at);
     void SortRebuildIndex(
         int row, LattixDataRow* parent, const std::vector<LattixDataRow*>& topLevel);

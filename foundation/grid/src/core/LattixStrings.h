@@ -30,6 +30,7 @@ enum : unsigned {
     OrderSaveInsertAsk = 15010,
     SortTitle = 15011,
     SortLoading = 15012,
+    XmlReadError = 15002,
     Descending = 15013,
     Ascending = 15014,
     InsertOrder = 15015,

@@ -10,6 +10,9 @@
 
 #include <kernix/DCodePage.h>
 #include <kernix/DException.h>
+#include <kernix/DXMLDocument.h>
+
+#include "core/LattixStrings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,6 +23,19 @@
 QString LattixCore::ClipboardMime()
 {
     return QStringLiteral("application/x-lattixclipboard");
+}
+
+QString LattixCore::ClipboardXmlMime()
+{
+    return QStringLiteral("application/x-lattixxmlclipboard");
+}
+
+bool LattixCore::ColHasXMLNodeNames() const
+{
+    for (const LattixColumn* column : m_columns)
+        if (!column->GetXMLNodeName().isEmpty())
+            return true;
+    return false;
 }
 
 void LattixCore::OnRowDataSaveHead(LattixClipboardArchive& text)
@@ -84,6 +100,13 @@ QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
     }
     LattixClipboardArchive text;
     LattixClipboardArchive stream;
+    const bool xml = ColHasXMLNodeNames();
+    DXMLDocumentPtr document;
+    DXMLNodePtr root;
+    if (xml) {
+        document = DXMLCreate();
+        root = DXMLCreate(document, "brontelxmlgrid");
+    }
     bool line = false;
     if (withHeadings) {
         OnRowDataSaveHead(text);
@@ -96,11 +119,37 @@ QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
             text.WriteChars(QStringLiteral("\r\n"));
         line = true;
         OnRowDataSave(row, text, stream);
+        if (xml) {
+            const DXMLNodePtr element = DXMLCreate(root, "row");
+            LattixData data(this, LattixData::typeClipboardWrite, row, NoIndex, nullptr);
+            void* record = nullptr;
+            const bool loaded = DataLoad(row, &record, 0);
+            data.SetRecord(record);
+            data.SetClipboard(nullptr, LattixData::clipXML);
+            for (int col = 0; col < ColCount(); ++col) {
+                const QString name = m_columns[col]->GetXMLNodeName();
+                if (name.isEmpty())
+                    continue;
+                const DXMLNodePtr cell = DXMLCreate(element, name.toUtf8().constData());
+                data.SetClipboardCell(&cell);
+                data.SetColumn(col);
+                data.SetNull(0);
+                DataExchange(data);
+                data.SetClipboardCell(nullptr);
+            }
+            if (loaded)
+                DataSave(row, &record, 0, 1);
+        }
     }
     stream.WriteInt32(LattixClipboardTag::End);
     auto* mime = new QMimeData;
     mime->setText(DFromAnsi(text.GetData()));
     mime->setData(ClipboardMime(), stream.GetData());
+    if (xml) {
+        QString xmlText;
+        DXMLSave(document, xmlText);
+        mime->setData(ClipboardXmlMime(), xmlText.toUtf8());
+    }
     return mime;
 }
 
@@ -143,6 +192,8 @@ int LattixCore::RowDataLoad(const QMimeData* mime, int row)
 {
     if (!mime || m_bReadOnly)
         return 0;
+    if (mime->hasFormat(ClipboardXmlMime()) && ColHasXMLNodeNames())
+        return RowDataLoadXML(mime->data(ClipboardXmlMime()), row);
     const bool binary = mime->hasFormat(ClipboardMime());
     if (!binary && !mime->hasText())
         return 0;
@@ -441,4 +492,88 @@ int LattixCore::ColDataLoad(int column, const QMimeData* mime)
     }
     InvalidateAll();
     return 1;
+}
+
+// ---- The XML form
+// ---------------------------------------------------------------------------------
+
+int LattixCore::RowDataLoadXML(const QByteArray& bytes, int row)
+{
+    DXMLDocumentPtr document;
+    try {
+        document = DXMLOpenText(QString::fromUtf8(bytes));
+    } catch (const DException&) {
+        document = DXMLDocumentPtr();
+    }
+    const DXMLNodePtr root
+        = document ? DXMLSelectSingle(document, "/brontelxmlgrid") : DXMLNodePtr();
+    if (!root) {
+        EditError(LattixLoadString(LattixString::XmlReadError));
+        return 0;
+    }
+    const bool canFill = RowHasAttrib(rowEdit);
+    int inserted = 0;
+    int pending = NoIndex;
+    int lastBefore = m_nRowLast;
+    void* record = nullptr;
+    LattixData data(this, LattixData::typeClipboardRead, NoIndex, NoIndex, nullptr);
+    data.SetClipboard(nullptr, LattixData::clipXML);
+    try {
+        for (const DXMLNodePtr& element : DXMLSelect(root, "row")) {
+            const int how = !RowIsNull(row) && RowGetState(row, stateAppend) ? 0x02 : 0x04;
+            lastBefore = m_nRowLast;
+            if (RowAdd(row, 1, how) != 1)
+                continue;
+            data.SetRecord(nullptr);
+            data.SetRow(row);
+            record = data.GetRecord();
+            pending = row;
+            for (DXMLNodePtr cell = element.GetFirstChild(); cell; cell = cell.GetNextSibling()) {
+                if (cell.GetNodeType() != DXMLNodePtr::typeElement)
+                    continue;
+                // A cell whose name no column has is skipped.
+                const QString name = cell.GetNodeName();
+                int col = 0;
+                while (col < ColCount() && m_columns[col]->GetXMLNodeName() != name)
+                    ++col;
+                if (col >= ColCount())
+                    continue;
+                data.SetColumn(col);
+                data.SetNull(0);
+                data.SetClipboardCell(&cell);
+                if (canFill && RowCanUpdate(row) && OnEditCell(row, col))
+                    DataExchange(data);
+                data.SetClipboardCell(nullptr);
+            }
+            RowSetModify(row, 1);
+            data.SetRecord(nullptr);
+            if (!DataSave(row, &record, 0, 1))
+                break;
+            pending = NoIndex;
+            ++inserted;
+            ++row;
+        }
+    } catch (const LattixData::Error& e) {
+        EditError(e.GetErrorMessage());
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+    }
+    data.SetClipboardCell(nullptr);
+    data.SetRecord(nullptr);
+    if (!RowIsNull(pending)) {
+        RowSetModify(pending, 0);
+        DataSave(pending, &record, 0, 1);
+        const int extra = std::min(m_nRowLast - lastBefore, m_nRowLast - pending + 1);
+        for (int i = 0; i < extra; ++i) {
+            LattixDataRow* dataRow = m_bDataRowUsed ? DataRowGet(pending) : nullptr;
+            if (m_bDataRowUsed && pending - 1 < static_cast<int>(m_dataRowIndex.size()))
+                m_dataRowIndex.erase(m_dataRowIndex.begin() + (pending - 1));
+            RowRemoveInternal(pending, 1, 1);
+            if (dataRow && !dataRow->m_pFirstChild) {
+                DataRowRemoveLink(dataRow);
+                DataRowFree(dataRow);
+            }
+        }
+    }
+    return inserted;
 }
