@@ -22,7 +22,11 @@
 
 #include <cstdint>
 
+class CDate;
+class DXMLNodePtr;
+class DVariant;
 class LattixCore;
+class LattixRowDataView;
 class LattixEdit;
 class LattixClipboardArchive;
 class QPainter;
@@ -145,7 +149,16 @@ public:
     QRect* GetTooltipTextRect() const { return reinterpret_cast<QRect*>(m_arg[2]); }
 
     // Clipboard (kinds 4 and 5): the archive and the form; the cell operations
-    // are in LattixClipboard.cpp.
+    // are in LattixClipboard.cpp. The XML form works on the cell element the
+    // engine points the request at (null: no cell).
+    void SetClipboardCell(const DXMLNodePtr* cell)
+    {
+        m_arg[4] = reinterpret_cast<std::intptr_t>(cell);
+    }
+    const DXMLNodePtr* GetClipboardCell() const
+    {
+        return reinterpret_cast<const DXMLNodePtr*>(m_arg[4]);
+    }
     void SetClipboard(LattixClipboardArchive* archive, int type);
     LattixClipboardArchive* GetClipboardArchive() const;
     int GetClipboardType() const { return static_cast<int>(m_arg[1]); }
@@ -158,6 +171,7 @@ public:
     void ClipboardWrite(double value, const QString& format);
     void ClipboardWrite(const QString* text);
     void ClipboardWrite(const QString& text) { ClipboardWrite(&text); }
+    void ClipboardWrite(const CDate& date, const QString& format);
 
     void ClipboardBeginRead();
     int ClipboardIsEof() const;
@@ -169,9 +183,34 @@ public:
     int ClipboardRead(unsigned long& value);
     int ClipboardRead(double& value, QString& format);
     int ClipboardRead(QString& text);
+    // A date whatever the cell holds that reads as one; text that does not parse
+    // gives a null date. formatLength: 0 keeps the format, below 0 takes the
+    // cell's whole, n its first n characters.
+    int ClipboardRead(CDate& date, QString& format, int formatLength = 0);
 
-    // Sort key (kind 16).
+    // Row data view (kind 14): each column adds its title and value to the pane.
+    void SetRowDataView(LattixRowDataView* pane)
+    {
+        m_arg[0] = reinterpret_cast<std::intptr_t>(pane);
+    }
+    LattixRowDataView* GetRowDataView() const
+    {
+        return m_type == typeViewRowData ? reinterpret_cast<LattixRowDataView*>(m_arg[0]) : nullptr;
+    }
+    void ViewRowDataAddHead();
+    void ViewRowDataAdd(const QString& text);
+    void ViewRowDataAddNewParagraph();
+
+    // Sort key (kind 16): the cell's value as the sort compares it.
+    void SetOrderValue(const DVariant& value);
     void SetOrderValue(const QVariant& value);
+    void SetOrderValue(long value);
+    void SetOrderValue(double value);
+    void SetOrderValue(const QString& value);
+    void SetOrderValue(bool value);
+    void SetOrderValue(const CDate& value);
+    DVariant* GetOrderTarget() const { return reinterpret_cast<DVariant*>(m_arg[0]); }
+    void SetOrderTarget(DVariant* target) { m_arg[0] = reinterpret_cast<std::intptr_t>(target); }
 
     // Raw argument words, for engine code and the answerers of later kinds.
     std::intptr_t GetArg(int word) const { return m_arg[word - 7]; }

@@ -10,7 +10,10 @@
 #include <lattix/LattixData.h>
 
 #include <kernix/DCodePage.h>
+#include <kernix/DDate.h>
 #include <kernix/DException.h>
+#include <kernix/DXMLDocument.h>
+#include <kernix/DXMLValue.h>
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -181,6 +184,31 @@ void LattixData::ClipboardWriteType(long tag)
         GetClipboardArchive()->WriteInt32(static_cast<std::int32_t>(tag));
 }
 
+namespace {
+// The XML form of a cell: its element gets the type and the value; a null cell
+// stays an empty element without attributes.
+void XmlCell(
+    const LattixData& data, long tag, const QString& value, const QString& format = QString())
+{
+    const DXMLNodePtr* cell = data.GetClipboardCell();
+    if (!cell || !*cell || data.IsNull())
+        return;
+    DXMLSetAttrib(*cell, "type", LattixClipboardTypeName(tag));
+    if (!format.isEmpty())
+        DXMLSetAttrib(*cell, "format", format);
+    DXMLSetValue(*cell, value);
+}
+
+QString XmlText(const LattixData& data)
+{
+    QString text;
+    const DXMLNodePtr* cell = data.GetClipboardCell();
+    if (cell && *cell)
+        DXMLGetValue(*cell, text);
+    return text;
+}
+} // namespace
+
 void LattixData::ClipboardWrite(long value)
 {
     LattixClipboardArchive* ar = GetClipboardArchive();
@@ -194,6 +222,9 @@ void LattixData::ClipboardWrite(long value)
         ar->WriteInt32(IsNull() ? 1 : 0);
         if (!IsNull())
             ar->WriteInt32(static_cast<std::int32_t>(value));
+        break;
+    case clipXML:
+        XmlCell(*this, LattixClipboardTag::Long, QString::number(value));
         break;
     default:
         break;
@@ -213,6 +244,9 @@ void LattixData::ClipboardWrite(unsigned long value)
         ar->WriteInt32(IsNull() ? 1 : 0);
         if (!IsNull())
             ar->WriteUInt32(static_cast<std::uint32_t>(value));
+        break;
+    case clipXML:
+        XmlCell(*this, LattixClipboardTag::ULong, QString::number(value));
         break;
     default:
         break;
@@ -234,6 +268,9 @@ void LattixData::ClipboardWrite(double value, const QString& format)
             ar->WriteDouble(value);
         ar->WriteString(format);
         break;
+    case clipXML:
+        XmlCell(*this, LattixClipboardTag::Double, QString::number(value, 'G', 15), format);
+        break;
     default:
         break;
     }
@@ -250,6 +287,10 @@ void LattixData::ClipboardWrite(const QString* text)
     case clipBinary:
         ar->WriteInt32(LattixClipboardTag::String);
         ar->WriteString(text ? *text : QString());
+        break;
+    case clipXML:
+        if (text && !text->isEmpty())
+            XmlCell(*this, LattixClipboardTag::String, *text);
         break;
     default:
         break;
@@ -415,6 +456,12 @@ int LattixData::ClipboardRead(QString& text)
 {
     LattixClipboardArchive* ar = GetClipboardArchive();
     text.clear();
+    if (GetClipboardType() == clipXML) {
+        text = XmlText(*this);
+        SetArg(10, 1);
+        SetNull(text.isEmpty());
+        return 1;
+    }
     if (GetClipboardType() == clipText) {
         text = ReadTextCell(*this, ar);
     } else {
@@ -498,6 +545,21 @@ int LattixData::ClipboardRead(double& value, QString& format)
 {
     LattixClipboardArchive* ar = GetClipboardArchive();
     value = 0;
+    if (GetClipboardType() == clipXML) {
+        // The XML form writes numbers with the decimal point.
+        bool ok = false;
+        const QString text = XmlText(*this).trimmed();
+        value = text.toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            value = 0;
+        const DXMLNodePtr* cell = GetClipboardCell();
+        QString cellFormat;
+        if (cell && *cell && DXMLGetAttrib(*cell, "format", cellFormat))
+            format = cellFormat;
+        SetArg(10, 1);
+        SetNull(!ok || text.isEmpty());
+        return 1;
+    }
     if (GetClipboardType() == clipBinary) {
         switch (GetArg(9)) {
         case LattixClipboardTag::Double: {
@@ -539,5 +601,112 @@ int LattixData::ClipboardRead(double& value, QString& format)
     } else {
         SetNull(0);
     }
+    return 1;
+}
+
+// ---- Dates
+// ---------------------------------------------------------------------------------------- The
+// binary cell: tag 6, the null flag, when not null the day number and its status (the stored form
+// of a date), then the date format.
+
+void LattixData::ClipboardWrite(const CDate& date, const QString& format)
+{
+    LattixClipboardArchive* ar = GetClipboardArchive();
+    const bool null = IsNull() || date.IsNull();
+    switch (GetClipboardType()) {
+    case clipText:
+        if (!null) {
+            QString text;
+            DDateEdit(date, format, text);
+            ar->WriteChars(text);
+        }
+        break;
+    case clipBinary:
+        ar->WriteInt32(LattixClipboardTag::Date);
+        ar->WriteInt32(null ? 1 : 0);
+        if (!null) {
+            ar->WriteDouble(date.m_dt);
+            ar->WriteInt32(static_cast<std::int32_t>(date.GetStatus()));
+        }
+        ar->WriteString(format);
+        break;
+    case clipXML:
+        if (!null)
+            XmlCell(*this, LattixClipboardTag::Date, QString::number(date.m_dt, 'G', 15), format);
+        break;
+    default:
+        break;
+    }
+}
+
+int LattixData::ClipboardRead(CDate& date, QString& format, int formatLength)
+{
+    LattixClipboardArchive* ar = GetClipboardArchive();
+    date = CDate();
+    auto takeFormat = [&](const QString& read) {
+        if (formatLength < 0)
+            format = read;
+        else if (formatLength > 0)
+            format = read.left(formatLength);
+    };
+    if (GetClipboardType() == clipXML) {
+        // The day number written by the XML form; anything else is no date.
+        const DXMLNodePtr* cell = GetClipboardCell();
+        QString type;
+        if (cell && *cell)
+            DXMLGetAttrib(*cell, "type", type);
+        bool ok = false;
+        const double day = XmlText(*this).trimmed().toDouble(&ok);
+        if (ok && std::isfinite(day) && type == LattixClipboardTypeName(LattixClipboardTag::Date)) {
+            CDate read(day, CDate::valid);
+            if (read.IsValid())
+                date = read;
+        }
+        QString cellFormat;
+        if (cell && *cell && DXMLGetAttrib(*cell, "format", cellFormat))
+            takeFormat(cellFormat);
+        SetArg(10, 1);
+        SetNull(date.IsNull());
+        return 1;
+    }
+    if (GetClipboardType() == clipBinary) {
+        switch (GetArg(9)) {
+        case LattixClipboardTag::Date: {
+            const bool null = ar->ReadInt32() != 0;
+            if (!null) {
+                const double day = ar->ReadDouble();
+                const std::int32_t status = ar->ReadInt32();
+                // Outside data: only a finite day with a valid status is a date.
+                if (std::isfinite(day) && status == CDate::valid)
+                    date = CDate(day, CDate::valid);
+            }
+            takeFormat(ar->ReadString());
+            SetArg(10, 1);
+            SetNull(date.IsNull());
+            return 1;
+        }
+        case LattixClipboardTag::String:
+        case LattixClipboardTag::Rtf:
+            break;
+        case LattixClipboardTag::Long:
+        case LattixClipboardTag::ULong:
+        case LattixClipboardTag::Double:
+            ClipboardSkipCell();
+            SetArg(10, 1);
+            SetNull(1);
+            return 1;
+        default:
+            SetNull(1);
+            return 0;
+        }
+    }
+    QString text;
+    if (!ClipboardRead(text))
+        return 0;
+    text = text.trimmed();
+    CDate read;
+    if (!text.isEmpty() && DDateEdit(text, format.isEmpty() ? DDateShort() : format, read))
+        date = read;
+    SetNull(date.IsNull());
     return 1;
 }

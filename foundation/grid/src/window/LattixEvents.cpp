@@ -10,8 +10,11 @@
 #include <lattix/LattixMouseTrack.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
 #include <QWidget>
 
 #include "core/LattixStrings.h"
@@ -162,6 +165,21 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         SetWindowFocus();
     const QRect position = m_rectPosition;
     switch (hit.zone) {
+    case zoneTreeButton: {
+        // The button of a row with children turns it; then the focus goes to
+        // the cell in every case.
+        const unsigned attrib = OnTreeGetAttrib(hit.row);
+        const int x = point.x() - ColGetStart(hit.column);
+        if (attrib != 0xFFFFFFFF && (attrib & 0x200) && x >= TreePosition(0, attrib)
+            && MoveFocus(NoIndex, NoIndex, 1, 1, 0)) {
+            if (!(attrib & 0x100) && RowCanExpand(hit.row))
+                RowExpand(hit.row, 1);
+            else if ((attrib & 0x100) && RowCanCollapse(hit.row))
+                RowCollapse(hit.row, 1);
+        }
+        MoveFocus(hit.row, hit.column, 1, 1, 1);
+        break;
+    }
     case zoneCell: {
         auto* track = new LattixOnCell(this, hit.row, hit.column);
         SetMouseTrack(track);
@@ -178,6 +196,12 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         const bool append = RowHasAttrib(rowAppend);
         if (row < m_nRowFirst || row > m_nRowLast || (append && row == m_nRowLast))
             break;
+        // A press on a selected row drags the selection once the pointer moves.
+        if (RowHasAttrib(rowDragDrop) && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))
+            && RowIsSelected(row)) {
+            SetMouseTrack(new LattixDragRows(this, row, point));
+            break;
+        }
         SetMouseTrack(new LattixSelectRow(this, row, mods, point));
         break;
     }
@@ -202,6 +226,11 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         break;
     case zoneColButton:
         OnColButtonHeadPress(hit.column);
+        break;
+    case zoneColHeadPassive:
+        if (MoveFocus(NoIndex, NoIndex, 1, 1, 0) && ColHasAttrib(colMove)
+            && hit.column >= m_nColFixed)
+            SetMouseTrack(new LattixMoveCol(this, hit.column));
         break;
     case zoneHead:
         if (HeadHasButton()) {
@@ -249,9 +278,26 @@ void LattixCore::EventOnRButtonDown(Qt::KeyboardModifiers mods, QPoint point)
     HitTest(point, hit);
     if (!m_bWndFocus)
         SetWindowFocus();
-    if (hit.zone == zoneCell)
+    switch (hit.zone) {
+    case zoneCell:
         MoveFocus(hit.row, hit.column, 1, 1, 1);
-    // The row, column and head menus come with the grid's context menus.
+        break;
+    case zoneRowHead:
+    case zoneRowBorder:
+    case zoneRowHeadPassive:
+        RowTrackMenu(point, hit.row);
+        break;
+    case zoneColHead:
+    case zoneColBorder:
+    case zoneColHeadPassive:
+        ColTrackMenu(point, hit.column);
+        break;
+    case zoneHead:
+        HeadTrackMenu(point);
+        break;
+    default:
+        break;
+    }
 }
 
 void LattixCore::EventOnRButtonUp(Qt::KeyboardModifiers mods, QPoint point)
@@ -358,9 +404,22 @@ void LattixCore::EventOnVScroll(int code, int position)
             row = m_nRowLast;
         break;
     case SB_THUMBPOSITION:
+        row = position;
+        ThumbTooltip(QString(), QPoint());
+        break;
     case SB_THUMBTRACK:
         row = position;
+        if (m_pWnd && !RowIsNull(row)) {
+            // Beside the bar, at the pointer's height.
+            const QPoint at(m_pWnd->mapToGlobal(QPoint(m_rectPosition.right() + 1, 0)).x() - 60
+                    - m_pWnd->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                QCursor::pos().y());
+            ThumbTooltip(RowPaintWindowThumb(row), at);
+        }
         break;
+    case SB_ENDSCROLL:
+        ThumbTooltip(QString(), QPoint());
+        return;
     case SB_TOP:
         row = m_nRowFirst;
         break;
@@ -405,7 +464,18 @@ void LattixCore::EventOnHScroll(int code, int position)
         col = m_nColFixed > 0 ? ColNext(m_nColFixed - 1) : ColFirst();
         for (int i = m_nColFixed + 1; i <= position && !ColIsNull(col); ++i)
             col = ColNext(col);
+        if (code == SB_THUMBPOSITION || !m_pWnd || ColIsNull(col)) {
+            ThumbTooltip(QString(), QPoint());
+        } else {
+            const QPoint at(QCursor::pos().x(),
+                m_pWnd->mapToGlobal(QPoint(0, m_rectPosition.bottom() + 1)).y()
+                    - 2 * m_pWnd->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+            ThumbTooltip(ColPaintWindowThumb(col), at);
+        }
         break;
+    case SB_ENDSCROLL:
+        ThumbTooltip(QString(), QPoint());
+        return;
     case SB_TOP:
         col = ColFirst();
         break;
@@ -459,6 +529,10 @@ int LattixCore::EventOnCreate()
 {
     if (m_strRowType.isEmpty())
         m_strRowType = LattixLoadString(LattixString::RecordType);
+    // A grid with an autosave key takes its saved layout now; one without keeps
+    // the layout its module gave it.
+    if (!(m_nStateBits & 1) && (m_nStateBits & 8))
+        StateLoad(m_strAutosaveKey, m_nAutosaveVersion);
     m_nRowAttrib &= m_nRowDefaultAttrib;
     m_nColAttrib &= m_nColDefaultAttrib | colRtfSeparate;
     OnLoad();
@@ -469,6 +543,7 @@ int LattixCore::EventOnCreate()
 void LattixCore::EventOnDestroy()
 {
     Rollover(nullptr);
+    StateSave();
     m_nStateBits = 2;
     CancelMouseTrack();
     if (m_pEdit) {
@@ -603,37 +678,6 @@ int LattixCore::EventOnCommand(unsigned id)
     }
 }
 
-int LattixCore::OnRowCommand(unsigned id, int row)
-{
-    const int col = ColIsNull(ColGetPosition()) ? ColFirst() : ColGetPosition();
-    switch (id) {
-    case cmdFirstRow:
-        MoveFocus(m_nRowFirst, col, 1, 1, 0);
-        return 1;
-    case cmdLastRow:
-        MoveFocus(m_nRowLast, col, 1, 1, 0);
-        return 1;
-    case cmdNewRow:
-        if (RowHasAttrib(rowAppend))
-            MoveFocus(m_nRowLast, col, 1, 1, 0);
-        return 1;
-    case cmdDeleteRow:
-        RowDeleteCommand();
-        return 1;
-    case cmdUndoRow:
-        RowRestoreFocus();
-        return 1;
-    case cmdInsertRow:
-        if (!RowIsNull(row) && MoveFocus(NoIndex, NoIndex, 1, 1, 0) && RowCanAdd(row, 4)) {
-            RowAdd(row, 1, m_bDataRowUsed ? 4 : 0);
-            MoveFocus(row, col, 1, 1, 0);
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 bool LattixCore::EventOnToolTip(QPoint point, QString& text, QRect& rect)
 {
     HitTest_t hit;
@@ -677,4 +721,27 @@ bool LattixCore::EventOnToolTip(QPoint point, QString& text, QRect& rect)
     while (!text.isEmpty() && QStringLiteral(" \t\r\n").contains(text.back()))
         text.chop(1);
     return !text.isEmpty();
+}
+
+// ---- The scroll-thumb tooltip
+// ---------------------------------------------------------------------
+
+QString LattixCore::RowPaintWindowThumb(int row)
+{
+    return m_strRowType.isEmpty() ? QString::number(row)
+                                  : m_strRowType + QLatin1Char(' ') + QString::number(row);
+}
+
+QString LattixCore::ColPaintWindowThumb(int col)
+{
+    return ColIsNull(col) ? QString() : m_columns[col]->GetTitleName();
+}
+
+void LattixCore::ThumbTooltip(const QString& text, QPoint at)
+{
+    m_strThumbTip = text;
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else if (m_pWnd)
+        QToolTip::showText(at, text, m_pWnd);
 }
