@@ -236,6 +236,48 @@ QTextTable* tableBefore(const QTextBlock& block)
     return nullptr;
 }
 
+void setBlockAlignment(const QTextBlock& block, int justify)
+{
+    QTextCursor cursor(block);
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setAlignment(alignmentOf(justify));
+    cursor.setBlockFormat(format);
+}
+
+// Hands change the block of each paragraph from first to last; table rows are
+// passed over.
+template <class Change>
+void forEachParagraph(const QTextDocument& document, int first, int last, Change change)
+{
+    const std::vector<ScribaItem> items = ScribaItems(document);
+    for (int i = std::max(0, first); i < int(items.size()) && i <= last; ++i) {
+        if (!items[size_t(i)].IsRow())
+            change(items[size_t(i)].block);
+    }
+}
+
+// The character format that sets the styles in mask as style has them.
+QTextCharFormat styleFormat(int mask, int style)
+{
+    QTextCharFormat f;
+    if (mask & ScribaAttrib::Bold)
+        f.setFontWeight(style & ScribaAttrib::Bold ? QFont::Bold : QFont::Normal);
+    if (mask & ScribaAttrib::Italic)
+        f.setFontItalic(style & ScribaAttrib::Italic);
+    if (mask & ScribaAttrib::Underline)
+        f.setFontUnderline(style & ScribaAttrib::Underline);
+    if (mask & ScribaAttrib::StrikeOut)
+        f.setFontStrikeOut(style & ScribaAttrib::StrikeOut);
+    return f;
+}
+
+void mergeIntoWholeDocument(QTextDocument& document, const QTextCharFormat& format)
+{
+    QTextCursor cursor(&document);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(format);
+}
+
 } // namespace
 
 QString ScribaItemText(const ScribaItem& item)
@@ -504,10 +546,7 @@ void ScribaParagraph::SetJustify(int justify)
     QTextBlock block;
     if (!blockOf(m_pDocument, m_nIndex, block))
         return;
-    QTextCursor cursor(block);
-    QTextBlockFormat format = cursor.blockFormat();
-    format.setAlignment(alignmentOf(justify));
-    cursor.setBlockFormat(format);
+    setBlockAlignment(block, justify);
 }
 
 void ScribaParagraph::merge(const QTextCharFormat& format, bool automaticColor)
@@ -589,16 +628,7 @@ void ScribaParagraph::SetFontForeColor(int color)
 
 void ScribaParagraph::SetFontStyle(int mask, int style)
 {
-    QTextCharFormat f;
-    if (mask & ScribaAttrib::Bold)
-        f.setFontWeight(style & ScribaAttrib::Bold ? QFont::Bold : QFont::Normal);
-    if (mask & ScribaAttrib::Italic)
-        f.setFontItalic(style & ScribaAttrib::Italic);
-    if (mask & ScribaAttrib::Underline)
-        f.setFontUnderline(style & ScribaAttrib::Underline);
-    if (mask & ScribaAttrib::StrikeOut)
-        f.setFontStrikeOut(style & ScribaAttrib::StrikeOut);
-    merge(f);
+    merge(styleFormat(mask, style));
 }
 
 // --- ScribaListParagraph -------------------------------------------------------
@@ -701,57 +731,32 @@ int ScribaListParagraph::Find(const QString& text, int matchCase) const
 void ScribaListParagraph::SetParagraphJustify(int justify)
 {
     QTextDocument& document = m_pDocument->GetTextDocument();
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
-        QTextCursor cursor(b);
-        QTextBlockFormat format = cursor.blockFormat();
-        format.setAlignment(alignmentOf(justify));
-        cursor.setBlockFormat(format);
-    }
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        setBlockAlignment(b, justify);
 }
 
 void ScribaListParagraph::SetParagraphJustify(int justify, int first, int last)
 {
-    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
-    for (int i = std::max(0, first); i < int(items.size()) && i <= last; ++i) {
-        if (items[size_t(i)].IsRow())
-            continue;
-        QTextCursor cursor(items[size_t(i)].block);
-        QTextBlockFormat format = cursor.blockFormat();
-        format.setAlignment(alignmentOf(justify));
-        cursor.setBlockFormat(format);
-    }
+    forEachParagraph(m_pDocument->GetTextDocument(), first, last,
+        [justify](const QTextBlock& block) { setBlockAlignment(block, justify); });
 }
 
 void ScribaListParagraph::AddParagraphIndent(int first, int leftTwips, int firstLineTwips, int last)
 {
-    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
-    for (int i = std::max(0, first); i < int(items.size()) && i <= last; ++i) {
-        if (items[size_t(i)].IsRow())
-            continue;
-        QTextCursor cursor(items[size_t(i)].block);
+    forEachParagraph(m_pDocument->GetTextDocument(), first, last, [&](const QTextBlock& block) {
+        QTextCursor cursor(block);
         QTextBlockFormat format = cursor.blockFormat();
         format.setLeftMargin(format.leftMargin() + leftTwips / kScribaTwipsPerUnit);
         format.setTextIndent(format.textIndent() + firstLineTwips / kScribaTwipsPerUnit);
         cursor.setBlockFormat(format);
-    }
+    });
 }
 
 void ScribaListParagraph::SetAttrib(int attrib, int mask)
 {
-    QTextCharFormat f;
-    if (mask & ScribaAttrib::Bold)
-        f.setFontWeight(attrib & ScribaAttrib::Bold ? QFont::Bold : QFont::Normal);
-    if (mask & ScribaAttrib::Italic)
-        f.setFontItalic(attrib & ScribaAttrib::Italic);
-    if (mask & ScribaAttrib::Underline)
-        f.setFontUnderline(attrib & ScribaAttrib::Underline);
-    if (mask & ScribaAttrib::StrikeOut)
-        f.setFontStrikeOut(attrib & ScribaAttrib::StrikeOut);
-    if (!f.properties().isEmpty()) {
-        QTextCursor cursor(&m_pDocument->GetTextDocument());
-        cursor.select(QTextCursor::Document);
-        cursor.mergeCharFormat(f);
-    }
+    const QTextCharFormat f = styleFormat(mask, attrib);
+    if (!f.properties().isEmpty())
+        mergeIntoWholeDocument(m_pDocument->GetTextDocument(), f);
 }
 
 void ScribaListParagraph::RemoveAllLine()
@@ -764,11 +769,9 @@ void ScribaListParagraph::SetFontSize(int points)
 {
     if (points <= 0)
         return;
-    QTextCursor cursor(&m_pDocument->GetTextDocument());
-    cursor.select(QTextCursor::Document);
     QTextCharFormat format;
     format.setFontPointSize(points);
-    cursor.mergeCharFormat(format);
+    mergeIntoWholeDocument(m_pDocument->GetTextDocument(), format);
 }
 
 // --- ScribaDocument ----------------------------------------------------------------
