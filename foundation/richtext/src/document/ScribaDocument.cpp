@@ -59,27 +59,6 @@ struct ScribaDocument::Pending
     bool claimed = false; // the paragraph after the rows was handed out
 };
 
-std::vector<ScribaItem> ScribaItems(const QTextDocument& document)
-{
-    std::vector<ScribaItem> items;
-    const QTextFrame* root = document.rootFrame();
-    for (auto it = root->begin(); !it.atEnd(); ++it) {
-        if (QTextFrame* frame = it.currentFrame()) {
-            if (auto* table = qobject_cast<QTextTable*>(frame))
-                for (int r = 0; r < table->rows(); ++r)
-                    items.push_back(ScribaItem {QTextBlock(), table, r});
-            continue;
-        }
-        const QTextBlock block = it.currentBlock();
-        auto next = it;
-        ++next;
-        if (block.length() <= 1 && !next.atEnd() && next.currentFrame())
-            continue;
-        items.push_back(ScribaItem {block, nullptr, 0});
-    }
-    return items;
-}
-
 namespace {
 
 // Walks the body: blocks (less the one before each table) and tables, stopping
@@ -106,6 +85,20 @@ template <class Visit> void walkBody(const QTextDocument& document, Visit visit)
 }
 
 } // namespace
+
+std::vector<ScribaItem> ScribaItems(const QTextDocument& document)
+{
+    std::vector<ScribaItem> items;
+    walkBody(document, [&items](const QTextBlock& block, QTextTable* table) {
+        if (!table)
+            items.push_back(ScribaItem {block, nullptr, 0});
+        else
+            for (int r = 0; r < table->rows(); ++r)
+                items.push_back(ScribaItem {QTextBlock(), table, r});
+        return true;
+    });
+    return items;
+}
 
 bool ScribaItemAt(const QTextDocument& document, int index, ScribaItem& item)
 {
