@@ -273,6 +273,17 @@ void mergeIntoWholeDocument(QTextDocument& document, const QTextCharFormat& form
 
 } // namespace
 
+QTextTableFormat ScribaRowTableFormat()
+{
+    QTextTableFormat format;
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setBorder(1);
+    return format;
+}
+
 QString ScribaItemText(const ScribaItem& item)
 {
     if (!item.IsRow())
@@ -1246,12 +1257,7 @@ void ScribaDocument::Flush() const
     for (const auto& row : pending->rows)
         columns = std::max(columns, int(row.size()));
 
-    QTextTableFormat format;
-    format.setCellPadding(2);
-    format.setCellSpacing(0);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderCollapse(true);
-    format.setBorder(1);
+    QTextTableFormat format = ScribaRowTableFormat();
     // A column takes the width of the first row that gives one.
     QList<QTextLength> widths(columns);
     for (const auto& row : pending->rows)
