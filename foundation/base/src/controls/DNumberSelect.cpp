@@ -175,13 +175,8 @@ void DNumberFormatDlg::accept()
 
 int DNumberSelect(QWidget* parent, QString& format, int maxLength)
 {
-    DNumberFormatDlg dialog(parent);
-    dialog.m_strFormat = format;
-    dialog.m_nMaxLength = maxLength;
-    dialog.LoadData();
-    if (dialog.exec() != QDialog::Accepted)
+    if (!DFormatDialogRun<DNumberFormatDlg>(parent, format, maxLength))
         return 0;
-    format = dialog.m_strFormat;
     if (maxLength > 0)
         format.truncate(maxLength);
     return 1;
