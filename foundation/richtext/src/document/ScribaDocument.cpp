@@ -515,13 +515,7 @@ ScribaObject* ScribaParagraph::AddObject(ScribaObject::ObjectType type, int)
         m_pDocument->SetUsedCells(table, table->rows() - 1, 0);
     } else {
         QTextCursor cursor(block);
-        QTextTableFormat format;
-        format.setCellPadding(2);
-        format.setCellSpacing(0);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderCollapse(true);
-        format.setBorder(1);
-        QTextTable* created = cursor.insertTable(1, 1, format);
+        QTextTable* created = cursor.insertTable(1, 1, ScribaRowTableFormat());
         m_pDocument->SetUsedCells(created, 0, 0);
     }
     m_pDocument->m_nClaimedBlock = -1;
