@@ -47,10 +47,10 @@ DNumberControl::DNumberControl(QWidget* parent)
 }
 
 DNumberControl::DNumberControl(double* value, const QString* format, QWidget* parent)
-    : QLineEdit(parent)
+    : DNumberControl(value, nullptr, 0, parent)
 {
-    Data(value, format);
-    AddInList();
+    if (format)
+        SetFormat(*format);
 }
 
 DNumberControl::DNumberControl(

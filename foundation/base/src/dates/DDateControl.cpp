@@ -253,11 +253,10 @@ DDateControl::DDateControl(QWidget* parent)
 }
 
 DDateControl::DDateControl(DTime* value, const QString* format, QWidget* parent)
-    : DDateEditBase(parent)
+    : DDateControl(value, nullptr, 0, parent)
 {
-    Data(value, format);
-    m_pNext = s_pFirstEditor;
-    s_pFirstEditor = this;
+    if (format)
+        SetFormat(*format);
 }
 
 DDateControl::DDateControl(
@@ -341,11 +340,10 @@ DOleDateTimeControl::DOleDateTimeControl(QWidget* parent)
 }
 
 DOleDateTimeControl::DOleDateTimeControl(CDate* value, const QString* format, QWidget* parent)
-    : DDateEditBase(parent)
+    : DOleDateTimeControl(value, nullptr, 0, parent)
 {
-    Data(value, format);
-    m_pNext = s_pFirstEditor;
-    s_pFirstEditor = this;
+    if (format)
+        SetFormat(*format);
 }
 
 DOleDateTimeControl::DOleDateTimeControl(
@@ -499,15 +497,10 @@ DDateComboControl::DDateComboControl(QWidget* parent)
 }
 
 DDateComboControl::DDateComboControl(DTime* value, const QString* format, QWidget* parent)
-    : QComboBox(parent)
+    : DDateComboControl(value, nullptr, 0, parent)
 {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    setAcceptDrops(true);
-    lineEdit()->setAcceptDrops(false);
-    Data(value, format);
-    m_pNext = s_pFirstEditor;
-    s_pFirstEditor = this;
+    if (format)
+        SetFormat(*format);
 }
 
 DDateComboControl::DDateComboControl(
