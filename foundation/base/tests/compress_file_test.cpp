@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KernixTestHelpers.h"
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -17,20 +19,6 @@
 #include <zlib.h>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray le32(quint32 value)
 {

@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "KernixTestHelpers.h"
+
 #include <QDateTime>
 
 #include <cmath>
 
 namespace {
-
-DParserString italian(const QString& formula)
-{
-    DParserString s;
-    s.m_strDecimal = QStringLiteral(",");
-    s.m_strThousand = QStringLiteral(".");
-    s.m_nDateFormat = 1;
-    s.m_strFormula = formula;
-    return s;
-}
 
 struct Token
 {

@@ -2,26 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "KernixTestHelpers.h"
+
 #include <QFile>
 #include <QTemporaryDir>
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
 
 TEST(IniFile, ReadsValuesAsTheyStand)
 {

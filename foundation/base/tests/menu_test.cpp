@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KernixTestHelpers.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QTest>
@@ -146,22 +148,6 @@ void ChooseInNextMenu(int n)
     });
 }
 
-class CommandTarget : public QWidget
-{
-public:
-    QList<unsigned> commands;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == DMenuCommandEvent::EventType()) {
-            commands << static_cast<DMenuCommandEvent*>(e)->GetId();
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
-
 TEST(Menu, TrackingReturnsOrPostsTheChoice)
 {
     DMenu menu;
@@ -170,7 +156,7 @@ TEST(Menu, TrackingReturnsOrPostsTheChoice)
     ChooseInNextMenu(2);
     EXPECT_EQ(menu.WaitTrackMenu(QPoint(10, 10), nullptr, -1), 2u);
 
-    CommandTarget target;
+    CommandSink target;
     ChooseInNextMenu(1);
     EXPECT_TRUE(menu.TrackMenu(QPoint(10, 10), &target, -1));
     ChooseInNextMenu(0);

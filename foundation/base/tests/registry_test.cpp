@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KernixTestHelpers.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,13 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 // Runs with no organisation name: the user's settings have no place.
 struct NoApplicationKey

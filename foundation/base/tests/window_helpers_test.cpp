@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KernixTestHelpers.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -123,22 +125,6 @@ TEST(BarDialog, BitmapDrawing)
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(15, 5), QColor(Qt::white));
 }
-
-class CommandSink : public QWidget
-{
-public:
-    QList<unsigned> commands;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == DMenuCommandEvent::EventType()) {
-            commands << static_cast<DMenuCommandEvent*>(e)->GetId();
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
 
 TEST(BrowseEdit, MenuCommandsGoToTheParent)
 {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScribaTestHelpers.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -20,22 +22,6 @@
 #include <QTimer>
 
 #include <functional>
-
-namespace {
-
-void whenDialogShows(std::function<void(QDialog*)> step)
-{
-    QTimer::singleShot(10, [step] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            whenDialogShows(step);
-            return;
-        }
-        step(dialog);
-    });
-}
-
-} // namespace
 
 TEST(ScribaDialogs, FontSettingsChangeOnlyWhatIsSet)
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScribaTestHelpers.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -55,19 +57,6 @@ void clickAction(ScribaToolBar* bar, QAction* action)
 QAction* actionNamed(ScribaToolBar* bar, const char* name)
 {
     return bar->findChild<QAction*>(QLatin1String(name));
-}
-
-// Runs the step once the frame editor shows.
-void whenFrameShows(std::function<void(QDialog*)> step)
-{
-    QTimer::singleShot(10, [step] {
-        auto* frame = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!frame) {
-            whenFrameShows(step);
-            return;
-        }
-        step(frame);
-    });
 }
 
 } // namespace
@@ -181,7 +170,7 @@ TEST(ScribaEditor, FrameEditConfirmedCancelledAndTyped)
     DByteBuffer buffer("{\\rtf1 Descrizione}");
     ScribaFrameInfo info;
     info.SetReadText(0xFFFFFFFF, 0);
-    whenFrameShows([](QDialog* frame) {
+    whenDialogShows([](QDialog* frame) {
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("Voce A.01"));
         auto* view = frame->findChild<ScribaView*>(QStringLiteral("ScribaFrameView"));
         ASSERT_NE(view, nullptr);
@@ -198,7 +187,7 @@ TEST(ScribaEditor, FrameEditConfirmedCancelledAndTyped)
     EXPECT_EQ(text, QStringLiteral("Nuova Descrizione"));
 
     const QByteArray before = buffer.ToByteArray();
-    whenFrameShows([](QDialog* frame) {
+    whenDialogShows([](QDialog* frame) {
         QTest::keyClicks(frame->findChild<ScribaView*>(), QStringLiteral("scartato"));
         QTest::mouseClick(
             frame->findChild<QPushButton*>(QStringLiteral("ScribaFrameCancel")), Qt::LeftButton);
@@ -209,7 +198,7 @@ TEST(ScribaEditor, FrameEditConfirmedCancelledAndTyped)
     ScribaFrameInfo typed;
     typed.SetWM_CHAR(u'x', 2, 0);
     typed.SetReadText(0xFFFFFFFF, 1);
-    whenFrameShows([](QDialog* frame) {
+    whenDialogShows([](QDialog* frame) {
         QTimer::singleShot(20, frame, [frame] {
             QTest::mouseClick(
                 frame->findChild<QPushButton*>(QStringLiteral("ScribaFrameOk")), Qt::LeftButton);
@@ -252,7 +241,7 @@ TEST(ScribaEditor, RuntimeCreatesItsViewWithProperties)
     ScribaFrameInfo info;
     info.SetRuntime(&runtime);
     info.SetReadOnly();
-    whenFrameShows([](QDialog* frame) {
+    whenDialogShows([](QDialog* frame) {
         EXPECT_NE(frame->findChild<PropertyView*>(), nullptr);
         EXPECT_EQ(frame->findChild<QPushButton*>(QStringLiteral("ScribaFrameOk")), nullptr);
         frame->reject();

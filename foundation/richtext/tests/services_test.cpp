@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScribaTestHelpers.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,30 +36,6 @@
 #include <functional>
 
 namespace {
-
-void whenModalShows(std::function<void(QDialog*)> step)
-{
-    QTimer::singleShot(10, [step] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            whenModalShows(step);
-            return;
-        }
-        step(dialog);
-    });
-}
-
-void whenPopupShows(std::function<void(QMenu*)> step)
-{
-    QTimer::singleShot(10, [step] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            whenPopupShows(step);
-            return;
-        }
-        step(menu);
-    });
-}
 
 DByteBuffer richOf(const char* rtf)
 {
@@ -145,7 +123,7 @@ TEST_F(Services, DefaultFontAskedAndUsedByNewEditors)
     EXPECT_EQ(ScribaFontDefault::Get().family(), QStringLiteral("Arial"));
     EXPECT_EQ(ScribaFontDefault::Get().pointSizeF(), 10.0);
 
-    whenModalShows([](QDialog* dialog) {
+    whenDialogShows([](QDialog* dialog) {
         auto* fonts = qobject_cast<QFontDialog*>(dialog);
         ASSERT_NE(fonts, nullptr);
         QFont font(QStringLiteral("DejaVu Serif"));
@@ -159,7 +137,7 @@ TEST_F(Services, DefaultFontAskedAndUsedByNewEditors)
     ScribaCore editor;
     EXPECT_EQ(editor.document()->defaultFont().family(), QStringLiteral("DejaVu Serif"));
 
-    whenModalShows([](QDialog* dialog) { dialog->reject(); });
+    whenDialogShows([](QDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(ScribaFontDefault::Ask(nullptr));
     EXPECT_EQ(ScribaFontDefault::Get().pointSizeF(), 14.0);
 }
@@ -190,14 +168,14 @@ TEST_F(Services, DataExchangeThroughAButton)
     EXPECT_EQ(button->toolTip(), QStringLiteral("Oneri"));
 
     // Cancelled: nothing changes.
-    whenModalShows([](QDialog* frame) { frame->reject(); });
+    whenDialogShows([](QDialog* frame) { frame->reject(); });
     button->click();
     DByteBuffer saved;
     QString savedText;
     ASSERT_TRUE(DDX_Editor(true, button, saved, savedText, QString(), 254));
     EXPECT_EQ(savedText, QStringLiteral("Oneri"));
 
-    whenModalShows([](QDialog* frame) {
+    whenDialogShows([](QDialog* frame) {
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("Descrizione Oneri"));
         auto* view = frame->findChild<ScribaView*>(QStringLiteral("ScribaFrameView"));
         ASSERT_NE(view, nullptr);

@@ -2,9 +2,13 @@
 
 #include "library/KernixStrings.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 
+#include <kernix/DEdit.h>
 #include <kernix/DNumberSelect.h>
 
 QMenu* DEditMenuCreate(const DEditMenuState& state, QWidget* parent)
@@ -30,6 +34,30 @@ QMenu* DEditMenuCreate(const DEditMenuState& state, QWidget* parent)
     if (state.hasCalendar)
         add(KernixString::MenuCalendar, DEditMenuCommand::Calendar, true);
     return menu;
+}
+
+QMenu* DEditMenuCreateFor(
+    QLineEdit* edit, bool canFormat, bool hasCalendar, const std::function<void(unsigned)>& run)
+{
+    DEditMenuState state;
+    state.hasSelection = edit->hasSelectedText();
+    state.canPaste
+        = QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
+    state.isEmpty = edit->text().isEmpty();
+    state.canFormat = canFormat;
+    state.hasCalendar = hasCalendar;
+    QMenu* menu = DEditMenuCreate(state, edit);
+    QObject::connect(
+        menu, &QMenu::triggered, edit, [run](QAction* action) { run(action->data().toUInt()); });
+    return menu;
+}
+
+void DEditMenuExec(QLineEdit* edit, QMenu* menu, const QPoint& pos)
+{
+    EDITEnd();
+    menu->exec(pos);
+    delete menu;
+    edit->setFocus(Qt::OtherFocusReason);
 }
 
 void DEditMenuRun(QLineEdit* edit, unsigned id)

@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QMenu;
+class QPoint;
 class QWidget;
 
 namespace DEditMenuCommand {
@@ -33,6 +36,13 @@ struct DEditMenuState
 
 // The menu with every command's number as its action's data.
 QMenu* DEditMenuCreate(const DEditMenuState& state, QWidget* parent);
+// The menu for a line edit, its states read from the edit and the clipboard;
+// each chosen command goes to run.
+QMenu* DEditMenuCreateFor(
+    QLineEdit* edit, bool canFormat, bool hasCalendar, const std::function<void(unsigned)>& run);
+// Shows the menu at pos with the edit ended, deletes it, and gives the focus
+// back to the edit.
+void DEditMenuExec(QLineEdit* edit, QMenu* menu, const QPoint& pos);
 // Runs an edit command on the line edit.
 void DEditMenuRun(QLineEdit* edit, unsigned id);
 // Lets the user choose a number format; true when one was confirmed.

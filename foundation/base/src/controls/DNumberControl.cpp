@@ -5,6 +5,7 @@
 #include <kernix/DException.h>
 #include <kernix/DNumber.h>
 
+#include "controls/DEditBinding.h"
 #include "controls/DEditMenu.h"
 #include "library/KernixStrings.h"
 
@@ -46,10 +47,10 @@ DNumberControl::DNumberControl(QWidget* parent)
 }
 
 DNumberControl::DNumberControl(double* value, const QString* format, QWidget* parent)
-    : QLineEdit(parent)
+    : DNumberControl(value, nullptr, 0, parent)
 {
-    Data(value, format);
-    AddInList();
+    if (format)
+        SetFormat(*format);
 }
 
 DNumberControl::DNumberControl(
@@ -76,24 +77,11 @@ DNumberControl::~DNumberControl()
 void DNumberControl::Data(double* value, int* null, KernixEditControlFormat* source, int index)
 {
     m_nFormat = index;
-    if (source) {
-        if (m_nFlags & FlagOwnSource)
-            delete m_pSource;
-        m_pSource = source;
-        m_nFlags &= ~FlagOwnSource;
-    } else if (!(m_nFlags & FlagOwnSource)) {
-        m_pSource = new KernixEditControlFormatNum;
-        m_nFlags |= FlagOwnSource;
-    }
-    if (value) {
-        if (m_nFlags & FlagOwnValue)
-            delete m_pValue;
-        m_pValue = value;
-        m_nFlags &= ~FlagOwnValue;
-    } else if (!(m_nFlags & FlagOwnValue)) {
-        m_pValue = new double(0);
-        m_nFlags |= FlagOwnValue;
-    }
+    DEditSetFlag(m_nFlags, FlagOwnSource,
+        DEditBindOwned(m_pSource, source, m_nFlags & FlagOwnSource,
+            [] { return new KernixEditControlFormatNum; }));
+    DEditSetFlag(m_nFlags, FlagOwnValue,
+        DEditBindOwned(m_pValue, value, m_nFlags & FlagOwnValue, [] { return new double(0); }));
     m_pNull = null;
     if (!hasFocus())
         ComputeColor();
@@ -221,19 +209,13 @@ void DNumberControl::AddInList()
 
 void DNumberControl::RemoveInList()
 {
-    for (DNumberControl** link = &s_pFirstEditor; *link; link = &(*link)->m_pNext) {
-        if (*link == this) {
-            *link = m_pNext;
-            break;
-        }
-    }
+    DEditUnlink(s_pFirstEditor, this, &DNumberControl::m_pNext);
     m_pNext = nullptr;
 }
 
 void DNumberControl::RefreshAllEditControls()
 {
-    for (DNumberControl* control = s_pFirstEditor; control; control = control->m_pNext)
-        control->SetCtrlText();
+    DEditRefreshAll(s_pFirstEditor, &DNumberControl::m_pNext);
 }
 
 bool DNumberControl::event(QEvent* event)
@@ -303,26 +285,13 @@ void DNumberControl::changeEvent(QEvent* event)
 
 QMenu* DNumberControl::CreateContextMenu()
 {
-    DEditMenuState state;
-    state.hasSelection = hasSelectedText();
-    state.canPaste
-        = QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
-    state.isEmpty = text().isEmpty();
-    state.canFormat = IsChangeFormat();
-    state.hasCalendar = false;
-    QMenu* menu = DEditMenuCreate(state, this);
-    connect(menu, &QMenu::triggered, this,
-        [this](QAction* action) { OnCommand(action->data().toUInt()); });
-    return menu;
+    return DEditMenuCreateFor(
+        this, IsChangeFormat(), false, [this](unsigned id) { OnCommand(id); });
 }
 
 void DNumberControl::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = CreateContextMenu();
-    EDITEnd();
-    menu->exec(event->globalPos());
-    delete menu;
-    setFocus(Qt::OtherFocusReason);
+    DEditMenuExec(this, CreateContextMenu(), event->globalPos());
 }
 
 void DNumberControl::OnCommand(unsigned id)

@@ -175,13 +175,8 @@ void DNumberFormatDlg::accept()
 
 int DNumberSelect(QWidget* parent, QString& format, int maxLength)
 {
-    DNumberFormatDlg dialog(parent);
-    dialog.m_strFormat = format;
-    dialog.m_nMaxLength = maxLength;
-    dialog.LoadData();
-    if (dialog.exec() != QDialog::Accepted)
+    if (!DFormatDialogRun<DNumberFormatDlg>(parent, format, maxLength))
         return 0;
-    format = dialog.m_strFormat;
     if (maxLength > 0)
         format.truncate(maxLength);
     return 1;
@@ -306,24 +301,19 @@ void CNumberWizard::LoadData()
     // currency sign.
     m_pPositive->clear();
     m_pNegative->clear();
-    for (int mode = 0; mode < 4; ++mode) {
+    auto sample = [](double value, int DNumberCreateInfo::*pattern, int mode) {
         DNumberCreateInfo info;
         info.m_nDecimals = 0;
         info.m_strCurrency = QStringLiteral("¤");
-        info.m_nPositiveFormat = mode;
+        info.*pattern = mode;
         QString text;
-        DNumber(1, DNumberCreate(info), text);
-        m_pPositive->addItem(text);
-    }
-    for (int mode = 0; mode < 12; ++mode) {
-        DNumberCreateInfo info;
-        info.m_nDecimals = 0;
-        info.m_strCurrency = QStringLiteral("¤");
-        info.m_nNegativeFormat = mode;
-        QString text;
-        DNumber(-1, DNumberCreate(info), text);
-        m_pNegative->addItem(text);
-    }
+        DNumber(value, DNumberCreate(info), text);
+        return text;
+    };
+    for (int mode = 0; mode < 4; ++mode)
+        m_pPositive->addItem(sample(1, &DNumberCreateInfo::m_nPositiveFormat, mode));
+    for (int mode = 0; mode < 12; ++mode)
+        m_pNegative->addItem(sample(-1, &DNumberCreateInfo::m_nNegativeFormat, mode));
     m_pPositive->setCurrentIndex(m_Info.m_nPositiveFormat);
     m_pNegative->setCurrentIndex(m_Info.m_nNegativeFormat);
     m_pTruncate->setChecked(m_Info.m_nRound == 10);

@@ -8,6 +8,7 @@
 #include <kernix/DDateSelect.h>
 #include <kernix/DException.h>
 
+#include "controls/DEditBinding.h"
 #include "controls/DEditMenu.h"
 
 #include <QApplication>
@@ -26,6 +27,70 @@ namespace {
 bool offersDate(const QMimeData* data)
 {
     return data && data->hasFormat(QLatin1String(DClipboard::s_nDATEFormat));
+}
+
+// A drag is taken, as a copy, only when it offers a date.
+void acceptDateDrag(QDragMoveEvent* event)
+{
+    if (offersDate(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+// Takes a drop that offers a date and hands the date to apply; true when it was
+// applied. Dropped data comes from outside: a block that does not read is
+// shown, and the drop counts as done.
+template <class Apply> bool applyDroppedDate(QDropEvent* event, Apply apply)
+{
+    if (!offersDate(event->mimeData())) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    try {
+        DDataObject data(event->mimeData());
+        CDate date;
+        QString unused;
+        if (!data.GetDATEData(date, unused, 0))
+            return false;
+        apply(date);
+    } catch (const DException& e) {
+        EDITError(e);
+        return false;
+    }
+    return true;
+}
+
+// The value written (edit false) or in the format's edit picture (edit true).
+template <class Value> QString dateText(const Value& value, const QString& format, bool edit)
+{
+    QString text;
+    if (edit)
+        DDateEdit(value, format, text);
+    else
+        DDate(value, format, text);
+    return text;
+}
+
+// Reads text as a time value. A time value holds the date only, whatever the
+// format shows.
+bool readTime(const QString& text, const QString& format, DTime& time)
+{
+    CDate date;
+    if (!DDateEdit(QStringView(text), format, date))
+        return false;
+    time = DTime(0);
+    try {
+        if (!date.IsNull())
+            time = DDateConvert(date, 0);
+    } catch (const DException&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -66,15 +131,9 @@ DDateEditBase::~DDateEditBase()
 void DDateEditBase::SetSource(KernixEditControlFormat* source, int index)
 {
     m_nFormat = index;
-    if (source) {
-        if (m_nFlags & FlagOwnSource)
-            delete m_pSource;
-        m_pSource = source;
-        m_nFlags &= ~FlagOwnSource;
-    } else if (!(m_nFlags & FlagOwnSource)) {
-        m_pSource = new DDateControlFormatEdit;
-        m_nFlags |= FlagOwnSource;
-    }
+    DEditSetFlag(m_nFlags, FlagOwnSource,
+        DEditBindOwned(m_pSource, source, m_nFlags & FlagOwnSource,
+            [] { return new DDateControlFormatEdit; }));
 }
 
 QString DDateEditBase::GetFormat() const
@@ -140,26 +199,12 @@ void DDateEditBase::focusOutEvent(QFocusEvent* event)
 
 QMenu* DDateEditBase::CreateContextMenu()
 {
-    DEditMenuState state;
-    state.hasSelection = hasSelectedText();
-    state.canPaste
-        = QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
-    state.isEmpty = text().isEmpty();
-    state.canFormat = IsChangeFormat();
-    state.hasCalendar = true;
-    QMenu* menu = DEditMenuCreate(state, this);
-    connect(menu, &QMenu::triggered, this,
-        [this](QAction* action) { OnCommand(action->data().toUInt()); });
-    return menu;
+    return DEditMenuCreateFor(this, IsChangeFormat(), true, [this](unsigned id) { OnCommand(id); });
 }
 
 void DDateEditBase::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = CreateContextMenu();
-    EDITEnd();
-    menu->exec(event->globalPos());
-    delete menu;
-    setFocus(Qt::OtherFocusReason);
+    DEditMenuExec(this, CreateContextMenu(), event->globalPos());
 }
 
 void DDateEditBase::OnCommand(unsigned id)
@@ -184,45 +229,18 @@ void DDateEditBase::OnCommand(unsigned id)
 
 void DDateEditBase::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (offersDate(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    event->ignore();
+    acceptDateDrag(event);
 }
 
 void DDateEditBase::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (offersDate(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    event->ignore();
+    acceptDateDrag(event);
 }
 
 void DDateEditBase::dropEvent(QDropEvent* event)
 {
-    if (!offersDate(event->mimeData())) {
-        event->ignore();
+    if (!applyDroppedDate(event, [this](const CDate& date) { SetCDate(date); }))
         return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    try {
-        DDataObject data(event->mimeData());
-        CDate date;
-        QString unused;
-        if (!data.GetDATEData(date, unused, 0))
-            return;
-        SetCDate(date);
-    } catch (const DException& e) {
-        // Dropped data comes from outside: a block that does not read is shown,
-        // and the drop counts as done.
-        EDITError(e);
-        return;
-    }
     Q_EMIT DateChanged();
     Q_EMIT DateEditEnded();
 }
@@ -235,11 +253,10 @@ DDateControl::DDateControl(QWidget* parent)
 }
 
 DDateControl::DDateControl(DTime* value, const QString* format, QWidget* parent)
-    : DDateEditBase(parent)
+    : DDateControl(value, nullptr, 0, parent)
 {
-    Data(value, format);
-    m_pNext = s_pFirstEditor;
-    s_pFirstEditor = this;
+    if (format)
+        SetFormat(*format);
 }
 
 DDateControl::DDateControl(
@@ -255,26 +272,14 @@ DDateControl::~DDateControl()
 {
     if (m_nFlags & FlagOwnValue)
         delete m_pValue;
-    for (DDateControl** link = &s_pFirstEditor; *link; link = &(*link)->m_pNext) {
-        if (*link == this) {
-            *link = m_pNext;
-            break;
-        }
-    }
+    DEditUnlink(s_pFirstEditor, this, &DDateControl::m_pNext);
 }
 
 void DDateControl::Data(DTime* value, KernixEditControlFormat* source, int index)
 {
     SetSource(source, index);
-    if (value) {
-        if (m_nFlags & FlagOwnValue)
-            delete m_pValue;
-        m_pValue = value;
-        m_nFlags &= ~FlagOwnValue;
-    } else if (!(m_nFlags & FlagOwnValue)) {
-        m_pValue = new DTime(0);
-        m_nFlags |= FlagOwnValue;
-    }
+    DEditSetFlag(m_nFlags, FlagOwnValue,
+        DEditBindOwned(m_pValue, value, m_nFlags & FlagOwnValue, [] { return new DTime(0); }));
     setText(ValueText(false));
 }
 
@@ -301,27 +306,14 @@ CDate DDateControl::GetCDate() const
 
 QString DDateControl::ValueText(bool edit) const
 {
-    QString text;
-    if (edit)
-        DDateEdit(*m_pValue, GetFormat(), text);
-    else
-        DDate(*m_pValue, GetFormat(), text);
-    return text;
+    return dateText(*m_pValue, GetFormat(), edit);
 }
 
 bool DDateControl::ReadText(const QString& text, bool store)
 {
-    CDate date;
-    if (!DDateEdit(QStringView(text), GetFormat(), date))
-        return false;
-    // A time value holds the date only, whatever the format shows.
     DTime time(0);
-    try {
-        if (!date.IsNull())
-            time = DDateConvert(date, 0);
-    } catch (const DException&) {
+    if (!readTime(text, GetFormat(), time))
         return false;
-    }
     if (store)
         *m_pValue = time;
     return true;
@@ -337,8 +329,7 @@ void DDateControl::SetCDate(const CDate& date)
 
 void DDateControl::RefreshAllEditControls()
 {
-    for (DDateControl* control = s_pFirstEditor; control; control = control->m_pNext)
-        control->SetCtrlText();
+    DEditRefreshAll(s_pFirstEditor, &DDateControl::m_pNext);
 }
 
 // ---- DOleDateTimeControl -------------------------------------------------------
@@ -349,11 +340,10 @@ DOleDateTimeControl::DOleDateTimeControl(QWidget* parent)
 }
 
 DOleDateTimeControl::DOleDateTimeControl(CDate* value, const QString* format, QWidget* parent)
-    : DDateEditBase(parent)
+    : DOleDateTimeControl(value, nullptr, 0, parent)
 {
-    Data(value, format);
-    m_pNext = s_pFirstEditor;
-    s_pFirstEditor = this;
+    if (format)
+        SetFormat(*format);
 }
 
 DOleDateTimeControl::DOleDateTimeControl(
@@ -369,26 +359,14 @@ DOleDateTimeControl::~DOleDateTimeControl()
 {
     if (m_nFlags & FlagOwnValue)
         delete m_pValue;
-    for (DOleDateTimeControl** link = &s_pFirstEditor; *link; link = &(*link)->m_pNext) {
-        if (*link == this) {
-            *link = m_pNext;
-            break;
-        }
-    }
+    DEditUnlink(s_pFirstEditor, this, &DOleDateTimeControl::m_pNext);
 }
 
 void DOleDateTimeControl::Data(CDate* value, KernixEditControlFormat* source, int index)
 {
     SetSource(source, index);
-    if (value) {
-        if (m_nFlags & FlagOwnValue)
-            delete m_pValue;
-        m_pValue = value;
-        m_nFlags &= ~FlagOwnValue;
-    } else if (!(m_nFlags & FlagOwnValue)) {
-        m_pValue = new CDate;
-        m_nFlags |= FlagOwnValue;
-    }
+    DEditSetFlag(m_nFlags, FlagOwnValue,
+        DEditBindOwned(m_pValue, value, m_nFlags & FlagOwnValue, [] { return new CDate; }));
     setText(ValueText(false));
 }
 
@@ -424,12 +402,7 @@ bool DOleDateTimeControl::event(QEvent* event)
 
 QString DOleDateTimeControl::ValueText(bool edit) const
 {
-    QString text;
-    if (edit)
-        DDateEdit(*m_pValue, GetFormat(), text);
-    else
-        DDate(*m_pValue, GetFormat(), text);
-    return text;
+    return dateText(*m_pValue, GetFormat(), edit);
 }
 
 bool DOleDateTimeControl::ReadText(const QString& text, bool store)
@@ -449,8 +422,7 @@ void DOleDateTimeControl::SetCDate(const CDate& date)
 
 void DOleDateTimeControl::RefreshAllEditControls()
 {
-    for (DOleDateTimeControl* control = s_pFirstEditor; control; control = control->m_pNext)
-        control->SetCtrlText();
+    DEditRefreshAll(s_pFirstEditor, &DOleDateTimeControl::m_pNext);
 }
 
 // ---- exchange ------------------------------------------------------------------
@@ -525,15 +497,10 @@ DDateComboControl::DDateComboControl(QWidget* parent)
 }
 
 DDateComboControl::DDateComboControl(DTime* value, const QString* format, QWidget* parent)
-    : QComboBox(parent)
+    : DDateComboControl(value, nullptr, 0, parent)
 {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    setAcceptDrops(true);
-    lineEdit()->setAcceptDrops(false);
-    Data(value, format);
-    m_pNext = s_pFirstEditor;
-    s_pFirstEditor = this;
+    if (format)
+        SetFormat(*format);
 }
 
 DDateComboControl::DDateComboControl(
@@ -558,35 +525,15 @@ DDateComboControl::~DDateComboControl()
         delete m_pSource;
     if (m_bOwnValue)
         delete m_pValue;
-    for (DDateComboControl** link = &s_pFirstEditor; *link; link = &(*link)->m_pNext) {
-        if (*link == this) {
-            *link = m_pNext;
-            break;
-        }
-    }
+    DEditUnlink(s_pFirstEditor, this, &DDateComboControl::m_pNext);
 }
 
 void DDateComboControl::Data(DTime* value, KernixEditControlFormat* source, int index)
 {
     m_nFormat = index;
-    if (source) {
-        if (m_bOwnSource)
-            delete m_pSource;
-        m_pSource = source;
-        m_bOwnSource = false;
-    } else if (!m_bOwnSource) {
-        m_pSource = new DDateControlFormatEdit;
-        m_bOwnSource = true;
-    }
-    if (value) {
-        if (m_bOwnValue)
-            delete m_pValue;
-        m_pValue = value;
-        m_bOwnValue = false;
-    } else if (!m_bOwnValue) {
-        m_pValue = new DTime(0);
-        m_bOwnValue = true;
-    }
+    m_bOwnSource = DEditBindOwned(
+        m_pSource, source, m_bOwnSource, [] { return new DDateControlFormatEdit; });
+    m_bOwnValue = DEditBindOwned(m_pValue, value, m_bOwnValue, [] { return new DTime(0); });
     setEditText(ValueText(false));
 }
 
@@ -624,26 +571,14 @@ void DDateComboControl::SetDate(const DTime& value, const QString& format)
 
 QString DDateComboControl::ValueText(bool edit) const
 {
-    QString text;
-    if (edit)
-        DDateEdit(*m_pValue, GetFormat(), text);
-    else
-        DDate(*m_pValue, GetFormat(), text);
-    return text;
+    return dateText(*m_pValue, GetFormat(), edit);
 }
 
 bool DDateComboControl::ReadText(const QString& text, bool store)
 {
-    CDate date;
-    if (!DDateEdit(QStringView(text), GetFormat(), date))
-        return false;
     DTime time(0);
-    try {
-        if (!date.IsNull())
-            time = DDateConvert(date, 0);
-    } catch (const DException&) {
+    if (!readTime(text, GetFormat(), time))
         return false;
-    }
     if (store)
         *m_pValue = time;
     return true;
@@ -738,51 +673,27 @@ void DDateComboControl::Picked(const QDate& date)
 
 void DDateComboControl::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (offersDate(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    event->ignore();
+    acceptDateDrag(event);
 }
 
 void DDateComboControl::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (offersDate(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    event->ignore();
+    acceptDateDrag(event);
 }
 
 void DDateComboControl::dropEvent(QDropEvent* event)
 {
-    if (!offersDate(event->mimeData())) {
-        event->ignore();
+    if (!applyDroppedDate(event, [this](const CDate& date) {
+            SetDate(date.IsNull() ? DTime(0) : DDateConvert(date, 0), GetFormat());
+        }))
         return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    try {
-        DDataObject data(event->mimeData());
-        CDate date;
-        QString unused;
-        if (!data.GetDATEData(date, unused, 0))
-            return;
-        SetDate(date.IsNull() ? DTime(0) : DDateConvert(date, 0), GetFormat());
-    } catch (const DException& e) {
-        EDITError(e);
-        return;
-    }
     Q_EMIT DateChanged();
     Q_EMIT DateEditEnded();
 }
 
 void DDateComboControl::RefreshAllEditControls()
 {
-    for (DDateComboControl* control = s_pFirstEditor; control; control = control->m_pNext)
-        control->SetCtrlText();
+    DEditRefreshAll(s_pFirstEditor, &DDateComboControl::m_pNext);
 }
 
 void DDX_Date(DDataExchange* dx, DDateComboControl* control, DTime& value, QString& format,

@@ -83,14 +83,7 @@ void DDateFormatDlg::accept()
 
 int DDateSelect(QWidget* parent, QString& format, int maxLength)
 {
-    DDateFormatDlg dialog(parent);
-    dialog.m_strFormat = format;
-    dialog.m_nMaxLength = maxLength;
-    dialog.LoadData();
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    format = dialog.m_strFormat;
-    return 1;
+    return DFormatDialogRun<DDateFormatDlg>(parent, format, maxLength) ? 1 : 0;
 }
 
 void DDX_DateFormat(DDataExchange* dx, QWidget* item, QString& format)

@@ -105,12 +105,13 @@ std::optional<std::string> NumberText(const QString& text)
     return out;
 }
 
-double ParseDouble(const QString& text)
+// The whole text read as a floating-point number of type T.
+template <typename T> T ReadFloating(const QString& text)
 {
     const std::optional<std::string> number = NumberText(text);
     if (!number)
         ThrowMismatch(text);
-    double value = 0;
+    T value = 0;
     const auto [end, error]
         = std::from_chars(number->data(), number->data() + number->size(), value);
     if (error == std::errc::result_out_of_range)
@@ -120,20 +121,16 @@ double ParseDouble(const QString& text)
     return value;
 }
 
+double ParseDouble(const QString& text)
+{
+    return ReadFloating<double>(text);
+}
+
 // Integers take a whole number, or a decimal one rounded half to even, and must
 // fit the target type.
 template <typename T> T ParseInteger(const QString& text)
 {
-    const std::optional<std::string> number = NumberText(text);
-    if (!number)
-        ThrowMismatch(text);
-    long double value = 0;
-    const auto [end, error]
-        = std::from_chars(number->data(), number->data() + number->size(), value);
-    if (error == std::errc::result_out_of_range)
-        ThrowOverflow(text);
-    if (error != std::errc() || end != number->data() + number->size())
-        ThrowMismatch(text);
+    long double value = ReadFloating<long double>(text);
     value = std::nearbyint(value); // the default rounding is half to even
     if (!(value >= static_cast<long double>(std::numeric_limits<T>::min())
             && value <= static_cast<long double>(std::numeric_limits<T>::max())))

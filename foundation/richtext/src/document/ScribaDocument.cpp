@@ -59,27 +59,6 @@ struct ScribaDocument::Pending
     bool claimed = false; // the paragraph after the rows was handed out
 };
 
-std::vector<ScribaItem> ScribaItems(const QTextDocument& document)
-{
-    std::vector<ScribaItem> items;
-    const QTextFrame* root = document.rootFrame();
-    for (auto it = root->begin(); !it.atEnd(); ++it) {
-        if (QTextFrame* frame = it.currentFrame()) {
-            if (auto* table = qobject_cast<QTextTable*>(frame))
-                for (int r = 0; r < table->rows(); ++r)
-                    items.push_back(ScribaItem {QTextBlock(), table, r});
-            continue;
-        }
-        const QTextBlock block = it.currentBlock();
-        auto next = it;
-        ++next;
-        if (block.length() <= 1 && !next.atEnd() && next.currentFrame())
-            continue;
-        items.push_back(ScribaItem {block, nullptr, 0});
-    }
-    return items;
-}
-
 namespace {
 
 // Walks the body: blocks (less the one before each table) and tables, stopping
@@ -106,6 +85,20 @@ template <class Visit> void walkBody(const QTextDocument& document, Visit visit)
 }
 
 } // namespace
+
+std::vector<ScribaItem> ScribaItems(const QTextDocument& document)
+{
+    std::vector<ScribaItem> items;
+    walkBody(document, [&items](const QTextBlock& block, QTextTable* table) {
+        if (!table)
+            items.push_back(ScribaItem {block, nullptr, 0});
+        else
+            for (int r = 0; r < table->rows(); ++r)
+                items.push_back(ScribaItem {QTextBlock(), table, r});
+        return true;
+    });
+    return items;
+}
 
 bool ScribaItemAt(const QTextDocument& document, int index, ScribaItem& item)
 {
@@ -236,7 +229,60 @@ QTextTable* tableBefore(const QTextBlock& block)
     return nullptr;
 }
 
+void setBlockAlignment(const QTextBlock& block, int justify)
+{
+    QTextCursor cursor(block);
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setAlignment(alignmentOf(justify));
+    cursor.setBlockFormat(format);
+}
+
+// Hands change the block of each paragraph from first to last; table rows are
+// passed over.
+template <class Change>
+void forEachParagraph(const QTextDocument& document, int first, int last, Change change)
+{
+    const std::vector<ScribaItem> items = ScribaItems(document);
+    for (int i = std::max(0, first); i < int(items.size()) && i <= last; ++i) {
+        if (!items[size_t(i)].IsRow())
+            change(items[size_t(i)].block);
+    }
+}
+
+// The character format that sets the styles in mask as style has them.
+QTextCharFormat styleFormat(int mask, int style)
+{
+    QTextCharFormat f;
+    if (mask & ScribaAttrib::Bold)
+        f.setFontWeight(style & ScribaAttrib::Bold ? QFont::Bold : QFont::Normal);
+    if (mask & ScribaAttrib::Italic)
+        f.setFontItalic(style & ScribaAttrib::Italic);
+    if (mask & ScribaAttrib::Underline)
+        f.setFontUnderline(style & ScribaAttrib::Underline);
+    if (mask & ScribaAttrib::StrikeOut)
+        f.setFontStrikeOut(style & ScribaAttrib::StrikeOut);
+    return f;
+}
+
+void mergeIntoWholeDocument(QTextDocument& document, const QTextCharFormat& format)
+{
+    QTextCursor cursor(&document);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(format);
+}
+
 } // namespace
+
+QTextTableFormat ScribaRowTableFormat()
+{
+    QTextTableFormat format;
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setBorder(1);
+    return format;
+}
 
 QString ScribaItemText(const ScribaItem& item)
 {
@@ -469,13 +515,7 @@ ScribaObject* ScribaParagraph::AddObject(ScribaObject::ObjectType type, int)
         m_pDocument->SetUsedCells(table, table->rows() - 1, 0);
     } else {
         QTextCursor cursor(block);
-        QTextTableFormat format;
-        format.setCellPadding(2);
-        format.setCellSpacing(0);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderCollapse(true);
-        format.setBorder(1);
-        QTextTable* created = cursor.insertTable(1, 1, format);
+        QTextTable* created = cursor.insertTable(1, 1, ScribaRowTableFormat());
         m_pDocument->SetUsedCells(created, 0, 0);
     }
     m_pDocument->m_nClaimedBlock = -1;
@@ -504,10 +544,7 @@ void ScribaParagraph::SetJustify(int justify)
     QTextBlock block;
     if (!blockOf(m_pDocument, m_nIndex, block))
         return;
-    QTextCursor cursor(block);
-    QTextBlockFormat format = cursor.blockFormat();
-    format.setAlignment(alignmentOf(justify));
-    cursor.setBlockFormat(format);
+    setBlockAlignment(block, justify);
 }
 
 void ScribaParagraph::merge(const QTextCharFormat& format, bool automaticColor)
@@ -589,16 +626,7 @@ void ScribaParagraph::SetFontForeColor(int color)
 
 void ScribaParagraph::SetFontStyle(int mask, int style)
 {
-    QTextCharFormat f;
-    if (mask & ScribaAttrib::Bold)
-        f.setFontWeight(style & ScribaAttrib::Bold ? QFont::Bold : QFont::Normal);
-    if (mask & ScribaAttrib::Italic)
-        f.setFontItalic(style & ScribaAttrib::Italic);
-    if (mask & ScribaAttrib::Underline)
-        f.setFontUnderline(style & ScribaAttrib::Underline);
-    if (mask & ScribaAttrib::StrikeOut)
-        f.setFontStrikeOut(style & ScribaAttrib::StrikeOut);
-    merge(f);
+    merge(styleFormat(mask, style));
 }
 
 // --- ScribaListParagraph -------------------------------------------------------
@@ -701,57 +729,32 @@ int ScribaListParagraph::Find(const QString& text, int matchCase) const
 void ScribaListParagraph::SetParagraphJustify(int justify)
 {
     QTextDocument& document = m_pDocument->GetTextDocument();
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
-        QTextCursor cursor(b);
-        QTextBlockFormat format = cursor.blockFormat();
-        format.setAlignment(alignmentOf(justify));
-        cursor.setBlockFormat(format);
-    }
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        setBlockAlignment(b, justify);
 }
 
 void ScribaListParagraph::SetParagraphJustify(int justify, int first, int last)
 {
-    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
-    for (int i = std::max(0, first); i < int(items.size()) && i <= last; ++i) {
-        if (items[size_t(i)].IsRow())
-            continue;
-        QTextCursor cursor(items[size_t(i)].block);
-        QTextBlockFormat format = cursor.blockFormat();
-        format.setAlignment(alignmentOf(justify));
-        cursor.setBlockFormat(format);
-    }
+    forEachParagraph(m_pDocument->GetTextDocument(), first, last,
+        [justify](const QTextBlock& block) { setBlockAlignment(block, justify); });
 }
 
 void ScribaListParagraph::AddParagraphIndent(int first, int leftTwips, int firstLineTwips, int last)
 {
-    const std::vector<ScribaItem> items = ScribaItems(m_pDocument->GetTextDocument());
-    for (int i = std::max(0, first); i < int(items.size()) && i <= last; ++i) {
-        if (items[size_t(i)].IsRow())
-            continue;
-        QTextCursor cursor(items[size_t(i)].block);
+    forEachParagraph(m_pDocument->GetTextDocument(), first, last, [&](const QTextBlock& block) {
+        QTextCursor cursor(block);
         QTextBlockFormat format = cursor.blockFormat();
         format.setLeftMargin(format.leftMargin() + leftTwips / kScribaTwipsPerUnit);
         format.setTextIndent(format.textIndent() + firstLineTwips / kScribaTwipsPerUnit);
         cursor.setBlockFormat(format);
-    }
+    });
 }
 
 void ScribaListParagraph::SetAttrib(int attrib, int mask)
 {
-    QTextCharFormat f;
-    if (mask & ScribaAttrib::Bold)
-        f.setFontWeight(attrib & ScribaAttrib::Bold ? QFont::Bold : QFont::Normal);
-    if (mask & ScribaAttrib::Italic)
-        f.setFontItalic(attrib & ScribaAttrib::Italic);
-    if (mask & ScribaAttrib::Underline)
-        f.setFontUnderline(attrib & ScribaAttrib::Underline);
-    if (mask & ScribaAttrib::StrikeOut)
-        f.setFontStrikeOut(attrib & ScribaAttrib::StrikeOut);
-    if (!f.properties().isEmpty()) {
-        QTextCursor cursor(&m_pDocument->GetTextDocument());
-        cursor.select(QTextCursor::Document);
-        cursor.mergeCharFormat(f);
-    }
+    const QTextCharFormat f = styleFormat(mask, attrib);
+    if (!f.properties().isEmpty())
+        mergeIntoWholeDocument(m_pDocument->GetTextDocument(), f);
 }
 
 void ScribaListParagraph::RemoveAllLine()
@@ -764,11 +767,9 @@ void ScribaListParagraph::SetFontSize(int points)
 {
     if (points <= 0)
         return;
-    QTextCursor cursor(&m_pDocument->GetTextDocument());
-    cursor.select(QTextCursor::Document);
     QTextCharFormat format;
     format.setFontPointSize(points);
-    cursor.mergeCharFormat(format);
+    mergeIntoWholeDocument(m_pDocument->GetTextDocument(), format);
 }
 
 // --- ScribaDocument ----------------------------------------------------------------
@@ -1250,12 +1251,7 @@ void ScribaDocument::Flush() const
     for (const auto& row : pending->rows)
         columns = std::max(columns, int(row.size()));
 
-    QTextTableFormat format;
-    format.setCellPadding(2);
-    format.setCellSpacing(0);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderCollapse(true);
-    format.setBorder(1);
+    QTextTableFormat format = ScribaRowTableFormat();
     // A column takes the width of the first row that gives one.
     QList<QTextLength> widths(columns);
     for (const auto& row : pending->rows)

@@ -4,6 +4,7 @@
 // the body, less the empty block before each table, and the rows of its tables.
 
 #include <QTextBlock>
+#include <QTextTableFormat>
 
 #include <vector>
 
@@ -26,6 +27,10 @@ int ScribaItemCount(const QTextDocument& document);
 // The paragraph, cell and offset of a document position; false when it lies in
 // no paragraph (a nested table's cell counts as its outer cell).
 bool ScribaItemOf(const QTextDocument& document, int position, class ScribaPosition& result);
+
+// The look of a table made of rows, whether added to a document or read from
+// RTF: thin solid borders, collapsed, with a little padding.
+QTextTableFormat ScribaRowTableFormat();
 
 // The text of an item: a block's text, or the row's cells joined by tabs.
 QString ScribaItemText(const ScribaItem& item);

@@ -6,6 +6,7 @@
 // a table fills the block that the table left, so a file read, written and read
 // again gives the same blocks.
 
+#include "document/ScribaItems.h"
 #include "rtf/ScribaRtfModel.h"
 
 #include <scriba/ScribaRtf.h>
@@ -175,12 +176,7 @@ void Builder::table(QTextCursor& cursor, const ScribaRtfItem* first, const Scrib
     int columns = 1;
     for (const ScribaRtfItem* item = first; item != last; ++item)
         columns = std::max(columns, int(item->cells.size()));
-    QTextTableFormat tf;
-    tf.setCellPadding(2);
-    tf.setCellSpacing(0);
-    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    tf.setBorderCollapse(true);
-    tf.setBorder(1);
+    QTextTableFormat tf = ScribaRowTableFormat();
 
     // Column widths come from \cellx, right edges measured from the row's left;
     // the first row that gives a column its width decides it.
