@@ -125,6 +125,69 @@ void BM_FocusToLastRow(benchmark::State& state)
 }
 BENCHMARK(BM_FocusToLastRow)->Unit(benchmark::kMicrosecond);
 
+// Sorting 1,000,000 rows by two keys: a number with many equal values, then a
+// text. Each run turns the primary key's direction, so every run reorders the
+// whole store.
+class SortColumn : public LattixDataColumn
+{
+public:
+    bool text = false;
+    void DataExchange(LattixData& data) override
+    {
+        if (data.GetType() != LattixData::typeOrderValue)
+            return;
+        const LattixDataRow* row = data.GetGrid()->DataRowGet(data.GetRow());
+        if (!row)
+            return;
+        const long id = row->GetId();
+        if (text)
+            data.SetOrderValue(
+                QStringLiteral("t%1").arg((id * 104729) % 1000000, 6, 10, QLatin1Char('0')));
+        else
+            data.SetOrderValue(static_cast<long>((id * 7919) % 1000));
+    }
+    void ConstructRecord(void*) override { }
+    void DestructRecord(void*) override { }
+    int GetRecordSize() override { return 0; }
+    void NewRecord(void*) override { }
+};
+
+class SortGrid : public Lattix
+{
+public:
+    SortColumn number;
+    SortColumn text;
+    LattixOrderState order;
+
+    SortGrid()
+    {
+        text.text = true;
+        ColAdd(1, &number, QStringLiteral("Numero"), 80);
+        ColAdd(2, &text, QStringLiteral("Testo"), 80);
+        ColSetAllSortable(&order);
+        LattixDataRow* after = nullptr;
+        for (long r = 0; r < 1000000; ++r) {
+            after = DataRowAdd(after, nullptr);
+            after->SetId(r);
+        }
+        DataRowLoad(rowEdit, 0);
+    }
+};
+
+void BM_SortTwoKeys(benchmark::State& state)
+{
+    static SortGrid* grid = new SortGrid;
+    bool ascending = true;
+    for (auto _ : state) {
+        grid->ColSetOrder(2, 1);
+        grid->ColSetOrder(1, ascending ? 1 : -1);
+        grid->Sort();
+        ascending = !ascending;
+    }
+    state.counters["rows"] = grid->DataRowVisibleCount();
+}
+BENCHMARK(BM_SortTwoKeys)->Unit(benchmark::kMillisecond)->Iterations(4);
+
 } // namespace
 
 int main(int argc, char** argv)

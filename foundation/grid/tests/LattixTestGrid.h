@@ -51,6 +51,10 @@ public:
             if (value)
                 data.SetTooltipText(*value);
             break;
+        case LattixData::typeOrderValue:
+            if (value)
+                data.SetOrderValue(*value);
+            break;
         default:
             break;
         }

@@ -1,6 +1,9 @@
 #include "LattixTestGrid.h"
 
 #include <lattix/CColName.h>
+#include <lattix/LattixDataColumn.h>
+
+#include <kernix/DResourceLanguage.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -176,4 +179,22 @@ TEST(ColumnName, AskTitleRenamesOnOk)
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     grid.ColFromId(1)->AskTitle();
     EXPECT_EQ(grid.ColGet(0)->GetTitle(), QStringLiteral("Prezzo unitario\tEuro"));
+}
+
+TEST(Columns, OrderNamesFollowTheInterfaceLanguage)
+{
+    struct Plain : LattixDataColumn
+    {
+        void DataExchange(LattixData&) override { }
+        void ConstructRecord(void*) override { }
+        void DestructRecord(void*) override { }
+        int GetRecordSize() override { return 0; }
+        void NewRecord(void*) override { }
+    } column;
+    EXPECT_EQ(column.GetOrderName(-1, true), QStringLiteral("Discendente"));
+    DResourceLanguage::SetLanguage(QStringLiteral("EN"));
+    EXPECT_EQ(column.GetOrderName(-1, true), QStringLiteral("Descending"));
+    EXPECT_EQ(column.GetOrderName(1, true), QStringLiteral("Ascending"));
+    DResourceLanguage::SetLanguage(QStringLiteral("IT"));
+    EXPECT_EQ(column.GetOrderName(1, true), QStringLiteral("Ascendente"));
 }

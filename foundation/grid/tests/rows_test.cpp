@@ -1,5 +1,7 @@
 #include "LattixTestGrid.h"
 
+#include <kernix/DProgress.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,4 +140,50 @@ TEST(Rows, CellStepping)
     grid.CellPrevious(row, col, 10);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(col, 0);
+}
+
+namespace {
+
+// A grid that notes what its removal progress showed before it went.
+struct ProgressGrid : TestGrid
+{
+    int range = -1;
+    int position = -1;
+    QString status;
+    bool cancelAfterFirst = false;
+
+    void OnRowRemoveProgressStepIt(int count) override
+    {
+        TestGrid::OnRowRemoveProgressStepIt(count);
+        status = GetRowRemoveProgress()->GetStatus();
+    }
+    void OnRowRemoveProgressDestroy() override
+    {
+        range = GetRowRemoveProgress()->GetRangeUpper();
+        position = GetRowRemoveProgress()->GetPos();
+        TestGrid::OnRowRemoveProgressDestroy();
+    }
+};
+
+} // namespace
+
+TEST(RowRemoval, SelectedRunsGoWithTheirProgress)
+{
+    ProgressGrid grid;
+    grid.Fill(8);
+    grid.Load();
+    grid.RowSelect(LattixCore::selectRows, 2, 3, 0);
+    grid.RowSelect(LattixCore::selectToggle, 6, 6, 0);
+    grid.RowRemoveSelected();
+    QStringList left;
+    for (int r = 1; r <= 5; ++r)
+        left << grid.Text(r, 0);
+    EXPECT_EQ(left, (QStringList {"r1c1", "r4c1", "r5c1", "r7c1", "r8c1"}));
+    EXPECT_EQ(grid.RowLast(), 6) << "five rows and the append row";
+    // The range starts as 0..1 (a progress never has an empty range) and grows by
+    // the three rows; the status counts against the rows.
+    EXPECT_EQ(grid.range, 4);
+    EXPECT_EQ(grid.position, 3);
+    EXPECT_EQ(grid.status, QStringLiteral("Rimozione dell'elemento 3 di 3"));
+    EXPECT_EQ(grid.GetRowRemoveProgress(), nullptr);
 }

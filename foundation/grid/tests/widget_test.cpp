@@ -461,3 +461,35 @@ TEST_F(GridWidget, RefusedRowSaveKeepsTheFocusAndLeavesNoRowBehind)
     EXPECT_EQ(grid->RowGetFocus(), append + 1);
     EXPECT_EQ(grid->table.size(), 101u);
 }
+
+TEST_F(GridWidget, DraggingAColumnHeadMovesTheColumn)
+{
+    auto ids = [&] {
+        QList<int> list;
+        for (int c = 0; c < grid->ColCount(); ++c)
+            list << grid->ColGet(c)->GetId();
+        return list;
+    };
+    auto head = [&](int col) {
+        return QPoint(
+            grid->ColGetStart(col) + grid->ColGetSize(col) / 2, grid->RowGetHeadSize() / 2);
+    };
+    // Onto the third column: before it.
+    QTest::mousePress(view(), Qt::LeftButton, {}, head(0));
+    QTest::mouseMove(view(), head(2));
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, head(2));
+    EXPECT_EQ(ids(), (QList<int> {2, 1, 3}));
+    EXPECT_TRUE(grid->IsStateChange());
+    // Past the last column: at the end.
+    const QPoint beyond(grid->ColGetFinish(2) + 10, grid->RowGetHeadSize() / 2);
+    QTest::mousePress(view(), Qt::LeftButton, {}, head(0));
+    QTest::mouseMove(view(), beyond);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, beyond);
+    EXPECT_EQ(ids(), (QList<int> {1, 3, 2}));
+    // Escape gives the move up.
+    QTest::mousePress(view(), Qt::LeftButton, {}, head(2));
+    QTest::mouseMove(view(), head(0));
+    QTest::keyClick(grid.get(), Qt::Key_Escape);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, head(0));
+    EXPECT_EQ(ids(), (QList<int> {1, 3, 2}));
+}

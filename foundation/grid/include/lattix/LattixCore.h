@@ -20,6 +20,7 @@
 #include <lattix/LattixDataColumn.h>
 #include <lattix/LattixDataRow.h>
 #include <lattix/LattixEdit.h>
+#include <lattix/LattixOrderState.h>
 #include <lattix/LattixTheme.h>
 #include <lattix/lattix_export.h>
 
@@ -34,11 +35,27 @@
 #include <memory>
 #include <vector>
 
+class DExist;
+class DProgress;
+class DState;
+class LattixPropExchange;
+class LattixClipboardArchive;
+class QMimeData;
+class LattixRowDataView;
+class QMenu;
+class DVariant;
 class LattixMouseTrack;
 class QPainter;
 class QScrollBar;
 class QWidget;
 class QKeyEvent;
+
+// The state of one command for a menu item or a button: enabled, checked.
+struct LattixCmdState
+{
+    bool enabled = false;
+    bool checked = false;
+};
 
 class LATTIX_EXPORT LattixCore : public DSinkClient
 {
@@ -164,10 +181,42 @@ public:
         cmdExpandRow = 49114,
         cmdCollapseRow = 49116,
         cmdUndoRow = 57643,
+        cmdAddRowAfter = 49103,
+        cmdAddRowSub = 49102,
+        cmdAddRow = 49101,
+        cmdLevelDown = 49105,
+        cmdLevelUp = 49100,
+        cmdMoveUp = 49107,
+        cmdMoveDown = 49106,
+        cmdSaveRow = 49108,
+        cmdCut = 57635,
+        cmdCopy = 57634,
+        cmdCopyHeadings = 4285,
+        cmdPaste = 57637,
+        cmdSelectAll = 57642,
+        cmdDeselectAll = 49117,
+        cmdExpandAll = 49113,
+        cmdCollapseAll = 49115,
+        cmdOrderView = 49615,
+        cmdOrderSaveInsert = 49613,
+        cmdOrderReset = 49614,
+        cmdOrderInsertAsc = 15071,
+        cmdOrderInsertDesc = 15070,
+        cmdColSortAsc = 49138,
+        cmdColSortDesc = 49139,
+        cmdColStandardSize = 49650,
+        cmdColHide = 49651,
+        cmdColRename = 49654,
+        cmdColShow = 49655,
+        cmdColShowFirst = 49656,
+        cmdColViewData = 49749,
     };
 
     // Class-wide settings.
     static constexpr int m_nDefaultFontSize = 8;
+    static constexpr const char* m_lpszDefaultFont = "MS Sans Serif";
+    static constexpr int m_bDefaultFontBold = 0;
+    static constexpr int m_bDefaultFontItalic = 0;
     static constexpr int m_wSizeScale = 100;
     static constexpr int m_nSizeRowDefault = 100;
     static constexpr int m_nHeadSizeRowDefault = 150;
@@ -242,6 +291,24 @@ public:
     void ColResetDefaultAttrib(unsigned bits);
 
     // ---- State ----------------------------------------------------------------------
+    // The saved layout: row and head sizes (relative to the font height, 100 being
+    // one font height), the row and column permissions, the columns' order,
+    // widths, titles and row-data-view bits, auto-resize and fixed columns, and the
+    // font. The text form is the declaration line
+    //     <?xml version="1.0" encoding="iso-8859-1" ?> CR LF
+    // then <LattixState> with the sections rows, columns (one column element per
+    // grid column), heads and fonts as elements and their keys as attributes.
+    // Module grids override OnPropertyExchange, call the base first and add keys.
+    virtual void OnPropertyExchange(LattixPropExchange& px);
+    void StateInit();
+    int StateLoad(DState& state);
+    void StateSave(DState& state);
+    // The per-user settings form, under "LattixState" + the interface language,
+    // then the key; a state of another version is not read.
+    int StateLoad(const QString& key, int version);
+    void StateSave(const QString& key, int version);
+    void AutosaveState(const QString& key, int version);
+    void StateSave();
     const QString& GetSessionName() const { return m_strSessionName; }
     int IsStateLock() const { return (m_nStateBits & 2) != 0; }
     void StateLock() { m_nStateBits |= 2; }
@@ -383,6 +450,14 @@ public:
     virtual int RowCanRemove(int row);
     virtual int RowRemove(int first, int count, int redraw);
     virtual int OnRowRemoveConfirm();
+    // Removes every run of selected rows, with the removal progress (which the
+    // user may cancel: the rows examined so far go, the rest stay).
+    void RowRemoveSelected();
+    virtual void OnRowRemoveProgressCreate();
+    virtual void OnRowRemoveProgressSetRange(int first, int count);
+    virtual void OnRowRemoveProgressStepIt(int count);
+    virtual void OnRowRemoveProgressDestroy();
+    DProgress* GetRowRemoveProgress() const { return m_pRemoveProgress; }
     virtual int RowCanUpdate(int row);
     virtual int RowAddAppend();
     virtual int OnRowSave(int row);
@@ -484,12 +559,53 @@ public:
     void ButtonDraw(QPainter* painter, QRect* rest, const QRect* cell);
     QRect ButtonGetPosition(const QRect& cell) const;
 
-    // ---- Tree rows (hooks; tree rows are built later) ------------------------------
+    // Paints what the current mouse track shows over the grid.
+    void PaintTrack(QPainter& dc);
+
+    // ---- Tree rows --------------------------------------------------------------------
+    // The tree column shows each row of the row store indented by its depth, with
+    // lines to its parent and siblings and an expand button when it has children.
+    // Attribute word: depth in the low byte, 0x100 expanded, 0x200 has children,
+    // 0x400 line above even at depth 0, 0x800 line below (a sibling follows), 0x1000
+    // image 0 always, bit 16 + d: the ancestor at depth d has a following sibling;
+    // 0xFFFFFFFF: not a tree row.
     void TreeSetCol(int id) { m_nTreeCol = id; }
     int TreeGetCol() const { return m_nTreeCol; }
     bool TreeIsUsed() const { return m_nTreeCol > 0; }
     virtual unsigned OnTreeGetAttrib(int row);
+    virtual int OnTreeGetImage(int row, unsigned attrib);
     int TreePosition(int part, unsigned attrib) const;
+    void TreePaint(QPainter& dc, QRect cell, unsigned attrib, int image, QRgb back);
+    virtual int RowCanExpand(int row);
+    virtual int RowCanCollapse(int row);
+    virtual int RowExpand(int row, int redraw);
+    virtual int RowCollapse(int row, int redraw);
+    virtual int RowCanExpandAll();
+    virtual int RowCanCollapseAll();
+    virtual void RowExpandAll(int redraw);
+    virtual void RowCollapseAll(int redraw);
+    // Moves within the tree of the row store: up and down among the siblings,
+    // left (out of the parent, after it) and right (into the preceding sibling,
+    // as its last child); the row takes its shown subtree along. Refused while a
+    // sort order is set.
+    virtual int RowCanUp(int row);
+    virtual int RowUp(int row);
+    virtual int RowCanDown(int row);
+    virtual int RowDown(int row);
+    virtual int RowCanLeft(int row);
+    virtual int RowLeft(int row);
+    virtual int RowCanRight(int row);
+    virtual int RowRight(int row);
+    int RowIsRoot(int row) const;
+    virtual void OnRowReparent(int row);
+    // Inserting after a row's whole subtree, and as a row's first child.
+    virtual int RowCanAddAfter(int row, int how);
+    virtual int RowAddAfter(int row, int count, int how, int* added);
+    virtual int RowCanAddSub(int row);
+    virtual int RowAddSub(int row);
+    void DataRowReparent(LattixDataRow* row, LattixDataRow* after, LattixDataRow* parent);
+    void RowExpandedSave(DExist& expanded);
+    void RowExpandedRestore(DExist& expanded);
 
     // ---- Heads ------------------------------------------------------------------------
     virtual void RowPaintHeadBackground(QPainter& dc, QRect rect, int row, int focused, int hot);
@@ -553,6 +669,10 @@ public:
     virtual void DataExchange(LattixData& data);
     virtual int OnCellLDblClick(int row, int col);
     virtual void OnLoad();
+    // The process-wide row data pane (null when none is open) and the filling of
+    // it with a row; columns marked to stay out of the pane are left out.
+    static void RowSetViewData(LattixRowDataView* pane);
+    static LattixRowDataView* RowGetViewData();
     virtual void OnViewRowData(int row);
 
     // ---- Hot tracking ------------------------------------------------------------------
@@ -600,6 +720,32 @@ public:
     // leaves the cells (saving the row); 0 when the row refuses, and then the
     // focus stays in the grid.
     int EventOnEditFocusLeave(QWidget* next);
+    // ---- Row, column and head commands and their menus ---------------------------
+    // A command is first asked whether it is handled here and enabled (the
+    // Can... forms: the state probe is filled; 1 when the id is handled), then
+    // run. The menus come from the library's menu resources in the interface
+    // language (MENU/4012 rows, MENU/4078 columns, MENU/5005 the grid head) and
+    // show each item enabled and checked as its command says.
+    virtual int OnRowCanCommand(unsigned id, int row, LattixCmdState& state);
+    int RowCanCommand(unsigned id, int row);
+    int RowCommand(unsigned id, int row);
+    virtual void OnRowTrackMenuLoad(QMenu& menu, int row);
+    void RowTrackMenu(QPoint point, int row);
+    virtual int OnColCanCommand(unsigned id, int col, LattixCmdState& state);
+    int ColCanCommand(unsigned id, int col);
+    int ColCommand(unsigned id, int col);
+    virtual int OnColCommand(unsigned id, int col);
+    virtual void OnColTrackMenuLoad(QMenu& menu, int col);
+    void ColTrackMenu(QPoint point, int col);
+    virtual int OnHeadCanCommand(unsigned id, LattixCmdState& state);
+    int HeadCanCommand(unsigned id);
+    int HeadCommand(unsigned id);
+    virtual int OnHeadCommand(unsigned id);
+    virtual void OnHeadTrackMenuLoad(QMenu& menu);
+    void HeadTrackMenu(QPoint point);
+    // Fills a menu from a menu resource of the library; each action's data is its
+    // command id.
+    static void LoadMenu(QMenu& menu, unsigned id);
     virtual int OnRowCommand(unsigned id, int row);
     LattixMouseTrack* GetMouseTrack() const { return m_pTrack; }
     void SetMouseTrack(LattixMouseTrack* track);
@@ -639,8 +785,65 @@ public:
     virtual int dbDelete();
     virtual int dbCanUpdate();
 
-    // ---- Later features: sort, menus (hooks with plain defaults) -------------------
+    // ---- Copy and paste of rows -----------------------------------------------------
+    // A row copy carries the rows as tab-separated text (the platform's text) and
+    // in the grid stream, under the MIME type ClipboardMime(): per row one cell
+    // record per column (hidden ones too) and the 32-bit 1, then the 32-bit 0.
+    // Pasted data is outside input: the readers check every length against what is
+    // there, and a paste that breaks off removes the row it was filling.
+    static QString ClipboardMime();
+    // The data of rows first to last, or of the selected rows when either is not
+    // a row; withHeadings puts the column titles first in the text.
+    QMimeData* RowDataCreate(int first, int last, int withHeadings);
+    virtual int RowDataSave(int first, int last, int withHeadings);
+    virtual void OnRowDataSaveHead(LattixClipboardArchive& text);
+    virtual void OnRowDataSave(
+        int row, LattixClipboardArchive& text, LattixClipboardArchive& stream);
+    // Inserts the rows of the data before the row (the append row: at the end);
+    // returns the number of rows inserted and kept.
+    virtual int RowDataLoad(const QMimeData* data, int row);
+    // The commands: the selected rows (or the focus row) to the clipboard, and
+    // the clipboard's rows at the focus row.
+    int RowCopy();
+    int RowPaste();
+
+    // ---- Sort keys and sorting ---------------------------------------------------------
+    // The order state is the module's: the grid uses it and never deletes it.
+    void OrderSetState(LattixOrderState* state) { m_pOrderState = state; }
+    LattixOrderState* OrderGetState() const { return m_pOrderState; }
+    void ColSetAllSortable(LattixOrderState* state);
+    void OrderSetCanInsert(bool can) { m_bOrderCanInsert = can; }
+    bool OrderCanInsert() const { return m_bOrderCanInsert; }
+    int OrderIsUsed() const;
+    int OrderIsSet() const;
+    // Refuses (with the message) a command that needs the unsorted order.
+    int OrderCanCommand();
+    int OrderGetInsert() const;
+    void OrderSetInsert(int direction);
+    int OrderIsInsertAsc() const { return OrderGetInsert() > 0; }
+    int OrderIsInsertDesc() const { return OrderGetInsert() < 0; }
+    void OrderSetInsertAsc() { OrderSetInsert(1); }
+    void OrderSetInsertDesc() { OrderSetInsert(-1); }
+    int ColGetOrder(int id) const;
+    void ColSetOrder(int id, int direction);
+    void ColSetOrderAsc(int id) { ColSetOrder(id, 1); }
+    void ColSetOrderDesc(int id) { ColSetOrder(id, -1); }
+    int ColIsOrderAsc(int id) const { return ColGetOrder(id) > 0; }
+    int ColIsOrderDesc(int id) const { return ColGetOrder(id) < 0; }
+    void OrderReset();
+    QString ColGetOrderName(int col, int direction, bool showAscending);
+    static QString OrderInsertName();
+    static QString OrderInsertOrderName(int direction, bool showAscending);
+    void ColGetOrderList(int col, QList<int>& list);
+    // Sorts the whole grid by the current keys. Rows whose keys compare equal keep
+    // the order they had, so sorting again gives the same rows in the same places.
     virtual void Sort();
+    // The values of one sort (opaque outside the engine; SortGetData reads them).
+    struct SortCache;
+    virtual int OnSortCompare(LattixDataRow* a, LattixDataRow* b, SortCache* cache);
+    virtual long OrderGetInsertValue(int row);
+    // The row's block of sort values (one per key), or null.
+    DVariant* SortGetData(LattixDataRow* dataRow, SortCache* cache);
 
 protected:
     void RowCalcolate(int first, int scroll);
@@ -673,6 +876,15 @@ protected:
     void DataExchangeAlloc(unsigned char*& buffer);
     void DataExchangeFree(unsigned char*& buffer);
     void DataExchangeCopy(unsigned char* dst, unsigned char* src);
+    void Sort(int row);
+    void Sort(LattixDataRow* first, SortCache* cache);
+    int SortCountRow(int row) const;
+    int SortLoadCache(int row, SortCache* cache);
+    int RowMoveBase(int row, int& column);
+    void RowMovePlace(int row, LattixDataRow* data, int target);
+    void SortRebuildIndex(
+        int row, LattixDataRow* parent, const std::vector<LattixDataRow*>& topLevel);
+    static unsigned char* DataRowBlockBase(unsigned char* block);
 
 private:
     friend class LattixColumn;
@@ -682,6 +894,7 @@ private:
     friend class LattixResizeHeadRow;
     friend class LattixResizeHeadCol;
     friend class LattixSelectRow;
+    friend class LattixMoveCol;
     friend class LattixOnCell;
 
     LattixColumn* ColTake(int pos);
@@ -756,6 +969,7 @@ private:
     std::vector<std::unique_ptr<unsigned char[]>> m_dataRowBlocks;
     LattixDataRow* m_pDataRowFree = nullptr;
     int m_nDataRowBlockSize = 10;
+    std::vector<size_t> m_dataRowBlockSlots; // slot size of each block
     LattixDataRow* m_pDataRowFirst = nullptr;
     LattixDataRow* m_pDataRowLast = nullptr;
     int m_nDataRowSize = 0;
@@ -772,4 +986,10 @@ private:
     bool m_bRecordLoadFailed = false;
     bool m_bKeyToEditor = false;
     bool m_bFocusLeaving = false;
+    DProgress* m_pRemoveProgress = nullptr;
+    QString m_strAutosaveKey;
+    int m_nAutosaveVersion = 0;
+    LattixOrderState* m_pOrderState = nullptr;
+    bool m_bOrderCanInsert = false;
+    bool m_bColNewSortable = false;
 };

@@ -22,7 +22,10 @@
 
 #include <cstdint>
 
+class CDate;
+class DVariant;
 class LattixCore;
+class LattixRowDataView;
 class LattixEdit;
 class LattixClipboardArchive;
 class QPainter;
@@ -158,6 +161,7 @@ public:
     void ClipboardWrite(double value, const QString& format);
     void ClipboardWrite(const QString* text);
     void ClipboardWrite(const QString& text) { ClipboardWrite(&text); }
+    void ClipboardWrite(const CDate& date, const QString& format);
 
     void ClipboardBeginRead();
     int ClipboardIsEof() const;
@@ -169,9 +173,34 @@ public:
     int ClipboardRead(unsigned long& value);
     int ClipboardRead(double& value, QString& format);
     int ClipboardRead(QString& text);
+    // A date whatever the cell holds that reads as one; text that does not parse
+    // gives a null date. formatLength: 0 keeps the format, below 0 takes the
+    // cell's whole, n its first n characters.
+    int ClipboardRead(CDate& date, QString& format, int formatLength = 0);
 
-    // Sort key (kind 16).
+    // Row data view (kind 14): each column adds its title and value to the pane.
+    void SetRowDataView(LattixRowDataView* pane)
+    {
+        m_arg[0] = reinterpret_cast<std::intptr_t>(pane);
+    }
+    LattixRowDataView* GetRowDataView() const
+    {
+        return m_type == typeViewRowData ? reinterpret_cast<LattixRowDataView*>(m_arg[0]) : nullptr;
+    }
+    void ViewRowDataAddHead();
+    void ViewRowDataAdd(const QString& text);
+    void ViewRowDataAddNewParagraph();
+
+    // Sort key (kind 16): the cell's value as the sort compares it.
+    void SetOrderValue(const DVariant& value);
     void SetOrderValue(const QVariant& value);
+    void SetOrderValue(long value);
+    void SetOrderValue(double value);
+    void SetOrderValue(const QString& value);
+    void SetOrderValue(bool value);
+    void SetOrderValue(const CDate& value);
+    DVariant* GetOrderTarget() const { return reinterpret_cast<DVariant*>(m_arg[0]); }
+    void SetOrderTarget(DVariant* target) { m_arg[0] = reinterpret_cast<std::intptr_t>(target); }
 
     // Raw argument words, for engine code and the answerers of later kinds.
     std::intptr_t GetArg(int word) const { return m_arg[word - 7]; }

@@ -59,5 +59,7 @@ private:
     LattixDataRow* m_pParent = nullptr;
     unsigned char m_flags = flagSelected;
     bool m_bHasValue = false;
+    // The row's block of values while a sort runs (-1 otherwise).
+    int m_nSortBlock = -1;
     std::intptr_t m_nValue = 0;
 };

@@ -11,6 +11,7 @@
 #include <QRect>
 
 class LattixCore;
+class QPainter;
 
 class LATTIX_EXPORT LattixMouseTrack
 {
@@ -28,6 +29,8 @@ public:
     virtual void RButtonDblClk(Qt::KeyboardModifiers mods, QPoint point);
     virtual void Cancel();
     virtual void Destroy();
+    // What the track shows over the grid while it runs (a move's insertion line).
+    virtual void Paint(QPainter& dc);
 
 protected:
     LattixCore* m_pGrid;
@@ -114,4 +117,24 @@ public:
 private:
     int m_nRow;
     int m_nCol;
+};
+
+// Moves a column by its head: a line shows where the column will go (before the
+// column under the pointer, or after the last one); the release puts it there.
+// Fixed columns neither move nor take others among them.
+class LATTIX_EXPORT LattixMoveCol : public LattixMouseTrack
+{
+public:
+    LattixMoveCol(LattixCore* grid, int col);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+    void Cancel() override;
+    void Paint(QPainter& dc) override;
+    int GetPosition() const { return m_nPosition; }
+
+private:
+    void OnMove(int position);
+
+    int m_nCol;
+    int m_nPosition;
 };

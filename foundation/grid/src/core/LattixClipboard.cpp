@@ -10,6 +10,7 @@
 #include <lattix/LattixData.h>
 
 #include <kernix/DCodePage.h>
+#include <kernix/DDate.h>
 #include <kernix/DException.h>
 
 #include <QLocale>
@@ -539,5 +540,88 @@ int LattixData::ClipboardRead(double& value, QString& format)
     } else {
         SetNull(0);
     }
+    return 1;
+}
+
+// ---- Dates
+// ---------------------------------------------------------------------------------------- The
+// binary cell: tag 6, the null flag, when not null the day number and its status (the stored form
+// of a date), then the date format.
+
+void LattixData::ClipboardWrite(const CDate& date, const QString& format)
+{
+    LattixClipboardArchive* ar = GetClipboardArchive();
+    const bool null = IsNull() || date.IsNull();
+    switch (GetClipboardType()) {
+    case clipText:
+        if (!null) {
+            QString text;
+            DDateEdit(date, format, text);
+            ar->WriteChars(text);
+        }
+        break;
+    case clipBinary:
+        ar->WriteInt32(LattixClipboardTag::Date);
+        ar->WriteInt32(null ? 1 : 0);
+        if (!null) {
+            ar->WriteDouble(date.m_dt);
+            ar->WriteInt32(static_cast<std::int32_t>(date.GetStatus()));
+        }
+        ar->WriteString(format);
+        break;
+    default:
+        break;
+    }
+}
+
+int LattixData::ClipboardRead(CDate& date, QString& format, int formatLength)
+{
+    LattixClipboardArchive* ar = GetClipboardArchive();
+    date = CDate();
+    auto takeFormat = [&](const QString& read) {
+        if (formatLength < 0)
+            format = read;
+        else if (formatLength > 0)
+            format = read.left(formatLength);
+    };
+    if (GetClipboardType() == clipBinary) {
+        switch (GetArg(9)) {
+        case LattixClipboardTag::Date: {
+            const bool null = ar->ReadInt32() != 0;
+            if (!null) {
+                const double day = ar->ReadDouble();
+                const std::int32_t status = ar->ReadInt32();
+                // Outside data: only a finite day with a valid status is a date.
+                if (std::isfinite(day) && status == CDate::valid)
+                    date = CDate(day, CDate::valid);
+            }
+            takeFormat(ar->ReadString());
+            SetArg(10, 1);
+            SetNull(date.IsNull());
+            return 1;
+        }
+        case LattixClipboardTag::String:
+        case LattixClipboardTag::Rtf:
+            break;
+        case LattixClipboardTag::Long:
+        case LattixClipboardTag::ULong:
+        case LattixClipboardTag::Double:
+            ClipboardSkipCell();
+            SetArg(10, 1);
+            SetNull(1);
+            return 1;
+        default:
+            SetNull(1);
+            return 0;
+        }
+    }
+    QString text;
+    if (!ClipboardRead(text))
+        return 0;
+    text = text.trimmed();
+    CDate read;
+    if (!text.isEmpty() && DDateEdit(text, format.isEmpty() ? DDateShort() : format, read))
+        date = read;
+    SetNull(date.IsNull());
     return 1;
 }

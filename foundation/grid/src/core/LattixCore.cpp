@@ -4,6 +4,9 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixMouseTrack.h>
 
+#include <kernix/DProgress.h>
+
+#include "core/LattixMulDiv.h"
 #include "core/LattixStrings.h"
 
 #include <kernix/DResourceHandle.h>
@@ -22,16 +25,9 @@ const char* const LattixCore::s_lpszStateSection = "LattixState";
 namespace {
 bool g_bInitDone = false;
 
-// MulDiv: a * b / c rounded to the nearest integer, halves away from zero.
 int MulDiv(int a, int b, int c)
 {
-    if (c == 0)
-        return -1;
-    const long long n = static_cast<long long>(a) * b;
-    const long long half = (c > 0 ? c : -c) / 2;
-    const bool negative = (n < 0) != (c < 0);
-    const long long q = ((n < 0 ? -n : n) + half) / (c < 0 ? -c : c);
-    return static_cast<int>(negative ? -q : q);
+    return LattixMulDiv(a, b, c);
 }
 } // namespace
 
@@ -45,6 +41,7 @@ LattixCore::LattixCore()
 
 LattixCore::~LattixCore()
 {
+    delete m_pRemoveProgress;
     CancelMouseTrack();
     if (RecordIsUsed()) {
         if (m_pRecordFocus && !RowIsNull(m_nRowFocus) && m_pRecordFocus != m_pRecordExchange)
@@ -320,29 +317,7 @@ int LattixCore::dbCanUpdate()
 {
     return 1;
 }
-void LattixCore::Sort()
-{
-}
-unsigned LattixCore::OnTreeGetAttrib(int)
-{
-    return 0xFFFFFFFF;
-}
-
-int LattixCore::TreePosition(int part, unsigned attrib) const
-{
-    const int level = static_cast<int>(attrib & 0xFF);
-    switch (part) {
-    case 0:
-        return level * 19;
-    default:
-        return level * 19 + 17;
-    }
-}
-
 void LattixCore::OnLoad()
-{
-}
-void LattixCore::OnViewRowData(int)
 {
 }
 QString LattixCore::OnRowTooltipText(int)

@@ -4,6 +4,9 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixData.h>
 
+#include <kernix/DDate.h>
+#include <kernix/DVariant.h>
+
 #include "core/LattixStrings.h"
 
 LattixData::Error::Error(QString message)
@@ -142,8 +145,45 @@ LattixClipboardArchive* LattixData::GetClipboardArchive() const
     return reinterpret_cast<LattixClipboardArchive*>(m_arg[0]);
 }
 
+void LattixData::SetOrderValue(const DVariant& value)
+{
+    if (DVariant* target = GetOrderTarget())
+        *target = value;
+}
+
 void LattixData::SetOrderValue(const QVariant& value)
 {
-    if (auto* target = reinterpret_cast<QVariant*>(m_arg[0]))
-        *target = value;
+    if (DVariant* target = GetOrderTarget())
+        target->SetValue(value);
+}
+
+void LattixData::SetOrderValue(long value)
+{
+    if (DVariant* target = GetOrderTarget())
+        value >= INT32_MIN&& value <= INT32_MAX ? target->SetValue(static_cast<int>(value))
+                                                : target->SetValue(static_cast<double>(value));
+}
+
+void LattixData::SetOrderValue(double value)
+{
+    if (DVariant* target = GetOrderTarget())
+        target->SetValue(value);
+}
+
+void LattixData::SetOrderValue(const QString& value)
+{
+    if (DVariant* target = GetOrderTarget())
+        target->SetValue(value);
+}
+
+void LattixData::SetOrderValue(bool value)
+{
+    if (DVariant* target = GetOrderTarget())
+        target->SetValue(value);
+}
+
+void LattixData::SetOrderValue(const CDate& value)
+{
+    if (DVariant* target = GetOrderTarget())
+        target->SetValue(value);
 }

@@ -1,23 +1,38 @@
 #pragma once
 
-// The library's own strings, loaded from its string table in the chosen
+// The library's own strings, loaded from its string table in the interface
 // language (falling back to the built-in Italian table).
 
 #include <QString>
 
 class DResourceHandle;
+class DResourceLanguage;
 
 const DResourceHandle& LattixResources();
+DResourceLanguage& LattixResourceLanguage();
 QString LattixLoadString(unsigned id);
 
 namespace LattixString {
 enum : unsigned {
+    TypeInteger = 4031,
+    TypeIntegerRange = 4033,
+    TypeNumberRange = 4035,
+    TypePositiveInteger = 4036,
+    // The number message belongs with the number formats; until the foundation
+    // offers it, the grid keeps its own copy.
+    TypeNumber = 4037,
     InitError = 4079,
+    WrongInput = 4080,
     TimerError = 4081,
     RecordType = 4116,
     NotNullable = 4143,
+    OrderActive = 4144,
+    OrderSaveInsertAsk = 15010,
+    SortTitle = 15011,
+    SortLoading = 15012,
     Descending = 15013,
     Ascending = 15014,
+    InsertOrder = 15015,
     UndoChanges = 15019,
     RowRemoveConfirm = 15036,
     RowRemoveTitle = 15037,

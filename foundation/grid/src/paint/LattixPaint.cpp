@@ -477,9 +477,14 @@ void LattixCore::EventOnPaint(QPainter& dc, const QRect& clipIn)
                 OnPaintRow(data);
                 if (column->m_nId == m_nTreeCol) {
                     const unsigned attrib = OnTreeGetAttrib(row);
-                    if (attrib != 0xFFFFFFFF
-                        && !(!m_pEdit && row == m_nRowFocus && col == m_nColFocus))
-                        cell.setLeft(cell.left() + TreePosition(5, attrib));
+                    if (attrib != 0xFFFFFFFF) {
+                        const int indent = TreePosition(5, attrib);
+                        QRect area = cell;
+                        area.setRight(std::min(cell.right(), cell.left() + indent - 1));
+                        TreePaint(
+                            dc, area, attrib, OnTreeGetImage(row, attrib), data.GetBackColor());
+                        cell.setLeft(cell.left() + indent);
+                    }
                 }
                 if (!m_pEdit && row == m_nRowFocus && col == m_nColFocus) {
                     QRect rest;

@@ -43,16 +43,19 @@ size_t DataRowElementSize(int dataSize)
 }
 } // namespace
 
+unsigned char* LattixCore::DataRowBlockBase(unsigned char* block)
+{
+    const auto misalign = reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t);
+    return misalign ? block + (alignof(std::max_align_t) - misalign) : block;
+}
+
 LattixDataRow* LattixCore::DataRowNew()
 {
     if (!m_pDataRowFree) {
         const size_t element = DataRowElementSize(m_nDataRowSize);
         auto block = std::make_unique<unsigned char[]>(
             element * m_nDataRowBlockSize + alignof(std::max_align_t));
-        unsigned char* base = block.get();
-        const auto misalign = reinterpret_cast<std::uintptr_t>(base) % alignof(std::max_align_t);
-        if (misalign)
-            base += alignof(std::max_align_t) - misalign;
+        unsigned char* base = DataRowBlockBase(block.get());
         // The block's first element ends on top of the free list.
         for (int i = m_nDataRowBlockSize - 1; i >= 0; --i) {
             auto* slot = reinterpret_cast<LattixDataRow*>(base + element * i);
@@ -60,6 +63,7 @@ LattixDataRow* LattixCore::DataRowNew()
             m_pDataRowFree = slot;
         }
         m_dataRowBlocks.push_back(std::move(block));
+        m_dataRowBlockSlots.push_back(element);
     }
     LattixDataRow* slot = m_pDataRowFree;
     m_pDataRowFree = *reinterpret_cast<LattixDataRow**>(slot);
@@ -84,6 +88,7 @@ void LattixCore::DataRowRemoveAll()
 {
     m_pDataRowFree = nullptr;
     m_dataRowBlocks.clear();
+    m_dataRowBlockSlots.clear();
     m_pDataRowFirst = m_pDataRowLast = nullptr;
     m_bDataRowUsed = false;
 }

@@ -8,6 +8,8 @@
 
 #include <lattix/LattixCore.h>
 
+#include <kernix/DResourceLanguage.h>
+
 #include <QMessageBox>
 #include <QWidget>
 
@@ -475,9 +477,9 @@ void LattixCore::RowRestoreFocus()
         return;
     LoseFocusEdit();
     const bool ok = !m_pWnd
-        || QMessageBox::question(m_pWnd, QString(), LattixLoadString(LattixString::UndoChanges),
-               QMessageBox::Ok | QMessageBox::Cancel)
-            == QMessageBox::Ok;
+        || LattixResourceLanguage().MessageBoxA(
+               LattixString::UndoChanges, DMB::OKCANCEL | DMB::ICONQUESTION)
+            == DID::OK;
     SetFocusEdit();
     if (!ok)
         return;

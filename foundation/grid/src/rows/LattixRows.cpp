@@ -9,6 +9,9 @@
 
 #include <lattix/LattixCore.h>
 
+#include <kernix/DProgress.h>
+#include <kernix/DResourceLanguage.h>
+
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QWidget>
@@ -632,11 +635,10 @@ int LattixCore::OnRowRemoveConfirm()
     if (!m_pWnd)
         return 1;
     LoseFocusEdit();
-    const int answer
-        = QMessageBox::question(m_pWnd, QString(), LattixLoadString(LattixString::RowRemoveConfirm),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const int answer = LattixResourceLanguage().MessageBoxA(
+        LattixString::RowRemoveConfirm, DMB::YESNO | DMB::ICONQUESTION);
     SetFocusEdit();
-    return answer == QMessageBox::Yes;
+    return answer == DID::YES;
 }
 
 int LattixCore::OnRowRemoveBegin(int, int)
@@ -722,6 +724,9 @@ int LattixCore::RowRemove(int first, int count, int redraw)
             continue;
         }
         r += span;
+        OnRowRemoveProgressStepIt(span);
+        if (m_pRemoveProgress && m_pRemoveProgress->CheckCancel())
+            break;
     }
     takeOut(blockStart, std::min(r - 1, last));
     OnRowRemoveEnd(first, removed);
@@ -858,14 +863,9 @@ int LattixCore::RowDeleteCommand()
         return 0;
     int removed = 0;
     if (RowIsSelected()) {
-        // Remove the runs of selected rows from the bottom, so that the row
-        // numbers of the runs still to come stay valid.
-        std::vector<std::pair<int, int>> runs;
-        RowStateRangeInit(first, last);
-        while (RowStateRange(stateSelected, first, last))
-            runs.emplace_back(first, last);
-        for (auto it = runs.rbegin(); it != runs.rend(); ++it)
-            removed += RowRemove(it->first, it->second - it->first + 1, 1);
+        const int before = m_nRowLast;
+        RowRemoveSelected();
+        removed = before - m_nRowLast;
     } else {
         removed = RowRemove(first, 1, 1);
     }
@@ -875,4 +875,71 @@ int LattixCore::RowDeleteCommand()
         MoveFocus(std::min(first, m_nRowLast),
             ColIsNull(m_nColLastFocus) ? ColFirst() : m_nColLastFocus, 1, 1, 0);
     return removed;
+}
+
+// ---- Removing the selection with its progress -------------------------------------------------
+
+void LattixCore::RowRemoveSelected()
+{
+    if (m_nRowSelected == 0)
+        return;
+    const bool rollover = m_bRollover;
+    m_bRollover = false;
+    Rollover(nullptr);
+    OnRowRemoveProgressCreate();
+    int first = NoIndex;
+    int last = NoIndex;
+    RowStateRangeInit(first, last);
+    while (RowStateRange(stateSelected, first, last))
+        OnRowRemoveProgressSetRange(first, last - first + 1);
+    try {
+        // From the top: after each run the search goes on right after what is
+        // left of it.
+        int from = m_nRowFirst;
+        while (!RowIsNull(from) && RowStateRange(stateSelected, from, first, last)) {
+            const int removed = RowRemove(first, last - first + 1, 1);
+            from = last - removed + 1;
+            if (m_pRemoveProgress && m_pRemoveProgress->IsCancelled())
+                break;
+        }
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+    }
+    OnRowRemoveProgressDestroy();
+    m_bRollover = rollover;
+}
+
+void LattixCore::OnRowRemoveProgressCreate()
+{
+    delete m_pRemoveProgress;
+    m_pRemoveProgress = new DProgress(m_pWnd, 0);
+    m_pRemoveProgress->SetTitle(LattixLoadString(LattixString::RowRemoveTitle));
+    m_pRemoveProgress->SetRange(0, 0);
+}
+
+void LattixCore::OnRowRemoveProgressSetRange(int first, int count)
+{
+    if (!m_pRemoveProgress || count <= 0)
+        return;
+    int last = first + count - 1;
+    if (m_bDataRowUsed)
+        if (LattixDataRow* dataRow = DataRowGet(last))
+            last += DataRowCountExpandedChild(dataRow);
+    m_pRemoveProgress->AddRange(last - first + 1);
+}
+
+void LattixCore::OnRowRemoveProgressStepIt(int count)
+{
+    if (!m_pRemoveProgress)
+        return;
+    m_pRemoveProgress->OffsetPos(count);
+    const QString format = LattixLoadString(LattixString::RowRemoveStep);
+    m_pRemoveProgress->SetStatus(QString::asprintf(format.toUtf8().constData(),
+        m_pRemoveProgress->GetPos(), m_pRemoveProgress->GetRangeUpper() - 1));
+}
+
+void LattixCore::OnRowRemoveProgressDestroy()
+{
+    delete m_pRemoveProgress;
+    m_pRemoveProgress = nullptr;
 }

@@ -122,6 +122,7 @@ void Lattix::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     EventOnPaint(painter, event->rect());
+    PaintTrack(painter);
 }
 
 void Lattix::resizeEvent(QResizeEvent* event)

@@ -162,6 +162,21 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         SetWindowFocus();
     const QRect position = m_rectPosition;
     switch (hit.zone) {
+    case zoneTreeButton: {
+        // The button of a row with children turns it; then the focus goes to
+        // the cell in every case.
+        const unsigned attrib = OnTreeGetAttrib(hit.row);
+        const int x = point.x() - ColGetStart(hit.column);
+        if (attrib != 0xFFFFFFFF && (attrib & 0x200) && x >= TreePosition(0, attrib)
+            && MoveFocus(NoIndex, NoIndex, 1, 1, 0)) {
+            if (!(attrib & 0x100) && RowCanExpand(hit.row))
+                RowExpand(hit.row, 1);
+            else if ((attrib & 0x100) && RowCanCollapse(hit.row))
+                RowCollapse(hit.row, 1);
+        }
+        MoveFocus(hit.row, hit.column, 1, 1, 1);
+        break;
+    }
     case zoneCell: {
         auto* track = new LattixOnCell(this, hit.row, hit.column);
         SetMouseTrack(track);
@@ -202,6 +217,11 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         break;
     case zoneColButton:
         OnColButtonHeadPress(hit.column);
+        break;
+    case zoneColHeadPassive:
+        if (MoveFocus(NoIndex, NoIndex, 1, 1, 0) && ColHasAttrib(colMove)
+            && hit.column >= m_nColFixed)
+            SetMouseTrack(new LattixMoveCol(this, hit.column));
         break;
     case zoneHead:
         if (HeadHasButton()) {
@@ -249,9 +269,26 @@ void LattixCore::EventOnRButtonDown(Qt::KeyboardModifiers mods, QPoint point)
     HitTest(point, hit);
     if (!m_bWndFocus)
         SetWindowFocus();
-    if (hit.zone == zoneCell)
+    switch (hit.zone) {
+    case zoneCell:
         MoveFocus(hit.row, hit.column, 1, 1, 1);
-    // The row, column and head menus come with the grid's context menus.
+        break;
+    case zoneRowHead:
+    case zoneRowBorder:
+    case zoneRowHeadPassive:
+        RowTrackMenu(point, hit.row);
+        break;
+    case zoneColHead:
+    case zoneColBorder:
+    case zoneColHeadPassive:
+        ColTrackMenu(point, hit.column);
+        break;
+    case zoneHead:
+        HeadTrackMenu(point);
+        break;
+    default:
+        break;
+    }
 }
 
 void LattixCore::EventOnRButtonUp(Qt::KeyboardModifiers mods, QPoint point)
@@ -459,6 +496,10 @@ int LattixCore::EventOnCreate()
 {
     if (m_strRowType.isEmpty())
         m_strRowType = LattixLoadString(LattixString::RecordType);
+    // A grid with an autosave key takes its saved layout now; one without keeps
+    // the layout its module gave it.
+    if (!(m_nStateBits & 1) && (m_nStateBits & 8))
+        StateLoad(m_strAutosaveKey, m_nAutosaveVersion);
     m_nRowAttrib &= m_nRowDefaultAttrib;
     m_nColAttrib &= m_nColDefaultAttrib | colRtfSeparate;
     OnLoad();
@@ -469,6 +510,7 @@ int LattixCore::EventOnCreate()
 void LattixCore::EventOnDestroy()
 {
     Rollover(nullptr);
+    StateSave();
     m_nStateBits = 2;
     CancelMouseTrack();
     if (m_pEdit) {
@@ -600,37 +642,6 @@ int LattixCore::EventOnCommand(unsigned id)
         return 1;
     default:
         return OnRowCommand(id, RowGetPosition());
-    }
-}
-
-int LattixCore::OnRowCommand(unsigned id, int row)
-{
-    const int col = ColIsNull(ColGetPosition()) ? ColFirst() : ColGetPosition();
-    switch (id) {
-    case cmdFirstRow:
-        MoveFocus(m_nRowFirst, col, 1, 1, 0);
-        return 1;
-    case cmdLastRow:
-        MoveFocus(m_nRowLast, col, 1, 1, 0);
-        return 1;
-    case cmdNewRow:
-        if (RowHasAttrib(rowAppend))
-            MoveFocus(m_nRowLast, col, 1, 1, 0);
-        return 1;
-    case cmdDeleteRow:
-        RowDeleteCommand();
-        return 1;
-    case cmdUndoRow:
-        RowRestoreFocus();
-        return 1;
-    case cmdInsertRow:
-        if (!RowIsNull(row) && MoveFocus(NoIndex, NoIndex, 1, 1, 0) && RowCanAdd(row, 4)) {
-            RowAdd(row, 1, m_bDataRowUsed ? 4 : 0);
-            MoveFocus(row, col, 1, 1, 0);
-        }
-        return 1;
-    default:
-        return 0;
     }
 }
 

@@ -4,6 +4,9 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixMouseTrack.h>
 
+#include <QPainter>
+#include <QWidget>
+
 LattixMouseTrack::LattixMouseTrack(LattixCore* grid)
     : m_pGrid(grid)
 {
@@ -42,6 +45,10 @@ void LattixMouseTrack::RButtonDblClk(Qt::KeyboardModifiers, QPoint)
 void LattixMouseTrack::Cancel()
 {
     Destroy();
+}
+
+void LattixMouseTrack::Paint(QPainter&)
+{
 }
 
 void LattixMouseTrack::Destroy()
@@ -187,4 +194,79 @@ void LattixOnCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
     const int col = m_nCol;
     Destroy();
     grid->OnCellLDblClick(row, col);
+}
+
+// ---- Moving a column ------------------------------------------------------------------------
+
+LattixMoveCol::LattixMoveCol(LattixCore* grid, int col)
+    : LattixMouseTrack(grid)
+    , m_nCol(col)
+    , m_nPosition(col)
+{
+    if (QWidget* window = m_pGrid->m_pWnd)
+        window->setCursor(LattixCore::GetCursor(LattixCore::cursorMoveCol));
+    OnMove(col);
+}
+
+void LattixMoveCol::OnMove(int position)
+{
+    m_nPosition = position;
+    m_pGrid->InvalidateAll();
+}
+
+void LattixMoveCol::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    const int count = m_pGrid->ColCount();
+    int position = m_nPosition;
+    const int col = m_pGrid->ColFind(point.x());
+    if (!m_pGrid->ColIsNull(col))
+        position = std::max(col, m_pGrid->ColGetFixed());
+    else if (count > 0 && point.x() >= m_pGrid->ColGetFinish(count - 1))
+        position = count;
+    if (position != m_nPosition)
+        OnMove(position);
+}
+
+void LattixMoveCol::LButtonUp(Qt::KeyboardModifiers mods, QPoint point)
+{
+    OnMouseMove(mods, point);
+    LattixCore* grid = m_pGrid;
+    const int from = m_nCol;
+    const int to = m_nPosition;
+    if (QWidget* window = grid->m_pWnd)
+        window->unsetCursor();
+    Destroy();
+    if (to != from && to != from + 1) {
+        grid->ColMove(from, to);
+        grid->StateChange();
+    }
+    grid->InvalidateAll();
+}
+
+void LattixMoveCol::Cancel()
+{
+    LattixCore* grid = m_pGrid;
+    if (QWidget* window = grid->m_pWnd)
+        window->unsetCursor();
+    Destroy();
+    grid->InvalidateAll();
+}
+
+void LattixMoveCol::Paint(QPainter& dc)
+{
+    const int count = m_pGrid->ColCount();
+    if (count == 0)
+        return;
+    const int x = m_nPosition >= count ? m_pGrid->ColGetFinish(count - 1)
+                                       : m_pGrid->ColGetStart(m_nPosition);
+    dc.save();
+    dc.setCompositionMode(QPainter::RasterOp_NotDestination);
+    dc.fillRect(QRect(x - 1, 0, 3, m_pGrid->GetPosition().bottom() + 1), Qt::black);
+    dc.restore();
+}
+
+void LattixCore::PaintTrack(QPainter& dc)
+{
+    if (m_pTrack)
+        m_pTrack->Paint(dc);
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+// The cell handlers of plain values: a column answers each request of its cell by
+// calling the handler of its value type, which paints the value, loads it into
+// the grid's text editor and reads it back, checks what was typed or pasted
+// (refusing it with the Italian message through LattixData::Fail), and serves the
+// clipboard, tooltips and sorting. Validators check bounds after a handler.
+//
+// A text cell with the password style (DGEditStyle::flagPassword) shows stars and
+// gives nothing readable away: no clipboard text, no tooltip, no sort value.
+
+#include <lattix/LattixData.h>
+#include <lattix/LattixEdit.h>
+#include <lattix/lattix_export.h>
+
+#include <QString>
+
+class CDate;
+
+// Text; limit is the greatest length, 0xFFFFFFFF none.
+LATTIX_EXPORT void DGEditData(LattixData& data, QString& text, const DGEditStyle* style = nullptr,
+    unsigned limit = 0xFFFFFFFF);
+// Signed and unsigned integers within inclusive bounds.
+LATTIX_EXPORT void DGEditData(
+    LattixData& data, long& value, const DGEditStyle* style, long min, long max);
+LATTIX_EXPORT void DGEditData(LattixData& data, int& value, const DGEditStyle* style = nullptr);
+LATTIX_EXPORT void DGEditData(LattixData& data, unsigned long& value, const DGEditStyle* style,
+    unsigned long min, unsigned long max);
+// A number under its number format; formatLimit above 0 writes the editor's
+// format back cut to that length, below 0 whole, 0 not at all.
+LATTIX_EXPORT void DGEditData(LattixData& data, double& value, QString& format,
+    const DGEditStyle* style = nullptr, int formatLimit = 0);
+// A date under its date format (the status null for an empty cell).
+LATTIX_EXPORT void DGEditData(LattixData& data, CDate& value, QString& format,
+    const DGEditStyle* style = nullptr, int formatLimit = 0);
+
+// Bounds checks for the requests that bring a value in (typed, pasted, dropped).
+LATTIX_EXPORT void DGEditCheckMinMax(LattixData& data, long value, long min, long max);
+LATTIX_EXPORT void DGEditCheckMinMax(LattixData& data, double value, double min, double max);

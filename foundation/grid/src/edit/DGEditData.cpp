@@ -1,0 +1,351 @@
+// Cell handlers of plain values. Every handler answers the kinds it knows and
+// leaves the others alone; the editor is the grid's one text editor.
+
+#include <lattix/DGEditData.h>
+#include <lattix/LattixCore.h>
+
+#include <kernix/DDate.h>
+#include <kernix/DNumber.h>
+
+#include "core/LattixStrings.h"
+
+#include <QFontMetrics>
+
+#include <climits>
+#include <limits>
+
+namespace {
+
+DGCtrlEdit* Editor(LattixData& data)
+{
+    return DGCtrlEdit::Get(data.GetGrid());
+}
+
+bool IsPassword(const DGEditStyle* style)
+{
+    return style && (style->flags & DGEditStyle::flagPassword);
+}
+
+// Paint, cursor, tooltip and sort value of a cell shown as a text.
+bool ServeShownText(LattixData& data, const QString* shown, const DGEditStyle* style)
+{
+    switch (data.GetType()) {
+    case LattixData::typePaint:
+    case LattixData::typeRollover:
+        if (data.GetDrawDC())
+            DGCtrlEdit::EditPaint(data, shown, style);
+        return true;
+    case LattixData::typeCursor:
+        data.SetCursor(Qt::IBeamCursor);
+        return true;
+    case LattixData::typeTooltipHitTest:
+        if (shown && !IsPassword(style) && data.GetTooltipRect()
+            && QFontMetrics(data.GetGrid()->GetGridFont()).horizontalAdvance(*shown)
+                > data.GetTooltipRect()->width() - 3)
+            data.ShowTooltip();
+        return true;
+    case LattixData::typeTooltipText:
+        if (shown && !IsPassword(style))
+            data.SetTooltipText(*shown);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FailInteger(LattixData& data)
+{
+    data.Fail(LattixLoadString(LattixString::TypeInteger));
+}
+
+} // namespace
+
+void DGEditData(LattixData& data, QString& text, const DGEditStyle* style, unsigned limit)
+{
+    const bool password = IsPassword(style);
+    const QString* shown = data.IsNull() || text.isEmpty() ? nullptr : &text;
+    if (ServeShownText(data, shown, style))
+        return;
+    switch (data.GetType()) {
+    case LattixData::typeEditBegin: {
+        DGEditStyle edit = style ? *style : DGEditStyle();
+        if (limit != 0xFFFFFFFF)
+            edit.maxLength = static_cast<int>(std::min<unsigned>(limit, INT_MAX));
+        Editor(data)->SetText(data, data.IsNull() ? QString() : text, &edit);
+        break;
+    }
+    case LattixData::typeEditSave: {
+        QString typed = Editor(data)->GetText();
+        if (limit != 0xFFFFFFFF && static_cast<unsigned>(typed.size()) > limit)
+            typed.truncate(static_cast<int>(limit));
+        if (typed != text || data.IsNull() != typed.isEmpty()) {
+            text = typed;
+            data.SetModify(1);
+        }
+        data.SetNull(text.isEmpty());
+        break;
+    }
+    case LattixData::typeClipboardWrite:
+        // A password leaves an empty cell on the clipboard: the columns keep their
+        // places and nothing of the secret goes out.
+        data.ClipboardWrite(password ? nullptr : shown);
+        break;
+    case LattixData::typeClipboardRead: {
+        QString pasted;
+        if (!data.ClipboardRead(pasted))
+            break;
+        if (limit != 0xFFFFFFFF && static_cast<unsigned>(pasted.size()) > limit)
+            pasted.truncate(static_cast<int>(limit));
+        text = pasted;
+        data.SetNull(text.isEmpty());
+        data.SetModify(1);
+        break;
+    }
+    case LattixData::typeOrderValue:
+        if (shown && !password)
+            data.SetOrderValue(text);
+        break;
+    case LattixData::typeViewRowData:
+        // A password shows only that the column is there.
+        if (password) {
+            data.ViewRowDataAddHead();
+            data.ViewRowDataAddNewParagraph();
+        } else {
+            data.ViewRowDataAdd(shown ? *shown : QString());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DGEditData(LattixData& data, long& value, const DGEditStyle* style, long min, long max)
+{
+    QString digits;
+    if (!data.IsNull())
+        digits = QString::number(value);
+    if (ServeShownText(data, data.IsNull() ? nullptr : &digits, style))
+        return;
+    switch (data.GetType()) {
+    case LattixData::typeEditBegin:
+        Editor(data)->SetText(data, digits, style);
+        break;
+    case LattixData::typeEditSave: {
+        int32_t typed = 0;
+        int empty = 0;
+        const QString text = Editor(data)->GetText();
+        if (!DNumberLong(text, typed, &empty) || typed < min || typed > max)
+            FailInteger(data);
+        if (typed != value || data.IsNull() != (empty != 0)) {
+            value = typed;
+            data.SetModify(1);
+        }
+        data.SetNull(empty != 0);
+        break;
+    }
+    case LattixData::typeClipboardWrite:
+        data.ClipboardWrite(value);
+        break;
+    case LattixData::typeClipboardRead: {
+        long pasted = 0;
+        if (!data.ClipboardRead(pasted))
+            break;
+        if (!data.IsNull() && (pasted < min || pasted > max))
+            FailInteger(data);
+        value = pasted;
+        data.SetModify(1);
+        break;
+    }
+    case LattixData::typeOrderValue:
+        if (!data.IsNull())
+            data.SetOrderValue(value);
+        break;
+    case LattixData::typeViewRowData:
+        data.ViewRowDataAdd(data.IsNull() ? QString() : digits);
+        break;
+    default:
+        break;
+    }
+}
+
+void DGEditData(LattixData& data, int& value, const DGEditStyle* style)
+{
+    long wide = value;
+    DGEditData(data, wide, style, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    value = static_cast<int>(wide);
+}
+
+void DGEditData(LattixData& data, unsigned long& value, const DGEditStyle* style, unsigned long min,
+    unsigned long max)
+{
+    QString digits;
+    if (!data.IsNull())
+        digits = QString::number(value);
+    if (ServeShownText(data, data.IsNull() ? nullptr : &digits, style))
+        return;
+    switch (data.GetType()) {
+    case LattixData::typeEditBegin:
+        Editor(data)->SetText(data, digits, style);
+        break;
+    case LattixData::typeEditSave: {
+        uint32_t typed = 0;
+        int empty = 0;
+        if (!DNumberULong(Editor(data)->GetText(), typed, &empty) || typed < min || typed > max)
+            data.Fail(LattixLoadString(LattixString::TypePositiveInteger));
+        if (typed != value || data.IsNull() != (empty != 0)) {
+            value = typed;
+            data.SetModify(1);
+        }
+        data.SetNull(empty != 0);
+        break;
+    }
+    case LattixData::typeClipboardWrite:
+        data.ClipboardWrite(value);
+        break;
+    case LattixData::typeClipboardRead: {
+        unsigned long pasted = 0;
+        if (!data.ClipboardRead(pasted))
+            break;
+        if (!data.IsNull() && (pasted < min || pasted > max))
+            FailInteger(data);
+        value = pasted;
+        data.SetModify(1);
+        break;
+    }
+    case LattixData::typeOrderValue:
+        if (!data.IsNull())
+            data.SetOrderValue(static_cast<double>(value));
+        break;
+    case LattixData::typeViewRowData:
+        data.ViewRowDataAdd(data.IsNull() ? QString() : digits);
+        break;
+    default:
+        break;
+    }
+}
+
+void DGEditData(
+    LattixData& data, double& value, QString& format, const DGEditStyle* style, int formatLimit)
+{
+    QString shown;
+    if (!data.IsNull())
+        DNumber(value, format, shown);
+    if (ServeShownText(data, data.IsNull() ? nullptr : &shown, style))
+        return;
+    switch (data.GetType()) {
+    case LattixData::typeEditBegin: {
+        QString edit;
+        if (!data.IsNull())
+            DNumberEdit(value, format, edit);
+        Editor(data)->SetText(data, edit, style);
+        break;
+    }
+    case LattixData::typeEditSave: {
+        const QString text = Editor(data)->GetText().trimmed();
+        double typed = 0.0;
+        if (!text.isEmpty() && !DNumberEdit(text, format, typed))
+            data.Fail(LattixLoadString(LattixString::TypeNumber));
+        if (typed != value || data.IsNull() != text.isEmpty()) {
+            value = typed;
+            data.SetModify(1);
+        }
+        data.SetNull(text.isEmpty());
+        break;
+    }
+    case LattixData::typeClipboardWrite:
+        data.ClipboardWrite(value, format);
+        break;
+    case LattixData::typeClipboardRead: {
+        double pasted = 0.0;
+        QString pastedFormat;
+        if (!data.ClipboardRead(pasted, pastedFormat))
+            break;
+        value = pasted;
+        if (formatLimit != 0 && !pastedFormat.isEmpty())
+            format = formatLimit > 0 ? pastedFormat.left(formatLimit) : pastedFormat;
+        data.SetModify(1);
+        break;
+    }
+    case LattixData::typeOrderValue:
+        if (!data.IsNull())
+            data.SetOrderValue(value);
+        break;
+    case LattixData::typeViewRowData:
+        data.ViewRowDataAdd(data.IsNull() ? QString() : shown);
+        break;
+    default:
+        break;
+    }
+}
+
+void DGEditData(
+    LattixData& data, CDate& value, QString& format, const DGEditStyle* style, int formatLimit)
+{
+    const bool null = data.IsNull() || value.IsNull();
+    QString shown;
+    if (!null)
+        DDate(value, format, shown);
+    if (ServeShownText(data, null ? nullptr : &shown, style))
+        return;
+    switch (data.GetType()) {
+    case LattixData::typeEditBegin: {
+        QString edit;
+        if (!null)
+            DDateEdit(value, format, edit);
+        Editor(data)->SetText(data, edit, style);
+        break;
+    }
+    case LattixData::typeEditSave: {
+        const QString text = Editor(data)->GetText().trimmed();
+        CDate typed;
+        if (!text.isEmpty() && !DDateEdit(text, format, typed))
+            data.Fail(DDateMessage(format));
+        if (text.isEmpty())
+            typed.SetNull();
+        if (typed != value || null != text.isEmpty()) {
+            value = typed;
+            data.SetModify(1);
+        }
+        data.SetNull(text.isEmpty());
+        break;
+    }
+    case LattixData::typeClipboardWrite:
+        data.ClipboardWrite(value, format);
+        break;
+    case LattixData::typeClipboardRead: {
+        CDate pasted;
+        if (!data.ClipboardRead(pasted, format, formatLimit))
+            break;
+        value = pasted;
+        data.SetModify(1);
+        break;
+    }
+    case LattixData::typeOrderValue:
+        if (!null)
+            data.SetOrderValue(value);
+        break;
+    case LattixData::typeViewRowData:
+        data.ViewRowDataAdd(null ? QString() : shown);
+        break;
+    default:
+        break;
+    }
+}
+
+void DGEditCheckMinMax(LattixData& data, long value, long min, long max)
+{
+    if (!data.IsSave() || (value >= min && value <= max))
+        return;
+    data.Fail(LattixLoadString(LattixString::TypeIntegerRange)
+                  .replace(QLatin1String("%1"), QString::number(min))
+                  .replace(QLatin1String("%2"), QString::number(max)));
+}
+
+void DGEditCheckMinMax(LattixData& data, double value, double min, double max)
+{
+    if (!data.IsSave() || (value >= min && value <= max))
+        return;
+    data.Fail(LattixLoadString(LattixString::TypeNumberRange)
+                  .replace(QLatin1String("%1"), QString::number(min, 'g', 15))
+                  .replace(QLatin1String("%2"), QString::number(max, 'g', 15)));
+}

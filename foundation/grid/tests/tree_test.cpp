@@ -1,0 +1,229 @@
+// Tree rows of the row store: expanding and collapsing, the attribute word, the
+// saved expanded set, sorting children among themselves, and the expand button
+// clicked on the offscreen platform.
+
+#include "LattixTestGrid.h"
+
+#include <kernix/DExist.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three parents "p1".."p3" with the children "p1.1", "p1.2", ... (p2 has none,
+// p3 has one child "p3.1" which has a child "p3.1.1").
+struct TreeGrid
+{
+    LattixOrderState order;
+    TestGrid grid {2};
+    LattixDataRow* parents[3] = {};
+
+    TreeGrid()
+    {
+        grid.TreeSetCol(1);
+        grid.ColSetAllSortable(&order);
+        auto add = [&](LattixDataRow* after, LattixDataRow* parent, const QString& name) {
+            grid.table.push_back({name, QString::number(grid.table.size())});
+            LattixDataRow* row = grid.DataRowAdd(after, parent);
+            row->SetId(static_cast<long>(grid.table.size()) - 1);
+            return row;
+        };
+        LattixDataRow* after = nullptr;
+        for (int p = 0; p < 3; ++p)
+            after = parents[p] = add(after, nullptr, QStringLiteral("p%1").arg(p + 1));
+        LattixDataRow* c = add(nullptr, parents[0], QStringLiteral("p1.2"));
+        c = add(c, parents[0], QStringLiteral("p1.3"));
+        add(c, parents[0], QStringLiteral("p1.1"));
+        LattixDataRow* deep = add(nullptr, parents[2], QStringLiteral("p3.1"));
+        add(nullptr, deep, QStringLiteral("p3.1.1"));
+        grid.resize(400, 300);
+        grid.RowSetSize(17);
+        grid.Load(LattixCore::rowEdit);
+    }
+    QStringList Shown()
+    {
+        QStringList names;
+        for (int r = grid.RowFirst(); r <= grid.RowLast(); ++r)
+            names << grid.Text(r, 0);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST(Tree, ExpandAndCollapseShowAndHideTheChildren)
+{
+    TreeGrid t;
+    EXPECT_EQ(t.Shown(), (QStringList {"p1", "p2", "p3"}));
+    EXPECT_EQ(t.grid.RowCanExpand(2), 0) << "p2 has no children";
+    EXPECT_EQ(t.grid.RowExpand(1, 1), 1);
+    EXPECT_EQ(t.Shown(), (QStringList {"p1", "p1.2", "p1.3", "p1.1", "p2", "p3"}));
+    EXPECT_EQ(t.grid.RowExpand(6, 1), 1);
+    EXPECT_EQ(t.grid.RowExpand(7, 1), 1);
+    EXPECT_EQ(
+        t.Shown(), (QStringList {"p1", "p1.2", "p1.3", "p1.1", "p2", "p3", "p3.1", "p3.1.1"}));
+    EXPECT_EQ(t.grid.RowCollapse(1, 1), 1);
+    EXPECT_EQ(t.Shown(), (QStringList {"p1", "p2", "p3", "p3.1", "p3.1.1"}));
+    EXPECT_EQ(t.grid.RowCollapse(3, 1), 1);
+    EXPECT_EQ(t.Shown(), (QStringList {"p1", "p2", "p3"}));
+    // The subtree keeps its own state for the next time.
+    EXPECT_EQ(t.grid.RowExpand(3, 1), 1);
+    EXPECT_EQ(t.Shown(), (QStringList {"p1", "p2", "p3", "p3.1", "p3.1.1"}));
+}
+
+TEST(Tree, AttributeWords)
+{
+    TreeGrid t;
+    t.grid.RowExpandAll(1);
+    ASSERT_EQ(
+        t.Shown(), (QStringList {"p1", "p1.2", "p1.3", "p1.1", "p2", "p3", "p3.1", "p3.1.1"}));
+    struct Case
+    {
+        int row;
+        unsigned attrib;
+    };
+    const Case cases[] = {
+        {1, 0x300}, // top level, expanded with children, no line below
+        {2, 0x801}, // first child, a sibling follows
+        {4, 0x001}, // last child
+        {5, 0x000}, // p2
+        {7, 0x301}, // p3.1: expanded, no sibling; p3 (top level) gives no line bit
+        {8, 0x002}, // p3.1.1 at depth 2: p3.1 has no following sibling
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.grid.OnTreeGetAttrib(c.row), c.attrib) << c.row;
+    EXPECT_EQ(t.grid.TreePosition(5, 2), 2 * 19 + 17);
+    TestGrid plain(1);
+    EXPECT_EQ(plain.OnTreeGetAttrib(1), 0xFFFFFFFFu);
+}
+
+TEST(Tree, ExpandedSetIsSavedAndRestored)
+{
+    TreeGrid t;
+    t.grid.RowExpand(3, 1); // p3
+    DExist expanded;
+    t.grid.RowExpandedSave(expanded);
+    EXPECT_EQ(t.Shown().size(), 8) << "saving shows the whole tree";
+    t.grid.RowExpandedRestore(expanded);
+    EXPECT_EQ(t.Shown(), (QStringList {"p1", "p2", "p3", "p3.1"}));
+    DExist none;
+    t.grid.RowExpandedRestore(none);
+    EXPECT_EQ(t.Shown(), (QStringList {"p1", "p2", "p3"}));
+}
+
+TEST(Tree, SortingKeepsChildrenUnderTheirParent)
+{
+    TreeGrid t;
+    t.grid.RowExpand(1, 1);
+    t.grid.ColSetOrderDesc(1);
+    t.grid.Sort();
+    EXPECT_EQ(t.Shown(), (QStringList {"p3", "p2", "p1", "p1.3", "p1.2", "p1.1"}));
+    // A subtree that was collapsed during the sort is ordered when it is opened.
+    t.grid.RowExpand(1, 1);
+    EXPECT_EQ(t.Shown(), (QStringList {"p3", "p3.1", "p2", "p1", "p1.3", "p1.2", "p1.1"}));
+    t.grid.ColSetOrderAsc(1);
+    t.grid.Sort();
+    EXPECT_EQ(t.Shown(), (QStringList {"p1", "p1.1", "p1.2", "p1.3", "p2", "p3", "p3.1"}));
+}
+
+TEST(Tree, ClickOnTheButtonCollapsesAndExpands)
+{
+    TreeGrid t;
+    t.grid.show();
+    QApplication::setActiveWindow(&t.grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.grid));
+    auto button = [&](int row) {
+        const QRect cell = t.grid.CellGetPosition(row, 0, 0, 0);
+        return QPoint(cell.left() + t.grid.TreePosition(0, t.grid.OnTreeGetAttrib(row)) + 4,
+            cell.center().y());
+    };
+    QTest::mouseClick(t.grid.viewport(), Qt::LeftButton, {}, button(1));
+    EXPECT_EQ(t.Shown(), (QStringList {"p1", "p1.2", "p1.3", "p1.1", "p2", "p3"}));
+    QTest::mouseClick(t.grid.viewport(), Qt::LeftButton, {}, button(1));
+    EXPECT_EQ(t.Shown(), (QStringList {"p1", "p2", "p3"}));
+    // A click on the text of the tree cell moves the focus and turns nothing.
+    QTest::mouseClick(
+        t.grid.viewport(), Qt::LeftButton, {}, t.grid.CellGetPosition(3, 0, 1, 0).center());
+    EXPECT_EQ(t.grid.RowGetFocus(), 3);
+    EXPECT_EQ(t.Shown().size(), 3);
+}
+
+namespace {
+
+// A tree A [A1, A2] and B, with A expanded and rows that may be moved.
+struct MoveGrid
+{
+    TestGrid grid {1};
+    MoveGrid()
+    {
+        grid.TreeSetCol(1);
+        auto add = [&](LattixDataRow* after, LattixDataRow* parent, const char* name) {
+            grid.table.push_back({QString::fromLatin1(name)});
+            LattixDataRow* row = grid.DataRowAdd(after, parent);
+            row->SetId(static_cast<long>(grid.table.size()) - 1);
+            return row;
+        };
+        LattixDataRow* a = add(nullptr, nullptr, "A");
+        add(a, nullptr, "B");
+        LattixDataRow* a1 = add(nullptr, a, "A1");
+        add(a1, a, "A2");
+        grid.Load(LattixCore::rowEdit | LattixCore::rowInsert | LattixCore::rowMove);
+        grid.EventOnSize(300, 300);
+        grid.RowExpand(1, 1);
+    }
+    QStringList Shown()
+    {
+        QStringList names;
+        for (int r = grid.RowFirst(); r <= grid.RowLast(); ++r) {
+            const unsigned attrib = grid.OnTreeGetAttrib(r);
+            names << QString(static_cast<int>(attrib & 0xFF), QLatin1Char('.')) + grid.Text(r, 0);
+        }
+        return names;
+    }
+};
+
+} // namespace
+
+TEST(TreeMoves, UpDownLeftRight)
+{
+    MoveGrid m;
+    ASSERT_EQ(m.Shown(), (QStringList {"A", ".A1", ".A2", "B"}));
+    EXPECT_EQ(m.grid.RowDown(1), 1);
+    EXPECT_EQ(m.Shown(), (QStringList {"B", "A", ".A1", ".A2"}));
+    EXPECT_EQ(m.grid.RowGetFocus(), 2);
+    EXPECT_EQ(m.grid.RowCanUp(1), 0) << "B has no preceding sibling";
+    EXPECT_EQ(m.grid.RowUp(2), 1);
+    EXPECT_EQ(m.Shown(), (QStringList {"A", ".A1", ".A2", "B"}));
+    EXPECT_EQ(m.grid.RowRight(4), 1);
+    EXPECT_EQ(m.Shown(), (QStringList {"A", ".A1", ".A2", ".B"}));
+    EXPECT_EQ(m.grid.RowGetFocus(), 4);
+    EXPECT_EQ(m.grid.RowLeft(4), 1);
+    EXPECT_EQ(m.Shown(), (QStringList {"A", ".A1", ".A2", "B"}));
+    EXPECT_EQ(m.grid.RowLeft(2), 1) << "A1 leaves A, after it";
+    EXPECT_EQ(m.Shown(), (QStringList {"A", ".A2", "A1", "B"}));
+}
+
+TEST(TreeMoves, RightIntoACollapsedRowOpensIt)
+{
+    MoveGrid m;
+    m.grid.RowCollapse(1, 1);
+    ASSERT_EQ(m.Shown(), (QStringList {"A", "B"}));
+    EXPECT_EQ(m.grid.RowRight(2), 1);
+    EXPECT_EQ(m.Shown(), (QStringList {"A", ".A1", ".A2", ".B"}));
+    EXPECT_EQ(m.grid.RowGetFocus(), 4);
+}
+
+TEST(TreeMoves, InsertAfterASubtreeAndAsFirstChild)
+{
+    MoveGrid m;
+    int added = 0;
+    EXPECT_EQ(m.grid.RowAddAfter(1, 1, 4, &added), 1);
+    EXPECT_EQ(added, 4) << "after A's whole block";
+    EXPECT_EQ(m.grid.DataRowGet(4)->GetParent(), nullptr);
+    EXPECT_EQ(m.grid.RowAddSub(5), 1) << "under B";
+    EXPECT_EQ(m.grid.DataRowGet(6)->GetParent(), m.grid.DataRowGet(5));
+    EXPECT_EQ(m.grid.OnTreeGetAttrib(6) & 0xFF, 1u);
+}

@@ -1,0 +1,300 @@
+// Typed columns driven through the grid: typing into the editor, the refusals
+// with their messages, and what a password cell gives away.
+
+#include <lattix/Lattix.h>
+#include <lattix/LattixClipboard.h>
+#include <lattix/LattixRowDataView.h>
+#include <lattix/LattixTypedColumns.h>
+
+#include <kernix/DVariant.h>
+
+#include <QApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Stored
+{
+    long number = 0;
+    bool numberNull = true;
+    QString secret;
+    long small = 0;
+    bool smallNull = true;
+};
+
+// A grid of its own rows: an integer, a password text and a byte column over a
+// table that the records load from and save to.
+class TypedGrid : public Lattix
+{
+public:
+    LattixDataLongColumn number;
+    LattixDataTextColumn secret;
+    LattixDataByteColumn small;
+    std::vector<Stored> table;
+
+    TypedGrid()
+    {
+        secret.GetStyle().flags |= DGEditStyle::flagPassword;
+        ColAdd(1, &number, QStringLiteral("Numero"), 80);
+        ColAdd(2, &secret, QStringLiteral("Parola"), 80);
+        ColAdd(3, &small, QStringLiteral("Piccolo"), 80);
+        RowSetSize(17);
+        resize(400, 240);
+        LattixDataRow* after = nullptr;
+        for (int r = 0; r < 3; ++r) {
+            table.push_back(Stored {r * 10, false, QStringLiteral("segreto%1").arg(r), r, false});
+            after = DataRowAdd(after, nullptr);
+            after->SetId(r);
+        }
+        DataRowLoad(rowEdit | rowAppend, 1);
+    }
+
+    int OnRecordLoad(LattixDataRow* dataRow, int, void* record) override
+    {
+        if (!dataRow || !record || dataRow->IsNull())
+            return 1;
+        const Stored& s = table[dataRow->GetId()];
+        s.numberNull ? number.SetNull(record) : number.SetValue(record, s.number);
+        secret.SetValue(record, s.secret);
+        s.smallNull ? small.SetNull(record)
+                    : small.SetValue(record, static_cast<unsigned char>(s.small));
+        return 1;
+    }
+    int OnRecordSave(LattixDataRow* dataRow, int, void* record) override
+    {
+        if (!dataRow || !record)
+            return 1;
+        if (dataRow->IsNull()) {
+            table.emplace_back();
+            dataRow->SetId(static_cast<long>(table.size()) - 1);
+        }
+        Stored& s = table[dataRow->GetId()];
+        s.number = number.GetValue(record);
+        s.numberNull = number.IsNull(record);
+        s.secret = secret.GetValue(record);
+        s.small = small.GetValue(record);
+        s.smallNull = small.IsNull(record);
+        return 1;
+    }
+};
+
+class TypedColumns : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        grid = std::make_unique<TypedGrid>();
+        grid->show();
+        QApplication::setActiveWindow(grid.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    }
+    void TearDown() override { grid.reset(); }
+
+    QPlainTextEdit* Editor() { return dynamic_cast<QPlainTextEdit*>(grid->GetCurrentEdit()); }
+    // Types the text into the cell and leaves it downwards; true when the editor
+    // let the focus go.
+    bool Type(int row, int col, const QString& text)
+    {
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(row, col, 0, 0).center());
+        if (!Editor())
+            return false;
+        Editor()->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(Editor(), Qt::Key_Delete);
+        else
+            QTest::keyClicks(Editor(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        const bool left = grid->RowGetFocus() != row;
+        if (!left)
+            grid->UndoEdit();
+        return left;
+    }
+
+    std::unique_ptr<TypedGrid> grid;
+};
+
+} // namespace
+
+TEST_F(TypedColumns, IntegerCellsParseOrRefuseWithTheirMessage)
+{
+    struct Case
+    {
+        const char* typed;
+        int col;
+        bool accepted;
+        const char* message;
+    };
+    const Case cases[] = {
+        {" 12 ", 0, true, ""},
+        {"12a", 0, false, "Digitare un numero intero."},
+        {"1.5", 0, false, "Digitare un numero intero."},
+        {"+-3", 0, false, "Digitare un numero intero."},
+        {"-7", 0, true, ""},
+        {"300", 2, false, "Digitare un numero intero."},
+        {"255", 2, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid->EditError(QString());
+        EXPECT_EQ(Type(1, c.col, QString::fromUtf8(c.typed)), c.accepted);
+        EXPECT_EQ(grid->GetLastEditError(), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(grid->table[0].number, -7);
+    EXPECT_EQ(grid->table[0].small, 255);
+}
+
+TEST_F(TypedColumns, EmptyIntegerIsStoredAsNull)
+{
+    ASSERT_TRUE(Type(2, 0, QString()));
+    EXPECT_TRUE(grid->table[1].numberNull);
+    EXPECT_EQ(grid->table[1].number, 0);
+}
+
+TEST_F(TypedColumns, NotNullableIntegerRefusesTheEmptyText)
+{
+    grid->number.ResetNullable();
+    EXPECT_FALSE(Type(2, 0, QString()));
+    EXPECT_EQ(grid->GetLastEditError(), QStringLiteral("Non può essere nullo."));
+    EXPECT_EQ(grid->table[1].number, 10);
+}
+
+TEST_F(TypedColumns, PasswordCellsGiveNothingAway)
+{
+    void* record = grid->RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    // Clipboard text: the password cell is an empty cell between its neighbours.
+    LattixClipboardArchive text;
+    for (int col = 0; col < 3; ++col) {
+        LattixData data(grid.get(), LattixData::typeClipboardWrite, 1, col, record);
+        data.SetClipboard(&text, LattixData::clipText);
+        grid->DataExchange(data);
+        if (col < 2)
+            text.WriteChars(QStringLiteral("\t"));
+    }
+    EXPECT_EQ(QString::fromLatin1(text.GetData()), QStringLiteral("0\t\t0"));
+    // Binary form: an empty string cell.
+    LattixClipboardArchive binary;
+    LattixData write(grid.get(), LattixData::typeClipboardWrite, 1, 1, record);
+    write.SetClipboard(&binary, LattixData::clipBinary);
+    grid->DataExchange(write);
+    EXPECT_EQ(binary.GetData(), QByteArray("\x05\x00\x00\x00\x00", 5));
+    // Tooltip and sort value.
+    QString tipText = QStringLiteral("none");
+    LattixData tip(grid.get(), LattixData::typeTooltipText, 1, 1, record);
+    tip.SetArg(7, reinterpret_cast<std::intptr_t>(&tipText));
+    grid->DataExchange(tip);
+    EXPECT_EQ(tipText, QStringLiteral("none"));
+    LattixData hit(grid.get(), LattixData::typeTooltipHitTest, 1, 1, record);
+    QRect narrow(0, 0, 2, 10);
+    hit.SetArg(8, reinterpret_cast<std::intptr_t>(&narrow));
+    grid->DataExchange(hit);
+    EXPECT_FALSE(hit.IsTooltipShown());
+    DVariant order;
+    order = QStringLiteral("x");
+    LattixData sort(grid.get(), LattixData::typeOrderValue, 1, 1, record);
+    sort.SetOrderTarget(&order);
+    grid->DataExchange(sort);
+    EXPECT_EQ(order.GetType(), DVariant::typeString) << "the sort value is left untouched";
+}
+
+namespace {
+
+// Two date columns over a table of dates, for copying between grids.
+class DateGrid : public Lattix
+{
+public:
+    LattixDataDateColumn date;
+    std::vector<CDate> table;
+
+    explicit DateGrid(std::vector<CDate> dates)
+        : table(std::move(dates))
+    {
+        date.SetDefaultFormat(QStringLiteral("gg/MM/aaaa"));
+        ColAdd(1, &date, QStringLiteral("Data"), 80);
+        LattixDataRow* after = nullptr;
+        for (size_t r = 0; r < table.size(); ++r) {
+            after = DataRowAdd(after, nullptr);
+            after->SetId(static_cast<long>(r));
+        }
+        DataRowLoad(rowEdit | rowInsert | rowAppend, 1);
+    }
+    int OnRecordLoad(LattixDataRow* dataRow, int, void* record) override
+    {
+        if (dataRow && record && !dataRow->IsNull())
+            date.SetValue(record, table[dataRow->GetId()], QStringLiteral("gg/MM/aaaa"));
+        return 1;
+    }
+    int OnRecordSave(LattixDataRow* dataRow, int, void* record) override
+    {
+        if (!dataRow || !record)
+            return 1;
+        if (dataRow->IsNull()) {
+            table.emplace_back();
+            dataRow->SetId(static_cast<long>(table.size()) - 1);
+        }
+        table[dataRow->GetId()] = date.GetValue(record);
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST(DateCells, ClipboardFormsAndPaste)
+{
+    DateGrid from({CDate(2024, 3, 15), CDate()});
+    std::unique_ptr<QMimeData> mime(from.RowDataCreate(1, 2, 0));
+    EXPECT_EQ(mime->text(), QStringLiteral("15/3/2024\r\n")) << "the edit form of the date";
+    QByteArray expected;
+    auto i32 = [&](std::int32_t v) { expected.append(reinterpret_cast<const char*>(&v), 4); };
+    auto str = [&](const char* s) {
+        expected.append(static_cast<char>(qstrlen(s)));
+        expected.append(s);
+    };
+    const double day = CDate(2024, 3, 15).m_dt;
+    i32(6);
+    i32(0);
+    expected.append(reinterpret_cast<const char*>(&day), 8);
+    i32(0);
+    str("gg/MM/aaaa");
+    i32(1);
+    i32(6);
+    i32(1);
+    str("gg/MM/aaaa");
+    i32(1);
+    i32(0);
+    EXPECT_EQ(mime->data(LattixCore::ClipboardMime()), expected);
+
+    DateGrid to({});
+    EXPECT_EQ(to.RowDataLoad(mime.get(), to.RowLast()), 2);
+    ASSERT_EQ(to.table.size(), 2u);
+    EXPECT_TRUE(to.table[0] == CDate(2024, 3, 15));
+    EXPECT_TRUE(to.table[1].IsNull());
+
+    // Text that is no date gives a null date, never an error.
+    QMimeData text;
+    text.setText(QStringLiteral("31/12/2023\r\nnon una data"));
+    EXPECT_EQ(to.RowDataLoad(&text, to.RowLast()), 2);
+    ASSERT_EQ(to.table.size(), 4u);
+    EXPECT_TRUE(to.table[2] == CDate(2023, 12, 31));
+    EXPECT_TRUE(to.table[3].IsNull());
+    EXPECT_EQ(to.GetLastEditError(), QString());
+}
+
+TEST_F(TypedColumns, RowDataPaneShowsTheRowButNoPassword)
+{
+    LattixRowDataView pane;
+    LattixCore::RowSetViewData(&pane);
+    grid->ColFromId(3)->ModifyState(LattixColumn::stateNoRowData, 0);
+    grid->ColFromId(1)->ModifyState(0, LattixColumn::stateNoRowData);
+    grid->ColFromId(2)->ModifyState(0, LattixColumn::stateNoRowData);
+    grid->OnViewRowData(2);
+    LattixCore::RowSetViewData(nullptr);
+    EXPECT_EQ(pane.GetPlainText(), QStringLiteral("NUMERO: 10\nPAROLA: \n"));
+    EXPECT_FALSE(pane.GetHtml().contains(QStringLiteral("segreto")));
+    EXPECT_TRUE(pane.GetHtml().startsWith(QStringLiteral("<b><u>NUMERO:</u></b> 10")));
+}
