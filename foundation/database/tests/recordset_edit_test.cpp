@@ -213,6 +213,42 @@ TEST_P(RecordsetEditTest, DeleteChecksRefuseReferredRowsAndFailClosed)
     TabexSetDeleteCheckShowProcedure(nullptr);
 }
 
+int shownCount = 0;
+bool showOnce(const QString&, const QStringList& lines)
+{
+    shownLines = lines;
+    ++shownCount;
+    return false; // the user clears "Visualizza sempre questo messaggio"
+}
+
+TEST_P(RecordsetEditTest, DeleteCheckListsNamedRowsAndFallsSilentForTheBatch)
+{
+    TabexSetDeleteCheckShowProcedure(showOnce);
+    Fill({{1, 0, 1, "P"}, {2, 0, 51, "Q"}});
+    m_db.Execute(QStringLiteral("CREATE TABLE [Usi] ([Id] INTEGER PRIMARY KEY, [IdNodo] "
+                                "INTEGER, [Rif] INTEGER)"));
+    // Referring rows whose listed value is 0 name no row and give no line.
+    for (int i = 1; i <= 5; ++i)
+        m_db.Execute(QStringLiteral("INSERT INTO [Usi] VALUES (?, 1, ?)"), {i, -i + i});
+    m_db.Execute(QStringLiteral("INSERT INTO [Usi] VALUES (6, 1, 0), (7, 1, 42), (8, 2, 9)"));
+    TabexRecordsetDeleteCheck check;
+    check.AddDelete(QStringLiteral("[IdNodo]"), QStringLiteral("[Usi]"), QStringLiteral("[Rif]"));
+    TabexRecordset rs;
+    OpenTree(rs);
+    shownCount = 0;
+    EXPECT_EQ(check.DeleteCheck(1, &rs, 0, 1), 0);
+    EXPECT_EQ(shownLines, QStringList {QStringLiteral("Tabella \"[Usi]\" nella riga 42.")});
+    EXPECT_EQ(shownCount, 1);
+    // The list was switched off: the next refusal of the batch is silent...
+    EXPECT_EQ(check.DeleteCheck(2, &rs, 0, 1), 0);
+    EXPECT_EQ(shownCount, 1);
+    // ...until a new batch begins.
+    check.BeginDeleteCheck();
+    EXPECT_EQ(check.DeleteCheck(2, &rs, 0, 1), 0);
+    EXPECT_EQ(shownCount, 2);
+    TabexSetDeleteCheckShowProcedure(nullptr);
+}
+
 TEST_P(RecordsetEditTest, SelectionAnalysis)
 {
     // P(Q(R), S)

@@ -110,6 +110,64 @@ TEST_P(RecordsetRowsTest, ListKeepsTheReadOrder)
     EXPECT_EQ(rs.GetId(rs.GetPrev(rs.GetLast())), 9);
 }
 
+// The SELECT of the declarative open: archive condition and filter bound as
+// parameters, the parent first in the order, the insertion order last.
+TEST(RecordsetOpenText, DeclarativeOpen)
+{
+    struct Case
+    {
+        const char* source;
+        int all;
+        const char* parent;
+        const char* order;
+        const char* archive;
+        long archiveDefault;
+        const char* filter;
+        const char* openOrder;
+        const char* text;
+        int parameters;
+    };
+    const Case cases[] = {
+        {"T", 1, "", "", "", 0, "", "", "SELECT * FROM \"T\"", 0},
+        {"T", 1, "IdParent", "Ord", "IdArchivio", 7, "", "",
+            "SELECT * FROM \"T\" WHERE [IdArchivio]=? ORDER BY [IdParent], [Ord]", 1},
+        {"T", 1, "", "", "IdArchivio", 0, "", "", "SELECT * FROM \"T\"", 0},
+        {"T", 1, "", "Ord", "IdArchivio", 7, "[Code]=?", "[Code]",
+            "SELECT * FROM \"T\" WHERE [IdArchivio]=? AND ([Code]=?) ORDER BY [Code], [Ord]", 2},
+        {"SELECT [a] FROM [T] JOIN [U] ON [x]=[y]", 1, "T.IdParent", "", "", 0, "[a]>?", "",
+            "SELECT [a] FROM [T] JOIN [U] ON [x]=[y] WHERE [a]>? ORDER BY [T].[IdParent]", 1},
+    };
+    for (const Case& c : cases) {
+        TabexRecordset rs;
+        rs.SetOpenTable(QString::fromLatin1(c.source), c.all);
+        rs.SetTree(QStringLiteral("Id"), QString::fromLatin1(c.parent),
+            QString::fromLatin1(c.order), QString::fromLatin1(c.archive));
+        rs.SetArchiveDefault(c.archiveDefault);
+        if (*c.filter)
+            rs.SetOpenFilter(QString::fromLatin1(c.filter), {QStringLiteral("x")});
+        rs.SetOpenOrder(QString::fromLatin1(c.openOrder));
+        EXPECT_EQ(rs.GetOpenText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(rs.GetOpenParameters().size(), c.parameters);
+    }
+    TabexRecordset rs;
+    rs.AddOpenFilter(QStringLiteral("[a]=?"), {1});
+    rs.AddOpenFilter(QStringLiteral("[b]=?"), {2});
+    rs.AddOpenFilter(QString());
+    EXPECT_EQ(rs.GetOpenFilter(), QStringLiteral("([a]=?) AND ([b]=?)"));
+    EXPECT_EQ(rs.GetOpenParameters(), (QVariantList {1, 2}));
+    EXPECT_THROW(TabexRecordset().Open(), TabexException);
+}
+
+TEST_P(RecordsetRowsTest, NegativeIds)
+{
+    Fill({{-5, 0, 1, "a"}, {-7, -5, 1, "b"}, {3, -7, 1, "c"}});
+    TabexRecordset rs;
+    OpenTree(rs);
+    EXPECT_EQ(Shape(rs), QStringLiteral("-5(-7(3))"));
+    rs.Move(-7);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("b"));
+}
+
 } // namespace
 
 TABEX_BACKENDS(RecordsetRowsTest);

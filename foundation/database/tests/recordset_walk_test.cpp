@@ -125,3 +125,35 @@ TEST_P(RecordsetWalkTest, TableWithoutRowsInMemoryWalksItsReadOrder)
 } // namespace
 
 TABEX_BACKENDS(RecordsetWalkTest);
+
+#include <tabex/TabexException.h>
+#include <tabex/TabexRecordsetBuffered.h>
+
+namespace {
+
+TEST_P(RecordsetWalkTest, BufferedRecordsetMovesInTreeOrder)
+{
+    TabexRecordsetBuffered rs(&m_db);
+    rs.SetOpenTable(QStringLiteral("Nodi"));
+    rs.SetTree(
+        QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"), QString());
+    const long nome = rs.SetFieldBuffered(QStringLiteral("Nome"));
+    rs.Open();
+    EXPECT_EQ(rs.GetFieldIndex(QStringLiteral("nome")), 4);
+    EXPECT_EQ(rs.GetFieldIndex(QStringLiteral("Nessuno")), -1);
+    QStringList forward, backward;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        DVariant v;
+        rs.GetFieldBufferedValue(rs.GetBookmark(), nome, v);
+        forward << QVariant(v).toString();
+    }
+    EXPECT_EQ(forward.join(u','), QStringLiteral("P,Q,R,S,T"));
+    EXPECT_THROW(rs.MoveNext(), TabexException);
+    for (rs.MoveLast(); !rs.IsBOF(); rs.MovePrevious())
+        backward << rs.GetFieldValue(QStringLiteral("Nome")).toString();
+    EXPECT_EQ(backward.join(u','), QStringLiteral("T,S,R,Q,P"));
+    EXPECT_THROW(rs.SetFilterV(QStringLiteral("[Id]=1")), TabexException);
+    EXPECT_THROW(rs.FindFirst(QStringLiteral("[Id]=1")), TabexException);
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include <tabex/TabexColumn.h>
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexRecordset.h>
+#include <tabex/TabexRecordsetUpgrade.h>
 
 #include <QList>
 
@@ -115,6 +116,27 @@ public:
 
     // Modules copy the columns into the record here.
     virtual void OnItemGetData(Item_t*) { }
+    // Modules write the record of a row being exported.
+    virtual void OnExport(DArchive&, Item_t*, long) { }
+    // Modules copy the source's record into the columns, then save.
+    virtual void OnCopy(void* source, Item_t* item, long hook)
+    {
+        (void)source;
+        (void)item;
+        (void)hook;
+        this->Update();
+    }
+
+    void OnExport(DArchive& archive, long hook) override
+    {
+        OnExport(archive, Get(TabexRecordset::GetBookmark()), hook);
+    }
+    void OnImport(unsigned, DArchive&, long) override { this->Update(); }
+    void OnCopy(TabexRecordset* source, long hook) override
+    {
+        auto* from = static_cast<Self*>(source);
+        OnCopy(source, from->Get(from->TabexRecordset::GetBookmark()), hook);
+    }
 
 protected:
     void OnNodeGetData(const TabexBookmark& bookmark) override
@@ -170,6 +192,19 @@ public:
     void Delete() override { Delete(this->GetIdValue()); }
 
     virtual int OnDelete(Item_t* item) { return TabexRecordset::OnDelete(item->bookmark); }
+
+    virtual int Export(
+        DArchive& archive, long hook, DProgress* progress = nullptr, int selectedOnly = 0)
+    {
+        return TabexRecordset::Export(archive, hook, progress, 0, selectedOnly);
+    }
+    virtual int Import(unsigned version, DArchive& archive, long afterId, long hook,
+        DProgress* progress = nullptr, TabexRecordsetUpgrade* upgrade = nullptr, int merge = 0)
+    {
+        return TabexRecordset::Import(version, archive, hook, progress, afterId, 0, upgrade, merge);
+    }
+    using TabexRecordset::Export;
+    using TabexRecordset::Import;
 
 protected:
     int OnDelete(const TabexBookmark& bookmark) override { return OnDelete(this->Get(bookmark)); }
@@ -231,6 +266,20 @@ public:
         return TabexRecordset::OnDelete(item->bookmark);
     }
 
+    virtual int Export(DArchive& archive, long rootId, long hook, DProgress* progress = nullptr,
+        int selectedOnly = 0)
+    {
+        return TabexRecordset::Export(archive, hook, progress, rootId, selectedOnly);
+    }
+    virtual int Import(unsigned version, DArchive& archive, long afterId, long parentId, long hook,
+        DProgress* progress = nullptr, TabexRecordsetUpgrade* upgrade = nullptr, int merge = 0)
+    {
+        return TabexRecordset::Import(
+            version, archive, hook, progress, afterId, parentId, upgrade, merge);
+    }
+    using TabexRecordset::Export;
+    using TabexRecordset::Import;
+
 protected:
     int OrderCompare(const TabexBookmark& a, const TabexBookmark& b) override
     {
@@ -287,4 +336,35 @@ protected:
     }
 
     static inline QList<itemOpenList> m_OpenList;
+};
+
+// Matching imported records of a list table by the code of their records.
+template <typename T> class TabexListRecordsetUpgrade : public TabexRecordsetUpgrade
+{
+public:
+    using Item_t = typename TabexListRecordset<T>::Item_t;
+
+    virtual QString GetSearchCode(Item_t* item) = 0;
+    virtual QString GetCode() = 0;
+
+    QString GetCode(int) override { return GetCode(); }
+    QString GetSearchCode(const TabexBookmark& bookmark) override
+    {
+        return GetSearchCode(reinterpret_cast<Item_t*>(m_pRecordset->GetExtraData(bookmark)));
+    }
+};
+
+// The same for tree tables; the code of a record may depend on whether it is
+// searched under a parent.
+template <typename T> class TabexTreeRecordsetUpgrade : public TabexRecordsetUpgrade
+{
+public:
+    using Item_t = typename TabexTreeRecordset<T>::Item_t;
+
+    virtual QString GetSearchCode(Item_t* item) = 0;
+
+    QString GetSearchCode(const TabexBookmark& bookmark) override
+    {
+        return GetSearchCode(reinterpret_cast<Item_t*>(m_pRecordset->GetExtraData(bookmark)));
+    }
 };
