@@ -1,0 +1,97 @@
+#pragma once
+
+// Bound columns: typed data columns whose values are the fields of the records
+// of a recordset. The grid positions its recordset on a row's record before the
+// row's record is loaded or saved; a bound column then copies its field into
+// its slice of the row record (LoadRecord) or back into the recordset's column
+// (SaveRecord). A grid that binds columns answers LattixDbSource, which names
+// the recordset of a data set (0 the main recordset).
+
+#include <lattix/LattixDataColumn.h>
+#include <lattix/LattixTypedColumns.h>
+#include <lattix/lattix_export.h>
+
+class DVariant;
+class TabexColumn;
+class TabexRecordset;
+
+class LATTIX_EXPORT LattixDbSource
+{
+public:
+    virtual ~LattixDbSource();
+    // The recordset of a data set; null when there is none.
+    virtual TabexRecordset* dbGetSourceRecordset(int dataSet) = 0;
+};
+
+// The binding shared by every bound column: the recordset column of the field,
+// found again at every bind, read and written as a variant.
+class LATTIX_EXPORT LattixDbBinding
+{
+public:
+    // The recordset column of the field of `data`; null when the grid has no
+    // recordset for it or the recordset has no such column.
+    static TabexColumn* Find(LattixDataColumn* data);
+    // The field's value of the current record; false for null.
+    static bool Read(TabexColumn* column, DVariant& value);
+    static void Write(TabexColumn* column, const DVariant& value);
+    static void WriteNull(TabexColumn* column);
+};
+
+// The bound column pattern over a typed data column: binds by field name, loads
+// and saves through the typed value of the base class.
+template <typename Base> class LattixDbColumnOf : public Base
+{
+public:
+    explicit LattixDbColumnOf(const QString& field = QString(), int dataSet = 0)
+    {
+        if (!field.isEmpty())
+            this->dbSetColumn(field, dataSet);
+    }
+    int dbIsBind() override { return m_pColumn != nullptr; }
+    int dbBind() override
+    {
+        m_pColumn = LattixDbBinding::Find(this);
+        return m_pColumn != nullptr;
+    }
+    void dbUnbind() override
+    {
+        m_pColumn = nullptr;
+        Base::dbUnbind();
+    }
+    TabexColumn* GetBoundColumn() const { return m_pColumn; }
+
+protected:
+    TabexColumn* m_pColumn = nullptr;
+};
+
+class LATTIX_EXPORT LattixDbTextColumn : public LattixDbColumnOf<LattixDataTextColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+class LATTIX_EXPORT LattixDbLongColumn : public LattixDbColumnOf<LattixDataLongColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+class LATTIX_EXPORT LattixDbDoubleColumn : public LattixDbColumnOf<LattixDataDoubleColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+class LATTIX_EXPORT LattixDbDateColumn : public LattixDbColumnOf<LattixDataDateColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};

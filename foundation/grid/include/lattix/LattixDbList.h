@@ -1,0 +1,149 @@
+#pragma once
+
+// The grids of module tables: LattixDbList<T> shows a TabexListRecordset<T>,
+// LattixDbTree<T> a TabexTreeRecordset<T>. Each grid row is a row of the core's
+// row store that holds its record's id; the records themselves stay in the
+// recordset's memory. The core's record cache loads and saves rows through the
+// db... hooks, which these templates point at their recordset; bound columns
+// (LattixDbColumn.h) copy the fields.
+//
+// Writes of several rows run in one transaction: moving a row (up, down, out
+// of or into a parent) writes its parent and insertion order and may push the
+// insertion orders of the following siblings; when any of it fails, nothing is
+// kept, the rows are read again from the database and the user is told.
+//
+// A change server, when set, hears of every record the grid adds, edits,
+// moves or removes; a removal that fails is followed by an add notice for the
+// same record, so views that already let the record go show it again.
+
+#include <lattix/Lattix.h>
+#include <lattix/LattixDbColumn.h>
+#include <lattix/lattix_export.h>
+
+#include <tabex/TabexDatabase.h>
+#include <tabex/TabexException.h>
+#include <tabex/TabexListRecordset.h>
+
+#include <kernix/DSinkServer.h>
+
+#include <memory>
+
+class LATTIX_EXPORT LattixDbGridBase : public Lattix, public LattixDbSource
+{
+    Q_OBJECT
+public:
+    explicit LattixDbGridBase(QWidget* parent = nullptr);
+    ~LattixDbGridBase() override;
+
+    TabexRecordset* dbGetSourceRecordset(int dataSet) override;
+    TabexRecordset* GetRecordset() const { return m_pRecordset; }
+
+    void SetSinkServer(DSinkServer* server) { m_pSinkServer = server; }
+    DSinkServer* GetSinkServer() const { return m_pSinkServer; }
+
+    // Adds a bound column under a grid column; the grid deletes it with the column.
+    LattixColumn* ColAddBound(int id, LattixDataColumn* column, const QString& title, int width);
+
+    // The id of the record of a row; 0 for a row without record.
+    long dbGetId(int row) const;
+    // The row that shows a record; NoIndex when none does.
+    int dbGetRow(long id) const;
+
+    // ---- hooks of the core ----
+    bool dbIsUsed() const override;
+    int dbMove(int row, int report) override;
+    int dbEdit() override;
+    int dbAddNewAfter(long id) override;
+    int dbUpdate() override;
+    int dbCancelUpdate() override;
+    int dbDelete() override;
+    int dbCanUpdate() override;
+    int OnRecordSave(LattixDataRow* dataRow, int row, void* record) override;
+    void OnDataRowAddData(LattixDataRow* row) override;
+    void OnRowAdd(int row) override;
+    void OnRowEdit(int row) override;
+    void OnRowRemove(int row) override;
+    void OnRowReparent(int row) override;
+    int OnRowRemoveConfirm() override { return 1; }
+
+protected:
+    // Rebuilds the rows from the recordset; `flags` gives the editing rows
+    // attributes (remove, insert, append row, change, move).
+    int LoadRows(TabexRecordset* recordset, unsigned flags);
+    // Whether a record becomes a row (with its subtree in a tree).
+    virtual int dbLoadFilterRecord(const TabexBookmark& bookmark);
+    void BindColumns();
+    void UnbindColumns();
+
+    TabexRecordset* m_pRecordset = nullptr;
+    DSinkServer* m_pSinkServer = nullptr;
+    long m_lSavedId = 0;
+    bool m_bAddPending = false;
+    bool m_bReloading = false;
+    unsigned m_nLoadFlags = 0;
+    std::unique_ptr<TabexTransaction> m_pAddTransaction;
+
+private:
+    void AddChildren(LattixDataRow* parentRow, const TabexBookmark& first);
+    void ReloadAfterFailure(const QString& message);
+};
+
+template <typename T> class LattixDbList : public LattixDbGridBase
+{
+public:
+    using Recordset_t = TabexListRecordset<T>;
+    using Item_t = typename Recordset_t::Item_t;
+
+    explicit LattixDbList(QWidget* parent = nullptr)
+        : LattixDbGridBase(parent)
+    {
+    }
+
+    virtual int LoadRecordset(Recordset_t* recordset, unsigned flags)
+    {
+        return LoadRows(recordset, flags & 0x40Fu);
+    }
+    Recordset_t* GetListRecordset() const { return static_cast<Recordset_t*>(m_pRecordset); }
+    Item_t* GetItem(int row) const
+    {
+        const long id = dbGetId(row);
+        return id ? GetListRecordset()->Get(id) : nullptr;
+    }
+    virtual int dbLoadFilter(Item_t*) { return 1; }
+
+protected:
+    int dbLoadFilterRecord(const TabexBookmark& bookmark) override
+    {
+        return dbLoadFilter(GetListRecordset()->Get(bookmark));
+    }
+};
+
+template <typename T> class LattixDbTree : public LattixDbGridBase
+{
+public:
+    using Recordset_t = TabexTreeRecordset<T>;
+    using Item_t = typename Recordset_t::Item_t;
+
+    explicit LattixDbTree(QWidget* parent = nullptr)
+        : LattixDbGridBase(parent)
+    {
+    }
+
+    virtual int LoadRecordset(Recordset_t* recordset, unsigned flags)
+    {
+        return LoadRows(recordset, flags & 0x40Fu);
+    }
+    Recordset_t* GetTreeRecordset() const { return static_cast<Recordset_t*>(m_pRecordset); }
+    Item_t* GetItem(int row) const
+    {
+        const long id = dbGetId(row);
+        return id ? GetTreeRecordset()->Get(id) : nullptr;
+    }
+    virtual int dbLoadFilter(Item_t*) { return 1; }
+
+protected:
+    int dbLoadFilterRecord(const TabexBookmark& bookmark) override
+    {
+        return dbLoadFilter(GetTreeRecordset()->Get(bookmark));
+    }
+};

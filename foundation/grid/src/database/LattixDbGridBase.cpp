@@ -1,0 +1,256 @@
+#include <lattix/LattixDbList.h>
+
+#include <tabex/TabexRecordset.h>
+
+// A new row gets its record only when the core saves it: the core links the
+// new row into the row store first, so the record is placed after the row's
+// new previous sibling, or first under its parent, which keeps the recordset's
+// sibling order the one shown. The add, the insertion orders it pushes and the
+// update are one transaction.
+
+LattixDbGridBase::LattixDbGridBase(QWidget* parent)
+    : Lattix(parent)
+{
+}
+
+LattixDbGridBase::~LattixDbGridBase()
+{
+    UnbindColumns();
+}
+
+TabexRecordset* LattixDbGridBase::dbGetSourceRecordset(int dataSet)
+{
+    return dataSet == 0 ? m_pRecordset : nullptr;
+}
+
+LattixColumn* LattixDbGridBase::ColAddBound(
+    int id, LattixDataColumn* column, const QString& title, int width)
+{
+    column->SetAutoDelete();
+    LattixColumn* added = ColAdd(id, column, title, width, 1);
+    if (m_pRecordset && column->dbIsBindable())
+        column->dbBind();
+    return added;
+}
+
+long LattixDbGridBase::dbGetId(int row) const
+{
+    LattixDataRow* data = RowIsNull(row) ? nullptr : DataRowGet(row);
+    return data ? data->GetId() : 0;
+}
+
+int LattixDbGridBase::dbGetRow(long id) const
+{
+    if (!id || RowIsNull(RowFirst()))
+        return NoIndex;
+    for (int row = RowFirst(); row <= RowLast(); ++row)
+        if (LattixDataRow* data = DataRowGet(row); data && data->GetId() == id)
+            return row;
+    return NoIndex;
+}
+
+void LattixDbGridBase::BindColumns()
+{
+    ForEachDataObject([](LattixDataColumn* data) {
+        if (data->dbIsBindable())
+            data->dbBind();
+    });
+}
+
+void LattixDbGridBase::UnbindColumns()
+{
+    ForEachDataObject([](LattixDataColumn* data) { data->dbUnbind(); });
+}
+
+int LattixDbGridBase::dbLoadFilterRecord(const TabexBookmark&)
+{
+    return 1;
+}
+
+void LattixDbGridBase::AddChildren(LattixDataRow* parentRow, const TabexBookmark& first)
+{
+    LattixDataRow* previous = nullptr;
+    for (TabexBookmark b = first; !b.IsNull(); b = m_pRecordset->GetNext(b)) {
+        if (!dbLoadFilterRecord(b))
+            continue;
+        LattixDataRow* row = DataRowAdd(previous, parentRow);
+        row->SetId(m_pRecordset->GetId(b));
+        previous = row;
+        const TabexBookmark child = m_pRecordset->GetFirstChildren(b);
+        if (!child.IsNull())
+            AddChildren(row, child);
+    }
+}
+
+int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
+{
+    if (!DataRowUnload())
+        return 0;
+    UnbindColumns();
+    DataRowRemoveAll();
+    m_pRecordset = recordset;
+    m_nLoadFlags = flags;
+    if (!recordset || !recordset->IsOpen()) {
+        DataRowLoad(flags & ~0xFu, 1);
+        return 0;
+    }
+    BindColumns();
+    try {
+        AddChildren(nullptr, recordset->GetFirst());
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+    }
+    unsigned attrib = flags;
+    if (!recordset->CanUpdate())
+        attrib &= ~0xFu;
+    return DataRowLoad(attrib, 1);
+}
+
+void LattixDbGridBase::ReloadAfterFailure(const QString& message)
+{
+    m_bReloading = true;
+    try {
+        m_pRecordset->Requery();
+    } catch (const DException&) {
+        // The rows are read again below from whatever the recordset holds.
+    }
+    LoadRows(m_pRecordset, m_nLoadFlags);
+    m_bReloading = false;
+    EditError(QStringLiteral("Spostamento non riuscito: nessuna modifica è stata salvata.\n%1")
+                  .arg(message));
+}
+
+bool LattixDbGridBase::dbIsUsed() const
+{
+    return m_pRecordset != nullptr;
+}
+
+int LattixDbGridBase::dbMove(int row, int report)
+{
+    const long id = dbGetId(row);
+    if (!id || !m_pRecordset)
+        return 0;
+    try {
+        m_pRecordset->Move(id);
+    } catch (const DException& e) {
+        if (report)
+            EditError(e.GetErrorMessage());
+        return 0;
+    }
+    return 1;
+}
+
+int LattixDbGridBase::dbEdit()
+{
+    m_pRecordset->Edit();
+    return 1;
+}
+
+int LattixDbGridBase::dbAddNewAfter(long)
+{
+    m_bAddPending = true;
+    return 1;
+}
+
+int LattixDbGridBase::OnRecordSave(LattixDataRow* dataRow, int, void*)
+{
+    if (!m_bAddPending)
+        return 1;
+    m_bAddPending = false;
+    TabexDatabase* database = m_pRecordset->GetDatabase();
+    if (database && !database->IsTrans())
+        m_pAddTransaction = std::make_unique<TabexTransaction>(database, 0, 1);
+    LattixDataRow* previous = dataRow ? dataRow->GetPrev() : nullptr;
+    LattixDataRow* parent = dataRow ? dataRow->GetParent() : nullptr;
+    if (previous)
+        m_pRecordset->AddNewAfter(previous->GetId());
+    else
+        m_pRecordset->AddNewFirst(parent ? parent->GetId() : 0);
+    return 1;
+}
+
+int LattixDbGridBase::dbUpdate()
+{
+    if (m_pRecordset->IsUpdate()) {
+        m_pRecordset->Update();
+        m_lSavedId = m_pRecordset->GetIdValue();
+    }
+    if (m_pAddTransaction) {
+        m_pAddTransaction->CommitTrans();
+        m_pAddTransaction.reset();
+    }
+    return 1;
+}
+
+int LattixDbGridBase::dbCancelUpdate()
+{
+    m_bAddPending = false;
+    if (m_pRecordset && m_pRecordset->IsUpdate())
+        m_pRecordset->CancelUpdate();
+    if (m_pAddTransaction) {
+        m_pAddTransaction->RollbackTrans();
+        m_pAddTransaction.reset();
+    }
+    return 1;
+}
+
+int LattixDbGridBase::dbDelete()
+{
+    m_pRecordset->Delete();
+    return 1;
+}
+
+int LattixDbGridBase::dbCanUpdate()
+{
+    return m_pRecordset && m_pRecordset->CanUpdate();
+}
+
+void LattixDbGridBase::OnDataRowAddData(LattixDataRow* row)
+{
+    if (row && m_lSavedId)
+        row->SetId(m_lSavedId);
+    m_lSavedId = 0;
+}
+
+void LattixDbGridBase::OnRowAdd(int row)
+{
+    if (m_pSinkServer)
+        if (const long id = dbGetId(row))
+            m_pSinkServer->SinkAdviseItemAdd(id, m_pRecordset, this);
+}
+
+void LattixDbGridBase::OnRowEdit(int row)
+{
+    if (m_pSinkServer)
+        if (const long id = dbGetId(row))
+            m_pSinkServer->SinkAdviseItemEdit(id, m_pRecordset, this);
+}
+
+void LattixDbGridBase::OnRowRemove(int row)
+{
+    if (m_pSinkServer)
+        if (const long id = dbGetId(row))
+            m_pSinkServer->SinkAdviseItemRemove(id, m_pRecordset, this);
+}
+
+void LattixDbGridBase::OnRowReparent(int row)
+{
+    Lattix::OnRowReparent(row);
+    LattixDataRow* data = m_bReloading || !m_pRecordset ? nullptr : DataRowGet(row);
+    if (!data)
+        return;
+    const long id = data->GetId();
+    const long after = data->GetPrev() ? data->GetPrev()->GetId() : 0;
+    const long parent = data->GetParent() ? data->GetParent()->GetId() : 0;
+    try {
+        TabexTransaction transaction(m_pRecordset->GetDatabase(), 0, 1);
+        if (!m_pRecordset->ReParent(id, after, parent))
+            TabexThrowException(9);
+        transaction.CommitTrans();
+    } catch (const DException& e) {
+        ReloadAfterFailure(e.GetErrorMessage());
+        return;
+    }
+    if (m_pSinkServer)
+        m_pSinkServer->SinkAdviseItemReparent(id, m_pRecordset, this);
+}

@@ -1,0 +1,252 @@
+// List and tree grids over recordsets of the table "Nodi", edited as a user
+// would (typing, Enter, insert, delete, moves, level changes) and checked in the
+// database afterwards, on SQLite and on PostgreSQL.
+
+#include "RowsFixture.h"
+
+#include <lattix/LattixDbList.h>
+
+#include <kernix/DSinkServer.h>
+#include <kernix/DVariant.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Voce
+{
+};
+
+// The list of the tests lives in the tree table: its new rows are top-level.
+class VociRecordset : public TabexListRecordset<Voce>
+{
+public:
+    void AddNewAfter(long id) override
+    {
+        TabexListRecordset<Voce>::AddNewAfter(id);
+        TabexColumn* parent = GetColumn(QStringLiteral("IdParent"));
+        if (!parent)
+            parent = Bind(static_cast<TabexColumn*>(nullptr), QStringLiteral("IdParent"));
+        DVariant top;
+        top = 0L;
+        parent->SetValue(top);
+    }
+};
+
+constexpr unsigned kEditFlags = 0x40F;
+
+class VociGrid : public LattixDbList<Voce>
+{
+public:
+    VociGrid()
+    {
+        ColAddBound(1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
+    }
+    QStringList refused;
+    int dbLoadFilter(Item_t* item) override
+    {
+        return !refused.contains(QString::number(item->GetId()));
+    }
+};
+
+class NodiGrid : public LattixDbTree<Voce>
+{
+public:
+    NodiGrid()
+    {
+        ColAddBound(1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
+        TreeSetCol(1);
+    }
+};
+
+// Records every notice of the change server.
+class Listener : public DSinkClient
+{
+public:
+    QStringList heard;
+    void OnSinkUpdate(DSinkServer*, long hint) override { heard << QString::number(hint); }
+};
+
+class GridDbTest : public RowsTest
+{
+protected:
+    template <typename Grid> void Show(Grid& grid)
+    {
+        grid.resize(400, 300);
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    QPlainTextEdit* Editor(LattixCore& grid)
+    {
+        return dynamic_cast<QPlainTextEdit*>(grid.GetCurrentEdit());
+    }
+    // Clicks the cell, types the text and presses Enter.
+    template <typename Grid> void Type(Grid& grid, int row, const QString& text)
+    {
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(row, 0, 0, 0).center());
+        if (!Editor(grid))
+            grid.BeginEdit(0, 0);
+        ASSERT_NE(Editor(grid), nullptr);
+        Editor(grid)->selectAll();
+        QTest::keyClicks(Editor(grid), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Leaving the row saves its record.
+        grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0);
+        EXPECT_EQ(grid.GetLastEditError(), QString());
+    }
+    QString Name(long id)
+    {
+        QString name;
+        m_db.Lookup(name, QStringLiteral("[Nome]"), QStringLiteral("Nodi"),
+            QStringLiteral("[Id]=?"), {qlonglong(id)});
+        return name;
+    }
+    // The names of the rows of archive 1 in database order (parent, order).
+    QString NamesByOrder(long parent = 0)
+    {
+        QStringList names;
+        QSqlQuery q = m_db.Query(QStringLiteral("SELECT [Nome] FROM [Nodi] WHERE [IdParent]=? AND "
+                                                "[IdArchivio]=1 ORDER BY [InsOrder], [Id]"),
+            {qlonglong(parent)});
+        while (q.next())
+            names << q.value(0).toString();
+        return names.join(u' ');
+    }
+    template <typename Grid> QString Shown(Grid& grid)
+    {
+        QStringList names;
+        for (int row = grid.RowFirst(); row <= grid.RowLast(); ++row)
+            if (auto* item = grid.GetItem(row))
+                names << Name(item->GetId());
+        return names.join(u' ');
+    }
+    void OpenList(TabexListRecordset<Voce>& rs)
+    {
+        rs.SetDatabase(&m_db);
+        rs.SetOpenTable(QStringLiteral("Nodi"));
+        rs.SetList(QStringLiteral("Id"), QStringLiteral("InsOrder"), QStringLiteral("IdArchivio"));
+        rs.Open(1);
+    }
+    void OpenTree(TabexTreeRecordset<Voce>& rs)
+    {
+        rs.SetDatabase(&m_db);
+        rs.SetOpenTable(QStringLiteral("Nodi"));
+        rs.SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"),
+            QStringLiteral("IdArchivio"));
+        rs.Open(1);
+    }
+};
+
+} // namespace
+
+TEST_P(GridDbTest, ListGridShowsRecordsInOrderAndFollowsItsFilter)
+{
+    Fill({{1, 0, 101, "Tre"}, {2, 0, 1, "Uno"}, {3, 0, 51, "Due"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    VociGrid grid;
+    EXPECT_EQ(grid.LoadRecordset(nullptr, kEditFlags), 0);
+    EXPECT_EQ(grid.RowLast(), 0);
+    EXPECT_EQ(grid.LoadRecordset(&rs, kEditFlags), 1);
+    EXPECT_EQ(Shown(grid), "Uno Due Tre");
+    grid.refused << QStringLiteral("3");
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(Shown(grid), "Uno Tre");
+}
+
+TEST_P(GridDbTest, ListGridSavesTypedValuesAndNewRowsInTheDatabase)
+{
+    Fill({{1, 0, 1, "Uno"}, {2, 0, 51, "Due"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(grid.RowLast(), 3); // two records and the append row
+    Type(grid, 2, QStringLiteral("Secondo"));
+    EXPECT_EQ(Name(2), "Secondo");
+    // The append row after the last row becomes a new record.
+    Type(grid, 3, QStringLiteral("Terzo"));
+    EXPECT_EQ(NamesByOrder(), "Uno Secondo Terzo");
+    EXPECT_EQ(Shown(grid), "Uno Secondo Terzo");
+}
+
+TEST_P(GridDbTest, ListGridDeletesAndMovesRecords)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}, {4, 0, 151, "D"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    VociGrid grid;
+    DSinkServer server;
+    Listener listener;
+    server.SinkAddClient(&listener);
+    grid.SetSinkServer(&server);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(grid.RowRemove(2, 1, 1), 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[Id]=2")), 0);
+    EXPECT_EQ(Shown(grid), "A C D");
+    grid.MoveFocus(3, 0, 1, 1, 0);
+    EXPECT_TRUE(grid.OnRowCommand(LattixCore::cmdMoveUp, 3));
+    EXPECT_EQ(Shown(grid), "A D C");
+    EXPECT_EQ(NamesByOrder(), "A D C");
+    grid.MoveFocus(1, 0, 1, 1, 0);
+    EXPECT_TRUE(grid.OnRowCommand(LattixCore::cmdMoveDown, 1));
+    EXPECT_EQ(Shown(grid), "D A C");
+    EXPECT_EQ(NamesByOrder(), "D A C");
+    EXPECT_FALSE(listener.heard.isEmpty());
+    server.SinkRemoveClient(&listener);
+}
+
+TEST_P(GridDbTest, TreeGridKeepsSubtreesThroughMovesLevelsAndDeletes)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 1, 51, "P2"}, {4, 0, 51, "Q"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    // Collapsed: only the top level shows.
+    EXPECT_EQ(Shown(grid), "P Q");
+    grid.RowExpandAll(1);
+    EXPECT_EQ(Shown(grid), "P P1 P2 Q");
+    // P2 out of P: it follows P at the top level.
+    grid.MoveFocus(3, 0, 1, 1, 0);
+    ASSERT_TRUE(grid.RowLeft(3));
+    EXPECT_EQ(Parent(3), 0);
+    EXPECT_EQ(NamesByOrder(0), "P P2 Q");
+    // Q into P2 (the row above it).
+    const int q = grid.dbGetRow(4);
+    ASSERT_TRUE(grid.RowRight(q));
+    EXPECT_EQ(Parent(4), 3);
+    // Removing P removes its child P1 with it.
+    EXPECT_EQ(grid.RowRemove(grid.dbGetRow(1), 1, 1), 2);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
+    EXPECT_EQ(NamesByOrder(0), "P2");
+}
+
+TEST_P(GridDbTest, TreeGridAddsAChildUnderItsParent)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    grid.RowExpandAll(1);
+    ASSERT_EQ(Shown(grid), "P P1");
+    ASSERT_TRUE(grid.RowAdd(2, 1, 0));
+    Type(grid, 2, QStringLiteral("P0"));
+    // The new record is a child of P, whatever its place among P's children.
+    EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[IdParent]=1")), 2);
+    EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[Nome]='P0' AND [IdParent]=1")), 1);
+}
+
+TABEX_BACKENDS(GridDbTest);
