@@ -64,7 +64,14 @@ public:
     void OnRowEdit(int row) override;
     void OnRowRemove(int row) override;
     void OnRowReparent(int row) override;
-    int OnRowRemoveConfirm() override { return 1; }
+    void OnRowRemoveEnd(int first, int count) override;
+    // Notices of other views over the same records: an edited record is read
+    // again; added, moved and removed records (a removal once it is done, at
+    // the end notice) rebuild the rows, keeping the expanded branches and the
+    // focus record.
+    void OnSinkUpdate(DSinkServer* server, long hint) override;
+    // Rebuilds the rows from the recordset as they are now.
+    int RefreshRows();
 
 protected:
     // Rebuilds the rows from the recordset; `flags` gives the editing rows

@@ -2,6 +2,8 @@
 
 #include <tabex/TabexRecordset.h>
 
+#include <QSet>
+
 // A new row gets its record only when the core saves it: the core links the
 // new row into the row store first, so the record is placed after the row's
 // new previous sibling, or first under its parent, which keeps the recordset's
@@ -116,6 +118,7 @@ void LattixDbGridBase::ReloadAfterFailure(const QString& message)
     }
     LoadRows(m_pRecordset, m_nLoadFlags);
     m_bReloading = false;
+    UpdateGrid(1);
     EditError(QStringLiteral("Spostamento non riuscito: nessuna modifica è stata salvata.\n%1")
                   .arg(message));
 }
@@ -207,9 +210,33 @@ int LattixDbGridBase::dbCanUpdate()
 
 void LattixDbGridBase::OnDataRowAddData(LattixDataRow* row)
 {
-    if (row && m_lSavedId)
+    if (!row)
+        return;
+    if (m_lSavedId) {
         row->SetId(m_lSavedId);
-    m_lSavedId = 0;
+        m_lSavedId = 0;
+        return;
+    }
+    // Rows inserted by command get their record at once, at the place shown.
+    if (m_bReloading || !m_pRecordset || !m_pRecordset->IsOpen() || !m_pRecordset->CanUpdate())
+        return;
+    LattixDataRow* previous = row->GetPrev();
+    LattixDataRow* parent = row->GetParent();
+    try {
+        TabexTransaction transaction(m_pRecordset->GetDatabase(), 0, 1);
+        if (previous)
+            m_pRecordset->AddNewAfter(previous->GetId());
+        else
+            m_pRecordset->AddNewFirst(parent ? parent->GetId() : 0);
+        m_pRecordset->Update();
+        const long id = m_pRecordset->GetIdValue();
+        transaction.CommitTrans();
+        row->SetId(id);
+    } catch (const DException& e) {
+        if (m_pRecordset->IsUpdate())
+            m_pRecordset->CancelUpdate();
+        EditError(e.GetErrorMessage());
+    }
 }
 
 void LattixDbGridBase::OnRowAdd(int row)
@@ -253,4 +280,69 @@ void LattixDbGridBase::OnRowReparent(int row)
     }
     if (m_pSinkServer)
         m_pSinkServer->SinkAdviseItemReparent(id, m_pRecordset, this);
+}
+
+void LattixDbGridBase::OnRowRemoveEnd(int first, int count)
+{
+    Lattix::OnRowRemoveEnd(first, count);
+    if (m_pSinkServer && count > 0)
+        m_pSinkServer->SinkAdviseItemRemoveEnd(m_pRecordset, this);
+}
+
+void LattixDbGridBase::OnSinkUpdate(DSinkServer* server, long hint)
+{
+    const DSinkServer::SinkItemData_t* item = server ? server->SinkGetItemData() : nullptr;
+    if (!item || !m_pRecordset || m_bReloading) {
+        Lattix::OnSinkUpdate(server, hint);
+        return;
+    }
+    switch (item->event) {
+    case DSinkServer::SinkItemEdit:
+        if (const int row = dbGetRow(item->id); row != NoIndex)
+            RowReload(row, false);
+        break;
+    case DSinkServer::SinkItemAdd:
+    case DSinkServer::SinkItemReparent:
+    case DSinkServer::SinkItemRemoveEnd:
+    case DSinkServer::SinkItemUpdateEnd:
+        RefreshRows();
+        break;
+    default:
+        // A removal is followed once it is done (the end notice); the other
+        // notices change nothing shown.
+        break;
+    }
+}
+
+int LattixDbGridBase::RefreshRows()
+{
+    QSet<long> expanded;
+    std::vector<LattixDataRow*> stack;
+    for (LattixDataRow* row = DataRowGetFirst(); row; row = row->GetNext())
+        stack.push_back(row);
+    while (!stack.empty()) {
+        LattixDataRow* row = stack.back();
+        stack.pop_back();
+        if (row->IsExpanded())
+            expanded.insert(row->GetId());
+        for (LattixDataRow* child = row->GetFirstChildren(); child; child = child->GetNext())
+            stack.push_back(child);
+    }
+    const long focusId = dbGetId(RowGetPosition());
+    const int focusCol = ColGetPosition();
+    m_bReloading = true;
+    const int loaded = LoadRows(m_pRecordset, m_nLoadFlags);
+    if (!expanded.isEmpty())
+        for (int row = RowFirst(); row <= RowLast(); ++row) {
+            LattixDataRow* data = DataRowGet(row);
+            if (data && !data->IsExpanded() && expanded.contains(data->GetId())
+                && RowCanExpand(row))
+                RowExpand(row, 0);
+        }
+    m_bReloading = false;
+    if (focusId && !ColIsNull(focusCol))
+        if (const int row = dbGetRow(focusId); row != NoIndex)
+            MoveFocus(row, focusCol, 1, 1, 0);
+    UpdateGrid(1);
+    return loaded;
 }

@@ -22,6 +22,34 @@ struct Voce
 {
 };
 
+constexpr unsigned kEditFlags = 0x40F;
+
+class VociGrid : public LattixDbList<Voce>
+{
+public:
+    VociGrid()
+    {
+        ColAddBound(1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
+    }
+    QStringList refused;
+    int OnRowRemoveConfirm() override { return 1; }
+    int dbLoadFilter(Item_t* item) override
+    {
+        return !refused.contains(QString::number(item->GetId()));
+    }
+};
+
+class NodiGrid : public LattixDbTree<Voce>
+{
+public:
+    NodiGrid()
+    {
+        ColAddBound(1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
+        TreeSetCol(1);
+    }
+    int OnRowRemoveConfirm() override { return 1; }
+};
+
 // The list of the tests lives in the tree table: its new rows are top-level.
 class VociRecordset : public TabexListRecordset<Voce>
 {
@@ -38,38 +66,34 @@ public:
     }
 };
 
-constexpr unsigned kEditFlags = 0x40F;
-
-class VociGrid : public LattixDbList<Voce>
-{
-public:
-    VociGrid()
-    {
-        ColAddBound(1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
-    }
-    QStringList refused;
-    int dbLoadFilter(Item_t* item) override
-    {
-        return !refused.contains(QString::number(item->GetId()));
-    }
-};
-
-class NodiGrid : public LattixDbTree<Voce>
-{
-public:
-    NodiGrid()
-    {
-        ColAddBound(1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
-        TreeSetCol(1);
-    }
-};
-
-// Records every notice of the change server.
+// Records every item notice of the change server as "event:id".
 class Listener : public DSinkClient
 {
 public:
     QStringList heard;
-    void OnSinkUpdate(DSinkServer*, long hint) override { heard << QString::number(hint); }
+    void OnSinkUpdate(DSinkServer* server, long) override
+    {
+        if (const auto* item = server->SinkGetItemData())
+            heard << QStringLiteral("%1:%2").arg(int(item->event)).arg(item->id);
+    }
+};
+
+// A list whose moves fail after their first write.
+class FailingMoves : public VociRecordset
+{
+public:
+    int ReParent(long id, long afterId, long parentId) override
+    {
+        TabexRecordset::ReParent(id, afterId, parentId);
+        TabexThrowException(9);
+    }
+};
+
+// A list whose records refuse to be deleted.
+class RefusingDeletes : public VociRecordset
+{
+public:
+    int OnDelete(Item_t*) override { return 0; }
 };
 
 class GridDbTest : public RowsTest
@@ -176,6 +200,14 @@ TEST_P(GridDbTest, ListGridSavesTypedValuesAndNewRowsInTheDatabase)
     Type(grid, 3, QStringLiteral("Terzo"));
     EXPECT_EQ(NamesByOrder(), "Uno Secondo Terzo");
     EXPECT_EQ(Shown(grid), "Uno Secondo Terzo");
+    // Insert on the second row places a record there, in the grid and in the
+    // database, before anything is typed.
+    grid.MoveFocus(2, 0, 1, 1, 0);
+    ASSERT_TRUE(grid.OnRowCommand(LattixCore::cmdAddRow, 2));
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 4);
+    Type(grid, 2, QStringLiteral("Inserito"));
+    EXPECT_EQ(NamesByOrder(), "Uno Inserito Secondo Terzo");
+    EXPECT_EQ(Shown(grid), "Uno Inserito Secondo Terzo");
 }
 
 TEST_P(GridDbTest, ListGridDeletesAndMovesRecords)
@@ -242,11 +274,72 @@ TEST_P(GridDbTest, TreeGridAddsAChildUnderItsParent)
     grid.LoadRecordset(&rs, kEditFlags);
     grid.RowExpandAll(1);
     ASSERT_EQ(Shown(grid), "P P1");
-    ASSERT_TRUE(grid.RowAdd(2, 1, 0));
+    grid.MoveFocus(1, 0, 1, 1, 0);
+    ASSERT_TRUE(grid.OnRowCommand(LattixCore::cmdAddRowSub, 1));
     Type(grid, 2, QStringLiteral("P0"));
-    // The new record is a child of P, whatever its place among P's children.
-    EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[IdParent]=1")), 2);
-    EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[Nome]='P0' AND [IdParent]=1")), 1);
+    EXPECT_EQ(NamesByOrder(1), "P0 P1");
+    EXPECT_EQ(Shown(grid), "P P0 P1");
+}
+
+TEST_P(GridDbTest, AFailedMoveWritesNothingAndShowsTheStoredOrder)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    FailingMoves rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    grid.MoveFocus(3, 0, 1, 1, 0);
+    grid.OnRowCommand(LattixCore::cmdMoveUp, 3);
+    EXPECT_EQ(Orders({1, 2, 3}), (QList<long> {1, 51, 101}));
+    EXPECT_EQ(Shown(grid), "A B C");
+    EXPECT_TRUE(grid.GetLastEditError().startsWith(QStringLiteral("Spostamento non riuscito")));
+}
+
+TEST_P(GridDbTest, AFailedRemoveTellsTheViewsTheRecordIsBack)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    RefusingDeletes rs;
+    OpenList(rs);
+    VociGrid grid;
+    DSinkServer server;
+    Listener listener;
+    server.SinkAddClient(&listener);
+    grid.SetSinkServer(&server);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(grid.RowRemove(2, 1, 1), 0);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
+    EXPECT_EQ(Shown(grid), "A B");
+    EXPECT_EQ(listener.heard, (QStringList {"1:2", "2:2"}));
+    server.SinkRemoveClient(&listener);
+}
+
+TEST_P(GridDbTest, TwoGridsOverOneRecordsetFollowEachOther)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid first;
+    VociGrid second;
+    DSinkServer server;
+    first.SetSinkServer(&server);
+    second.SetSinkServer(&server);
+    server.SinkAddClient(&first);
+    server.SinkAddClient(&second);
+    Show(first);
+    first.LoadRecordset(&rs, kEditFlags);
+    second.LoadRecordset(&rs, kEditFlags);
+    first.MoveFocus(2, 0, 1, 1, 0);
+    ASSERT_TRUE(first.OnRowCommand(LattixCore::cmdAddRow, 2));
+    EXPECT_EQ(second.RowLast() - 1, 4); // four records and the append row
+    EXPECT_EQ(first.RowRemove(first.dbGetRow(3), 1, 1), 1);
+    EXPECT_EQ(Shown(second), Shown(first));
+    first.MoveFocus(3, 0, 1, 1, 0);
+    ASSERT_TRUE(first.OnRowCommand(LattixCore::cmdMoveUp, 3));
+    EXPECT_EQ(NamesByOrder(), "A B ");
+    EXPECT_EQ(Shown(second), Shown(first));
+    EXPECT_EQ(Shown(second), "A B ");
 }
 
 TABEX_BACKENDS(GridDbTest);
