@@ -73,6 +73,36 @@ public:
     // Rebuilds the rows from the recordset as they are now.
     int RefreshRows();
 
+    // ---- copy, move and restore of records by paste and drop ----
+    // The data of copied rows names their records: the database's identity
+    // (without credentials), the archive, the record ids, then 0. A paste takes
+    // records only from this grid's database or a database the program already
+    // has open (OnFindOpenDatabase); it never opens one named by the data.
+    // Copies, moves and restores run in one transaction.
+    void SetClipboardName(const QString& name);
+    QString GetRowFormat() const { return m_strRowFormat; }
+    int RowDataSave(int first, int last, int withHeadings) override;
+    int RowDataLoad(const QMimeData* data, int row) override;
+    QByteArray RecordDataCreate(int first, int last);
+    // Copies (effect 1) or moves (effect 2, records of this grid's own archive)
+    // the records of the data before the row; the number of records placed.
+    int RecordDataLoad(const QByteArray& data, int row, int effect);
+    // Restores entries dragged out of the recycle bin before the row; the
+    // number of entries restored.
+    int RecycledDataLoad(const QByteArray& data, int row);
+    // An open database of the program, other than the grid's, with the
+    // identity; none here.
+    virtual TabexDatabase* OnFindOpenDatabase(const TabexDatabase& identity);
+    // The recordset pasted records are read from: the grid's own for its own
+    // archive; none for others unless a module grid gives one (with `owned`
+    // set, the grid deletes it when the paste ends).
+    virtual TabexRecordset* OnItemCopyOpen(
+        TabexDatabase* database, int sameArchive, long archiveId, bool& owned);
+    virtual void OnItemCopyClose(TabexRecordset* source);
+    // Copies the source's current record after `afterId` under `parentId`
+    // (the fields of the bound columns); the new record's id, 0 for none.
+    virtual long OnItemCopy(TabexRecordset* source, long afterId, long parentId);
+
 protected:
     // Rebuilds the rows from the recordset; `flags` gives the editing rows
     // attributes (remove, insert, append row, change, move).
@@ -88,9 +118,14 @@ protected:
     bool m_bAddPending = false;
     bool m_bReloading = false;
     unsigned m_nLoadFlags = 0;
+    QString m_strRowFormat;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
 
 private:
+    // Where records dropped before a row go: after `afterId` under `parentId`.
+    void InsertPlace(int row, long& afterId, long& parentId) const;
+    bool IsInSubtree(long id, long ancestorId) const;
+    void AddNewPlaced(long afterId, long parentId);
     void AddChildren(LattixDataRow* parentRow, const TabexBookmark& first);
     void ReloadAfterFailure(const QString& message);
 };

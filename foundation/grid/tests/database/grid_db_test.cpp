@@ -6,10 +6,16 @@
 
 #include <lattix/LattixDbList.h>
 
+#include <kernix/DArchive.h>
 #include <kernix/DSinkServer.h>
 #include <kernix/DVariant.h>
 
+#include <tabex/TabexRecycled.h>
+
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTest>
@@ -20,6 +26,22 @@ namespace {
 
 struct Voce
 {
+};
+
+// The list of the tests lives in the tree table: its new rows are top-level.
+class VociRecordset : public TabexListRecordset<Voce>
+{
+public:
+    void AddNewAfter(long id) override
+    {
+        TabexListRecordset<Voce>::AddNewAfter(id);
+        TabexColumn* parent = GetColumn(QStringLiteral("IdParent"));
+        if (!parent)
+            parent = Bind(static_cast<TabexColumn*>(nullptr), QStringLiteral("IdParent"));
+        DVariant top;
+        top = 0L;
+        parent->SetValue(top);
+    }
 };
 
 constexpr unsigned kEditFlags = 0x40F;
@@ -39,6 +61,43 @@ public:
     }
 };
 
+// A list grid that reads pasted records of any archive of its database, and
+// counts how often its copy source was closed.
+class CopyGrid : public VociGrid
+{
+public:
+    int closed = 0;
+    CopyGrid() { SetClipboardName(QStringLiteral("Voci")); }
+    TabexRecordset* OnItemCopyOpen(TabexDatabase* database, int, long archive, bool& owned) override
+    {
+        auto* rs = new VociRecordset;
+        rs->SetDatabase(database);
+        rs->SetOpenTable(QStringLiteral("Nodi"));
+        rs->SetList(QStringLiteral("Id"), QStringLiteral("InsOrder"), QStringLiteral("IdArchivio"));
+        rs->Open(archive);
+        owned = true;
+        return rs;
+    }
+    void OnItemCopyClose(TabexRecordset*) override { ++closed; }
+};
+
+// A tree whose deleted records wait in the recycle bin with their names.
+class BinTree : public TabexTreeRecordset<Voce>
+{
+public:
+    void OnExport(DArchive& ar, long) override
+    {
+        ar << GetFieldValue(QStringLiteral("Nome")).toString();
+    }
+    void OnImport(unsigned, DArchive& ar, long) override
+    {
+        QString name;
+        ar >> name;
+        SetFieldValue(QStringLiteral("Nome"), QVariant(name));
+        Update();
+    }
+};
+
 class NodiGrid : public LattixDbTree<Voce>
 {
 public:
@@ -48,22 +107,6 @@ public:
         TreeSetCol(1);
     }
     int OnRowRemoveConfirm() override { return 1; }
-};
-
-// The list of the tests lives in the tree table: its new rows are top-level.
-class VociRecordset : public TabexListRecordset<Voce>
-{
-public:
-    void AddNewAfter(long id) override
-    {
-        TabexListRecordset<Voce>::AddNewAfter(id);
-        TabexColumn* parent = GetColumn(QStringLiteral("IdParent"));
-        if (!parent)
-            parent = Bind(static_cast<TabexColumn*>(nullptr), QStringLiteral("IdParent"));
-        DVariant top;
-        top = 0L;
-        parent->SetValue(top);
-    }
 };
 
 // Records every item notice of the change server as "event:id".
@@ -133,12 +176,12 @@ protected:
         return name;
     }
     // The names of the rows of archive 1 in database order (parent, order).
-    QString NamesByOrder(long parent = 0)
+    QString NamesByOrder(long parent = 0, long archive = 1)
     {
         QStringList names;
         QSqlQuery q = m_db.Query(QStringLiteral("SELECT [Nome] FROM [Nodi] WHERE [IdParent]=? AND "
-                                                "[IdArchivio]=1 ORDER BY [InsOrder], [Id]"),
-            {qlonglong(parent)});
+                                                "[IdArchivio]=? ORDER BY [InsOrder], [Id]"),
+            {qlonglong(parent), qlonglong(archive)});
         while (q.next())
             names << q.value(0).toString();
         return names.join(u' ');
@@ -151,12 +194,12 @@ protected:
                 names << Name(item->GetId());
         return names.join(u' ');
     }
-    void OpenList(TabexListRecordset<Voce>& rs)
+    void OpenList(TabexListRecordset<Voce>& rs, long archive = 1)
     {
         rs.SetDatabase(&m_db);
         rs.SetOpenTable(QStringLiteral("Nodi"));
         rs.SetList(QStringLiteral("Id"), QStringLiteral("InsOrder"), QStringLiteral("IdArchivio"));
-        rs.Open(1);
+        rs.Open(archive);
     }
     void OpenTree(TabexTreeRecordset<Voce>& rs)
     {
@@ -340,6 +383,109 @@ TEST_P(GridDbTest, TwoGridsOverOneRecordsetFollowEachOther)
     EXPECT_EQ(NamesByOrder(), "A B ");
     EXPECT_EQ(Shown(second), Shown(first));
     EXPECT_EQ(Shown(second), "A B ");
+}
+
+TEST_P(GridDbTest, RowsCopiedInOneGridArePastedAsRecordsOfAnother)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    Fill({{4, 0, 1, "X"}}, 2);
+    VociRecordset first;
+    OpenList(first, 1);
+    VociRecordset second;
+    OpenList(second, 2);
+    CopyGrid from;
+    CopyGrid to;
+    Show(to);
+    from.LoadRecordset(&first, kEditFlags);
+    to.LoadRecordset(&second, kEditFlags);
+    ASSERT_TRUE(from.RowDataSave(1, 2, 0));
+    to.MoveFocus(1, 0, 1, 1, 0);
+    EXPECT_EQ(to.RowPaste(), 2);
+    EXPECT_EQ(NamesByOrder(0, 2), "A B X");
+    EXPECT_EQ(NamesByOrder(0, 1), "A B C");
+    EXPECT_EQ(Shown(to), "A B X");
+    EXPECT_EQ(to.closed, 1);
+}
+
+TEST_P(GridDbTest, CopyDataFromElsewhereOrDamagedCopiesNothing)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    CopyGrid grid;
+    grid.LoadRecordset(&rs, kEditFlags);
+    const QByteArray good = grid.RecordDataCreate(1, 2);
+    // The identity carries no password.
+    EXPECT_FALSE(good.contains("Password"));
+    // Another database named by the data is never opened nor read.
+    TabexDatabase other;
+    other.SetName(NewConnection());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        DArchive ar(&buffer, DArchive::store);
+        ar << other << qint32(1) << qint32(1) << qint32(0);
+        ar.Flush();
+    }
+    EXPECT_EQ(grid.RecordDataLoad(buffer.data(), 1, 1), 0);
+    EXPECT_FALSE(other.IsOpen());
+    // Cut short, or with no end mark.
+    EXPECT_EQ(grid.RecordDataLoad(good.left(good.size() - 2), 1, 1), 0);
+    EXPECT_EQ(grid.RecordDataLoad(good.left(good.size() - 4), 1, 1), 0);
+    EXPECT_EQ(grid.RecordDataLoad(QByteArray(), 1, 1), 0);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
+    // A record that is no longer there is not copied, and nothing is reported.
+    rs.Move(2);
+    rs.Delete();
+    grid.LoadRecordset(&rs, kEditFlags);
+    QBuffer stale;
+    stale.open(QIODevice::WriteOnly);
+    {
+        DArchive ar(&stale, DArchive::store);
+        ar << m_db << qint32(1) << qint32(2) << qint32(0);
+        ar.Flush();
+    }
+    EXPECT_EQ(grid.RecordDataLoad(stale.data(), 1, 1), 0);
+    EXPECT_EQ(grid.closed, 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 1);
+}
+
+TEST_P(GridDbTest, ADropWithinTheArchiveMovesRecordsAndDeletesNothing)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    VociRecordset rs;
+    OpenList(rs);
+    CopyGrid grid;
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(grid.RecordDataLoad(grid.RecordDataCreate(3, 3), 1, 2), 1);
+    EXPECT_EQ(NamesByOrder(), "C A B");
+    EXPECT_EQ(Shown(grid), "C A B");
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 3);
+}
+
+TEST_P(GridDbTest, RecordsDroppedFromTheRecycleBinComeBackWithTheirSubtree)
+{
+    m_db.CheckSchema(QStringLiteral("RecycledNodi"), TabexRecycledRecordset::s_fieldDef,
+        TabexRecycledRecordset::s_indexDef);
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}});
+    BinTree rs;
+    rs.DefineRecycled(QStringLiteral("RecycledNodi"));
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(grid.RowRemove(1, 1, 1), 1);
+    EXPECT_EQ(NamesByOrder(), "Q");
+    long entry = 0;
+    m_db.Lookup(entry, QStringLiteral("[Id]"), QStringLiteral("RecycledNodi"));
+    ASSERT_NE(entry, 0);
+    QMimeData mime;
+    mime.setData(rs.GetRecycledClipboardFormat(), rs.GetRecycled()->DragData({entry}));
+    // Dropped on the append row: after Q.
+    EXPECT_EQ(grid.RowDataLoad(&mime, grid.RowLast()), 1);
+    EXPECT_EQ(NamesByOrder(), "Q P");
+    EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[Nome]='P1'")), 1);
+    EXPECT_EQ(Shown(grid), "Q P");
 }
 
 TABEX_BACKENDS(GridDbTest);
