@@ -31,6 +31,8 @@ public:
     // The recordset column of the field of `data`; null when the grid has no
     // recordset for it or the recordset has no such column.
     static TabexColumn* Find(LattixDataColumn* data);
+    // The same for another field of the same data set.
+    static TabexColumn* Find(LattixDataColumn* data, const QString& field);
     // The field's value of the current record; false for null.
     static bool Read(TabexColumn* column, DVariant& value);
     static void Write(TabexColumn* column, const DVariant& value);

@@ -32,20 +32,25 @@ LattixDbSource::~LattixDbSource() = default;
 
 TabexColumn* LattixDbBinding::Find(LattixDataColumn* data)
 {
+    return Find(data, data->dbGetField());
+}
+
+TabexColumn* LattixDbBinding::Find(LattixDataColumn* data, const QString& field)
+{
     auto* source = dynamic_cast<LattixDbSource*>(data->GetGrid());
-    if (!source || data->dbGetField().isEmpty())
+    if (!source || field.isEmpty())
         return nullptr;
     TabexRecordset* recordset = source->dbGetSourceRecordset(data->GetDataSet());
     if (!recordset)
         return nullptr;
-    if (TabexColumn* column = recordset->GetColumn(data->dbGetField()))
+    if (TabexColumn* column = recordset->GetColumn(field))
         return column;
     // A field that no column object reads yet gets one of its own type, owned
     // by the recordset.
     if (!recordset->IsOpen())
         return nullptr;
     try {
-        return recordset->Bind(static_cast<TabexColumn*>(nullptr), data->dbGetField());
+        return recordset->Bind(static_cast<TabexColumn*>(nullptr), field);
     } catch (const DException&) {
         return nullptr;
     }
