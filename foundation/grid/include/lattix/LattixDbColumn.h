@@ -97,3 +97,62 @@ public:
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
 };
+
+// Numbers and dates whose rows carry their own display format in a text field
+// beside the value: the cell shows and edits the value in the row's format, and
+// an edit or paste in another format changes the row's format too (cut to the
+// format field's size). Both fields must be bound.
+template <typename Base> class LattixDbFormatColumnOf : public LattixDbColumnOf<Base>
+{
+public:
+    LattixDbFormatColumnOf(const QString& field, const QString& formatField, int dataSet = 0)
+        : LattixDbColumnOf<Base>(field, dataSet)
+        , m_strFormatField(formatField)
+    {
+    }
+    int dbIsBind() override { return this->m_pColumn && m_pFormat; }
+    int dbBind() override
+    {
+        LattixDbColumnOf<Base>::dbBind();
+        m_pFormat = this->m_pColumn ? LattixDbBinding::Find(this, m_strFormatField) : nullptr;
+        return dbIsBind();
+    }
+    void dbUnbind() override
+    {
+        m_pFormat = nullptr;
+        LattixDbColumnOf<Base>::dbUnbind();
+    }
+    // The row's format; the state does not change.
+    void SetFormat(void* record, const QString& format) { Slot(record)->format = format; }
+    QString GetFormat(void* record) const { return Slot(record)->format; }
+    TabexColumn* GetFormatColumn() const { return m_pFormat; }
+
+protected:
+    typename Base::Value_t* Slot(void* record) const
+    {
+        return static_cast<typename Base::Value_t*>(LattixDataColumn::GetValue(record));
+    }
+    QString m_strFormatField;
+    TabexColumn* m_pFormat = nullptr;
+};
+
+class LATTIX_EXPORT LattixDbDoubleFormatColumn
+    : public LattixDbFormatColumnOf<LattixDataDoubleColumn>
+{
+public:
+    using LattixDbFormatColumnOf::LattixDbFormatColumnOf;
+    void DataExchange(LattixData& data) override;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+class LATTIX_EXPORT LattixDbDateFormatColumn : public LattixDbFormatColumnOf<LattixDataDateColumn>
+{
+public:
+    using LattixDbFormatColumnOf::LattixDbFormatColumnOf;
+    void DataExchange(LattixData& data) override;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};

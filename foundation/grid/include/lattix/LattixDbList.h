@@ -73,6 +73,15 @@ public:
     // Rebuilds the rows from the recordset as they are now.
     int RefreshRows();
 
+    // ---- filters and queries ----
+    // Conditions are code with "?" where values go; the values (a user's text
+    // above all) travel only as bound parameters, never inside the SQL text.
+    // The open filter applies at the next open of the recordset; SetFilter
+    // filters the rows read at once and rebuilds the rows shown.
+    void dbSetOpenFilter(const QString& condition, const QVariantList& values = {});
+    void dbAddOpenFilter(const QString& condition, const QVariantList& values = {});
+    int dbSetFilter(const QString& condition, const QVariantList& values = {});
+
     // ---- copy, move and restore of records by paste and drop ----
     // The data of copied rows names their records: the database's identity
     // (without credentials), the archive, the record ids, then 0. A paste takes

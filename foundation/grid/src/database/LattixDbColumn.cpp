@@ -1,6 +1,9 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixDbColumn.h>
 
+#include <lattix/DGEditData.h>
+#include <lattix/LattixData.h>
+
 #include <tabex/TabexColumn.h>
 #include <tabex/TabexRecordset.h>
 
@@ -168,6 +171,155 @@ void LattixDbDateColumn::SaveRecord(void* record)
             LattixDbBinding::WriteNull(m_pColumn);
         else
             LattixDbBinding::Write(m_pColumn, variantOf(GetValue(record)));
+    }
+    LattixDataColumn::SaveRecord(record);
+}
+
+// ---- Values with the row's format ------------------------------------------------------
+
+namespace {
+
+QString formatText(TabexColumn* column, bool defaultValue)
+{
+    DVariant value;
+    if (defaultValue)
+        column->GetDefaultValue(value);
+    else
+        column->GetValue(value);
+    QString text;
+    if (!value.IsNull())
+        value.GetValue(text);
+    return text;
+}
+
+int formatLength(TabexColumn* column)
+{
+    auto* text = dynamic_cast<TabexTextColumn*>(column);
+    if (!text || text->GetMaxTextSize() >= 2147483647)
+        return -1;
+    return int(text->GetMaxTextSize());
+}
+
+void saveFormat(TabexColumn* column, const QString& format)
+{
+    if (!column)
+        return;
+    if (format.isEmpty())
+        column->SetNull();
+    else
+        column->SetValue(variantOf(format));
+}
+
+// The cell request of a value with its format: the row's format goes to the
+// cell function and comes back changed when the user typed another one.
+template <typename Slot_t, typename Column>
+void exchangeFormatted(
+    Column& column, Slot_t* slot, TabexColumn* format, LattixData& data, DGEditStyle& style)
+{
+    void* record = data.GetRecord();
+    data.SetNull(!record || column.IsNull(record));
+    Slot_t scratch;
+    Slot_t& value = slot ? *slot : scratch;
+    auto edited = value.value;
+    QString text = value.format;
+    DGEditData(data, edited, text, &style, formatLength(format));
+    if (data.IsModified() && record) {
+        if (data.IsNull() && !column.IsNullable())
+            data.FailNoNullable();
+        value.value = edited;
+        value.format = text;
+        column.ModifyState(record, LattixDataColumn::stateNull,
+            data.IsNull() ? LattixDataColumn::stateNull | LattixDataColumn::stateModified
+                          : LattixDataColumn::stateModified);
+    }
+}
+
+} // namespace
+
+void LattixDbDoubleFormatColumn::DataExchange(LattixData& data)
+{
+    exchangeFormatted(
+        *this, data.GetRecord() ? Slot(data.GetRecord()) : nullptr, m_pFormat, data, GetStyle());
+}
+
+void LattixDbDoubleFormatColumn::NewRecord(void* record)
+{
+    LattixDataDoubleColumn::NewRecord(record);
+    if (m_pFormat) {
+        const QString text = formatText(m_pFormat, true);
+        Slot(record)->format = text;
+        if (!text.isNull())
+            ModifyState(record, 0, stateModified);
+    }
+}
+
+void LattixDbDoubleFormatColumn::LoadRecord(void* record)
+{
+    DVariant value;
+    const bool has = m_pColumn && LattixDbBinding::Read(m_pColumn, value);
+    double number = 0.0;
+    if (has)
+        value.GetValue(number);
+    Slot(record)->value = number;
+    if (m_pFormat) {
+        QString text = formatText(m_pFormat, false);
+        if (text.isEmpty())
+            text = formatText(m_pFormat, true);
+        Slot(record)->format = text;
+    }
+    markLoaded(this, record, !has);
+}
+
+void LattixDbDoubleFormatColumn::SaveRecord(void* record)
+{
+    if (m_pColumn) {
+        if (IsNull(record))
+            LattixDbBinding::WriteNull(m_pColumn);
+        else
+            LattixDbBinding::Write(m_pColumn, variantOf(Slot(record)->value));
+        saveFormat(m_pFormat, Slot(record)->format);
+    }
+    LattixDataColumn::SaveRecord(record);
+}
+
+void LattixDbDateFormatColumn::DataExchange(LattixData& data)
+{
+    exchangeFormatted(
+        *this, data.GetRecord() ? Slot(data.GetRecord()) : nullptr, m_pFormat, data, GetStyle());
+}
+
+void LattixDbDateFormatColumn::NewRecord(void* record)
+{
+    LattixDataDateColumn::NewRecord(record);
+    if (m_pFormat) {
+        const QString text = formatText(m_pFormat, true);
+        Slot(record)->format = text;
+        if (!text.isNull())
+            ModifyState(record, 0, stateModified);
+    }
+}
+
+void LattixDbDateFormatColumn::LoadRecord(void* record)
+{
+    DVariant value;
+    const bool has = m_pColumn && LattixDbBinding::Read(m_pColumn, value);
+    CDate date;
+    if (has)
+        value.GetValue(date);
+    Slot(record)->value = date;
+    if (m_pFormat)
+        Slot(record)->format = formatText(m_pFormat, false);
+    markLoaded(this, record, !has);
+}
+
+void LattixDbDateFormatColumn::SaveRecord(void* record)
+{
+    if (m_pColumn) {
+        if (IsNull(record))
+            LattixDbBinding::WriteNull(m_pColumn);
+        else
+            LattixDbBinding::Write(m_pColumn, variantOf(Slot(record)->value));
+        saveFormat(m_pFormat, Slot(record)->format);
     }
     LattixDataColumn::SaveRecord(record);
 }

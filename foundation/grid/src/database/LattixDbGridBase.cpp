@@ -346,3 +346,28 @@ int LattixDbGridBase::RefreshRows()
     UpdateGrid(1);
     return loaded;
 }
+
+void LattixDbGridBase::dbSetOpenFilter(const QString& condition, const QVariantList& values)
+{
+    if (m_pRecordset)
+        m_pRecordset->SetOpenFilter(condition, values);
+}
+
+void LattixDbGridBase::dbAddOpenFilter(const QString& condition, const QVariantList& values)
+{
+    if (m_pRecordset)
+        m_pRecordset->AddOpenFilter(condition, values);
+}
+
+int LattixDbGridBase::dbSetFilter(const QString& condition, const QVariantList& values)
+{
+    if (!m_pRecordset || !m_pRecordset->IsOpen())
+        return 0;
+    try {
+        m_pRecordset->SetFilterV(condition, values);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+        return 0;
+    }
+    return RefreshRows();
+}

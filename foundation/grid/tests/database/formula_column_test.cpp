@@ -4,6 +4,7 @@
 
 #include "TabexTestDatabase.h"
 
+#include <lattix/LattixDbColumn.h>
 #include <lattix/LattixDbList.h>
 #include <lattix/LattixDbParserColumn.h>
 
@@ -27,6 +28,8 @@ const F kFormule[] = {
     {"Valore", F::typeDouble, 0, F::flagNullable, nullptr, nullptr, 0, 0},
     {"Piccolo", F::typeByte, 0, F::flagNullable, nullptr, nullptr, 0, 0},
     {"FormulaPiccolo", F::typeText, 100, F::flagNullable, nullptr, nullptr, 0, 0},
+    {"Prezzo", F::typeDouble, 0, F::flagNullable, nullptr, nullptr, 0, 0},
+    {"FormatoPrezzo", F::typeText, 12, F::flagNullable, nullptr, nullptr, 0, 0},
     {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0},
 };
 const TabexIndexDef kFormuleIndexes[] = {
@@ -50,12 +53,15 @@ class FormuleGrid : public LattixDbList<Riga>
 public:
     FormulaColumn* value = new FormulaColumn;
     FormulaColumn* small = new FormulaColumn;
+    LattixDbDoubleFormatColumn* price
+        = new LattixDbDoubleFormatColumn(QStringLiteral("Prezzo"), QStringLiteral("FormatoPrezzo"));
     FormuleGrid()
     {
         value->SetDbColumn(QStringLiteral("Formula"), QStringLiteral("Valore"));
         small->SetDbColumn(QStringLiteral("FormulaPiccolo"), QStringLiteral("Piccolo"));
         ColAddBound(1, value, QStringLiteral("Valore"), 200);
         ColAddBound(2, small, QStringLiteral("Piccolo"), 200);
+        ColAddBound(3, price, QStringLiteral("Prezzo"), 200);
     }
 };
 
@@ -68,9 +74,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         m_db.CheckSchema(QStringLiteral("Formule"), kFormule, kFormuleIndexes);
-        m_db.Execute(QStringLiteral("INSERT INTO [Formule] ([Id], [IdArchivio], [InsOrder], "
-                                    "[Formula], [Valore], [Piccolo], [FormulaPiccolo]) VALUES "
-                                    "(1, 1, 1, '1', 1, 1, '1')"));
+        m_db.Execute(QStringLiteral(
+            "INSERT INTO [Formule] ([Id], [IdArchivio], [InsOrder], "
+            "[Formula], [Valore], [Piccolo], [FormulaPiccolo], [Prezzo], [FormatoPrezzo]) VALUES "
+            "(1, 1, 1, '1', 1, 1, '1', 2.5, '0.000')"));
         m_db.SyncIdentity(QStringLiteral("Formule"), QStringLiteral("Id"));
         rs.SetDatabase(&m_db);
         rs.SetOpenTable(QStringLiteral("Formule"));
@@ -163,6 +170,26 @@ TEST_P(FormulaColumnTest, RefusedFormulasAndValuesReachNeitherRowNorDatabase)
     // A byte that fits is taken.
     EXPECT_EQ(Type(1, QStringLiteral("200+55")), QString());
     EXPECT_EQ(Stored()[2].toInt(), 255);
+}
+
+TEST_P(FormulaColumnTest, NumbersKeepTheFormatOfTheirRow)
+{
+    void* record = grid->RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_DOUBLE_EQ(grid->price->GetValue(record), 2.5);
+    EXPECT_EQ(grid->price->GetFormat(record), "0.000");
+    // An emptied format is stored as null, a value with its row's format.
+    grid->price->SetFormat(record, QString());
+    grid->price->SetValue(record, 4.25);
+    grid->MoveFocus(1, 2, 1, 1, 0);
+    grid->RowSetModify(1, 1);
+    ASSERT_TRUE(grid->MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0));
+    QVariantList stored;
+    m_db.Lookup(stored, {QStringLiteral("Prezzo"), QStringLiteral("FormatoPrezzo")},
+        QStringLiteral("Formule"), QStringLiteral("[Id]=1"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_DOUBLE_EQ(stored[0].toDouble(), 4.25);
+    EXPECT_TRUE(stored[1].isNull());
 }
 
 TABEX_BACKENDS(FormulaColumnTest);

@@ -488,4 +488,36 @@ TEST_P(GridDbTest, RecordsDroppedFromTheRecycleBinComeBackWithTheirSubtree)
     EXPECT_EQ(Shown(grid), "Q P");
 }
 
+TEST_P(GridDbTest, FiltersTakeTheUsersValuesAsParameters)
+{
+    Fill({{1, 0, 1, "O'Brien"}, {2, 0, 51, "B"}, {3, 0, 101, "x' OR '1'='1"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    grid.LoadRecordset(&rs, kEditFlags);
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"O'Brien", "O'Brien"},
+        {"x' OR '1'='1", "x' OR '1'='1"},
+        {"' OR 1=1 --", ""},
+        {"B", "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid.dbSetFilter(QStringLiteral("[Nome]=?"), {QString::fromUtf8(c.typed)});
+        EXPECT_EQ(Shown(grid), QString::fromUtf8(c.shown));
+    }
+    grid.dbSetFilter(QString());
+    EXPECT_EQ(Shown(grid), "O'Brien B x' OR '1'='1");
+    // The open filter applies when the recordset is read again.
+    grid.dbSetOpenFilter(QStringLiteral("[Nome]<>?"), {QStringLiteral("B")});
+    rs.Requery();
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(Shown(grid), "O'Brien x' OR '1'='1");
+}
+
 TABEX_BACKENDS(GridDbTest);
