@@ -73,6 +73,15 @@ public:
     // Rebuilds the rows from the recordset as they are now.
     int RefreshRows();
 
+    // ---- insertion order ----
+    // Writes the order shown as the insertion order (1, 2, 3 ... within each
+    // parent), and renumbers the insertion order (1, 51, 101 ...); each in one
+    // transaction: on a failure nothing is kept, the rows are read again and
+    // the user is told. 1 on success.
+    int RowOrderSave();
+    int dbOptimizeInsOrder();
+    int dbCanOptimizeInsOrder();
+
     // ---- filters and queries ----
     // Conditions are code with "?" where values go; the values (a user's text
     // above all) travel only as bound parameters, never inside the SQL text.
@@ -137,6 +146,7 @@ private:
     void AddNewPlaced(long afterId, long parentId);
     void AddChildren(LattixDataRow* parentRow, const TabexBookmark& first);
     void ReloadAfterFailure(const QString& message);
+    void ReloadAfterFailure(const QString& title, const QString& message);
 };
 
 template <typename T> class LattixDbList : public LattixDbGridBase

@@ -2,6 +2,7 @@
 
 #include <tabex/TabexRecordset.h>
 
+#include <QHash>
 #include <QSet>
 
 // A new row gets its record only when the core saves it: the core links the
@@ -110,6 +111,11 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
 
 void LattixDbGridBase::ReloadAfterFailure(const QString& message)
 {
+    ReloadAfterFailure(QStringLiteral("Spostamento non riuscito"), message);
+}
+
+void LattixDbGridBase::ReloadAfterFailure(const QString& title, const QString& message)
+{
     m_bReloading = true;
     try {
         m_pRecordset->Requery();
@@ -119,8 +125,7 @@ void LattixDbGridBase::ReloadAfterFailure(const QString& message)
     LoadRows(m_pRecordset, m_nLoadFlags);
     m_bReloading = false;
     UpdateGrid(1);
-    EditError(QStringLiteral("Spostamento non riuscito: nessuna modifica è stata salvata.\n%1")
-                  .arg(message));
+    EditError(QStringLiteral("%1: nessuna modifica è stata salvata.\n%2").arg(title, message));
 }
 
 bool LattixDbGridBase::dbIsUsed() const
@@ -370,4 +375,61 @@ int LattixDbGridBase::dbSetFilter(const QString& condition, const QVariantList& 
         return 0;
     }
     return RefreshRows();
+}
+
+int LattixDbGridBase::RowOrderSave()
+{
+    if (!m_pRecordset || !m_pRecordset->IsOpen() || m_pRecordset->GetInsOrderIndex() < 0
+        || !m_pRecordset->CanUpdate())
+        return 0;
+    if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+        return 0;
+    try {
+        TabexTransaction transaction(m_pRecordset->GetDatabase(), 0, 1);
+        QHash<const LattixDataRow*, long> next;
+        for (int row = RowFirst(); row <= RowLast(); ++row) {
+            LattixDataRow* data = DataRowGet(row);
+            if (!data || !data->GetId())
+                continue;
+            long& order = next[data->GetParent()];
+            m_pRecordset->Move(data->GetId());
+            m_pRecordset->Edit();
+            m_pRecordset->SetInsOrderValue(++order);
+            m_pRecordset->Update();
+        }
+        transaction.CommitTrans();
+    } catch (const DException& e) {
+        ReloadAfterFailure(
+            QStringLiteral("Salvataggio ordinamento non riuscito"), e.GetErrorMessage());
+        return 0;
+    }
+    m_bReloading = true;
+    try {
+        m_pRecordset->Requery();
+    } catch (const DException&) {
+    }
+    m_bReloading = false;
+    RefreshRows();
+    return 1;
+}
+
+int LattixDbGridBase::dbCanOptimizeInsOrder()
+{
+    return m_pRecordset && m_pRecordset->IsOpen() && m_pRecordset->GetIdIndex() >= 0
+        && m_pRecordset->GetInsOrderIndex() >= 0 && m_pRecordset->GetCount() > 0;
+}
+
+int LattixDbGridBase::dbOptimizeInsOrder()
+{
+    if (!dbCanOptimizeInsOrder() || !MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+        return 0;
+    try {
+        TabexTransaction transaction(m_pRecordset->GetDatabase(), 0, 1);
+        m_pRecordset->OptimizeOrder();
+        transaction.CommitTrans();
+    } catch (const DException& e) {
+        ReloadAfterFailure(QStringLiteral("Rinumerazione non riuscita"), e.GetErrorMessage());
+        return 0;
+    }
+    return 1;
 }

@@ -132,6 +132,19 @@ public:
     }
 };
 
+// A list whose third update fails.
+class FailingUpdates : public VociRecordset
+{
+public:
+    int left = -1;
+    void Update() override
+    {
+        if (left >= 0 && left-- == 0)
+            TabexThrowException(9);
+        VociRecordset::Update();
+    }
+};
+
 // A list whose records refuse to be deleted.
 class RefusingDeletes : public VociRecordset
 {
@@ -518,6 +531,39 @@ TEST_P(GridDbTest, FiltersTakeTheUsersValuesAsParameters)
     rs.Requery();
     grid.LoadRecordset(&rs, kEditFlags);
     EXPECT_EQ(Shown(grid), "O'Brien x' OR '1'='1");
+}
+
+TEST_P(GridDbTest, TheShownOrderIsSavedWholeOrNotAtAll)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    FailingUpdates rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    // Another program reorders the records behind the grid.
+    m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [InsOrder]=200-[InsOrder]"));
+    ASSERT_EQ(NamesByOrder(), "C B A");
+    rs.left = 2;
+    EXPECT_EQ(grid.RowOrderSave(), 0);
+    EXPECT_EQ(Orders({1, 2, 3}), (QList<long> {199, 149, 99}));
+    EXPECT_TRUE(grid.GetLastEditError().startsWith(QStringLiteral("Salvataggio ordinamento")));
+    EXPECT_EQ(Shown(grid), "C B A");
+    // Saved whole: the order shown, numbered from 1.
+    grid.RowDown(1);
+    rs.left = -1;
+    EXPECT_EQ(grid.RowOrderSave(), 1);
+    EXPECT_EQ(NamesByOrder(), "B C A");
+    EXPECT_EQ(Orders({2, 3, 1}), (QList<long> {1, 2, 3}));
+    EXPECT_EQ(grid.dbOptimizeInsOrder(), 1);
+    EXPECT_EQ(Orders({2, 3, 1}), (QList<long> {1, 51, 101}));
+    // A renumbering that fails keeps the numbers it found.
+    rs.left = 1;
+    m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [InsOrder]=[InsOrder]+1"));
+    rs.Requery();
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(grid.dbOptimizeInsOrder(), 0);
+    EXPECT_EQ(Orders({2, 3, 1}), (QList<long> {2, 52, 102}));
 }
 
 TABEX_BACKENDS(GridDbTest);
