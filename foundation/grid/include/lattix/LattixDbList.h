@@ -143,6 +143,8 @@ private:
     // Where records dropped before a row go: after `afterId` under `parentId`.
     void InsertPlace(int row, long& afterId, long& parentId) const;
     bool IsInSubtree(long id, long ancestorId) const;
+    // Copies a source record and, in a tree, its subtree; the new root's id.
+    long CopySubtree(TabexRecordset* source, long id, long afterId, long parentId);
     void AddNewPlaced(long afterId, long parentId);
     void AddChildren(LattixDataRow* parentRow, const TabexBookmark& first);
     void ReloadAfterFailure(const QString& message);

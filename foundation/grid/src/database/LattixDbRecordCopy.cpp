@@ -13,6 +13,7 @@
 #include <QMimeData>
 
 #include <memory>
+#include <vector>
 
 // Copy data is outside input: its counts are checked against what is there and
 // a short or damaged stream copies nothing. The identity it names is only
@@ -186,6 +187,41 @@ long LattixDbGridBase::OnItemCopy(TabexRecordset* source, long afterId, long par
     return m_pRecordset->GetIdValue();
 }
 
+long LattixDbGridBase::CopySubtree(TabexRecordset* source, long id, long afterId, long parentId)
+{
+    // The whole subtree is listed before anything is written: a copy placed
+    // inside its own source subtree is then never copied again.
+    struct Entry
+    {
+        long id;
+        int parent; // index of the parent entry, -1 for the root
+    };
+    std::vector<Entry> entries {{id, -1}};
+    if (source->IsTree())
+        for (size_t i = 0; i < entries.size(); ++i)
+            for (TabexBookmark b = source->GetFirstChildren(source->GetBookmark(entries[i].id));
+                 !b.IsNull(); b = source->GetNext(b))
+                entries.push_back({source->GetId(b), int(i)});
+    std::vector<long> made(entries.size(), 0);
+    std::vector<long> lastChild(entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        long after = afterId;
+        long parent = parentId;
+        if (entry.parent >= 0) {
+            parent = made[entry.parent];
+            after = lastChild[entry.parent];
+            if (!parent)
+                continue;
+        }
+        source->Move(entry.id);
+        made[i] = OnItemCopy(source, after, parent);
+        if (entry.parent >= 0)
+            lastChild[entry.parent] = made[i] ? made[i] : lastChild[entry.parent];
+    }
+    return made[0];
+}
+
 void LattixDbGridBase::InsertPlace(int row, long& afterId, long& parentId) const
 {
     afterId = 0;
@@ -243,8 +279,7 @@ int LattixDbGridBase::RecordDataLoad(const QByteArray& bytes, int row, int effec
                         continue;
                     afterId = id;
                 } else {
-                    source->Move(id);
-                    const long made = OnItemCopy(source, afterId, parentId);
+                    const long made = CopySubtree(source, id, afterId, parentId);
                     if (!made)
                         continue;
                     afterId = made;

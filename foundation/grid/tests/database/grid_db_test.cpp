@@ -103,6 +103,7 @@ class NodiGrid : public LattixDbTree<Voce>
 public:
     NodiGrid()
     {
+        SetClipboardName(QStringLiteral("Nodi"));
         ColAddBound(1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
         TreeSetCol(1);
     }
@@ -564,6 +565,33 @@ TEST_P(GridDbTest, TheShownOrderIsSavedWholeOrNotAtAll)
     grid.LoadRecordset(&rs, kEditFlags);
     EXPECT_EQ(grid.dbOptimizeInsOrder(), 0);
     EXPECT_EQ(Orders({2, 3, 1}), (QList<long> {2, 52, 102}));
+}
+
+TEST_P(GridDbTest, TreeRowsArePastedWithTheirSubtreeEvenInsideThemselves)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 2, 1, "P11"}, {4, 0, 51, "Q"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    grid.RowExpandAll(1);
+    ASSERT_EQ(Shown(grid), "P P1 P11 Q");
+    // P copied, pasted before P11 (inside its own subtree).
+    ASSERT_TRUE(grid.RowDataSave(1, 1, 0));
+    const int target = grid.dbGetRow(3);
+    grid.MoveFocus(target, 0, 1, 1, 0);
+    EXPECT_EQ(grid.RowPaste(), 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 7);
+    EXPECT_EQ(NamesByOrder(2), "P P11");
+    long copy = 0;
+    m_db.Lookup(copy, QStringLiteral("[Id]"), QStringLiteral("Nodi"),
+        QStringLiteral("[Nome]='P' AND [IdParent]=2"));
+    EXPECT_EQ(NamesByOrder(copy), "P1");
+    long copyChild = 0;
+    m_db.Lookup(copyChild, QStringLiteral("[Id]"), QStringLiteral("Nodi"),
+        QStringLiteral("[Nome]='P1' AND [IdParent]=?"), {qlonglong(copy)});
+    EXPECT_EQ(NamesByOrder(copyChild), "P11");
 }
 
 TABEX_BACKENDS(GridDbTest);
