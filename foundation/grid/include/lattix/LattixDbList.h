@@ -27,6 +27,7 @@
 #include <kernix/DSinkServer.h>
 
 #include <memory>
+#include <vector>
 
 class LATTIX_EXPORT LattixDbGridBase : public Lattix, public LattixDbSource
 {
@@ -44,7 +45,19 @@ public:
     // Adds a bound column under a grid column; the grid deletes it with the column.
     LattixColumn* ColAddBound(int id, LattixDataColumn* column, const QString& title, int width);
 
-    // The id of the record of a row; 0 for a row without record.
+    // Shows the records of any open recordset. A recordset with an id column
+    // holds its rows in memory (as a list or a tree) and the rows follow its
+    // order and shape; one without is walked through its cursor, its rows keep
+    // the recordset's order and no row can be inserted between them.
+    int dbLoad(TabexRecordset* recordset, unsigned flags)
+    {
+        return LoadRows(recordset, flags & 0x40Fu);
+    }
+    // True while the rows come from a recordset without id column.
+    bool dbIsCursor() const { return m_bCursor; }
+
+    // The id of the record of a row; 0 for a row without record (and for every
+    // row of a recordset without id column).
     long dbGetId(int row) const;
     // The row that shows a record; NoIndex when none does.
     int dbGetRow(long id) const;
@@ -137,6 +150,10 @@ protected:
     bool m_bReloading = false;
     unsigned m_nLoadFlags = 0;
     QString m_strRowFormat;
+    // Rows of a recordset without id column hold the position of their bookmark
+    // here, plus one.
+    bool m_bCursor = false;
+    std::vector<TabexBookmark> m_bookmarks;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
 
 private:

@@ -38,7 +38,7 @@ LattixColumn* LattixDbGridBase::ColAddBound(
 
 long LattixDbGridBase::dbGetId(int row) const
 {
-    LattixDataRow* data = RowIsNull(row) ? nullptr : DataRowGet(row);
+    LattixDataRow* data = RowIsNull(row) || m_bCursor ? nullptr : DataRowGet(row);
     return data ? data->GetId() : 0;
 }
 
@@ -93,17 +93,45 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
     DataRowRemoveAll();
     m_pRecordset = recordset;
     m_nLoadFlags = flags;
+    m_bookmarks.clear();
+    m_bCursor = false;
     if (!recordset || !recordset->IsOpen()) {
         DataRowLoad(flags & ~0xFu, 1);
         return 0;
     }
     BindColumns();
-    try {
-        AddChildren(nullptr, recordset->GetFirst());
-    } catch (const DException& e) {
-        EditError(e.GetErrorMessage());
-    }
     unsigned attrib = flags;
+    m_bCursor = recordset->GetIdIndex() < 0;
+    if (m_bCursor) {
+        // Without an id there is no place to insert at and no order to move in.
+        attrib &= ~unsigned(rowInsert | rowMove);
+        try {
+            if (!recordset->IsBOF() && !recordset->IsEOF())
+                recordset->MoveFirst();
+            LattixDataRow* previous = nullptr;
+            for (; !recordset->IsEOF(); recordset->MoveNext()) {
+                // A record that fails is left out; the walk goes on.
+                try {
+                    const TabexBookmark bookmark = recordset->GetBookmark();
+                    if (!dbLoadFilterRecord(bookmark))
+                        continue;
+                    m_bookmarks.push_back(bookmark);
+                    previous = DataRowAdd(previous, nullptr);
+                    previous->SetId(long(m_bookmarks.size()));
+                } catch (const DException& e) {
+                    EditError(e.GetErrorMessage());
+                }
+            }
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
+        }
+    } else {
+        try {
+            AddChildren(nullptr, recordset->GetFirst());
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
+        }
+    }
     if (!recordset->CanUpdate())
         attrib &= ~0xFu;
     return DataRowLoad(attrib, 1);
@@ -135,11 +163,18 @@ bool LattixDbGridBase::dbIsUsed() const
 
 int LattixDbGridBase::dbMove(int row, int report)
 {
-    const long id = dbGetId(row);
+    LattixDataRow* data = RowIsNull(row) ? nullptr : DataRowGet(row);
+    const long id = data ? data->GetId() : 0;
     if (!id || !m_pRecordset)
         return 0;
     try {
-        m_pRecordset->Move(id);
+        if (m_bCursor) {
+            if (id < 1 || id > long(m_bookmarks.size()))
+                return 0;
+            m_pRecordset->MoveBookmark(m_bookmarks[size_t(id - 1)]);
+        } else {
+            m_pRecordset->Move(id);
+        }
     } catch (const DException& e) {
         if (report)
             EditError(e.GetErrorMessage());
@@ -170,7 +205,9 @@ int LattixDbGridBase::OnRecordSave(LattixDataRow* dataRow, int, void*)
         m_pAddTransaction = std::make_unique<TabexTransaction>(database, 0, 1);
     LattixDataRow* previous = dataRow ? dataRow->GetPrev() : nullptr;
     LattixDataRow* parent = dataRow ? dataRow->GetParent() : nullptr;
-    if (previous)
+    if (m_bCursor)
+        m_pRecordset->AddNew();
+    else if (previous)
         m_pRecordset->AddNewAfter(previous->GetId());
     else
         m_pRecordset->AddNewFirst(parent ? parent->GetId() : 0);
@@ -180,8 +217,14 @@ int LattixDbGridBase::OnRecordSave(LattixDataRow* dataRow, int, void*)
 int LattixDbGridBase::dbUpdate()
 {
     if (m_pRecordset->IsUpdate()) {
+        const bool adding = m_pRecordset->IsUpdateAdd();
         m_pRecordset->Update();
-        m_lSavedId = m_pRecordset->GetIdValue();
+        if (!m_bCursor) {
+            m_lSavedId = m_pRecordset->GetIdValue();
+        } else if (adding) {
+            m_bookmarks.push_back(m_pRecordset->GetBookmark());
+            m_lSavedId = long(m_bookmarks.size());
+        }
     }
     if (m_pAddTransaction) {
         m_pAddTransaction->CommitTrans();
@@ -223,7 +266,8 @@ void LattixDbGridBase::OnDataRowAddData(LattixDataRow* row)
         return;
     }
     // Rows inserted by command get their record at once, at the place shown.
-    if (m_bReloading || !m_pRecordset || !m_pRecordset->IsOpen() || !m_pRecordset->CanUpdate())
+    if (m_bReloading || m_bCursor || !m_pRecordset || !m_pRecordset->IsOpen()
+        || !m_pRecordset->CanUpdate())
         return;
     LattixDataRow* previous = row->GetPrev();
     LattixDataRow* parent = row->GetParent();
@@ -268,7 +312,7 @@ void LattixDbGridBase::OnRowRemove(int row)
 void LattixDbGridBase::OnRowReparent(int row)
 {
     Lattix::OnRowReparent(row);
-    LattixDataRow* data = m_bReloading || !m_pRecordset ? nullptr : DataRowGet(row);
+    LattixDataRow* data = m_bReloading || m_bCursor || !m_pRecordset ? nullptr : DataRowGet(row);
     if (!data)
         return;
     const long id = data->GetId();

@@ -594,4 +594,38 @@ TEST_P(GridDbTest, TreeRowsArePastedWithTheirSubtreeEvenInsideThemselves)
     EXPECT_EQ(NamesByOrder(copyChild), "P11");
 }
 
+TEST_P(GridDbTest, ARecordsetWithoutIdIsWalkedThroughItsCursor)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    TabexRecordset rs(&m_db);
+    rs.SetIdName(QString());
+    rs.SetOpenTable(QStringLiteral("Nodi"));
+    rs.SetOpenOrder(QStringLiteral("[InsOrder]"));
+    rs.Open();
+    class CursorGrid : public LattixDbGridBase
+    {
+    public:
+        LattixDbTextColumn* name = new LattixDbTextColumn(QStringLiteral("Nome"));
+        CursorGrid() { ColAddBound(1, name, QStringLiteral("Nome"), 300); }
+        int OnRowRemoveConfirm() override { return 1; }
+        QString Text(int row) { return name->GetValue(RecordGet(row)); }
+    } grid;
+    Show(grid);
+    ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
+    EXPECT_TRUE(grid.dbIsCursor());
+    ASSERT_EQ(grid.RowLast(), 4); // three records and the append row
+    EXPECT_EQ(grid.Text(1) + grid.Text(2) + grid.Text(3), "ABC");
+    EXPECT_FALSE(grid.RowHasAttrib(LattixCore::rowInsert));
+    EXPECT_FALSE(grid.RowCanUp(2));
+    EXPECT_EQ(grid.dbGetId(2), 0);
+    Type(grid, 2, QStringLiteral("Bi"));
+    EXPECT_EQ(Name(2), "Bi");
+    EXPECT_EQ(grid.RowRemove(1, 1, 1), 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
+    // The rows after a removed one still reach their own records.
+    Type(grid, 2, QStringLiteral("Ci"));
+    EXPECT_EQ(Name(3), "Ci");
+    EXPECT_EQ(Name(2), "Bi");
+}
+
 TABEX_BACKENDS(GridDbTest);
