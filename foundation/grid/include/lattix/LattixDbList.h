@@ -78,6 +78,12 @@ public:
     void OnRowRemove(int row) override;
     void OnRowReparent(int row) override;
     void OnRowRemoveEnd(int first, int count) override;
+    // A tree's expanded rows are marked in their records (bit 0x4 of the
+    // record's attributes), so the branches open again at the next load.
+    int RowExpand(int row, int redraw) override;
+    int RowCollapse(int row, int redraw) override;
+    void RowExpandAll(int redraw) override;
+    void RowCollapseAll(int redraw) override;
     // Notices of other views over the same records: an edited record is read
     // again; added, moved and removed records (a removal once it is done, at
     // the end notice) rebuild the rows, keeping the expanded branches and the
@@ -164,6 +170,8 @@ private:
     long CopySubtree(TabexRecordset* source, long id, long afterId, long parentId);
     void AddNewPlaced(long afterId, long parentId);
     void AddChildren(LattixDataRow* parentRow, const TabexBookmark& first);
+    void MarkExpanded(LattixDataRow* row);
+    void MarkAllExpanded();
     void ReloadAfterFailure(const QString& message);
     void ReloadAfterFailure(const QString& title, const QString& message);
 };

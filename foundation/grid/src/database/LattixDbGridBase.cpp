@@ -11,6 +11,10 @@
 // sibling order the one shown. The add, the insertion orders it pushes and the
 // update are one transaction.
 
+namespace {
+constexpr long kAttribExpanded = 0x4;
+} // namespace
+
 LattixDbGridBase::LattixDbGridBase(QWidget* parent)
     : Lattix(parent)
 {
@@ -78,6 +82,8 @@ void LattixDbGridBase::AddChildren(LattixDataRow* parentRow, const TabexBookmark
             continue;
         LattixDataRow* row = DataRowAdd(previous, parentRow);
         row->SetId(m_pRecordset->GetId(b));
+        if (m_pRecordset->GetAttrib(b) & kAttribExpanded)
+            row->SetExpanded();
         previous = row;
         const TabexBookmark child = m_pRecordset->GetFirstChildren(b);
         if (!child.IsNull())
@@ -476,4 +482,60 @@ int LattixDbGridBase::dbOptimizeInsOrder()
         return 0;
     }
     return 1;
+}
+
+void LattixDbGridBase::MarkExpanded(LattixDataRow* row)
+{
+    if (!row || m_bCursor || !m_pRecordset || !row->GetId())
+        return;
+    const TabexBookmark bookmark = m_pRecordset->GetBookmark(row->GetId());
+    if (bookmark.IsNull())
+        return;
+    const long attrib = m_pRecordset->GetAttrib(bookmark);
+    const long marked = row->IsExpanded() ? attrib | kAttribExpanded : attrib & ~kAttribExpanded;
+    if (marked != attrib)
+        m_pRecordset->SetAttrib(bookmark, marked);
+}
+
+void LattixDbGridBase::MarkAllExpanded()
+{
+    std::vector<LattixDataRow*> stack;
+    for (LattixDataRow* row = DataRowGetFirst(); row; row = row->GetNext())
+        stack.push_back(row);
+    while (!stack.empty()) {
+        LattixDataRow* row = stack.back();
+        stack.pop_back();
+        MarkExpanded(row);
+        for (LattixDataRow* child = row->GetFirstChildren(); child; child = child->GetNext())
+            stack.push_back(child);
+    }
+}
+
+int LattixDbGridBase::RowExpand(int row, int redraw)
+{
+    const int done = Lattix::RowExpand(row, redraw);
+    if (done)
+        MarkExpanded(DataRowGet(row));
+    return done;
+}
+
+int LattixDbGridBase::RowCollapse(int row, int redraw)
+{
+    LattixDataRow* data = RowIsNull(row) ? nullptr : DataRowGet(row);
+    const int done = Lattix::RowCollapse(row, redraw);
+    if (done)
+        MarkExpanded(data);
+    return done;
+}
+
+void LattixDbGridBase::RowExpandAll(int redraw)
+{
+    Lattix::RowExpandAll(redraw);
+    MarkAllExpanded();
+}
+
+void LattixDbGridBase::RowCollapseAll(int redraw)
+{
+    Lattix::RowCollapseAll(redraw);
+    MarkAllExpanded();
 }

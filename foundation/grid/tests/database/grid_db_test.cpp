@@ -628,4 +628,23 @@ TEST_P(GridDbTest, ARecordsetWithoutIdIsWalkedThroughItsCursor)
     EXPECT_EQ(Name(2), "Bi");
 }
 
+TEST_P(GridDbTest, TreeBranchesOpenAgainAfterAReload)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}, {4, 3, 1, "Q1"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "P Q");
+    ASSERT_TRUE(grid.RowExpand(2, 1));
+    EXPECT_EQ(Shown(grid), "P Q Q1");
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(Shown(grid), "P Q Q1");
+    grid.RowExpandAll(1);
+    grid.RowCollapse(grid.dbGetRow(3), 1);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(Shown(grid), "P P1 Q");
+}
+
 TABEX_BACKENDS(GridDbTest);
