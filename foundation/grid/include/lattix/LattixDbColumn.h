@@ -11,7 +11,13 @@
 #include <lattix/LattixTypedColumns.h>
 #include <lattix/lattix_export.h>
 
+#include <kernix/DSinkServer.h>
+
+#include <QHash>
+#include <QList>
+
 class DVariant;
+class TabexDatabase;
 class TabexColumn;
 class TabexRecordset;
 
@@ -155,4 +161,48 @@ public:
     void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
+};
+
+// The id of a row of another table, shown as that row's code and text joined by
+// " - " and typed as its code. The entries are the column's own list, filled by
+// the module (Add, Load, or OnLoad on a change notice of the referenced data).
+class LATTIX_EXPORT LattixDbReferenceColumn : public LattixDbLongColumn, public DSinkClient
+{
+public:
+    struct ItemData_t
+    {
+        long id = 0;
+        QString codice;
+        QString text;
+        unsigned char level = 0;
+    };
+
+    using LattixDbLongColumn::LattixDbLongColumn;
+    ~LattixDbReferenceColumn() override;
+
+    void DataExchange(LattixData& data) override;
+
+    void Add(long id, const QString& codice, const QString& text, unsigned char level = 0);
+    void Reset();
+    int FindID(long id) const { return m_index.contains(id) ? 1 : 0; }
+    int FindCodice(const QString& codice) const;
+    int FindItemData(long id) const { return m_index.value(id, -1); }
+    const QList<ItemData_t>& GetItems() const { return m_items; }
+    // "code - text"; empty for 0 and for ids not in the list.
+    virtual QString GetText(long id) const;
+    virtual QString GetCodice(long id) const;
+    // The first entry whose code is the text (case counts, then ignored); 0 for none.
+    virtual long FindId(const QString& codice) const;
+    // Fills the list from a table of the database: its id, code and text
+    // fields, in the order of `order` (all names of code, never user input).
+    void Load(TabexDatabase* database, const QString& table, const QString& id,
+        const QString& codice, const QString& text, const QString& order = QString());
+    // A derived column fills its list here; called at every change notice.
+    virtual void OnLoad(TabexDatabase* database, long hint);
+    void LoadEvent(long hint);
+    void OnSinkUpdate(DSinkServer* server, long hint) override;
+
+private:
+    QList<ItemData_t> m_items;
+    QHash<long, int> m_index;
 };

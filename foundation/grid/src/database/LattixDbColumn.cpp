@@ -5,10 +5,13 @@
 #include <lattix/LattixData.h>
 
 #include <tabex/TabexColumn.h>
+#include <tabex/TabexDatabase.h>
 #include <tabex/TabexRecordset.h>
 
 #include <kernix/DException.h>
 #include <kernix/DVariant.h>
+
+#include <QSqlQuery>
 
 // A value read from the recordset replaces the slice as it is stored: not
 // modified, loaded, null or not.
@@ -322,4 +325,130 @@ void LattixDbDateFormatColumn::SaveRecord(void* record)
         saveFormat(m_pFormat, Slot(record)->format);
     }
     LattixDataColumn::SaveRecord(record);
+}
+
+// ---- References to rows of another table ---------------------------------------------
+
+LattixDbReferenceColumn::~LattixDbReferenceColumn() = default;
+
+void LattixDbReferenceColumn::Add(
+    long id, const QString& codice, const QString& text, unsigned char level)
+{
+    if (!m_index.contains(id))
+        m_index.insert(id, int(m_items.size()));
+    m_items.append({id, codice, text, level});
+}
+
+void LattixDbReferenceColumn::Reset()
+{
+    m_items.clear();
+    m_index.clear();
+}
+
+int LattixDbReferenceColumn::FindCodice(const QString& codice) const
+{
+    for (const ItemData_t& item : m_items)
+        if (item.codice.compare(codice, Qt::CaseInsensitive) == 0)
+            return 1;
+    return 0;
+}
+
+QString LattixDbReferenceColumn::GetText(long id) const
+{
+    const int index = FindItemData(id);
+    if (!id || index < 0)
+        return QString();
+    return m_items[index].codice + QStringLiteral(" - ") + m_items[index].text;
+}
+
+QString LattixDbReferenceColumn::GetCodice(long id) const
+{
+    const int index = FindItemData(id);
+    return !id || index < 0 ? QString() : m_items[index].codice;
+}
+
+long LattixDbReferenceColumn::FindId(const QString& codice) const
+{
+    for (const ItemData_t& item : m_items)
+        if (item.codice == codice)
+            return item.id;
+    for (const ItemData_t& item : m_items)
+        if (item.codice.compare(codice, Qt::CaseInsensitive) == 0)
+            return item.id;
+    return 0;
+}
+
+void LattixDbReferenceColumn::Load(TabexDatabase* database, const QString& table, const QString& id,
+    const QString& codice, const QString& text, const QString& order)
+{
+    Reset();
+    if (!database || !database->IsOpen())
+        return;
+    auto bracket = [](const QString& name) -> QString { return u'[' + name + u']'; };
+    QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                      .arg(bracket(id), bracket(codice), bracket(text), bracket(table));
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + bracket(order);
+    QSqlQuery query = database->Query(sql);
+    while (query.next())
+        Add(long(query.value(0).toLongLong()), query.value(1).toString(),
+            query.value(2).toString());
+}
+
+void LattixDbReferenceColumn::OnLoad(TabexDatabase*, long)
+{
+}
+
+void LattixDbReferenceColumn::LoadEvent(long hint)
+{
+    TabexRecordset* recordset = m_pColumn ? m_pColumn->GetRecordset() : nullptr;
+    OnLoad(recordset ? recordset->GetDatabase() : nullptr, hint);
+}
+
+void LattixDbReferenceColumn::OnSinkUpdate(DSinkServer*, long hint)
+{
+    LoadEvent(hint);
+    if (LattixCore* grid = GetGrid())
+        grid->RowReload(false);
+}
+
+void LattixDbReferenceColumn::DataExchange(LattixData& data)
+{
+    void* record = data.GetRecord();
+    const long id = record && !IsNull(record) ? GetValue(record) : 0;
+    switch (data.GetType()) {
+    case LattixData::typeEditBegin:
+    case LattixData::typeClipboardWrite:
+    case LattixData::typeDrag: {
+        QString codice = GetCodice(id);
+        DGEditData(data, codice, &GetStyle());
+        break;
+    }
+    case LattixData::typeEditSave:
+    case LattixData::typeClipboardRead:
+    case LattixData::typeDrop: {
+        QString codice = GetCodice(id);
+        DGEditData(data, codice, &GetStyle());
+        if (!data.IsModified() || !record)
+            break;
+        const QString typed = codice.trimmed();
+        if (typed.isEmpty()) {
+            if (!IsNullable())
+                data.FailNoNullable();
+            SetNull(record);
+            break;
+        }
+        const long found = FindId(typed);
+        if (!found)
+            data.Fail(QStringLiteral("Il codice \"%1\" non esiste.").arg(typed));
+        SetValue(record, found);
+        break;
+    }
+    default: {
+        data.SetNull(id == 0);
+        QString text = GetText(id);
+        DGEditData(data, text, &GetStyle());
+        break;
+    }
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <lattix/LattixDbList.h>
 
+#include <tabex/TabexSchema.h>
+
 #include <kernix/DArchive.h>
 #include <kernix/DSinkServer.h>
 #include <kernix/DVariant.h>
@@ -645,6 +647,61 @@ TEST_P(GridDbTest, TreeBranchesOpenAgainAfterAReload)
     grid.RowCollapse(grid.dbGetRow(3), 1);
     grid.LoadRecordset(&rs, kEditFlags);
     EXPECT_EQ(Shown(grid), "P P1 Q");
+}
+
+TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
+{
+    const TabexFieldDef categorie[] = {
+        {"Id", TabexFieldDef::typeLong, 0, TabexFieldDef::flagIdentity, nullptr, nullptr, 0, 0},
+        {"Codice", TabexFieldDef::typeText, 10, 0, nullptr, nullptr, 0, 0},
+        {"Descrizione", TabexFieldDef::typeText, 50, 0, nullptr, nullptr, 0, 0},
+        {nullptr, TabexFieldDef::typeNone, 0, 0, nullptr, nullptr, 0, 0},
+    };
+    const TabexIndexDef indexes[] = {
+        {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
+        {0, nullptr, 0, 0, 0, 0, {}},
+    };
+    m_db.CheckSchema(QStringLiteral("Categorie"), categorie, indexes);
+    m_db.Execute(QStringLiteral("INSERT INTO [Categorie] ([Id], [Codice], [Descrizione]) VALUES "
+                                "(10, 'C1', 'Muri'), (20, 'C2', 'Solai')"));
+    Fill({{1, 0, 1, "A"}});
+    VociRecordset rs;
+    OpenList(rs);
+    class RefGrid : public VociGrid
+    {
+    public:
+        LattixDbReferenceColumn* ref = new LattixDbReferenceColumn(QStringLiteral("IdParent"));
+        RefGrid() { ColAddBound(2, ref, QStringLiteral("Categoria"), 200); }
+    } grid;
+    grid.ref->Load(&m_db, QStringLiteral("Categorie"), QStringLiteral("Id"),
+        QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Codice"));
+    ASSERT_EQ(grid.ref->GetItems().size(), 2);
+    EXPECT_EQ(grid.ref->GetText(20), "C2 - Solai");
+    EXPECT_EQ(grid.ref->GetText(0), "");
+    EXPECT_EQ(grid.ref->FindId(QStringLiteral("c1")), 10);
+    grid.ColSetSize(0, 100);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    auto typeCode = [&](const QString& code) {
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 1, 0, 0).center());
+        auto* editor = Editor(grid);
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
+            return true;
+        grid.UndoEdit();
+        grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0);
+        return false;
+    };
+    EXPECT_TRUE(typeCode(QStringLiteral("c2")));
+    EXPECT_EQ(Parent(1), 20);
+    EXPECT_FALSE(typeCode(QStringLiteral("XX")));
+    EXPECT_EQ(grid.GetLastEditError(), "Il codice \"XX\" non esiste.");
+    EXPECT_EQ(Parent(1), 20);
 }
 
 TABEX_BACKENDS(GridDbTest);
