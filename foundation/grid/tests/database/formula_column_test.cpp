@@ -7,6 +7,9 @@
 #include <lattix/LattixDbColumn.h>
 #include <lattix/LattixDbList.h>
 #include <lattix/LattixDbParserColumn.h>
+#include <lattix/LattixDbRtfColumn.h>
+
+#include <scriba/ScribaDocument.h>
 
 #include <tabex/TabexSchema.h>
 
@@ -30,6 +33,8 @@ const F kFormule[] = {
     {"FormulaPiccolo", F::typeText, 100, F::flagNullable, nullptr, nullptr, 0, 0},
     {"Prezzo", F::typeDouble, 0, F::flagNullable, nullptr, nullptr, 0, 0},
     {"FormatoPrezzo", F::typeText, 12, F::flagNullable, nullptr, nullptr, 0, 0},
+    {"Nota", F::typeLongBinary, 0, F::flagNullable, nullptr, nullptr, 0, 0},
+    {"NotaTesto", F::typeMemo, 0, F::flagNullable, nullptr, nullptr, 0, 0},
     {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0},
 };
 const TabexIndexDef kFormuleIndexes[] = {
@@ -53,6 +58,8 @@ class FormuleGrid : public LattixDbList<Riga>
 public:
     FormulaColumn* value = new FormulaColumn;
     FormulaColumn* small = new FormulaColumn;
+    LattixDbRtfColumn* note
+        = new LattixDbRtfColumn(QStringLiteral("Nota"), QStringLiteral("NotaTesto"));
     LattixDbDoubleFormatColumn* price
         = new LattixDbDoubleFormatColumn(QStringLiteral("Prezzo"), QStringLiteral("FormatoPrezzo"));
     FormuleGrid()
@@ -62,6 +69,7 @@ public:
         ColAddBound(1, value, QStringLiteral("Valore"), 200);
         ColAddBound(2, small, QStringLiteral("Piccolo"), 200);
         ColAddBound(3, price, QStringLiteral("Prezzo"), 200);
+        ColAddBound(4, note, QStringLiteral("Nota"), 200);
     }
 };
 
@@ -190,6 +198,42 @@ TEST_P(FormulaColumnTest, NumbersKeepTheFormatOfTheirRow)
     ASSERT_EQ(stored.size(), 2);
     EXPECT_DOUBLE_EQ(stored[0].toDouble(), 4.25);
     EXPECT_TRUE(stored[1].isNull());
+}
+
+TEST_P(FormulaColumnTest, RichTextAndItsPlainTextAreStoredTogether)
+{
+    for (int col = 0; col < 3; ++col)
+        grid->ColSetSize(col, 40);
+    // Plain text typed into a row without formatting.
+    EXPECT_EQ(Type(3, QStringLiteral("semplice")), QString());
+    QVariantList stored;
+    m_db.Lookup(stored, {QStringLiteral("Nota"), QStringLiteral("NotaTesto")},
+        QStringLiteral("Formule"), QStringLiteral("[Id]=1"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_FALSE(stored[0].toByteArray().isEmpty());
+    EXPECT_EQ(stored[1].toString().trimmed(), "semplice");
+    // Formatted text: its plain text follows it, and the cell does not
+    // overwrite the formatting with plain text.
+    ScribaDocument document;
+    ASSERT_TRUE(document.SetRtf("{\\rtf1 {\\b grassetto} normale}"));
+    DByteBuffer rtf;
+    document.Save(rtf);
+    ASSERT_TRUE(grid->MoveFocus(1, 0, 1, 1, 0));
+    void* record = grid->RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    grid->note->SetRtf(record, rtf);
+    grid->RowSetModify(1, 1);
+    ASSERT_TRUE(grid->MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
+        << grid->GetLastEditError().toStdString();
+    m_db.Lookup(stored, {QStringLiteral("Nota"), QStringLiteral("NotaTesto")},
+        QStringLiteral("Formule"), QStringLiteral("[Id]=1"));
+    EXPECT_EQ(stored[1].toString().trimmed(), "grassetto normale");
+    const QByteArray before = stored[0].toByteArray();
+    EXPECT_EQ(Type(3, QStringLiteral("sovrascritto")),
+        QStringLiteral("Il testo formattato si modifica nel suo editor."));
+    m_db.Lookup(stored, {QStringLiteral("Nota"), QStringLiteral("NotaTesto")},
+        QStringLiteral("Formule"), QStringLiteral("[Id]=1"));
+    EXPECT_EQ(stored[0].toByteArray(), before);
 }
 
 TABEX_BACKENDS(FormulaColumnTest);
