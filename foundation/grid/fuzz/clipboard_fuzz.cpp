@@ -4,10 +4,12 @@
 #include <lattix/LattixClipboard.h>
 #include <lattix/LattixData.h>
 
+#include <kernix/DDate.h>
 #include <kernix/DException.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
@@ -27,7 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
                 long number = 0;
                 double value = 0;
                 QString format;
-                switch (cell++ % 3) {
+                switch (cell++ % 4) {
+                case 3: {
+                    CDate date;
+                    reader.ClipboardRead(date, format, -1);
+                    if (!date.IsNull() && date.GetStatus() != CDate::valid)
+                        std::abort();
+                    break;
+                }
                 case 0:
                     reader.ClipboardRead(text);
                     break;

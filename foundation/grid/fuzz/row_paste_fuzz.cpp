@@ -1,5 +1,5 @@
 // Pasting rows is reading outside input: whatever bytes arrive as the grid
-// stream or as text, the paste inserts rows or stops, and never reads beyond the
+// stream, as XML or as text, the paste inserts rows or stops, and never reads beyond the
 // data or leaves a half-filled row behind.
 
 #include <lattix/Lattix.h>
@@ -31,6 +31,10 @@ public:
         ColAdd(2, &number, QStringLiteral("N"), 50);
         ColAdd(3, &amount, QStringLiteral("A"), 50);
         ColAdd(4, &date, QStringLiteral("D"), 50);
+        ColFromId(1)->SetXMLNodeName(QStringLiteral("t"));
+        ColFromId(2)->SetXMLNodeName(QStringLiteral("n"));
+        ColFromId(3)->SetXMLNodeName(QStringLiteral("a"));
+        ColFromId(4)->SetXMLNodeName(QStringLiteral("d"));
         DataRowAdd(nullptr, nullptr)->SetId(1);
         DataRowLoad(rowEdit | rowInsert | rowAppend | rowRemove, 1);
     }
@@ -52,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const QByteArray data(
         reinterpret_cast<const char*>(bytes + 1), static_cast<qsizetype>(size - 1));
     QMimeData mime;
-    if (bytes[0] & 1)
+    if (bytes[0] & 4)
+        mime.setData(LattixCore::ClipboardXmlMime(), data);
+    else if (bytes[0] & 1)
         mime.setData(LattixCore::ClipboardMime(), data);
     else
         mime.setText(QString::fromLatin1(data));

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -140,4 +142,35 @@ TEST(Commands, DisabledCommandsDoNothing)
     EXPECT_FALSE(g.grid.RowCommand(LattixCore::cmdExpandAll, 1)) << "no tree";
     EXPECT_FALSE(g.grid.RowCommand(LattixCore::cmdDeselectAll, 1)) << "nothing selected";
     EXPECT_EQ(g.grid.RowCommand(12345, 1), 0) << "not a grid command";
+}
+
+TEST(CommandsWidget, SortByTwoColumnsFromTheHeadMenus)
+{
+    SortableGrid g({{"b", "2", "p"}, {"a", "9", "q"}, {"b", "1", "r"}, {"a", "3", "s"}});
+    g.grid.resize(400, 200);
+    g.grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.grid));
+    auto choose = [](const QString& text) {
+        QTimer::singleShot(0, [text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == text) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            ADD_FAILURE() << "no item " << text.toStdString();
+            menu->close();
+        });
+    };
+    auto head = [&](int col) {
+        return QPoint(
+            g.grid.ColGetStart(col) + g.grid.ColGetSize(col) / 2, g.grid.RowGetHeadSize() / 2);
+    };
+    choose(QStringLiteral("Ordina dalla Z alla A"));
+    QTest::mouseClick(g.grid.viewport(), Qt::RightButton, {}, head(1));
+    choose(QStringLiteral("Ordina dalla A alla Z"));
+    QTest::mouseClick(g.grid.viewport(), Qt::RightButton, {}, head(0));
+    EXPECT_EQ(g.Rows(), (QStringList {"a 9 q", "a 3 s", "b 2 p", "b 1 r"}));
 }

@@ -7,7 +7,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -177,5 +181,192 @@ TEST(RowCopy, PastedDataIsCheckedAsOutsideInput)
         EXPECT_EQ(grid.Names(), c.names);
         EXPECT_EQ(grid.GetLastEditError(), c.error);
         EXPECT_EQ(grid.RowLast(), static_cast<int>(c.names.size()) + 1) << "no row left behind";
+    }
+}
+
+TEST(RowDrop, RowsDroppedOnAGridGoBeforeTheRowUnderThePoint)
+{
+    ItemGrid from({{"uno", 1}, {"due", 2}});
+    ItemGrid to({{"zero", 0}, {"ultimo", 9}});
+    to.resize(300, 200);
+    to.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&to));
+    std::unique_ptr<QMimeData> mime(from.RowDataCreate(1, 2, 0));
+    const QPoint onSecond = to.CellGetPosition(2, 0, 0, 0).center();
+    QDragEnterEvent enter(onSecond, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(to.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(onSecond, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(to.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(to.Names(), (QStringList {"zero=0", "uno=1", "due=2", "ultimo=9"}));
+    EXPECT_EQ(to.RowGetFocus(), 2);
+
+    // Below the rows: at the end, before the append row.
+    const QRect last = to.CellGetPosition(to.RowLast(), 0, 0, 0);
+    const QPoint below(last.center().x(), last.bottom() + 6);
+    QDragEnterEvent enterBelow(below, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(to.viewport(), &enterBelow);
+    QDropEvent atEnd(below, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(to.viewport(), &atEnd);
+    EXPECT_EQ(to.Names().size(), 6);
+    EXPECT_EQ(to.Names().last(), QStringLiteral("due=2"));
+
+    // A grid's own selected rows are no place for its own drag.
+    to.RowSelect(LattixCore::selectRows, 1, 1, 0);
+    to.SetDragSource(true);
+    EXPECT_EQ(to.EventOnDragOver(mime.get(), to.CellGetPosition(1, 0, 0, 0).center()), 0);
+    EXPECT_EQ(to.EventOnDragOver(mime.get(), onSecond), 1);
+    to.SetDragSource(false);
+    to.SetReadOnly(true);
+    EXPECT_EQ(to.EventOnDragOver(mime.get(), onSecond), 0);
+}
+
+TEST(ColumnCopy, CopyAndPasteOneColumn)
+{
+    ItemGrid from({{"uno", 1}, {"due", 2, true}, {"tre", 3}});
+    std::unique_ptr<QMimeData> mime(from.ColDataCreate(1));
+    EXPECT_EQ(mime->text(), QStringLiteral("1\r\n\r\n3"));
+    EXPECT_EQ(mime->data(LattixCore::ClipboardMime()),
+        Int(2) + Int(0) + Int(1) + Int(1) + Int(2) + Int(1) + Int(1) + Int(2) + Int(0) + Int(3)
+            + Int(1) + Int(0));
+
+    ItemGrid to({{"a", 10}, {"b", 20}, {"c", 30}, {"d", 40}, {"e", 50}});
+    EXPECT_EQ(to.ColDataLoad(1, mime.get()), 1);
+    EXPECT_EQ(to.Names(), (QStringList {"a=1", "b=null", "c=3", "d=40", "e=50"}))
+        << "no rows added";
+    EXPECT_EQ(to.RowLast(), 6);
+
+    // Onto the selected rows only.
+    QMimeData text;
+    text.setText(QStringLiteral("7\r\n8\r\n9"));
+    to.RowSelect(LattixCore::selectRows, 2, 2, 0);
+    to.RowSelect(LattixCore::selectToggle, 4, 4, 0);
+    EXPECT_EQ(to.ColDataLoad(1, &text), 1);
+    EXPECT_EQ(to.Names(), (QStringList {"a=1", "b=7", "c=3", "d=8", "e=50"}));
+
+    // A refused value stops the paste; the rows before keep theirs.
+    to.RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 0);
+    to.number.SetRange(0, 100);
+    QMimeData refused;
+    refused.setText(QStringLiteral("5\r\n500\r\n6"));
+    EXPECT_EQ(to.ColDataLoad(1, &refused), 1);
+    EXPECT_EQ(to.Names(), (QStringList {"a=5", "b=7", "c=3", "d=8", "e=50"}));
+    EXPECT_EQ(to.GetLastEditError(), QStringLiteral("Digitare un numero intero."));
+}
+
+namespace {
+
+// Chooses the item of the popup menu that is open next.
+void ChooseInMenu(const QString& text)
+{
+    QTimer::singleShot(0, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == text) {
+                ASSERT_TRUE(action->isEnabled()) << text.toStdString();
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "no item " << text.toStdString();
+        menu->close();
+    });
+}
+
+QPoint RowHead(LattixCore& grid, int row)
+{
+    const QRect cell = grid.CellGetPosition(row, 0, 0, 0);
+    return QPoint(grid.ColGetHeadSize() / 2, cell.center().y());
+}
+
+} // namespace
+
+TEST(RowCopyWidget, TwoRowsCopiedFromTheRowMenuAndPastedIntoAnotherGrid)
+{
+    ItemGrid from({{"uno", 1}, {"due", 2}, {"tre", 3}});
+    ItemGrid to({{"zero", 0}});
+    for (ItemGrid* grid : {&from, &to}) {
+        grid->resize(300, 200);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
+    }
+    // Select rows 2 and 3 by their heads, the second with Shift.
+    QTest::mouseClick(from.viewport(), Qt::LeftButton, {}, RowHead(from, 2));
+    QTest::mouseClick(from.viewport(), Qt::LeftButton, Qt::ShiftModifier, RowHead(from, 3));
+    ASSERT_TRUE(from.RowIsSelected(2));
+    ASSERT_TRUE(from.RowIsSelected(3));
+    ChooseInMenu(QStringLiteral("&Copia"));
+    QTest::mouseClick(from.viewport(), Qt::RightButton, {}, RowHead(from, 2));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("due\t2\r\ntre\t3"));
+
+    ChooseInMenu(QStringLiteral("&Incolla"));
+    QTest::mouseClick(to.viewport(), Qt::RightButton, {}, RowHead(to, 1));
+    EXPECT_EQ(to.Names(), (QStringList {"due=2", "tre=3", "zero=0"}));
+}
+
+TEST(RowCopyXml, XmlFormCopiedAndPasted)
+{
+    ItemGrid from({{"uno & due", 1}, {"", 2, true}});
+    from.ColFromId(1)->SetXMLNodeName(QStringLiteral("nome"));
+    from.ColFromId(2)->SetXMLNodeName(QStringLiteral("numero"));
+    std::unique_ptr<QMimeData> mime(from.RowDataCreate(1, 2, 0));
+    const QString xml = QString::fromUtf8(mime->data(LattixCore::ClipboardXmlMime()));
+    EXPECT_TRUE(
+        xml.contains(QStringLiteral("<brontelxmlgrid><row><nome type=\"string\">uno &amp;amp; "
+                                    "due</nome><numero type=\"long\">1</numero></row>"
+                                    "<row><nome/><numero/></row></brontelxmlgrid>")))
+        << xml.toStdString();
+
+    // A grid with the same node names takes the XML form, in its own column order.
+    ItemGrid to({});
+    to.ColFromId(1)->SetXMLNodeName(QStringLiteral("nome"));
+    to.ColFromId(2)->SetXMLNodeName(QStringLiteral("numero"));
+    QMimeData only;
+    only.setData(LattixCore::ClipboardXmlMime(), mime->data(LattixCore::ClipboardXmlMime()));
+    EXPECT_EQ(to.RowDataLoad(&only, to.RowLast()), 2);
+    EXPECT_EQ(to.Names(), (QStringList {"uno & due=1", "=null"}));
+}
+
+TEST(RowCopyXml, PastedXmlIsOutsideInput)
+{
+    struct Case
+    {
+        const char* name;
+        const char* xml;
+        int inserted;
+        QStringList names;
+        bool error;
+    };
+    const Case cases[] = {
+        {"not XML", "<brontelxmlgrid><row>", 0, {}, true},
+        {"another root", "<other><row><nome type=\"string\">x</nome></row></other>", 0, {}, true},
+        {"unknown cells skipped",
+            "<brontelxmlgrid><row><altro>7</altro><numero "
+            "type=\"long\">4</numero></row></brontelxmlgrid>",
+            1, {"=4"}, false},
+        {"entities are not expanded",
+            "<!DOCTYPE brontelxmlgrid [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+            "<brontelxmlgrid><row><nome type=\"string\">&e;</nome></row></brontelxmlgrid>",
+            1, {"=null"}, false},
+        {"a number that is no number",
+            "<brontelxmlgrid><row><numero>abc</numero></row></brontelxmlgrid>", 1, {"=null"},
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemGrid grid({});
+        grid.ColFromId(1)->SetXMLNodeName(QStringLiteral("nome"));
+        grid.ColFromId(2)->SetXMLNodeName(QStringLiteral("numero"));
+        grid.EditError(QString());
+        QMimeData mime;
+        mime.setData(LattixCore::ClipboardXmlMime(), QByteArray(c.xml));
+        EXPECT_EQ(grid.RowDataLoad(&mime, grid.RowLast()), c.inserted);
+        EXPECT_EQ(grid.Names(), c.names);
+        EXPECT_EQ(!grid.GetLastEditError().isEmpty(), c.error);
+        if (c.error) {
+            EXPECT_EQ(grid.GetLastEditError(), QStringLiteral("Lattix: Errore nella lettura XML"));
+        }
     }
 }

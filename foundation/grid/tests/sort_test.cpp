@@ -1,6 +1,9 @@
 #include "LattixTestGrid.h"
 
+#include <lattix/LattixOrderDialog.h>
 #include <lattix/LattixOrderState.h>
+
+#include <QListWidget>
 
 #include <kernix/DState.h>
 
@@ -298,4 +301,28 @@ TEST(Sort, KindsLongTextsAndDirections)
         std::reverse(reversed.begin(), reversed.end());
         EXPECT_EQ(custom.Ids(), reversed) << c.name;
     }
+}
+
+TEST(OrderDialog, ComposesTheKeysAndSorts)
+{
+    SortGrid g({{"b", "1"}, {"a", "2"}, {"a", "1"}});
+    g.grid.OrderSetCanInsert(true);
+    g.grid.ColSetOrderAsc(1);
+    g.grid.ColSetOrderDesc(2);
+    LattixOrderDialog dialog(&g.grid, nullptr);
+    QStringList set;
+    for (int i = 0; i < dialog.GetSet()->count(); ++i)
+        set << dialog.GetSet()->item(i)->text();
+    EXPECT_EQ(set, (QStringList {"Colonna 2 [Discendente]", "Colonna 1"}));
+    ASSERT_EQ(dialog.GetSettable()->count(), 1);
+    EXPECT_EQ(dialog.GetSettable()->item(0)->text(), QStringLiteral("Inserimento"));
+    // Column 1 first, descending; column 2 back to the settable ones.
+    dialog.GetSet()->setCurrentRow(1);
+    dialog.MoveSetUp();
+    dialog.ChooseDirection(-1);
+    dialog.GetSet()->setCurrentRow(1);
+    dialog.MoveUp();
+    dialog.accept();
+    EXPECT_EQ(KeysOf(g.order), (Keys {{1, -1}}));
+    EXPECT_EQ(g.Column(0), (QStringList {"b", "a", "a"}));
 }

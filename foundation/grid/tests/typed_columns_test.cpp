@@ -9,9 +9,13 @@
 #include <kernix/DVariant.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
+
+#include <lattix/LattixEditDlg.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,7 @@ public:
     LattixDataLongColumn number;
     LattixDataTextColumn secret;
     LattixDataByteColumn small;
+    LattixDataTextColumn note; // kept in the record only
     std::vector<Stored> table;
 
     TypedGrid()
@@ -42,6 +47,7 @@ public:
         ColAdd(1, &number, QStringLiteral("Numero"), 80);
         ColAdd(2, &secret, QStringLiteral("Parola"), 80);
         ColAdd(3, &small, QStringLiteral("Piccolo"), 80);
+        ColAdd(4, &note, QStringLiteral("Note"), 80);
         RowSetSize(17);
         resize(400, 240);
         LattixDataRow* after = nullptr;
@@ -290,6 +296,7 @@ TEST_F(TypedColumns, RowDataPaneShowsTheRowButNoPassword)
     LattixRowDataView pane;
     LattixCore::RowSetViewData(&pane);
     grid->ColFromId(3)->ModifyState(LattixColumn::stateNoRowData, 0);
+    grid->ColFromId(4)->ModifyState(LattixColumn::stateNoRowData, 0);
     grid->ColFromId(1)->ModifyState(0, LattixColumn::stateNoRowData);
     grid->ColFromId(2)->ModifyState(0, LattixColumn::stateNoRowData);
     grid->OnViewRowData(2);
@@ -297,4 +304,85 @@ TEST_F(TypedColumns, RowDataPaneShowsTheRowButNoPassword)
     EXPECT_EQ(pane.GetPlainText(), QStringLiteral("NUMERO: 10\nPAROLA: \n"));
     EXPECT_FALSE(pane.GetHtml().contains(QStringLiteral("segreto")));
     EXPECT_TRUE(pane.GetHtml().startsWith(QStringLiteral("<b><u>NUMERO:</u></b> 10")));
+}
+
+TEST_F(TypedColumns, EditDialogKeepsWhatWasTypedButNeverOpensOnAPassword)
+{
+    // A password cell: F2 opens nothing.
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(1, 1, 0, 0).center());
+    ASSERT_NE(Editor(), nullptr);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    QTest::keyClick(Editor(), Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    grid->UndoEdit();
+
+    // A plain text cell: the dialog's text comes back to the editor.
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(1, 3, 0, 0).center());
+    ASSERT_NE(Editor(), nullptr);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<LattixEditDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Note"));
+        QTest::keyClicks(dialog->GetEdit(), QStringLiteral("prima"));
+        QTest::keyClick(dialog->GetEdit(), Qt::Key_Return);
+        QTest::keyClicks(dialog->GetEdit(), QStringLiteral("seconda"));
+        EXPECT_TRUE(dialog->isVisible()) << "Enter makes a new line";
+        QTest::keyClick(dialog->GetEdit(), Qt::Key_Escape);
+    });
+    QTest::keyClick(Editor(), Qt::Key_F2);
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("prima\nseconda"));
+    EXPECT_TRUE(grid->RowGetState(1, LattixCore::stateModified));
+}
+
+TEST_F(TypedColumns, EditorMenuOfATextCell)
+{
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(1, 3, 0, 0).center());
+    auto* editor = DGCtrlEdit::Get(grid.get());
+    ASSERT_EQ(grid->GetCurrentEdit(), editor);
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    QMenu menu;
+    editor->LoadContextMenu(menu);
+    QStringList items;
+    for (QAction* action : menu.actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items,
+        (QStringList {
+            "Annulla", "-", "Taglia", "Copia", "Incolla", "Elimina", "-", "Seleziona Tutto"}));
+    EXPECT_TRUE(editor->EditCommand(57642));
+    EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("abc"));
+    EXPECT_TRUE(editor->EditCommand(57632)) << "Elimina";
+    EXPECT_EQ(editor->toPlainText(), QString());
+    EXPECT_FALSE(editor->EditCommand(32793)) << "no calendar in a text cell";
+}
+
+TEST(DateCells, TheCalendarOfTheEditorMenu)
+{
+    DateGrid grid({CDate(2024, 3, 15)});
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(grid.MoveFocus(1, 0, 1, 1, 0));
+    if (!grid.GetCurrentEdit())
+        grid.BeginEdit(0, 0);
+    auto* editor = DGCtrlEdit::Get(&grid);
+    ASSERT_EQ(grid.GetCurrentEdit(), editor);
+    EXPECT_EQ(editor->GetKind(), 2);
+    QMenu menu;
+    editor->LoadContextMenu(menu);
+    EXPECT_EQ(menu.actions().last()->text(), QStringLiteral("Calendario"));
+    editor->ChooseDate(QDate(2024, 4, 2));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("2/4/2024"));
+    ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0));
+    EXPECT_TRUE(grid.table[0] == CDate(2024, 4, 2));
 }

@@ -493,3 +493,17 @@ TEST_F(GridWidget, DraggingAColumnHeadMovesTheColumn)
     QTest::mouseRelease(view(), Qt::LeftButton, {}, head(0));
     EXPECT_EQ(ids(), (QList<int> {1, 3, 2}));
 }
+
+TEST_F(GridWidget, DraggedThumbShowsTheRowItPointsTo)
+{
+    grid->EventOnVScroll(LattixCore::SB_THUMBTRACK, 40);
+    EXPECT_EQ(grid->GetThumbTooltip(), QStringLiteral("Record 40"));
+    EXPECT_EQ(grid->RowGetFirstVisible(), 40);
+    grid->EventOnVScroll(LattixCore::SB_ENDSCROLL, 0);
+    EXPECT_EQ(grid->GetThumbTooltip(), QString());
+    grid->EventOnHScroll(LattixCore::SB_THUMBTRACK, 1);
+    EXPECT_EQ(grid->GetThumbTooltip(), QStringLiteral("Colonna 2"))
+        << "position 0 is the first column";
+    grid->EventOnHScroll(LattixCore::SB_THUMBPOSITION, 1);
+    EXPECT_EQ(grid->GetThumbTooltip(), QString());
+}

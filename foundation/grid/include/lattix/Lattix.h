@@ -22,6 +22,7 @@ public:
 
     // Renders the whole grid as it would show on screen.
     QImage RenderImage();
+    int RowDragDrop(QMimeData* data, Qt::DropActions allowed) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +39,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void UpdateCursor(QPoint point);

@@ -559,6 +559,13 @@ public:
     void ButtonDraw(QPainter* painter, QRect* rest, const QRect* cell);
     QRect ButtonGetPosition(const QRect& cell) const;
 
+    // The text of the scroll-thumb tooltip for the row or column the thumb points
+    // to while it is dragged; empty for none.
+    virtual QString RowPaintWindowThumb(int row);
+    virtual QString ColPaintWindowThumb(int col);
+    // The tooltip that follows the dragged thumb: its text, empty while none shows.
+    const QString& GetThumbTooltip() const { return m_strThumbTip; }
+
     // Paints what the current mouse track shows over the grid.
     void PaintTrack(QPainter& dc);
 
@@ -792,6 +799,11 @@ public:
     // Pasted data is outside input: the readers check every length against what is
     // there, and a paste that breaks off removes the row it was filling.
     static QString ClipboardMime();
+    // The XML form ("brontelxmlgrid" with one "row" element a row and one element
+    // a cell of every column that has an XML node name), when the grid has such
+    // columns; pasted XML is parsed by the foundation's guarded reader.
+    static QString ClipboardXmlMime();
+    bool ColHasXMLNodeNames() const;
     // The data of rows first to last, or of the selected rows when either is not
     // a row; withHeadings puts the column titles first in the text.
     QMimeData* RowDataCreate(int first, int last, int withHeadings);
@@ -802,6 +814,27 @@ public:
     // Inserts the rows of the data before the row (the append row: at the end);
     // returns the number of rows inserted and kept.
     virtual int RowDataLoad(const QMimeData* data, int row);
+    // Copy and paste of one column: the selected rows (or every row but the
+    // append row), one cell a line in the text and one cell record a row in the
+    // grid stream; a paste overwrites the column in the existing rows, from the
+    // first (or over the selected rows), and never adds rows.
+    QMimeData* ColDataCreate(int column);
+    virtual int ColDataSave(int column);
+    virtual int ColHasData(int column, const QMimeData* data);
+    virtual int ColDataLoad(int column, const QMimeData* data);
+
+    // Dragging rows: the selected rows leave as a row copy (moved rows are removed
+    // when the grid allows it); dropped rows are inserted before the row under
+    // the point, or at the end. A grid refuses its own rows dropped onto them.
+    virtual void RowDragBegin(QPoint point, Qt::MouseButtons buttons);
+    // Runs the drag of the data (the window's part); returns the action done.
+    virtual int RowDragDrop(QMimeData* data, Qt::DropActions allowed);
+    bool IsDragSource() const { return m_bDragSource; }
+    void SetDragSource(bool source) { m_bDragSource = source; }
+    // The row a drop at the point goes before (NoIndex: none), and the drop.
+    int DropRowAt(QPoint point);
+    int EventOnDragOver(const QMimeData* data, QPoint point);
+    int EventOnDrop(const QMimeData* data, QPoint point);
     // The commands: the selected rows (or the focus row) to the clipboard, and
     // the clipboard's rows at the focus row.
     int RowCopy();
@@ -831,6 +864,8 @@ public:
     int ColIsOrderAsc(int id) const { return ColGetOrder(id) > 0; }
     int ColIsOrderDesc(int id) const { return ColGetOrder(id) < 0; }
     void OrderReset();
+    // The "Ordinamenti" dialog over the grid's keys.
+    void OrderView();
     QString ColGetOrderName(int col, int direction, bool showAscending);
     static QString OrderInsertName();
     static QString OrderInsertOrderName(int direction, bool showAscending);
@@ -882,6 +917,8 @@ protected:
     int SortLoadCache(int row, SortCache* cache);
     int RowMoveBase(int row, int& column);
     void RowMovePlace(int row, LattixDataRow* data, int target);
+    int RowDataLoadXML(const QByteArray& bytes, int row);
+    void ThumbTooltip(const QString& text, QPoint at);
     void SortRebuildIndex(
         int row, LattixDataRow* parent, const std::vector<LattixDataRow*>& topLevel);
     static unsigned char* DataRowBlockBase(unsigned char* block);
@@ -987,6 +1024,8 @@ private:
     bool m_bKeyToEditor = false;
     bool m_bFocusLeaving = false;
     DProgress* m_pRemoveProgress = nullptr;
+    QString m_strThumbTip;
+    bool m_bDragSource = false;
     QString m_strAutosaveKey;
     int m_nAutosaveVersion = 0;
     LattixOrderState* m_pOrderState = nullptr;

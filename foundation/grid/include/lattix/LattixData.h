@@ -23,6 +23,7 @@
 #include <cstdint>
 
 class CDate;
+class DXMLNodePtr;
 class DVariant;
 class LattixCore;
 class LattixRowDataView;
@@ -148,7 +149,16 @@ public:
     QRect* GetTooltipTextRect() const { return reinterpret_cast<QRect*>(m_arg[2]); }
 
     // Clipboard (kinds 4 and 5): the archive and the form; the cell operations
-    // are in LattixClipboard.cpp.
+    // are in LattixClipboard.cpp. The XML form works on the cell element the
+    // engine points the request at (null: no cell).
+    void SetClipboardCell(const DXMLNodePtr* cell)
+    {
+        m_arg[4] = reinterpret_cast<std::intptr_t>(cell);
+    }
+    const DXMLNodePtr* GetClipboardCell() const
+    {
+        return reinterpret_cast<const DXMLNodePtr*>(m_arg[4]);
+    }
     void SetClipboard(LattixClipboardArchive* archive, int type);
     LattixClipboardArchive* GetClipboardArchive() const;
     int GetClipboardType() const { return static_cast<int>(m_arg[1]); }

@@ -18,6 +18,7 @@
 
 class LattixCore;
 class LattixData;
+class QMenu;
 class QWidget;
 
 class LATTIX_EXPORT LattixEdit
@@ -107,6 +108,21 @@ public:
     // Loads the editor for a begin-edit request and names it in the request.
     void SetText(LattixData& data, const QString& text, const DGEditStyle* style = nullptr);
     QString GetText() const;
+    // The cell edit dialog over the editor's text (F2, or the open-edit button);
+    // 0 when it may not open (a password cell).
+    int OpenEdit();
+    // What the text is: kind 0 plain text, 1 a number, 2 a date, under the format
+    // (whose length the cell keeps to formatLimit).
+    void SetFormat(int kind, const QString& format, int formatLimit, bool textOnly);
+    int GetKind() const { return m_nKind; }
+    const QString& GetFormat() const { return m_strFormat; }
+    // The editor's menu (the library's menu 4011): the edit commands, and the
+    // calendar for a date. Built for a context-menu request; the caller shows it.
+    void LoadContextMenu(QMenu& menu);
+    // Runs one command of that menu; 0 when it is not enabled.
+    int EditCommand(unsigned id);
+    // The calendar of a date cell: the chosen day goes into the editor.
+    void ChooseDate(const QDate& date);
     int IsMultiLine() const { return (m_style.flags & DGEditStyle::flagMultiLine) != 0; }
 
     // Paints a cell that is not being edited; marks it drawn.
@@ -120,6 +136,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool KeyBelongsToEdit(const QKeyEvent* event) const;
@@ -128,4 +145,7 @@ private:
     QRgb m_back = 0xFFFFFFFF;
     bool m_bReadOnly = false;
     bool m_bLoading = false;
+    int m_nKind = 0;
+    QString m_strFormat;
+    int m_nFormatLimit = 0;
 };

@@ -138,3 +138,17 @@ private:
     int m_nCol;
     int m_nPosition;
 };
+
+// A press on a selected row head: moving the pointer beyond the drag distance
+// drags the selected rows; letting go without moving selects the row alone.
+class LATTIX_EXPORT LattixDragRows : public LattixMouseTrack
+{
+public:
+    LattixDragRows(LattixCore* grid, int row, QPoint point);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nRow;
+    QPoint m_start;
+};

@@ -9,6 +9,8 @@
 // the column is nullable) and modified; SetValue stores a value and marks it
 // modified and not null; SetDefaultValue gives new rows their value.
 
+#include <lattix/DGCtrlButton.h>
+#include <lattix/DGCtrlColor.h>
 #include <lattix/DGEditData.h>
 #include <lattix/LattixDataColumn.h>
 #include <lattix/lattix_export.h>
@@ -16,6 +18,52 @@
 #include <kernix/DDate.h>
 
 #include <QString>
+
+// Yes/no: an int 0 or 1 shown as a check box.
+class LATTIX_EXPORT LattixDataBoolColumn : public LattixDataColumn
+{
+public:
+    void DataExchange(LattixData& data) override;
+    void ConstructRecord(void* record) override;
+    void DestructRecord(void* record) override;
+    int GetRecordSize() override;
+    void NewRecord(void* record) override;
+
+    void SetNull(void* record);
+    void SetValue(void* record, int value);
+    int GetValue(void* record) const { return *Slot(record); }
+    void SetDefaultValue(int value);
+
+private:
+    int* Slot(void* record) const { return static_cast<int*>(LattixDataColumn::GetValue(record)); }
+    int m_nDefault = 0;
+};
+
+// Colour: an unsigned long in the stored form 0x00BBGGRR; 0xFFFFFFFF is no colour,
+// which shows the empty-value colour (itself 0xFFFFFFFF: the window colour).
+class LATTIX_EXPORT LattixDataColorColumn : public LattixDataColumn
+{
+public:
+    void DataExchange(LattixData& data) override;
+    void ConstructRecord(void* record) override;
+    void DestructRecord(void* record) override;
+    int GetRecordSize() override;
+    void NewRecord(void* record) override;
+
+    void SetNull(void* record);
+    void SetValue(void* record, unsigned long value);
+    unsigned long GetValue(void* record) const { return *Slot(record); }
+    void SetDefaultValue(unsigned long value);
+    void SetEmptyColor(unsigned long colour) { m_nEmpty = colour; }
+
+private:
+    unsigned long* Slot(void* record) const
+    {
+        return static_cast<unsigned long*>(LattixDataColumn::GetValue(record));
+    }
+    unsigned long m_nEmpty = 0xFFFFFFFF;
+    unsigned long m_nDefault = 0xFFFFFFFF;
+};
 
 // Integer: long values between the bounds of 32 bits.
 class LATTIX_EXPORT LattixDataLongColumn : public LattixDataColumn
@@ -184,4 +232,11 @@ private:
     QString m_strDefaultFormat;
     int m_nLenFormat = 0;
     bool m_bDefaultFormatNull = true;
+};
+
+// Percentage: a number column whose cells show a read-only bar.
+class LATTIX_EXPORT LattixDataPercentColumn : public LattixDataDoubleColumn
+{
+public:
+    void DataExchange(LattixData& data) override;
 };

@@ -35,6 +35,108 @@ void StoreModified(LattixDataColumn& column, LattixData& data)
 
 } // namespace
 
+// ---- Yes/no -------------------------------------------------------------------------------------
+
+void LattixDataBoolColumn::DataExchange(LattixData& data)
+{
+    PrepareNull(*this, data);
+    int value = data.GetRecord() ? *Slot(data.GetRecord()) : 0;
+    DGButtonCheck(data, value);
+    if (data.IsModified() && data.GetRecord())
+        *Slot(data.GetRecord()) = value != 0 ? 1 : 0;
+    StoreModified(*this, data);
+}
+
+void LattixDataBoolColumn::ConstructRecord(void* record)
+{
+    new (Slot(record)) int(0);
+    ConstructState(record);
+}
+void LattixDataBoolColumn::DestructRecord(void*)
+{
+}
+int LattixDataBoolColumn::GetRecordSize()
+{
+    return sizeof(int);
+}
+
+void LattixDataBoolColumn::NewRecord(void* record)
+{
+    *Slot(record) = IsDefaultNull() ? 0 : m_nDefault;
+    ModifyState(record, stModified | stNull | stNotLoaded, IsDefaultNull() ? stNull : stModified);
+}
+
+void LattixDataBoolColumn::SetNull(void* record)
+{
+    *Slot(record) = 0;
+    ModifyState(record, 0, IsNullable() ? stNull | stModified : stModified);
+}
+
+void LattixDataBoolColumn::SetValue(void* record, int value)
+{
+    *Slot(record) = value != 0 ? 1 : 0;
+    ModifyState(record, stNull, stModified);
+}
+
+void LattixDataBoolColumn::SetDefaultValue(int value)
+{
+    m_nDefault = value != 0 ? 1 : 0;
+    ResetDefaultNull();
+}
+
+// ---- Colour -------------------------------------------------------------------------------------
+
+void LattixDataColorColumn::DataExchange(LattixData& data)
+{
+    PrepareNull(*this, data);
+    unsigned long value = data.GetRecord() ? *Slot(data.GetRecord()) : 0xFFFFFFFF;
+    if (data.IsNull() && !data.IsSave())
+        value = 0xFFFFFFFF;
+    DGColorData(data, value, m_nEmpty);
+    if (data.IsModified() && data.GetRecord()) {
+        *Slot(data.GetRecord()) = value;
+        data.SetNull(value == 0xFFFFFFFF && IsNullable());
+    }
+    StoreModified(*this, data);
+}
+
+void LattixDataColorColumn::ConstructRecord(void* record)
+{
+    new (Slot(record)) unsigned long(0xFFFFFFFF);
+    ConstructState(record);
+}
+void LattixDataColorColumn::DestructRecord(void*)
+{
+}
+int LattixDataColorColumn::GetRecordSize()
+{
+    return sizeof(unsigned long);
+}
+
+void LattixDataColorColumn::NewRecord(void* record)
+{
+    *Slot(record) = IsDefaultNull() ? 0xFFFFFFFF : m_nDefault;
+    ModifyState(record, stModified | stNull | stNotLoaded, IsDefaultNull() ? stNull : stModified);
+}
+
+void LattixDataColorColumn::SetNull(void* record)
+{
+    *Slot(record) = 0xFFFFFFFF;
+    ModifyState(record, 0, IsNullable() ? stNull | stModified : stModified);
+}
+
+void LattixDataColorColumn::SetValue(void* record, unsigned long value)
+{
+    *Slot(record) = value;
+    ModifyState(record, stNull, stModified);
+}
+
+void LattixDataColorColumn::SetDefaultValue(unsigned long value)
+{
+    m_nDefault = value;
+    ResetDefaultNull();
+}
+
 // ---- Integer ------------------------------------------------------------------------------------
 
 LattixDataLongColumn::LattixDataLongColumn() = default;
@@ -396,4 +498,18 @@ void LattixDataDateColumn::SetDefaultFormat(const QString& format)
 {
     m_strDefaultFormat = format;
     m_bDefaultFormatNull = false;
+}
+
+// ---- Percentage ---------------------------------------------------------------------------------
+
+void LattixDataPercentColumn::DataExchange(LattixData& data)
+{
+    void* record = data.GetRecord();
+    data.SetNull(!record || IsNull(record));
+    if (!record) {
+        DGPercentData(data, 0.0, m_strDefaultFormat);
+        return;
+    }
+    // The bar never edits: nothing comes back from it.
+    DGPercentData(data, Slot(record)->value, Slot(record)->format);
 }

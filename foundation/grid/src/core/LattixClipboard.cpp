@@ -12,6 +12,8 @@
 #include <kernix/DCodePage.h>
 #include <kernix/DDate.h>
 #include <kernix/DException.h>
+#include <kernix/DXMLDocument.h>
+#include <kernix/DXMLValue.h>
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -182,6 +184,31 @@ void LattixData::ClipboardWriteType(long tag)
         GetClipboardArchive()->WriteInt32(static_cast<std::int32_t>(tag));
 }
 
+namespace {
+// The XML form of a cell: its element gets the type and the value; a null cell
+// stays an empty element without attributes.
+void XmlCell(
+    const LattixData& data, long tag, const QString& value, const QString& format = QString())
+{
+    const DXMLNodePtr* cell = data.GetClipboardCell();
+    if (!cell || !*cell || data.IsNull())
+        return;
+    DXMLSetAttrib(*cell, "type", LattixClipboardTypeName(tag));
+    if (!format.isEmpty())
+        DXMLSetAttrib(*cell, "format", format);
+    DXMLSetValue(*cell, value);
+}
+
+QString XmlText(const LattixData& data)
+{
+    QString text;
+    const DXMLNodePtr* cell = data.GetClipboardCell();
+    if (cell && *cell)
+        DXMLGetValue(*cell, text);
+    return text;
+}
+} // namespace
+
 void LattixData::ClipboardWrite(long value)
 {
     LattixClipboardArchive* ar = GetClipboardArchive();
@@ -195,6 +222,9 @@ void LattixData::ClipboardWrite(long value)
         ar->WriteInt32(IsNull() ? 1 : 0);
         if (!IsNull())
             ar->WriteInt32(static_cast<std::int32_t>(value));
+        break;
+    case clipXML:
+        XmlCell(*this, LattixClipboardTag::Long, QString::number(value));
         break;
     default:
         break;
@@ -214,6 +244,9 @@ void LattixData::ClipboardWrite(unsigned long value)
         ar->WriteInt32(IsNull() ? 1 : 0);
         if (!IsNull())
             ar->WriteUInt32(static_cast<std::uint32_t>(value));
+        break;
+    case clipXML:
+        XmlCell(*this, LattixClipboardTag::ULong, QString::number(value));
         break;
     default:
         break;
@@ -235,6 +268,9 @@ void LattixData::ClipboardWrite(double value, const QString& format)
             ar->WriteDouble(value);
         ar->WriteString(format);
         break;
+    case clipXML:
+        XmlCell(*this, LattixClipboardTag::Double, QString::number(value, 'G', 15), format);
+        break;
     default:
         break;
     }
@@ -251,6 +287,10 @@ void LattixData::ClipboardWrite(const QString* text)
     case clipBinary:
         ar->WriteInt32(LattixClipboardTag::String);
         ar->WriteString(text ? *text : QString());
+        break;
+    case clipXML:
+        if (text && !text->isEmpty())
+            XmlCell(*this, LattixClipboardTag::String, *text);
         break;
     default:
         break;
@@ -416,6 +456,12 @@ int LattixData::ClipboardRead(QString& text)
 {
     LattixClipboardArchive* ar = GetClipboardArchive();
     text.clear();
+    if (GetClipboardType() == clipXML) {
+        text = XmlText(*this);
+        SetArg(10, 1);
+        SetNull(text.isEmpty());
+        return 1;
+    }
     if (GetClipboardType() == clipText) {
         text = ReadTextCell(*this, ar);
     } else {
@@ -499,6 +545,21 @@ int LattixData::ClipboardRead(double& value, QString& format)
 {
     LattixClipboardArchive* ar = GetClipboardArchive();
     value = 0;
+    if (GetClipboardType() == clipXML) {
+        // The XML form writes numbers with the decimal point.
+        bool ok = false;
+        const QString text = XmlText(*this).trimmed();
+        value = text.toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            value = 0;
+        const DXMLNodePtr* cell = GetClipboardCell();
+        QString cellFormat;
+        if (cell && *cell && DXMLGetAttrib(*cell, "format", cellFormat))
+            format = cellFormat;
+        SetArg(10, 1);
+        SetNull(!ok || text.isEmpty());
+        return 1;
+    }
     if (GetClipboardType() == clipBinary) {
         switch (GetArg(9)) {
         case LattixClipboardTag::Double: {
@@ -569,6 +630,10 @@ void LattixData::ClipboardWrite(const CDate& date, const QString& format)
         }
         ar->WriteString(format);
         break;
+    case clipXML:
+        if (!null)
+            XmlCell(*this, LattixClipboardTag::Date, QString::number(date.m_dt, 'G', 15), format);
+        break;
     default:
         break;
     }
@@ -584,6 +649,26 @@ int LattixData::ClipboardRead(CDate& date, QString& format, int formatLength)
         else if (formatLength > 0)
             format = read.left(formatLength);
     };
+    if (GetClipboardType() == clipXML) {
+        // The day number written by the XML form; anything else is no date.
+        const DXMLNodePtr* cell = GetClipboardCell();
+        QString type;
+        if (cell && *cell)
+            DXMLGetAttrib(*cell, "type", type);
+        bool ok = false;
+        const double day = XmlText(*this).trimmed().toDouble(&ok);
+        if (ok && std::isfinite(day) && type == LattixClipboardTypeName(LattixClipboardTag::Date)) {
+            CDate read(day, CDate::valid);
+            if (read.IsValid())
+                date = read;
+        }
+        QString cellFormat;
+        if (cell && *cell && DXMLGetAttrib(*cell, "format", cellFormat))
+            takeFormat(cellFormat);
+        SetArg(10, 1);
+        SetNull(date.IsNull());
+        return 1;
+    }
     if (GetClipboardType() == clipBinary) {
         switch (GetArg(9)) {
         case LattixClipboardTag::Date: {

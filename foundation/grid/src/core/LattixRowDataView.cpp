@@ -55,8 +55,10 @@ void LattixCore::OnViewRowData(int row)
     if (!pane || RowIsNull(row))
         return;
     pane->Empty();
-    LattixData data(
-        this, LattixData::typeViewRowData, row, NoIndex, RecordIsUsed() ? RecordGet(row) : nullptr);
+    // The row's record is loaded for the pane when the window holds none for it.
+    void* record = nullptr;
+    const bool loaded = DataLoad(row, &record, 0);
+    LattixData data(this, LattixData::typeViewRowData, row, NoIndex, record);
     data.SetRowDataView(pane);
     for (int col = 0; col < ColCount(); ++col) {
         if (m_columns[col]->m_nState & LattixColumn::stateNoRowData)
@@ -69,6 +71,8 @@ void LattixCore::OnViewRowData(int row)
             // A column that cannot show itself is left out of the pane.
         }
     }
+    if (loaded)
+        DataSave(row, &record, 0, 1);
 }
 
 // ---- The request's side

@@ -154,6 +154,10 @@ int DGCtrlEdit::EditButtonGet()
 
 void DGCtrlEdit::EditButtonEvent()
 {
+    if (m_style.flags & DGEditStyle::flagOpenEdit) {
+        OpenEdit();
+        return;
+    }
     if (m_pGrid)
         m_pGrid->OnEditEvent(2, 0, 0);
 }
@@ -175,6 +179,9 @@ int DGCtrlEdit::EditWithKey()
 void DGCtrlEdit::SetText(LattixData& data, const QString& text, const DGEditStyle* style)
 {
     m_style = style ? *style : DGEditStyle();
+    m_nKind = 0;
+    m_strFormat.clear();
+    m_nFormatLimit = 0;
     m_back = m_style.back == 0xFFFFFFFF ? data.GetBackColor() : m_style.back;
     const QRgb fore = m_style.text == 0xFFFFFFFF ? data.GetForeColor() : m_style.text;
     QPalette colours = palette();
@@ -229,6 +236,10 @@ void DGCtrlEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!m_pGrid || KeyBelongsToEdit(event)) {
         QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_F2 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        OpenEdit();
         return;
     }
     if (event->key() == Qt::Key_Escape) {

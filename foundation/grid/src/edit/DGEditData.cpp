@@ -238,6 +238,7 @@ void DGEditData(
         if (!data.IsNull())
             DNumberEdit(value, format, edit);
         Editor(data)->SetText(data, edit, style);
+        Editor(data)->SetFormat(1, format, formatLimit, false);
         break;
     }
     case LattixData::typeEditSave: {
@@ -293,6 +294,7 @@ void DGEditData(
         if (!null)
             DDateEdit(value, format, edit);
         Editor(data)->SetText(data, edit, style);
+        Editor(data)->SetFormat(2, format, formatLimit, false);
         break;
     }
     case LattixData::typeEditSave: {

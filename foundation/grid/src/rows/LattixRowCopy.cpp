@@ -10,6 +10,9 @@
 
 #include <kernix/DCodePage.h>
 #include <kernix/DException.h>
+#include <kernix/DXMLDocument.h>
+
+#include "core/LattixStrings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,6 +23,19 @@
 QString LattixCore::ClipboardMime()
 {
     return QStringLiteral("application/x-lattixclipboard");
+}
+
+QString LattixCore::ClipboardXmlMime()
+{
+    return QStringLiteral("application/x-lattixxmlclipboard");
+}
+
+bool LattixCore::ColHasXMLNodeNames() const
+{
+    for (const LattixColumn* column : m_columns)
+        if (!column->GetXMLNodeName().isEmpty())
+            return true;
+    return false;
 }
 
 void LattixCore::OnRowDataSaveHead(LattixClipboardArchive& text)
@@ -84,6 +100,13 @@ QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
     }
     LattixClipboardArchive text;
     LattixClipboardArchive stream;
+    const bool xml = ColHasXMLNodeNames();
+    DXMLDocumentPtr document;
+    DXMLNodePtr root;
+    if (xml) {
+        document = DXMLCreate();
+        root = DXMLCreate(document, "brontelxmlgrid");
+    }
     bool line = false;
     if (withHeadings) {
         OnRowDataSaveHead(text);
@@ -96,11 +119,37 @@ QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
             text.WriteChars(QStringLiteral("\r\n"));
         line = true;
         OnRowDataSave(row, text, stream);
+        if (xml) {
+            const DXMLNodePtr element = DXMLCreate(root, "row");
+            LattixData data(this, LattixData::typeClipboardWrite, row, NoIndex, nullptr);
+            void* record = nullptr;
+            const bool loaded = DataLoad(row, &record, 0);
+            data.SetRecord(record);
+            data.SetClipboard(nullptr, LattixData::clipXML);
+            for (int col = 0; col < ColCount(); ++col) {
+                const QString name = m_columns[col]->GetXMLNodeName();
+                if (name.isEmpty())
+                    continue;
+                const DXMLNodePtr cell = DXMLCreate(element, name.toUtf8().constData());
+                data.SetClipboardCell(&cell);
+                data.SetColumn(col);
+                data.SetNull(0);
+                DataExchange(data);
+                data.SetClipboardCell(nullptr);
+            }
+            if (loaded)
+                DataSave(row, &record, 0, 1);
+        }
     }
     stream.WriteInt32(LattixClipboardTag::End);
     auto* mime = new QMimeData;
     mime->setText(DFromAnsi(text.GetData()));
     mime->setData(ClipboardMime(), stream.GetData());
+    if (xml) {
+        QString xmlText;
+        DXMLSave(document, xmlText);
+        mime->setData(ClipboardXmlMime(), xmlText.toUtf8());
+    }
     return mime;
 }
 
@@ -143,6 +192,8 @@ int LattixCore::RowDataLoad(const QMimeData* mime, int row)
 {
     if (!mime || m_bReadOnly)
         return 0;
+    if (mime->hasFormat(ClipboardXmlMime()) && ColHasXMLNodeNames())
+        return RowDataLoadXML(mime->data(ClipboardXmlMime()), row);
     const bool binary = mime->hasFormat(ClipboardMime());
     if (!binary && !mime->hasText())
         return 0;
@@ -216,6 +267,302 @@ int LattixCore::RowDataLoad(const QMimeData* mime, int row)
         // user may remove.
         // Every row the paste added for the broken row goes, whatever the user may
         // remove: the row itself, and an append row that its filling brought.
+        const int extra = std::min(m_nRowLast - lastBefore, m_nRowLast - pending + 1);
+        for (int i = 0; i < extra; ++i) {
+            LattixDataRow* dataRow = m_bDataRowUsed ? DataRowGet(pending) : nullptr;
+            if (m_bDataRowUsed && pending - 1 < static_cast<int>(m_dataRowIndex.size()))
+                m_dataRowIndex.erase(m_dataRowIndex.begin() + (pending - 1));
+            RowRemoveInternal(pending, 1, 1);
+            if (dataRow && !dataRow->m_pFirstChild) {
+                DataRowRemoveLink(dataRow);
+                DataRowFree(dataRow);
+            }
+        }
+    }
+    return inserted;
+}
+
+// ---- Dragging rows ------------------------------------------------------------------------------
+
+void LattixCore::RowDragBegin(QPoint, Qt::MouseButtons buttons)
+{
+    if (m_nRowSelected == 0 || !RowHasAttrib(rowDragDrop))
+        return;
+    QMimeData* mime = nullptr;
+    try {
+        mime = RowDataCreate(NoIndex, NoIndex, 0);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+        return;
+    }
+    Qt::DropActions allowed = Qt::CopyAction;
+    if (buttons & Qt::RightButton)
+        allowed |= Qt::MoveAction;
+    const int done = RowDragDrop(mime, allowed);
+    if (done == Qt::MoveAction && RowHasAttrib(rowRemove))
+        RowRemoveSelected();
+}
+
+int LattixCore::RowDragDrop(QMimeData* data, Qt::DropActions)
+{
+    // A grid without a window has no drag to run.
+    delete data;
+    return 0;
+}
+
+int LattixCore::DropRowAt(QPoint point)
+{
+    HitTest_t hit;
+    HitTest(point, hit);
+    switch (hit.zone) {
+    case zoneNone: {
+        // Below the rows: at the end (before the append row when there is one).
+        if (point.y() <= m_nHeadSizeRow)
+            return NoIndex;
+        return RowHasAttrib(rowAppend) ? m_nRowLast : m_nRowLast + 1;
+    }
+    case zoneCell:
+    case zoneRowHead:
+    case zoneRowHeadPassive:
+        return hit.row;
+    case zoneRowBorder: {
+        const int next = hit.row + 1;
+        return next <= m_nRowLast + 1 ? next : NoIndex;
+    }
+    default:
+        return NoIndex;
+    }
+}
+
+int LattixCore::EventOnDragOver(const QMimeData* data, QPoint point)
+{
+    if (!data || m_bReadOnly || !RowHasAttrib(rowDragDrop))
+        return 0;
+    const int row = DropRowAt(point);
+    if (row == NoIndex)
+        return 0;
+    // Rows dragged from here make no sense dropped onto themselves.
+    if (m_bDragSource && !RowIsNull(row) && RowIsSelected(row))
+        return 0;
+    if (!data->hasFormat(ClipboardMime()) && !data->hasText())
+        return 0;
+    return RowCanAdd(row, !RowIsNull(row) && RowGetState(row, stateAppend) ? 0x02 : 0x04) ? 1 : 0;
+}
+
+int LattixCore::EventOnDrop(const QMimeData* data, QPoint point)
+{
+    if (!EventOnDragOver(data, point))
+        return 0;
+    const int row = DropRowAt(point);
+    const int col = ColIsNull(ColGetPosition()) ? 0 : ColGetPosition();
+    if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+        return 0;
+    const int inserted = RowDataLoad(data, row);
+    if (inserted > 0 && !RowIsNull(row))
+        MoveFocus(row, col, 1, 1, 0);
+    return inserted > 0 ? 1 : 0;
+}
+
+// ---- Columns ------------------------------------------------------------------------------------
+
+namespace {
+// The rows of a column copy or paste: the selection, or every row but the append
+// row.
+std::vector<int> ColumnRows(const LattixCore& grid)
+{
+    std::vector<int> rows;
+    const bool selection = grid.RowIsSelected();
+    int last = grid.RowLast();
+    if (!selection && grid.RowHasAttrib(LattixCore::rowAppend))
+        --last;
+    for (int row = grid.RowFirst(); row <= last; ++row)
+        if (!selection || grid.RowIsSelected(row))
+            rows.push_back(row);
+    return rows;
+}
+} // namespace
+
+QMimeData* LattixCore::ColDataCreate(int column)
+{
+    if (ColIsNull(column))
+        return nullptr;
+    LattixClipboardArchive text;
+    LattixClipboardArchive stream;
+    bool first = true;
+    for (int row : ColumnRows(*this)) {
+        LattixData data(this, LattixData::typeClipboardWrite, row, column, nullptr);
+        void* record = nullptr;
+        const bool loaded = DataLoad(row, &record, 0);
+        data.SetRecord(record);
+        if (!first)
+            text.WriteChars(QStringLiteral("\r\n"));
+        first = false;
+        data.SetClipboard(&text, LattixData::clipText);
+        data.SetNull(0);
+        DataExchange(data);
+        data.SetClipboard(&stream, LattixData::clipBinary);
+        data.SetNull(0);
+        const qsizetype before = stream.GetData().size();
+        DataExchange(data);
+        if (stream.GetData().size() == before) {
+            stream.WriteInt32(LattixClipboardTag::String);
+            stream.WriteString(QString());
+        }
+        stream.WriteInt32(LattixClipboardTag::EndRow);
+        if (loaded)
+            DataSave(row, &record, 0, 1);
+    }
+    stream.WriteInt32(LattixClipboardTag::End);
+    auto* mime = new QMimeData;
+    mime->setText(DFromAnsi(text.GetData()));
+    mime->setData(ClipboardMime(), stream.GetData());
+    return mime;
+}
+
+int LattixCore::ColDataSave(int column)
+{
+    QMimeData* mime = nullptr;
+    try {
+        mime = ColDataCreate(column);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+        return 0;
+    }
+    if (!mime)
+        return 0;
+    QGuiApplication::clipboard()->setMimeData(mime);
+    return 1;
+}
+
+int LattixCore::ColHasData(int column, const QMimeData* data)
+{
+    if (!data)
+        data = QGuiApplication::clipboard()->mimeData();
+    return !ColIsNull(column) && data && (data->hasFormat(ClipboardMime()) || data->hasText());
+}
+
+int LattixCore::ColDataLoad(int column, const QMimeData* mime)
+{
+    if (!mime)
+        mime = QGuiApplication::clipboard()->mimeData();
+    if (!ColHasData(column, mime))
+        return 0;
+    if (m_bReadOnly || !RowHasAttrib(rowEdit))
+        return 1;
+    const bool binary = mime->hasFormat(ClipboardMime());
+    QByteArray bytes = binary ? mime->data(ClipboardMime()) : DToAnsi(mime->text());
+    if (!binary)
+        bytes.append('\0');
+    LattixClipboardArchive archive(bytes);
+    LattixData data(this, LattixData::typeClipboardRead, NoIndex, column, nullptr);
+    data.SetClipboard(&archive, binary ? LattixData::clipBinary : LattixData::clipText);
+    try {
+        data.ClipboardBeginRead();
+        for (int row : ColumnRows(*this)) {
+            if (data.ClipboardIsEof())
+                break;
+            data.SetRecord(nullptr);
+            data.SetRow(row);
+            void* record = data.GetRecord();
+            data.SetColumn(column);
+            data.SetNull(0);
+            if (RowCanUpdate(row) && OnEditCell(row, column))
+                DataExchange(data);
+            const int more = data.ClipboardNextRowRead();
+            data.SetRecord(nullptr);
+            if (!DataSave(row, &record, 0, 1)) {
+                RowSetModify(row, 0);
+                DataSave(row, &record, 0, 1);
+                break;
+            }
+            if (!more)
+                break;
+        }
+    } catch (const LattixData::Error& e) {
+        // The row being filled keeps its stored value.
+        EditError(e.GetErrorMessage());
+        if (!RowIsNull(data.GetRow())) {
+            RowSetModify(data.GetRow(), 0);
+            RowReload(data.GetRow(), true);
+        }
+    } catch (const DArchiveException&) {
+        // Data that ends early ends the paste.
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+    }
+    InvalidateAll();
+    return 1;
+}
+
+// ---- The XML form
+// ---------------------------------------------------------------------------------
+
+int LattixCore::RowDataLoadXML(const QByteArray& bytes, int row)
+{
+    DXMLDocumentPtr document;
+    try {
+        document = DXMLOpenText(QString::fromUtf8(bytes));
+    } catch (const DException&) {
+        document = DXMLDocumentPtr();
+    }
+    const DXMLNodePtr root
+        = document ? DXMLSelectSingle(document, "/brontelxmlgrid") : DXMLNodePtr();
+    if (!root) {
+        EditError(LattixLoadString(LattixString::XmlReadError));
+        return 0;
+    }
+    const bool canFill = RowHasAttrib(rowEdit);
+    int inserted = 0;
+    int pending = NoIndex;
+    int lastBefore = m_nRowLast;
+    void* record = nullptr;
+    LattixData data(this, LattixData::typeClipboardRead, NoIndex, NoIndex, nullptr);
+    data.SetClipboard(nullptr, LattixData::clipXML);
+    try {
+        for (const DXMLNodePtr& element : DXMLSelect(root, "row")) {
+            const int how = !RowIsNull(row) && RowGetState(row, stateAppend) ? 0x02 : 0x04;
+            lastBefore = m_nRowLast;
+            if (RowAdd(row, 1, how) != 1)
+                continue;
+            data.SetRecord(nullptr);
+            data.SetRow(row);
+            record = data.GetRecord();
+            pending = row;
+            for (DXMLNodePtr cell = element.GetFirstChild(); cell; cell = cell.GetNextSibling()) {
+                if (cell.GetNodeType() != DXMLNodePtr::typeElement)
+                    continue;
+                // A cell whose name no column has is skipped.
+                const QString name = cell.GetNodeName();
+                int col = 0;
+                while (col < ColCount() && m_columns[col]->GetXMLNodeName() != name)
+                    ++col;
+                if (col >= ColCount())
+                    continue;
+                data.SetColumn(col);
+                data.SetNull(0);
+                data.SetClipboardCell(&cell);
+                if (canFill && RowCanUpdate(row) && OnEditCell(row, col))
+                    DataExchange(data);
+                data.SetClipboardCell(nullptr);
+            }
+            RowSetModify(row, 1);
+            data.SetRecord(nullptr);
+            if (!DataSave(row, &record, 0, 1))
+                break;
+            pending = NoIndex;
+            ++inserted;
+            ++row;
+        }
+    } catch (const LattixData::Error& e) {
+        EditError(e.GetErrorMessage());
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+    }
+    data.SetClipboardCell(nullptr);
+    data.SetRecord(nullptr);
+    if (!RowIsNull(pending)) {
+        RowSetModify(pending, 0);
+        DataSave(pending, &record, 0, 1);
         const int extra = std::min(m_nRowLast - lastBefore, m_nRowLast - pending + 1);
         for (int i = 0; i < extra; ++i) {
             LattixDataRow* dataRow = m_bDataRowUsed ? DataRowGet(pending) : nullptr;

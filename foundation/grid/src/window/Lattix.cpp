@@ -7,8 +7,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -28,6 +32,7 @@ void LattixUnitialize()
 Lattix::Lattix(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
+    viewport()->setAcceptDrops(true);
     SetWnd(viewport());
     SetScrollBars(verticalScrollBar(), horizontalScrollBar());
     // The grid's own font until a saved state or the module gives another.
@@ -76,6 +81,10 @@ Lattix::Lattix(QWidget* parent)
         bar->setSliderPosition(
             RowIsNull(RowGetFirstVisible()) ? bar->minimum() : RowGetFirstVisible());
     });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this,
+        [this]() { EventOnVScroll(SB_ENDSCROLL, 0); });
+    connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
+        [this]() { EventOnHScroll(SB_ENDSCROLL, 0); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
         QScrollBar* bar = horizontalScrollBar();
         switch (action) {
@@ -248,4 +257,41 @@ bool Lattix::viewportEvent(QEvent* event)
         break;
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+// ---- Drag and drop
+// --------------------------------------------------------------------------------
+
+int Lattix::RowDragDrop(QMimeData* data, Qt::DropActions allowed)
+{
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    SetDragSource(true);
+    const Qt::DropAction done = drag->exec(allowed, Qt::CopyAction);
+    SetDragSource(false);
+    return done;
+}
+
+void Lattix::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (EventOnDragOver(event->mimeData(), event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Lattix::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (EventOnDragOver(event->mimeData(), event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Lattix::dropEvent(QDropEvent* event)
+{
+    if (EventOnDrop(event->mimeData(), event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }

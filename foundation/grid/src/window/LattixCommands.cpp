@@ -208,6 +208,9 @@ int LattixCore::OnRowCanCommand(unsigned id, int row, LattixCmdState& state)
         // Saving the shown order needs a recordset with an insertion order.
         state.enabled = false;
         return 1;
+    case cmdOrderView:
+        state.enabled = m_bDataRowUsed && OrderIsUsed();
+        return 1;
     default:
         return 0;
     }
@@ -324,6 +327,11 @@ int LattixCore::OnRowCommand(unsigned id, int row)
         OrderReset();
         Sort();
         return 1;
+    case cmdOrderView:
+        if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+            return 0;
+        OrderView();
+        return 1;
     default:
         return 0;
     }
@@ -388,6 +396,12 @@ int LattixCore::OnColCanCommand(unsigned id, int col, LattixCmdState& state)
         return 1;
     case cmdColHide:
         state.enabled = valid && m_nColHidden < ColLast() - m_nColFixed;
+        return 1;
+    case cmdCopy:
+        state.enabled = valid && ColHasAttrib(colCopy);
+        return 1;
+    case cmdPaste:
+        state.enabled = valid && ColHasAttrib(colCopy) && ColHasData(col, nullptr);
         return 1;
     case cmdColRename:
     case cmdColViewData:
@@ -460,6 +474,17 @@ int LattixCore::OnColCommand(unsigned id, int col)
     case cmdColRename:
         m_columns[col]->AskTitle();
         return 1;
+    case cmdCopy:
+        return ColDataSave(col);
+    case cmdPaste: {
+        if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+            return 0;
+        const int done = ColDataLoad(col, nullptr);
+        if (!RowIsNull(row))
+            MoveFocus(row, focusCol, 1, 1, 0);
+        ColRedraw(col, 0);
+        return done;
+    }
     case cmdColViewData:
         m_columns[col]->m_nState ^= LattixColumn::stateNoRowData;
         StateChange();
@@ -515,6 +540,7 @@ int LattixCore::OnHeadCanCommand(unsigned id, LattixCmdState& state)
     case cmdCollapseAll:
     case cmdOrderReset:
     case cmdOrderSaveInsert:
+    case cmdOrderView:
         return OnRowCanCommand(id, RowGetPosition(), state);
     default:
         return 0;

@@ -10,8 +10,11 @@
 #include <lattix/LattixMouseTrack.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
 #include <QWidget>
 
 #include "core/LattixStrings.h"
@@ -193,6 +196,12 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         const bool append = RowHasAttrib(rowAppend);
         if (row < m_nRowFirst || row > m_nRowLast || (append && row == m_nRowLast))
             break;
+        // A press on a selected row drags the selection once the pointer moves.
+        if (RowHasAttrib(rowDragDrop) && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))
+            && RowIsSelected(row)) {
+            SetMouseTrack(new LattixDragRows(this, row, point));
+            break;
+        }
         SetMouseTrack(new LattixSelectRow(this, row, mods, point));
         break;
     }
@@ -395,9 +404,22 @@ void LattixCore::EventOnVScroll(int code, int position)
             row = m_nRowLast;
         break;
     case SB_THUMBPOSITION:
+        row = position;
+        ThumbTooltip(QString(), QPoint());
+        break;
     case SB_THUMBTRACK:
         row = position;
+        if (m_pWnd && !RowIsNull(row)) {
+            // Beside the bar, at the pointer's height.
+            const QPoint at(m_pWnd->mapToGlobal(QPoint(m_rectPosition.right() + 1, 0)).x() - 60
+                    - m_pWnd->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                QCursor::pos().y());
+            ThumbTooltip(RowPaintWindowThumb(row), at);
+        }
         break;
+    case SB_ENDSCROLL:
+        ThumbTooltip(QString(), QPoint());
+        return;
     case SB_TOP:
         row = m_nRowFirst;
         break;
@@ -442,7 +464,18 @@ void LattixCore::EventOnHScroll(int code, int position)
         col = m_nColFixed > 0 ? ColNext(m_nColFixed - 1) : ColFirst();
         for (int i = m_nColFixed + 1; i <= position && !ColIsNull(col); ++i)
             col = ColNext(col);
+        if (code == SB_THUMBPOSITION || !m_pWnd || ColIsNull(col)) {
+            ThumbTooltip(QString(), QPoint());
+        } else {
+            const QPoint at(QCursor::pos().x(),
+                m_pWnd->mapToGlobal(QPoint(0, m_rectPosition.bottom() + 1)).y()
+                    - 2 * m_pWnd->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+            ThumbTooltip(ColPaintWindowThumb(col), at);
+        }
         break;
+    case SB_ENDSCROLL:
+        ThumbTooltip(QString(), QPoint());
+        return;
     case SB_TOP:
         col = ColFirst();
         break;
@@ -688,4 +721,27 @@ bool LattixCore::EventOnToolTip(QPoint point, QString& text, QRect& rect)
     while (!text.isEmpty() && QStringLiteral(" \t\r\n").contains(text.back()))
         text.chop(1);
     return !text.isEmpty();
+}
+
+// ---- The scroll-thumb tooltip
+// ---------------------------------------------------------------------
+
+QString LattixCore::RowPaintWindowThumb(int row)
+{
+    return m_strRowType.isEmpty() ? QString::number(row)
+                                  : m_strRowType + QLatin1Char(' ') + QString::number(row);
+}
+
+QString LattixCore::ColPaintWindowThumb(int col)
+{
+    return ColIsNull(col) ? QString() : m_columns[col]->GetTitleName();
+}
+
+void LattixCore::ThumbTooltip(const QString& text, QPoint at)
+{
+    m_strThumbTip = text;
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else if (m_pWnd)
+        QToolTip::showText(at, text, m_pWnd);
 }

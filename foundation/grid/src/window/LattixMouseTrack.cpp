@@ -4,6 +4,7 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixMouseTrack.h>
 
+#include <QApplication>
 #include <QPainter>
 #include <QWidget>
 
@@ -269,4 +270,33 @@ void LattixCore::PaintTrack(QPainter& dc)
 {
     if (m_pTrack)
         m_pTrack->Paint(dc);
+}
+
+// ---- Dragging rows
+// -------------------------------------------------------------------------------
+
+LattixDragRows::LattixDragRows(LattixCore* grid, int row, QPoint point)
+    : LattixMouseTrack(grid)
+    , m_nRow(row)
+    , m_start(point)
+{
+}
+
+void LattixDragRows::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    if ((point - m_start).manhattanLength() < QApplication::startDragDistance())
+        return;
+    LattixCore* grid = m_pGrid;
+    const QPoint start = m_start;
+    Destroy();
+    grid->RowDragBegin(start, Qt::LeftButton);
+}
+
+void LattixDragRows::LButtonUp(Qt::KeyboardModifiers, QPoint)
+{
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    Destroy();
+    grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
+    grid->RowSelect(LattixCore::selectRows, row, row, 1);
 }
