@@ -120,6 +120,11 @@ public:
     QString GetRowFormat() const { return m_strRowFormat; }
     int RowDataSave(int first, int last, int withHeadings) override;
     int RowDataLoad(const QMimeData* data, int row) override;
+    // Dragged rows leave as records too. A drop that moves them relinks them
+    // (within their table and archive) or copies them; the grid they came from
+    // never deletes its rows after the drop, so a drop that placed nothing
+    // loses nothing. Rows dropped on their own grid are moved there.
+    void RowDragBegin(QPoint point, Qt::MouseButtons buttons) override;
     QByteArray RecordDataCreate(int first, int last);
     // Copies (effect 1) or moves (effect 2, records of this grid's own archive)
     // the records of the data before the row; the number of records placed.

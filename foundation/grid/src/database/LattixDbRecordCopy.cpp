@@ -117,11 +117,35 @@ int LattixDbGridBase::RowDataSave(int first, int last, int withHeadings)
     return 1;
 }
 
+void LattixDbGridBase::RowDragBegin(QPoint point, Qt::MouseButtons buttons)
+{
+    if (m_strRowFormat.isEmpty() || !m_pRecordset || !m_pRecordset->GetDatabase()
+        || !m_pRecordset->IsOpen()) {
+        Lattix::RowDragBegin(point, buttons);
+        return;
+    }
+    if (RowGetSelectedCount() == 0 || !RowHasAttrib(rowDragDrop))
+        return;
+    QMimeData* mime = nullptr;
+    try {
+        mime = RowDataCreate(NoIndex, NoIndex, 0);
+        mime->setData(m_strRowFormat, RecordDataCreate(NoIndex, NoIndex));
+    } catch (const DException& e) {
+        delete mime;
+        EditError(e.GetErrorMessage());
+        return;
+    }
+    Qt::DropActions allowed = Qt::CopyAction;
+    if (buttons & Qt::RightButton)
+        allowed |= Qt::MoveAction;
+    RowDragDrop(mime, allowed);
+}
+
 int LattixDbGridBase::RowDataLoad(const QMimeData* data, int row)
 {
     if (data && m_pRecordset && !IsReadOnly()) {
         if (!m_strRowFormat.isEmpty() && data->hasFormat(m_strRowFormat))
-            return RecordDataLoad(data->data(m_strRowFormat), row, 1);
+            return RecordDataLoad(data->data(m_strRowFormat), row, IsDragSource() ? 2 : 1);
         const QString bin = m_pRecordset->GetRecycledClipboardFormat();
         if (!bin.isEmpty() && data->hasFormat(bin))
             return RecycledDataLoad(data->data(bin), row);

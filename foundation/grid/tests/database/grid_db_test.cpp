@@ -704,4 +704,30 @@ TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
     EXPECT_EQ(Parent(1), 20);
 }
 
+TEST_P(GridDbTest, RowsDraggedAwayAreNeverDeletedByTheirGrid)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    // A drop target that takes the move and places nothing.
+    class DragGrid : public CopyGrid
+    {
+    public:
+        QStringList formats;
+        int RowDragDrop(QMimeData* data, Qt::DropActions) override
+        {
+            formats = data->formats();
+            delete data;
+            return Qt::MoveAction;
+        }
+    } grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    grid.RowSelect(LattixCore::selectRows, 1, 2, 1);
+    grid.RowDragBegin(QPoint(), Qt::RightButton);
+    EXPECT_TRUE(grid.formats.contains(grid.GetRowFormat()));
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
+    EXPECT_EQ(Shown(grid), "A B");
+}
+
 TABEX_BACKENDS(GridDbTest);
