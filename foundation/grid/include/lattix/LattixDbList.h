@@ -40,6 +40,11 @@ public:
     TabexRecordset* GetRecordset() const { return m_pRecordset; }
 
     void SetSinkServer(DSinkServer* server) { m_pSinkServer = server; }
+    // Tells the server of the grid's changes and follows its notices (the
+    // grid leaves the preceding server).
+    void RowSetSinkServer(DSinkServer* server);
+    // The recordset is read again on a bulk update's re-query notice.
+    void dbSetAutoRequery(bool on) { m_bAutoRequery = on; }
     DSinkServer* GetSinkServer() const { return m_pSinkServer; }
 
     // Adds a bound column under a grid column; the grid deletes it with the column.
@@ -161,6 +166,7 @@ protected:
     bool m_bReloading = false;
     unsigned m_nLoadFlags = 0;
     QString m_strRowFormat;
+    bool m_bAutoRequery = false;
     // Rows of a recordset without id column hold the position of their bookmark
     // here, plus one.
     bool m_bCursor = false;

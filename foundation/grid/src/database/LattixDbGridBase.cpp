@@ -359,8 +359,25 @@ void LattixDbGridBase::OnSinkUpdate(DSinkServer* server, long hint)
     case DSinkServer::SinkItemAdd:
     case DSinkServer::SinkItemReparent:
     case DSinkServer::SinkItemRemoveEnd:
-    case DSinkServer::SinkItemUpdateEnd:
         RefreshRows();
+        break;
+    // A bulk update: the grid stays empty from its start to its end, and the
+    // re-query in between is seen by the reload.
+    case DSinkServer::SinkItemUpdateBegin:
+        if (DataRowUnload())
+            DataRowRemoveAll();
+        break;
+    case DSinkServer::SinkItemUpdate:
+        if (m_bAutoRequery) {
+            try {
+                m_pRecordset->Requery();
+            } catch (const DException& e) {
+                EditError(e.GetErrorMessage());
+            }
+        }
+        break;
+    case DSinkServer::SinkItemUpdateEnd:
+        LoadRows(m_pRecordset, m_nLoadFlags);
         break;
     default:
         // A removal is followed once it is done (the end notice); the other
@@ -538,4 +555,15 @@ void LattixDbGridBase::RowCollapseAll(int redraw)
 {
     Lattix::RowCollapseAll(redraw);
     MarkAllExpanded();
+}
+
+void LattixDbGridBase::RowSetSinkServer(DSinkServer* server)
+{
+    if (m_pSinkServer == server)
+        return;
+    if (m_pSinkServer)
+        m_pSinkServer->SinkRemoveClient(this);
+    m_pSinkServer = server;
+    if (server)
+        server->SinkAddClient(this);
 }

@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -728,6 +729,47 @@ TEST_P(GridDbTest, RowsDraggedAwayAreNeverDeletedByTheirGrid)
     EXPECT_TRUE(grid.formats.contains(grid.GetRowFormat()));
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
     EXPECT_EQ(Shown(grid), "A B");
+}
+
+TEST_P(GridDbTest, ABulkUpdateEmptiesTheGridAndReloadsTheRequeriedRecords)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    // A server whose bulk work changes the table behind the grid.
+    class BulkServer : public DSinkServer
+    {
+    public:
+        std::function<void()> work;
+        LattixCore* grid = nullptr;
+        int rowsDuring = -1;
+
+    protected:
+        void OnSinkAdviseUpdateBegin() override
+        {
+            DSinkServer::OnSinkAdviseUpdateBegin();
+            rowsDuring = grid->RowLast() - grid->RowFirst() + 1;
+        }
+        void OnSinkAdviseUpdate() override
+        {
+            work();
+            DSinkServer::OnSinkAdviseUpdate();
+        }
+    } server;
+    server.grid = &grid;
+    server.work = [&] {
+        m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [Nome]='Z' WHERE [Id]=1"));
+        Fill({{3, 0, 101, "C"}});
+    };
+    grid.RowSetSinkServer(&server);
+    grid.dbSetAutoRequery(true);
+    grid.LoadRecordset(&rs, kEditFlags);
+    server.SinkAdviseUpdate();
+    EXPECT_EQ(server.rowsDuring, 0);
+    EXPECT_EQ(Shown(grid), "Z B C");
+    EXPECT_EQ(grid.RowLast(), 4);
+    grid.RowSetSinkServer(nullptr);
 }
 
 TABEX_BACKENDS(GridDbTest);
