@@ -1,0 +1,208 @@
+#pragma once
+
+// Bound columns: typed data columns whose values are the fields of the records
+// of a recordset. The grid positions its recordset on a row's record before the
+// row's record is loaded or saved; a bound column then copies its field into
+// its slice of the row record (LoadRecord) or back into the recordset's column
+// (SaveRecord). A grid that binds columns answers LattixDbSource, which names
+// the recordset of a data set (0 the main recordset).
+
+#include <lattix/LattixDataColumn.h>
+#include <lattix/LattixTypedColumns.h>
+#include <lattix/lattix_export.h>
+
+#include <kernix/DSinkServer.h>
+
+#include <QHash>
+#include <QList>
+
+class DVariant;
+class TabexDatabase;
+class TabexColumn;
+class TabexRecordset;
+
+class LATTIX_EXPORT LattixDbSource
+{
+public:
+    virtual ~LattixDbSource();
+    // The recordset of a data set; null when there is none.
+    virtual TabexRecordset* dbGetSourceRecordset(int dataSet) = 0;
+};
+
+// The binding shared by every bound column: the recordset column of the field,
+// found again at every bind, read and written as a variant.
+class LATTIX_EXPORT LattixDbBinding
+{
+public:
+    // The recordset column of the field of `data`; null when the grid has no
+    // recordset for it or the recordset has no such column.
+    static TabexColumn* Find(LattixDataColumn* data);
+    // The same for another field of the same data set.
+    static TabexColumn* Find(LattixDataColumn* data, const QString& field);
+    // The field's value of the current record; false for null.
+    static bool Read(TabexColumn* column, DVariant& value);
+    static void Write(TabexColumn* column, const DVariant& value);
+    static void WriteNull(TabexColumn* column);
+};
+
+// The bound column pattern over a typed data column: binds by field name, loads
+// and saves through the typed value of the base class.
+template <typename Base> class LattixDbColumnOf : public Base
+{
+public:
+    explicit LattixDbColumnOf(const QString& field = QString(), int dataSet = 0)
+    {
+        if (!field.isEmpty())
+            this->dbSetColumn(field, dataSet);
+    }
+    int dbIsBind() override { return m_pColumn != nullptr; }
+    int dbBind() override
+    {
+        m_pColumn = LattixDbBinding::Find(this);
+        return m_pColumn != nullptr;
+    }
+    void dbUnbind() override
+    {
+        m_pColumn = nullptr;
+        Base::dbUnbind();
+    }
+    TabexColumn* GetBoundColumn() const { return m_pColumn; }
+
+protected:
+    TabexColumn* m_pColumn = nullptr;
+};
+
+class LATTIX_EXPORT LattixDbTextColumn : public LattixDbColumnOf<LattixDataTextColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+class LATTIX_EXPORT LattixDbLongColumn : public LattixDbColumnOf<LattixDataLongColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+class LATTIX_EXPORT LattixDbDoubleColumn : public LattixDbColumnOf<LattixDataDoubleColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+class LATTIX_EXPORT LattixDbDateColumn : public LattixDbColumnOf<LattixDataDateColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+// Numbers and dates whose rows carry their own display format in a text field
+// beside the value: the cell shows and edits the value in the row's format, and
+// an edit or paste in another format changes the row's format too (cut to the
+// format field's size). Both fields must be bound.
+template <typename Base> class LattixDbFormatColumnOf : public LattixDbColumnOf<Base>
+{
+public:
+    LattixDbFormatColumnOf(const QString& field, const QString& formatField, int dataSet = 0)
+        : LattixDbColumnOf<Base>(field, dataSet)
+        , m_strFormatField(formatField)
+    {
+    }
+    int dbIsBind() override { return this->m_pColumn && m_pFormat; }
+    int dbBind() override
+    {
+        LattixDbColumnOf<Base>::dbBind();
+        m_pFormat = this->m_pColumn ? LattixDbBinding::Find(this, m_strFormatField) : nullptr;
+        return dbIsBind();
+    }
+    void dbUnbind() override
+    {
+        m_pFormat = nullptr;
+        LattixDbColumnOf<Base>::dbUnbind();
+    }
+    // The row's format; the state does not change.
+    void SetFormat(void* record, const QString& format) { Slot(record)->format = format; }
+    QString GetFormat(void* record) const { return Slot(record)->format; }
+    TabexColumn* GetFormatColumn() const { return m_pFormat; }
+
+protected:
+    typename Base::Value_t* Slot(void* record) const
+    {
+        return static_cast<typename Base::Value_t*>(LattixDataColumn::GetValue(record));
+    }
+    QString m_strFormatField;
+    TabexColumn* m_pFormat = nullptr;
+};
+
+class LATTIX_EXPORT LattixDbDoubleFormatColumn
+    : public LattixDbFormatColumnOf<LattixDataDoubleColumn>
+{
+public:
+    using LattixDbFormatColumnOf::LattixDbFormatColumnOf;
+    void DataExchange(LattixData& data) override;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+class LATTIX_EXPORT LattixDbDateFormatColumn : public LattixDbFormatColumnOf<LattixDataDateColumn>
+{
+public:
+    using LattixDbFormatColumnOf::LattixDbFormatColumnOf;
+    void DataExchange(LattixData& data) override;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+// The id of a row of another table, shown as that row's code and text joined by
+// " - " and typed as its code. The entries are the column's own list, filled by
+// the module (Add, Load, or OnLoad on a change notice of the referenced data).
+class LATTIX_EXPORT LattixDbReferenceColumn : public LattixDbLongColumn, public DSinkClient
+{
+public:
+    struct ItemData_t
+    {
+        long id = 0;
+        QString codice;
+        QString text;
+        unsigned char level = 0;
+    };
+
+    using LattixDbLongColumn::LattixDbLongColumn;
+    ~LattixDbReferenceColumn() override;
+
+    void DataExchange(LattixData& data) override;
+
+    void Add(long id, const QString& codice, const QString& text, unsigned char level = 0);
+    void Reset();
+    int FindID(long id) const { return m_index.contains(id) ? 1 : 0; }
+    int FindCodice(const QString& codice) const;
+    int FindItemData(long id) const { return m_index.value(id, -1); }
+    const QList<ItemData_t>& GetItems() const { return m_items; }
+    // "code - text"; empty for 0 and for ids not in the list.
+    virtual QString GetText(long id) const;
+    virtual QString GetCodice(long id) const;
+    // The first entry whose code is the text (case counts, then ignored); 0 for none.
+    virtual long FindId(const QString& codice) const;
+    // Fills the list from a table of the database: its id, code and text
+    // fields, in the order of `order` (all names of code, never user input).
+    void Load(TabexDatabase* database, const QString& table, const QString& id,
+        const QString& codice, const QString& text, const QString& order = QString());
+    // A derived column fills its list here; called at every change notice.
+    virtual void OnLoad(TabexDatabase* database, long hint);
+    void LoadEvent(long hint);
+    void OnSinkUpdate(DSinkServer* server, long hint) override;
+
+private:
+    QList<ItemData_t> m_items;
+    QHash<long, int> m_index;
+};

@@ -1,0 +1,248 @@
+#pragma once
+
+// The grids of module tables: LattixDbList<T> shows a TabexListRecordset<T>,
+// LattixDbTree<T> a TabexTreeRecordset<T>. Each grid row is a row of the core's
+// row store that holds its record's id; the records themselves stay in the
+// recordset's memory. The core's record cache loads and saves rows through the
+// db... hooks, which these templates point at their recordset; bound columns
+// (LattixDbColumn.h) copy the fields.
+//
+// Writes of several rows run in one transaction: moving a row (up, down, out
+// of or into a parent) writes its parent and insertion order and may push the
+// insertion orders of the following siblings; when any of it fails, nothing is
+// kept, the rows are read again from the database and the user is told.
+//
+// A change server, when set, hears of every record the grid adds, edits,
+// moves or removes; a removal that fails is followed by an add notice for the
+// same record, so views that already let the record go show it again.
+
+#include <lattix/Lattix.h>
+#include <lattix/LattixDbColumn.h>
+#include <lattix/lattix_export.h>
+
+#include <tabex/TabexDatabase.h>
+#include <tabex/TabexException.h>
+#include <tabex/TabexListRecordset.h>
+
+#include <kernix/DSinkServer.h>
+
+#include <memory>
+#include <vector>
+
+class LATTIX_EXPORT LattixDbGridBase : public Lattix, public LattixDbSource
+{
+    Q_OBJECT
+public:
+    explicit LattixDbGridBase(QWidget* parent = nullptr);
+    ~LattixDbGridBase() override;
+
+    TabexRecordset* dbGetSourceRecordset(int dataSet) override;
+    TabexRecordset* GetRecordset() const { return m_pRecordset; }
+
+    void SetSinkServer(DSinkServer* server) { m_pSinkServer = server; }
+    // Tells the server of the grid's changes and follows its notices (the
+    // grid leaves the preceding server).
+    void RowSetSinkServer(DSinkServer* server);
+    // The recordset is read again on a bulk update's re-query notice.
+    void dbSetAutoRequery(bool on) { m_bAutoRequery = on; }
+    DSinkServer* GetSinkServer() const { return m_pSinkServer; }
+
+    // Adds a bound column under a grid column; the grid deletes it with the column.
+    LattixColumn* ColAddBound(int id, LattixDataColumn* column, const QString& title, int width);
+
+    // Shows the records of any open recordset. A recordset with an id column
+    // holds its rows in memory (as a list or a tree) and the rows follow its
+    // order and shape; one without is walked through its cursor, its rows keep
+    // the recordset's order and no row can be inserted between them.
+    int dbLoad(TabexRecordset* recordset, unsigned flags)
+    {
+        return LoadRows(recordset, flags & 0x40Fu);
+    }
+    // True while the rows come from a recordset without id column.
+    bool dbIsCursor() const { return m_bCursor; }
+
+    // The id of the record of a row; 0 for a row without record (and for every
+    // row of a recordset without id column).
+    long dbGetId(int row) const;
+    // The row that shows a record; NoIndex when none does.
+    int dbGetRow(long id) const;
+
+    // ---- hooks of the core ----
+    bool dbIsUsed() const override;
+    int dbMove(int row, int report) override;
+    int dbEdit() override;
+    int dbAddNewAfter(long id) override;
+    int dbUpdate() override;
+    int dbCancelUpdate() override;
+    int dbDelete() override;
+    int dbCanUpdate() override;
+    int OnRecordSave(LattixDataRow* dataRow, int row, void* record) override;
+    void OnDataRowAddData(LattixDataRow* row) override;
+    void OnRowAdd(int row) override;
+    void OnRowEdit(int row) override;
+    void OnRowRemove(int row) override;
+    void OnRowReparent(int row) override;
+    void OnRowRemoveEnd(int first, int count) override;
+    // A tree's expanded rows are marked in their records (bit 0x4 of the
+    // record's attributes), so the branches open again at the next load.
+    int RowExpand(int row, int redraw) override;
+    int RowCollapse(int row, int redraw) override;
+    void RowExpandAll(int redraw) override;
+    void RowCollapseAll(int redraw) override;
+    // Notices of other views over the same records: an edited record is read
+    // again; added, moved and removed records (a removal once it is done, at
+    // the end notice) rebuild the rows, keeping the expanded branches and the
+    // focus record.
+    void OnSinkUpdate(DSinkServer* server, long hint) override;
+    // Rebuilds the rows from the recordset as they are now.
+    int RefreshRows();
+
+    // ---- insertion order ----
+    // Writes the order shown as the insertion order (1, 2, 3 ... within each
+    // parent), and renumbers the insertion order (1, 51, 101 ...); each in one
+    // transaction: on a failure nothing is kept, the rows are read again and
+    // the user is told. 1 on success.
+    int RowOrderSave();
+    int dbOptimizeInsOrder();
+    int dbCanOptimizeInsOrder();
+
+    // ---- filters and queries ----
+    // Conditions are code with "?" where values go; the values (a user's text
+    // above all) travel only as bound parameters, never inside the SQL text.
+    // The open filter applies at the next open of the recordset; SetFilter
+    // filters the rows read at once and rebuilds the rows shown.
+    void dbSetOpenFilter(const QString& condition, const QVariantList& values = {});
+    void dbAddOpenFilter(const QString& condition, const QVariantList& values = {});
+    int dbSetFilter(const QString& condition, const QVariantList& values = {});
+
+    // ---- copy, move and restore of records by paste and drop ----
+    // The data of copied rows names their records: the database's identity
+    // (without credentials), the archive, the record ids, then 0. A paste takes
+    // records only from this grid's database or a database the program already
+    // has open (OnFindOpenDatabase); it never opens one named by the data.
+    // Copies, moves and restores run in one transaction.
+    void SetClipboardName(const QString& name);
+    QString GetRowFormat() const { return m_strRowFormat; }
+    int RowDataSave(int first, int last, int withHeadings) override;
+    int RowDataLoad(const QMimeData* data, int row) override;
+    // Dragged rows leave as records too. A drop that moves them relinks them
+    // (within their table and archive) or copies them; the grid they came from
+    // never deletes its rows after the drop, so a drop that placed nothing
+    // loses nothing. Rows dropped on their own grid are moved there.
+    void RowDragBegin(QPoint point, Qt::MouseButtons buttons) override;
+    QByteArray RecordDataCreate(int first, int last);
+    // Copies (effect 1) or moves (effect 2, records of this grid's own archive)
+    // the records of the data before the row; the number of records placed.
+    int RecordDataLoad(const QByteArray& data, int row, int effect);
+    // Restores entries dragged out of the recycle bin before the row; the
+    // number of entries restored.
+    int RecycledDataLoad(const QByteArray& data, int row);
+    // An open database of the program, other than the grid's, with the
+    // identity; none here.
+    virtual TabexDatabase* OnFindOpenDatabase(const TabexDatabase& identity);
+    // The recordset pasted records are read from: the grid's own for its own
+    // archive; none for others unless a module grid gives one (with `owned`
+    // set, the grid deletes it when the paste ends).
+    virtual TabexRecordset* OnItemCopyOpen(
+        TabexDatabase* database, int sameArchive, long archiveId, bool& owned);
+    virtual void OnItemCopyClose(TabexRecordset* source);
+    // Copies the source's current record after `afterId` under `parentId`
+    // (the fields of the bound columns); the new record's id, 0 for none.
+    virtual long OnItemCopy(TabexRecordset* source, long afterId, long parentId);
+
+protected:
+    // Rebuilds the rows from the recordset; `flags` gives the editing rows
+    // attributes (remove, insert, append row, change, move).
+    int LoadRows(TabexRecordset* recordset, unsigned flags);
+    // Whether a record becomes a row (with its subtree in a tree).
+    virtual int dbLoadFilterRecord(const TabexBookmark& bookmark);
+    void BindColumns();
+    void UnbindColumns();
+
+    TabexRecordset* m_pRecordset = nullptr;
+    DSinkServer* m_pSinkServer = nullptr;
+    long m_lSavedId = 0;
+    bool m_bAddPending = false;
+    bool m_bReloading = false;
+    unsigned m_nLoadFlags = 0;
+    QString m_strRowFormat;
+    bool m_bAutoRequery = false;
+    // Rows of a recordset without id column hold the position of their bookmark
+    // here, plus one.
+    bool m_bCursor = false;
+    std::vector<TabexBookmark> m_bookmarks;
+    std::unique_ptr<TabexTransaction> m_pAddTransaction;
+
+private:
+    // Where records dropped before a row go: after `afterId` under `parentId`.
+    void InsertPlace(int row, long& afterId, long& parentId) const;
+    bool IsInSubtree(long id, long ancestorId) const;
+    // Copies a source record and, in a tree, its subtree; the new root's id.
+    long CopySubtree(TabexRecordset* source, long id, long afterId, long parentId);
+    void AddNewPlaced(long afterId, long parentId);
+    void AddChildren(LattixDataRow* parentRow, const TabexBookmark& first);
+    void MarkExpanded(LattixDataRow* row);
+    void MarkAllExpanded();
+    void ReloadAfterFailure(const QString& message);
+    void ReloadAfterFailure(const QString& title, const QString& message);
+};
+
+template <typename T> class LattixDbList : public LattixDbGridBase
+{
+public:
+    using Recordset_t = TabexListRecordset<T>;
+    using Item_t = typename Recordset_t::Item_t;
+
+    explicit LattixDbList(QWidget* parent = nullptr)
+        : LattixDbGridBase(parent)
+    {
+    }
+
+    virtual int LoadRecordset(Recordset_t* recordset, unsigned flags)
+    {
+        return LoadRows(recordset, flags & 0x40Fu);
+    }
+    Recordset_t* GetListRecordset() const { return static_cast<Recordset_t*>(m_pRecordset); }
+    Item_t* GetItem(int row) const
+    {
+        const long id = dbGetId(row);
+        return id ? GetListRecordset()->Get(id) : nullptr;
+    }
+    virtual int dbLoadFilter(Item_t*) { return 1; }
+
+protected:
+    int dbLoadFilterRecord(const TabexBookmark& bookmark) override
+    {
+        return dbLoadFilter(GetListRecordset()->Get(bookmark));
+    }
+};
+
+template <typename T> class LattixDbTree : public LattixDbGridBase
+{
+public:
+    using Recordset_t = TabexTreeRecordset<T>;
+    using Item_t = typename Recordset_t::Item_t;
+
+    explicit LattixDbTree(QWidget* parent = nullptr)
+        : LattixDbGridBase(parent)
+    {
+    }
+
+    virtual int LoadRecordset(Recordset_t* recordset, unsigned flags)
+    {
+        return LoadRows(recordset, flags & 0x40Fu);
+    }
+    Recordset_t* GetTreeRecordset() const { return static_cast<Recordset_t*>(m_pRecordset); }
+    Item_t* GetItem(int row) const
+    {
+        const long id = dbGetId(row);
+        return id ? GetTreeRecordset()->Get(id) : nullptr;
+    }
+    virtual int dbLoadFilter(Item_t*) { return 1; }
+
+protected:
+    int dbLoadFilterRecord(const TabexBookmark& bookmark) override
+    {
+        return dbLoadFilter(GetTreeRecordset()->Get(bookmark));
+    }
+};

@@ -1,0 +1,454 @@
+#include <lattix/LattixCore.h>
+#include <lattix/LattixDbColumn.h>
+
+#include <lattix/DGEditData.h>
+#include <lattix/LattixData.h>
+
+#include <tabex/TabexColumn.h>
+#include <tabex/TabexDatabase.h>
+#include <tabex/TabexRecordset.h>
+
+#include <kernix/DException.h>
+#include <kernix/DVariant.h>
+
+#include <QSqlQuery>
+
+// A value read from the recordset replaces the slice as it is stored: not
+// modified, loaded, null or not.
+namespace {
+
+void markLoaded(LattixDataColumn* column, void* record, bool null)
+{
+    column->ModifyState(record,
+        LattixDataColumn::stateModified | LattixDataColumn::stateNull
+            | LattixDataColumn::stateNotLoaded,
+        null ? LattixDataColumn::stateNull : 0);
+}
+
+template <typename V> DVariant variantOf(const V& value)
+{
+    DVariant variant;
+    variant = value;
+    return variant;
+}
+
+} // namespace
+
+LattixDbSource::~LattixDbSource() = default;
+
+TabexColumn* LattixDbBinding::Find(LattixDataColumn* data)
+{
+    return Find(data, data->dbGetField());
+}
+
+TabexColumn* LattixDbBinding::Find(LattixDataColumn* data, const QString& field)
+{
+    auto* source = dynamic_cast<LattixDbSource*>(data->GetGrid());
+    if (!source || field.isEmpty())
+        return nullptr;
+    TabexRecordset* recordset = source->dbGetSourceRecordset(data->GetDataSet());
+    if (!recordset)
+        return nullptr;
+    if (TabexColumn* column = recordset->GetColumn(field))
+        return column;
+    // A field that no column object reads yet gets one of its own type, owned
+    // by the recordset.
+    if (!recordset->IsOpen())
+        return nullptr;
+    try {
+        return recordset->Bind(static_cast<TabexColumn*>(nullptr), field);
+    } catch (const DException&) {
+        return nullptr;
+    }
+}
+
+bool LattixDbBinding::Read(TabexColumn* column, DVariant& value)
+{
+    column->GetValue(value);
+    return !value.IsNull();
+}
+
+void LattixDbBinding::Write(TabexColumn* column, const DVariant& value)
+{
+    column->SetValue(value);
+}
+
+void LattixDbBinding::WriteNull(TabexColumn* column)
+{
+    column->SetNull();
+}
+
+void LattixDbTextColumn::LoadRecord(void* record)
+{
+    DVariant value;
+    if (m_pColumn && LattixDbBinding::Read(m_pColumn, value)) {
+        QString text;
+        value.GetValue(text);
+        SetValue(record, text);
+        markLoaded(this, record, false);
+    } else {
+        SetNull(record);
+        markLoaded(this, record, true);
+    }
+}
+
+void LattixDbTextColumn::SaveRecord(void* record)
+{
+    if (m_pColumn) {
+        if (IsNull(record))
+            LattixDbBinding::WriteNull(m_pColumn);
+        else
+            LattixDbBinding::Write(m_pColumn, variantOf(GetValue(record)));
+    }
+    LattixDataColumn::SaveRecord(record);
+}
+
+void LattixDbLongColumn::LoadRecord(void* record)
+{
+    DVariant value;
+    if (m_pColumn && LattixDbBinding::Read(m_pColumn, value)) {
+        long number = 0;
+        value.GetValue(number);
+        SetValue(record, number);
+        markLoaded(this, record, false);
+    } else {
+        SetNull(record);
+        markLoaded(this, record, true);
+    }
+}
+
+void LattixDbLongColumn::SaveRecord(void* record)
+{
+    if (m_pColumn) {
+        if (IsNull(record))
+            LattixDbBinding::WriteNull(m_pColumn);
+        else
+            LattixDbBinding::Write(m_pColumn, variantOf(GetValue(record)));
+    }
+    LattixDataColumn::SaveRecord(record);
+}
+
+void LattixDbDoubleColumn::LoadRecord(void* record)
+{
+    DVariant value;
+    if (m_pColumn && LattixDbBinding::Read(m_pColumn, value)) {
+        double number = 0.0;
+        value.GetValue(number);
+        SetValue(record, number);
+        markLoaded(this, record, false);
+    } else {
+        SetNull(record);
+        markLoaded(this, record, true);
+    }
+}
+
+void LattixDbDoubleColumn::SaveRecord(void* record)
+{
+    if (m_pColumn) {
+        if (IsNull(record))
+            LattixDbBinding::WriteNull(m_pColumn);
+        else
+            LattixDbBinding::Write(m_pColumn, variantOf(GetValue(record)));
+    }
+    LattixDataColumn::SaveRecord(record);
+}
+
+void LattixDbDateColumn::LoadRecord(void* record)
+{
+    DVariant value;
+    if (m_pColumn && LattixDbBinding::Read(m_pColumn, value)) {
+        CDate date;
+        value.GetValue(date);
+        SetValue(record, date);
+        markLoaded(this, record, false);
+    } else {
+        SetNull(record);
+        markLoaded(this, record, true);
+    }
+}
+
+void LattixDbDateColumn::SaveRecord(void* record)
+{
+    if (m_pColumn) {
+        if (IsNull(record))
+            LattixDbBinding::WriteNull(m_pColumn);
+        else
+            LattixDbBinding::Write(m_pColumn, variantOf(GetValue(record)));
+    }
+    LattixDataColumn::SaveRecord(record);
+}
+
+// ---- Values with the row's format ------------------------------------------------------
+
+namespace {
+
+QString formatText(TabexColumn* column, bool defaultValue)
+{
+    DVariant value;
+    if (defaultValue)
+        column->GetDefaultValue(value);
+    else
+        column->GetValue(value);
+    QString text;
+    if (!value.IsNull())
+        value.GetValue(text);
+    return text;
+}
+
+int formatLength(TabexColumn* column)
+{
+    auto* text = dynamic_cast<TabexTextColumn*>(column);
+    if (!text || text->GetMaxTextSize() >= 2147483647)
+        return -1;
+    return int(text->GetMaxTextSize());
+}
+
+void saveFormat(TabexColumn* column, const QString& format)
+{
+    if (!column)
+        return;
+    if (format.isEmpty())
+        column->SetNull();
+    else
+        column->SetValue(variantOf(format));
+}
+
+// The cell request of a value with its format: the row's format goes to the
+// cell function and comes back changed when the user typed another one.
+template <typename Slot_t, typename Column>
+void exchangeFormatted(
+    Column& column, Slot_t* slot, TabexColumn* format, LattixData& data, DGEditStyle& style)
+{
+    void* record = data.GetRecord();
+    data.SetNull(!record || column.IsNull(record));
+    Slot_t scratch;
+    Slot_t& value = slot ? *slot : scratch;
+    auto edited = value.value;
+    QString text = value.format;
+    DGEditData(data, edited, text, &style, formatLength(format));
+    if (data.IsModified() && record) {
+        if (data.IsNull() && !column.IsNullable())
+            data.FailNoNullable();
+        value.value = edited;
+        value.format = text;
+        column.ModifyState(record, LattixDataColumn::stateNull,
+            data.IsNull() ? LattixDataColumn::stateNull | LattixDataColumn::stateModified
+                          : LattixDataColumn::stateModified);
+    }
+}
+
+} // namespace
+
+void LattixDbDoubleFormatColumn::DataExchange(LattixData& data)
+{
+    exchangeFormatted(
+        *this, data.GetRecord() ? Slot(data.GetRecord()) : nullptr, m_pFormat, data, GetStyle());
+}
+
+void LattixDbDoubleFormatColumn::NewRecord(void* record)
+{
+    LattixDataDoubleColumn::NewRecord(record);
+    if (m_pFormat) {
+        const QString text = formatText(m_pFormat, true);
+        Slot(record)->format = text;
+        if (!text.isNull())
+            ModifyState(record, 0, stateModified);
+    }
+}
+
+void LattixDbDoubleFormatColumn::LoadRecord(void* record)
+{
+    DVariant value;
+    const bool has = m_pColumn && LattixDbBinding::Read(m_pColumn, value);
+    double number = 0.0;
+    if (has)
+        value.GetValue(number);
+    Slot(record)->value = number;
+    if (m_pFormat) {
+        QString text = formatText(m_pFormat, false);
+        if (text.isEmpty())
+            text = formatText(m_pFormat, true);
+        Slot(record)->format = text;
+    }
+    markLoaded(this, record, !has);
+}
+
+void LattixDbDoubleFormatColumn::SaveRecord(void* record)
+{
+    if (m_pColumn) {
+        if (IsNull(record))
+            LattixDbBinding::WriteNull(m_pColumn);
+        else
+            LattixDbBinding::Write(m_pColumn, variantOf(Slot(record)->value));
+        saveFormat(m_pFormat, Slot(record)->format);
+    }
+    LattixDataColumn::SaveRecord(record);
+}
+
+void LattixDbDateFormatColumn::DataExchange(LattixData& data)
+{
+    exchangeFormatted(
+        *this, data.GetRecord() ? Slot(data.GetRecord()) : nullptr, m_pFormat, data, GetStyle());
+}
+
+void LattixDbDateFormatColumn::NewRecord(void* record)
+{
+    LattixDataDateColumn::NewRecord(record);
+    if (m_pFormat) {
+        const QString text = formatText(m_pFormat, true);
+        Slot(record)->format = text;
+        if (!text.isNull())
+            ModifyState(record, 0, stateModified);
+    }
+}
+
+void LattixDbDateFormatColumn::LoadRecord(void* record)
+{
+    DVariant value;
+    const bool has = m_pColumn && LattixDbBinding::Read(m_pColumn, value);
+    CDate date;
+    if (has)
+        value.GetValue(date);
+    Slot(record)->value = date;
+    if (m_pFormat)
+        Slot(record)->format = formatText(m_pFormat, false);
+    markLoaded(this, record, !has);
+}
+
+void LattixDbDateFormatColumn::SaveRecord(void* record)
+{
+    if (m_pColumn) {
+        if (IsNull(record))
+            LattixDbBinding::WriteNull(m_pColumn);
+        else
+            LattixDbBinding::Write(m_pColumn, variantOf(Slot(record)->value));
+        saveFormat(m_pFormat, Slot(record)->format);
+    }
+    LattixDataColumn::SaveRecord(record);
+}
+
+// ---- References to rows of another table ---------------------------------------------
+
+LattixDbReferenceColumn::~LattixDbReferenceColumn() = default;
+
+void LattixDbReferenceColumn::Add(
+    long id, const QString& codice, const QString& text, unsigned char level)
+{
+    if (!m_index.contains(id))
+        m_index.insert(id, int(m_items.size()));
+    m_items.append({id, codice, text, level});
+}
+
+void LattixDbReferenceColumn::Reset()
+{
+    m_items.clear();
+    m_index.clear();
+}
+
+int LattixDbReferenceColumn::FindCodice(const QString& codice) const
+{
+    for (const ItemData_t& item : m_items)
+        if (item.codice.compare(codice, Qt::CaseInsensitive) == 0)
+            return 1;
+    return 0;
+}
+
+QString LattixDbReferenceColumn::GetText(long id) const
+{
+    const int index = FindItemData(id);
+    if (!id || index < 0)
+        return QString();
+    return m_items[index].codice + QStringLiteral(" - ") + m_items[index].text;
+}
+
+QString LattixDbReferenceColumn::GetCodice(long id) const
+{
+    const int index = FindItemData(id);
+    return !id || index < 0 ? QString() : m_items[index].codice;
+}
+
+long LattixDbReferenceColumn::FindId(const QString& codice) const
+{
+    for (const ItemData_t& item : m_items)
+        if (item.codice == codice)
+            return item.id;
+    for (const ItemData_t& item : m_items)
+        if (item.codice.compare(codice, Qt::CaseInsensitive) == 0)
+            return item.id;
+    return 0;
+}
+
+void LattixDbReferenceColumn::Load(TabexDatabase* database, const QString& table, const QString& id,
+    const QString& codice, const QString& text, const QString& order)
+{
+    Reset();
+    if (!database || !database->IsOpen())
+        return;
+    auto bracket = [](const QString& name) -> QString { return u'[' + name + u']'; };
+    QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                      .arg(bracket(id), bracket(codice), bracket(text), bracket(table));
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + bracket(order);
+    QSqlQuery query = database->Query(sql);
+    while (query.next())
+        Add(long(query.value(0).toLongLong()), query.value(1).toString(),
+            query.value(2).toString());
+}
+
+void LattixDbReferenceColumn::OnLoad(TabexDatabase*, long)
+{
+}
+
+void LattixDbReferenceColumn::LoadEvent(long hint)
+{
+    TabexRecordset* recordset = m_pColumn ? m_pColumn->GetRecordset() : nullptr;
+    OnLoad(recordset ? recordset->GetDatabase() : nullptr, hint);
+}
+
+void LattixDbReferenceColumn::OnSinkUpdate(DSinkServer*, long hint)
+{
+    LoadEvent(hint);
+    if (LattixCore* grid = GetGrid())
+        grid->RowReload(false);
+}
+
+void LattixDbReferenceColumn::DataExchange(LattixData& data)
+{
+    void* record = data.GetRecord();
+    const long id = record && !IsNull(record) ? GetValue(record) : 0;
+    switch (data.GetType()) {
+    case LattixData::typeEditBegin:
+    case LattixData::typeClipboardWrite:
+    case LattixData::typeDrag: {
+        QString codice = GetCodice(id);
+        DGEditData(data, codice, &GetStyle());
+        break;
+    }
+    case LattixData::typeEditSave:
+    case LattixData::typeClipboardRead:
+    case LattixData::typeDrop: {
+        QString codice = GetCodice(id);
+        DGEditData(data, codice, &GetStyle());
+        if (!data.IsModified() || !record)
+            break;
+        const QString typed = codice.trimmed();
+        if (typed.isEmpty()) {
+            if (!IsNullable())
+                data.FailNoNullable();
+            SetNull(record);
+            break;
+        }
+        const long found = FindId(typed);
+        if (!found)
+            data.Fail(QStringLiteral("Il codice \"%1\" non esiste.").arg(typed));
+        SetValue(record, found);
+        break;
+    }
+    default: {
+        data.SetNull(id == 0);
+        QString text = GetText(id);
+        DGEditData(data, text, &GetStyle());
+        break;
+    }
+    }
+}

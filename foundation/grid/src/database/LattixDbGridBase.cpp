@@ -1,0 +1,569 @@
+#include <lattix/LattixDbList.h>
+
+#include <tabex/TabexRecordset.h>
+
+#include <QHash>
+#include <QSet>
+
+// A new row gets its record only when the core saves it: the core links the
+// new row into the row store first, so the record is placed after the row's
+// new previous sibling, or first under its parent, which keeps the recordset's
+// sibling order the one shown. The add, the insertion orders it pushes and the
+// update are one transaction.
+
+namespace {
+constexpr long kAttribExpanded = 0x4;
+} // namespace
+
+LattixDbGridBase::LattixDbGridBase(QWidget* parent)
+    : Lattix(parent)
+{
+}
+
+LattixDbGridBase::~LattixDbGridBase()
+{
+    UnbindColumns();
+}
+
+TabexRecordset* LattixDbGridBase::dbGetSourceRecordset(int dataSet)
+{
+    return dataSet == 0 ? m_pRecordset : nullptr;
+}
+
+LattixColumn* LattixDbGridBase::ColAddBound(
+    int id, LattixDataColumn* column, const QString& title, int width)
+{
+    column->SetAutoDelete();
+    LattixColumn* added = ColAdd(id, column, title, width, 1);
+    if (m_pRecordset && column->dbIsBindable())
+        column->dbBind();
+    return added;
+}
+
+long LattixDbGridBase::dbGetId(int row) const
+{
+    LattixDataRow* data = RowIsNull(row) || m_bCursor ? nullptr : DataRowGet(row);
+    return data ? data->GetId() : 0;
+}
+
+int LattixDbGridBase::dbGetRow(long id) const
+{
+    if (!id || RowIsNull(RowFirst()))
+        return NoIndex;
+    for (int row = RowFirst(); row <= RowLast(); ++row)
+        if (LattixDataRow* data = DataRowGet(row); data && data->GetId() == id)
+            return row;
+    return NoIndex;
+}
+
+void LattixDbGridBase::BindColumns()
+{
+    ForEachDataObject([](LattixDataColumn* data) {
+        if (data->dbIsBindable())
+            data->dbBind();
+    });
+}
+
+void LattixDbGridBase::UnbindColumns()
+{
+    ForEachDataObject([](LattixDataColumn* data) { data->dbUnbind(); });
+}
+
+int LattixDbGridBase::dbLoadFilterRecord(const TabexBookmark&)
+{
+    return 1;
+}
+
+void LattixDbGridBase::AddChildren(LattixDataRow* parentRow, const TabexBookmark& first)
+{
+    LattixDataRow* previous = nullptr;
+    for (TabexBookmark b = first; !b.IsNull(); b = m_pRecordset->GetNext(b)) {
+        if (!dbLoadFilterRecord(b))
+            continue;
+        LattixDataRow* row = DataRowAdd(previous, parentRow);
+        row->SetId(m_pRecordset->GetId(b));
+        if (m_pRecordset->GetAttrib(b) & kAttribExpanded)
+            row->SetExpanded();
+        previous = row;
+        const TabexBookmark child = m_pRecordset->GetFirstChildren(b);
+        if (!child.IsNull())
+            AddChildren(row, child);
+    }
+}
+
+int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
+{
+    if (!DataRowUnload())
+        return 0;
+    UnbindColumns();
+    DataRowRemoveAll();
+    m_pRecordset = recordset;
+    m_nLoadFlags = flags;
+    m_bookmarks.clear();
+    m_bCursor = false;
+    if (!recordset || !recordset->IsOpen()) {
+        DataRowLoad(flags & ~0xFu, 1);
+        return 0;
+    }
+    BindColumns();
+    unsigned attrib = flags;
+    m_bCursor = recordset->GetIdIndex() < 0;
+    if (m_bCursor) {
+        // Without an id there is no place to insert at and no order to move in.
+        attrib &= ~unsigned(rowInsert | rowMove);
+        try {
+            if (!recordset->IsBOF() && !recordset->IsEOF())
+                recordset->MoveFirst();
+            LattixDataRow* previous = nullptr;
+            for (; !recordset->IsEOF(); recordset->MoveNext()) {
+                // A record that fails is left out; the walk goes on.
+                try {
+                    const TabexBookmark bookmark = recordset->GetBookmark();
+                    if (!dbLoadFilterRecord(bookmark))
+                        continue;
+                    m_bookmarks.push_back(bookmark);
+                    previous = DataRowAdd(previous, nullptr);
+                    previous->SetId(long(m_bookmarks.size()));
+                } catch (const DException& e) {
+                    EditError(e.GetErrorMessage());
+                }
+            }
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
+        }
+    } else {
+        try {
+            AddChildren(nullptr, recordset->GetFirst());
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
+        }
+    }
+    if (!recordset->CanUpdate())
+        attrib &= ~0xFu;
+    return DataRowLoad(attrib, 1);
+}
+
+void LattixDbGridBase::ReloadAfterFailure(const QString& message)
+{
+    ReloadAfterFailure(QStringLiteral("Spostamento non riuscito"), message);
+}
+
+void LattixDbGridBase::ReloadAfterFailure(const QString& title, const QString& message)
+{
+    m_bReloading = true;
+    try {
+        m_pRecordset->Requery();
+    } catch (const DException&) {
+        // The rows are read again below from whatever the recordset holds.
+    }
+    LoadRows(m_pRecordset, m_nLoadFlags);
+    m_bReloading = false;
+    UpdateGrid(1);
+    EditError(QStringLiteral("%1: nessuna modifica è stata salvata.\n%2").arg(title, message));
+}
+
+bool LattixDbGridBase::dbIsUsed() const
+{
+    return m_pRecordset != nullptr;
+}
+
+int LattixDbGridBase::dbMove(int row, int report)
+{
+    LattixDataRow* data = RowIsNull(row) ? nullptr : DataRowGet(row);
+    const long id = data ? data->GetId() : 0;
+    if (!id || !m_pRecordset)
+        return 0;
+    try {
+        if (m_bCursor) {
+            if (id < 1 || id > long(m_bookmarks.size()))
+                return 0;
+            m_pRecordset->MoveBookmark(m_bookmarks[size_t(id - 1)]);
+        } else {
+            m_pRecordset->Move(id);
+        }
+    } catch (const DException& e) {
+        if (report)
+            EditError(e.GetErrorMessage());
+        return 0;
+    }
+    return 1;
+}
+
+int LattixDbGridBase::dbEdit()
+{
+    m_pRecordset->Edit();
+    return 1;
+}
+
+int LattixDbGridBase::dbAddNewAfter(long)
+{
+    m_bAddPending = true;
+    return 1;
+}
+
+int LattixDbGridBase::OnRecordSave(LattixDataRow* dataRow, int, void*)
+{
+    if (!m_bAddPending)
+        return 1;
+    m_bAddPending = false;
+    TabexDatabase* database = m_pRecordset->GetDatabase();
+    if (database && !database->IsTrans())
+        m_pAddTransaction = std::make_unique<TabexTransaction>(database, 0, 1);
+    LattixDataRow* previous = dataRow ? dataRow->GetPrev() : nullptr;
+    LattixDataRow* parent = dataRow ? dataRow->GetParent() : nullptr;
+    if (m_bCursor)
+        m_pRecordset->AddNew();
+    else if (previous)
+        m_pRecordset->AddNewAfter(previous->GetId());
+    else
+        m_pRecordset->AddNewFirst(parent ? parent->GetId() : 0);
+    return 1;
+}
+
+int LattixDbGridBase::dbUpdate()
+{
+    if (m_pRecordset->IsUpdate()) {
+        const bool adding = m_pRecordset->IsUpdateAdd();
+        m_pRecordset->Update();
+        if (!m_bCursor) {
+            m_lSavedId = m_pRecordset->GetIdValue();
+        } else if (adding) {
+            m_bookmarks.push_back(m_pRecordset->GetBookmark());
+            m_lSavedId = long(m_bookmarks.size());
+        }
+    }
+    if (m_pAddTransaction) {
+        m_pAddTransaction->CommitTrans();
+        m_pAddTransaction.reset();
+    }
+    return 1;
+}
+
+int LattixDbGridBase::dbCancelUpdate()
+{
+    m_bAddPending = false;
+    if (m_pRecordset && m_pRecordset->IsUpdate())
+        m_pRecordset->CancelUpdate();
+    if (m_pAddTransaction) {
+        m_pAddTransaction->RollbackTrans();
+        m_pAddTransaction.reset();
+    }
+    return 1;
+}
+
+int LattixDbGridBase::dbDelete()
+{
+    m_pRecordset->Delete();
+    return 1;
+}
+
+int LattixDbGridBase::dbCanUpdate()
+{
+    return m_pRecordset && m_pRecordset->CanUpdate();
+}
+
+void LattixDbGridBase::OnDataRowAddData(LattixDataRow* row)
+{
+    if (!row)
+        return;
+    if (m_lSavedId) {
+        row->SetId(m_lSavedId);
+        m_lSavedId = 0;
+        return;
+    }
+    // Rows inserted by command get their record at once, at the place shown.
+    if (m_bReloading || m_bCursor || !m_pRecordset || !m_pRecordset->IsOpen()
+        || !m_pRecordset->CanUpdate())
+        return;
+    LattixDataRow* previous = row->GetPrev();
+    LattixDataRow* parent = row->GetParent();
+    try {
+        TabexTransaction transaction(m_pRecordset->GetDatabase(), 0, 1);
+        if (previous)
+            m_pRecordset->AddNewAfter(previous->GetId());
+        else
+            m_pRecordset->AddNewFirst(parent ? parent->GetId() : 0);
+        m_pRecordset->Update();
+        const long id = m_pRecordset->GetIdValue();
+        transaction.CommitTrans();
+        row->SetId(id);
+    } catch (const DException& e) {
+        if (m_pRecordset->IsUpdate())
+            m_pRecordset->CancelUpdate();
+        EditError(e.GetErrorMessage());
+    }
+}
+
+void LattixDbGridBase::OnRowAdd(int row)
+{
+    if (m_pSinkServer)
+        if (const long id = dbGetId(row))
+            m_pSinkServer->SinkAdviseItemAdd(id, m_pRecordset, this);
+}
+
+void LattixDbGridBase::OnRowEdit(int row)
+{
+    if (m_pSinkServer)
+        if (const long id = dbGetId(row))
+            m_pSinkServer->SinkAdviseItemEdit(id, m_pRecordset, this);
+}
+
+void LattixDbGridBase::OnRowRemove(int row)
+{
+    if (m_pSinkServer)
+        if (const long id = dbGetId(row))
+            m_pSinkServer->SinkAdviseItemRemove(id, m_pRecordset, this);
+}
+
+void LattixDbGridBase::OnRowReparent(int row)
+{
+    Lattix::OnRowReparent(row);
+    LattixDataRow* data = m_bReloading || m_bCursor || !m_pRecordset ? nullptr : DataRowGet(row);
+    if (!data)
+        return;
+    const long id = data->GetId();
+    const long after = data->GetPrev() ? data->GetPrev()->GetId() : 0;
+    const long parent = data->GetParent() ? data->GetParent()->GetId() : 0;
+    try {
+        TabexTransaction transaction(m_pRecordset->GetDatabase(), 0, 1);
+        if (!m_pRecordset->ReParent(id, after, parent))
+            TabexThrowException(9);
+        transaction.CommitTrans();
+    } catch (const DException& e) {
+        ReloadAfterFailure(e.GetErrorMessage());
+        return;
+    }
+    if (m_pSinkServer)
+        m_pSinkServer->SinkAdviseItemReparent(id, m_pRecordset, this);
+}
+
+void LattixDbGridBase::OnRowRemoveEnd(int first, int count)
+{
+    Lattix::OnRowRemoveEnd(first, count);
+    if (m_pSinkServer && count > 0)
+        m_pSinkServer->SinkAdviseItemRemoveEnd(m_pRecordset, this);
+}
+
+void LattixDbGridBase::OnSinkUpdate(DSinkServer* server, long hint)
+{
+    const DSinkServer::SinkItemData_t* item = server ? server->SinkGetItemData() : nullptr;
+    if (!item || !m_pRecordset || m_bReloading) {
+        Lattix::OnSinkUpdate(server, hint);
+        return;
+    }
+    switch (item->event) {
+    case DSinkServer::SinkItemEdit:
+        if (const int row = dbGetRow(item->id); row != NoIndex)
+            RowReload(row, false);
+        break;
+    case DSinkServer::SinkItemAdd:
+    case DSinkServer::SinkItemReparent:
+    case DSinkServer::SinkItemRemoveEnd:
+        RefreshRows();
+        break;
+    // A bulk update: the grid stays empty from its start to its end, and the
+    // re-query in between is seen by the reload.
+    case DSinkServer::SinkItemUpdateBegin:
+        if (DataRowUnload())
+            DataRowRemoveAll();
+        break;
+    case DSinkServer::SinkItemUpdate:
+        if (m_bAutoRequery) {
+            try {
+                m_pRecordset->Requery();
+            } catch (const DException& e) {
+                EditError(e.GetErrorMessage());
+            }
+        }
+        break;
+    case DSinkServer::SinkItemUpdateEnd:
+        LoadRows(m_pRecordset, m_nLoadFlags);
+        break;
+    default:
+        // A removal is followed once it is done (the end notice); the other
+        // notices change nothing shown.
+        break;
+    }
+}
+
+int LattixDbGridBase::RefreshRows()
+{
+    QSet<long> expanded;
+    std::vector<LattixDataRow*> stack;
+    for (LattixDataRow* row = DataRowGetFirst(); row; row = row->GetNext())
+        stack.push_back(row);
+    while (!stack.empty()) {
+        LattixDataRow* row = stack.back();
+        stack.pop_back();
+        if (row->IsExpanded())
+            expanded.insert(row->GetId());
+        for (LattixDataRow* child = row->GetFirstChildren(); child; child = child->GetNext())
+            stack.push_back(child);
+    }
+    const long focusId = dbGetId(RowGetPosition());
+    const int focusCol = ColGetPosition();
+    m_bReloading = true;
+    const int loaded = LoadRows(m_pRecordset, m_nLoadFlags);
+    if (!expanded.isEmpty())
+        for (int row = RowFirst(); row <= RowLast(); ++row) {
+            LattixDataRow* data = DataRowGet(row);
+            if (data && !data->IsExpanded() && expanded.contains(data->GetId())
+                && RowCanExpand(row))
+                RowExpand(row, 0);
+        }
+    m_bReloading = false;
+    if (focusId && !ColIsNull(focusCol))
+        if (const int row = dbGetRow(focusId); row != NoIndex)
+            MoveFocus(row, focusCol, 1, 1, 0);
+    UpdateGrid(1);
+    return loaded;
+}
+
+void LattixDbGridBase::dbSetOpenFilter(const QString& condition, const QVariantList& values)
+{
+    if (m_pRecordset)
+        m_pRecordset->SetOpenFilter(condition, values);
+}
+
+void LattixDbGridBase::dbAddOpenFilter(const QString& condition, const QVariantList& values)
+{
+    if (m_pRecordset)
+        m_pRecordset->AddOpenFilter(condition, values);
+}
+
+int LattixDbGridBase::dbSetFilter(const QString& condition, const QVariantList& values)
+{
+    if (!m_pRecordset || !m_pRecordset->IsOpen())
+        return 0;
+    try {
+        m_pRecordset->SetFilterV(condition, values);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+        return 0;
+    }
+    return RefreshRows();
+}
+
+int LattixDbGridBase::RowOrderSave()
+{
+    if (!m_pRecordset || !m_pRecordset->IsOpen() || m_pRecordset->GetInsOrderIndex() < 0
+        || !m_pRecordset->CanUpdate())
+        return 0;
+    if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+        return 0;
+    try {
+        TabexTransaction transaction(m_pRecordset->GetDatabase(), 0, 1);
+        QHash<const LattixDataRow*, long> next;
+        for (int row = RowFirst(); row <= RowLast(); ++row) {
+            LattixDataRow* data = DataRowGet(row);
+            if (!data || !data->GetId())
+                continue;
+            long& order = next[data->GetParent()];
+            m_pRecordset->Move(data->GetId());
+            m_pRecordset->Edit();
+            m_pRecordset->SetInsOrderValue(++order);
+            m_pRecordset->Update();
+        }
+        transaction.CommitTrans();
+    } catch (const DException& e) {
+        ReloadAfterFailure(
+            QStringLiteral("Salvataggio ordinamento non riuscito"), e.GetErrorMessage());
+        return 0;
+    }
+    m_bReloading = true;
+    try {
+        m_pRecordset->Requery();
+    } catch (const DException&) {
+    }
+    m_bReloading = false;
+    RefreshRows();
+    return 1;
+}
+
+int LattixDbGridBase::dbCanOptimizeInsOrder()
+{
+    return m_pRecordset && m_pRecordset->IsOpen() && m_pRecordset->GetIdIndex() >= 0
+        && m_pRecordset->GetInsOrderIndex() >= 0 && m_pRecordset->GetCount() > 0;
+}
+
+int LattixDbGridBase::dbOptimizeInsOrder()
+{
+    if (!dbCanOptimizeInsOrder() || !MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+        return 0;
+    try {
+        TabexTransaction transaction(m_pRecordset->GetDatabase(), 0, 1);
+        m_pRecordset->OptimizeOrder();
+        transaction.CommitTrans();
+    } catch (const DException& e) {
+        ReloadAfterFailure(QStringLiteral("Rinumerazione non riuscita"), e.GetErrorMessage());
+        return 0;
+    }
+    return 1;
+}
+
+void LattixDbGridBase::MarkExpanded(LattixDataRow* row)
+{
+    if (!row || m_bCursor || !m_pRecordset || !row->GetId())
+        return;
+    const TabexBookmark bookmark = m_pRecordset->GetBookmark(row->GetId());
+    if (bookmark.IsNull())
+        return;
+    const long attrib = m_pRecordset->GetAttrib(bookmark);
+    const long marked = row->IsExpanded() ? attrib | kAttribExpanded : attrib & ~kAttribExpanded;
+    if (marked != attrib)
+        m_pRecordset->SetAttrib(bookmark, marked);
+}
+
+void LattixDbGridBase::MarkAllExpanded()
+{
+    std::vector<LattixDataRow*> stack;
+    for (LattixDataRow* row = DataRowGetFirst(); row; row = row->GetNext())
+        stack.push_back(row);
+    while (!stack.empty()) {
+        LattixDataRow* row = stack.back();
+        stack.pop_back();
+        MarkExpanded(row);
+        for (LattixDataRow* child = row->GetFirstChildren(); child; child = child->GetNext())
+            stack.push_back(child);
+    }
+}
+
+int LattixDbGridBase::RowExpand(int row, int redraw)
+{
+    const int done = Lattix::RowExpand(row, redraw);
+    if (done)
+        MarkExpanded(DataRowGet(row));
+    return done;
+}
+
+int LattixDbGridBase::RowCollapse(int row, int redraw)
+{
+    LattixDataRow* data = RowIsNull(row) ? nullptr : DataRowGet(row);
+    const int done = Lattix::RowCollapse(row, redraw);
+    if (done)
+        MarkExpanded(data);
+    return done;
+}
+
+void LattixDbGridBase::RowExpandAll(int redraw)
+{
+    Lattix::RowExpandAll(redraw);
+    MarkAllExpanded();
+}
+
+void LattixDbGridBase::RowCollapseAll(int redraw)
+{
+    Lattix::RowCollapseAll(redraw);
+    MarkAllExpanded();
+}
+
+void LattixDbGridBase::RowSetSinkServer(DSinkServer* server)
+{
+    if (m_pSinkServer == server)
+        return;
+    if (m_pSinkServer)
+        m_pSinkServer->SinkRemoveClient(this);
+    m_pSinkServer = server;
+    if (server)
+        server->SinkAddClient(this);
+}

@@ -1,0 +1,775 @@
+// List and tree grids over recordsets of the table "Nodi", edited as a user
+// would (typing, Enter, insert, delete, moves, level changes) and checked in the
+// database afterwards, on SQLite and on PostgreSQL.
+
+#include "RowsFixture.h"
+
+#include <lattix/LattixDbList.h>
+
+#include <tabex/TabexSchema.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DSinkServer.h>
+#include <kernix/DVariant.h>
+
+#include <tabex/TabexRecycled.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Voce
+{
+};
+
+// The list of the tests lives in the tree table: its new rows are top-level.
+class VociRecordset : public TabexListRecordset<Voce>
+{
+public:
+    void AddNewAfter(long id) override
+    {
+        TabexListRecordset<Voce>::AddNewAfter(id);
+        TabexColumn* parent = GetColumn(QStringLiteral("IdParent"));
+        if (!parent)
+            parent = Bind(static_cast<TabexColumn*>(nullptr), QStringLiteral("IdParent"));
+        DVariant top;
+        top = 0L;
+        parent->SetValue(top);
+    }
+};
+
+constexpr unsigned kEditFlags = 0x40F;
+
+class VociGrid : public LattixDbList<Voce>
+{
+public:
+    VociGrid()
+    {
+        ColAddBound(1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
+    }
+    QStringList refused;
+    int OnRowRemoveConfirm() override { return 1; }
+    int dbLoadFilter(Item_t* item) override
+    {
+        return !refused.contains(QString::number(item->GetId()));
+    }
+};
+
+// A list grid that reads pasted records of any archive of its database, and
+// counts how often its copy source was closed.
+class CopyGrid : public VociGrid
+{
+public:
+    int closed = 0;
+    CopyGrid() { SetClipboardName(QStringLiteral("Voci")); }
+    TabexRecordset* OnItemCopyOpen(TabexDatabase* database, int, long archive, bool& owned) override
+    {
+        auto* rs = new VociRecordset;
+        rs->SetDatabase(database);
+        rs->SetOpenTable(QStringLiteral("Nodi"));
+        rs->SetList(QStringLiteral("Id"), QStringLiteral("InsOrder"), QStringLiteral("IdArchivio"));
+        rs->Open(archive);
+        owned = true;
+        return rs;
+    }
+    void OnItemCopyClose(TabexRecordset*) override { ++closed; }
+};
+
+// A tree whose deleted records wait in the recycle bin with their names.
+class BinTree : public TabexTreeRecordset<Voce>
+{
+public:
+    void OnExport(DArchive& ar, long) override
+    {
+        ar << GetFieldValue(QStringLiteral("Nome")).toString();
+    }
+    void OnImport(unsigned, DArchive& ar, long) override
+    {
+        QString name;
+        ar >> name;
+        SetFieldValue(QStringLiteral("Nome"), QVariant(name));
+        Update();
+    }
+};
+
+class NodiGrid : public LattixDbTree<Voce>
+{
+public:
+    NodiGrid()
+    {
+        SetClipboardName(QStringLiteral("Nodi"));
+        ColAddBound(1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
+        TreeSetCol(1);
+    }
+    int OnRowRemoveConfirm() override { return 1; }
+};
+
+// Records every item notice of the change server as "event:id".
+class Listener : public DSinkClient
+{
+public:
+    QStringList heard;
+    void OnSinkUpdate(DSinkServer* server, long) override
+    {
+        if (const auto* item = server->SinkGetItemData())
+            heard << QStringLiteral("%1:%2").arg(int(item->event)).arg(item->id);
+    }
+};
+
+// A list whose moves fail after their first write.
+class FailingMoves : public VociRecordset
+{
+public:
+    int ReParent(long id, long afterId, long parentId) override
+    {
+        TabexRecordset::ReParent(id, afterId, parentId);
+        TabexThrowException(9);
+    }
+};
+
+// A list whose third update fails.
+class FailingUpdates : public VociRecordset
+{
+public:
+    int left = -1;
+    void Update() override
+    {
+        if (left >= 0 && left-- == 0)
+            TabexThrowException(9);
+        VociRecordset::Update();
+    }
+};
+
+// A list whose records refuse to be deleted.
+class RefusingDeletes : public VociRecordset
+{
+public:
+    int OnDelete(Item_t*) override { return 0; }
+};
+
+class GridDbTest : public RowsTest
+{
+protected:
+    template <typename Grid> void Show(Grid& grid)
+    {
+        grid.resize(400, 300);
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    QPlainTextEdit* Editor(LattixCore& grid)
+    {
+        return dynamic_cast<QPlainTextEdit*>(grid.GetCurrentEdit());
+    }
+    // Clicks the cell, types the text and presses Enter.
+    template <typename Grid> void Type(Grid& grid, int row, const QString& text)
+    {
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(row, 0, 0, 0).center());
+        if (!Editor(grid))
+            grid.BeginEdit(0, 0);
+        ASSERT_NE(Editor(grid), nullptr);
+        Editor(grid)->selectAll();
+        QTest::keyClicks(Editor(grid), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Leaving the row saves its record.
+        grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0);
+        EXPECT_EQ(grid.GetLastEditError(), QString());
+    }
+    QString Name(long id)
+    {
+        QString name;
+        m_db.Lookup(name, QStringLiteral("[Nome]"), QStringLiteral("Nodi"),
+            QStringLiteral("[Id]=?"), {qlonglong(id)});
+        return name;
+    }
+    // The names of the rows of archive 1 in database order (parent, order).
+    QString NamesByOrder(long parent = 0, long archive = 1)
+    {
+        QStringList names;
+        QSqlQuery q = m_db.Query(QStringLiteral("SELECT [Nome] FROM [Nodi] WHERE [IdParent]=? AND "
+                                                "[IdArchivio]=? ORDER BY [InsOrder], [Id]"),
+            {qlonglong(parent), qlonglong(archive)});
+        while (q.next())
+            names << q.value(0).toString();
+        return names.join(u' ');
+    }
+    template <typename Grid> QString Shown(Grid& grid)
+    {
+        QStringList names;
+        for (int row = grid.RowFirst(); row <= grid.RowLast(); ++row)
+            if (auto* item = grid.GetItem(row))
+                names << Name(item->GetId());
+        return names.join(u' ');
+    }
+    void OpenList(TabexListRecordset<Voce>& rs, long archive = 1)
+    {
+        rs.SetDatabase(&m_db);
+        rs.SetOpenTable(QStringLiteral("Nodi"));
+        rs.SetList(QStringLiteral("Id"), QStringLiteral("InsOrder"), QStringLiteral("IdArchivio"));
+        rs.Open(archive);
+    }
+    void OpenTree(TabexTreeRecordset<Voce>& rs)
+    {
+        rs.SetDatabase(&m_db);
+        rs.SetOpenTable(QStringLiteral("Nodi"));
+        rs.SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"),
+            QStringLiteral("IdArchivio"));
+        rs.Open(1);
+    }
+};
+
+} // namespace
+
+TEST_P(GridDbTest, ListGridShowsRecordsInOrderAndFollowsItsFilter)
+{
+    Fill({{1, 0, 101, "Tre"}, {2, 0, 1, "Uno"}, {3, 0, 51, "Due"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    VociGrid grid;
+    EXPECT_EQ(grid.LoadRecordset(nullptr, kEditFlags), 0);
+    EXPECT_EQ(grid.RowLast(), 0);
+    EXPECT_EQ(grid.LoadRecordset(&rs, kEditFlags), 1);
+    EXPECT_EQ(Shown(grid), "Uno Due Tre");
+    grid.refused << QStringLiteral("3");
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(Shown(grid), "Uno Tre");
+}
+
+TEST_P(GridDbTest, ListGridSavesTypedValuesAndNewRowsInTheDatabase)
+{
+    Fill({{1, 0, 1, "Uno"}, {2, 0, 51, "Due"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(grid.RowLast(), 3); // two records and the append row
+    Type(grid, 2, QStringLiteral("Secondo"));
+    EXPECT_EQ(Name(2), "Secondo");
+    // The append row after the last row becomes a new record.
+    Type(grid, 3, QStringLiteral("Terzo"));
+    EXPECT_EQ(NamesByOrder(), "Uno Secondo Terzo");
+    EXPECT_EQ(Shown(grid), "Uno Secondo Terzo");
+    // Insert on the second row places a record there, in the grid and in the
+    // database, before anything is typed.
+    grid.MoveFocus(2, 0, 1, 1, 0);
+    ASSERT_TRUE(grid.OnRowCommand(LattixCore::cmdAddRow, 2));
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 4);
+    Type(grid, 2, QStringLiteral("Inserito"));
+    EXPECT_EQ(NamesByOrder(), "Uno Inserito Secondo Terzo");
+    EXPECT_EQ(Shown(grid), "Uno Inserito Secondo Terzo");
+}
+
+TEST_P(GridDbTest, ListGridDeletesAndMovesRecords)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}, {4, 0, 151, "D"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    VociGrid grid;
+    DSinkServer server;
+    Listener listener;
+    server.SinkAddClient(&listener);
+    grid.SetSinkServer(&server);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(grid.RowRemove(2, 1, 1), 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[Id]=2")), 0);
+    EXPECT_EQ(Shown(grid), "A C D");
+    grid.MoveFocus(3, 0, 1, 1, 0);
+    EXPECT_TRUE(grid.OnRowCommand(LattixCore::cmdMoveUp, 3));
+    EXPECT_EQ(Shown(grid), "A D C");
+    EXPECT_EQ(NamesByOrder(), "A D C");
+    grid.MoveFocus(1, 0, 1, 1, 0);
+    EXPECT_TRUE(grid.OnRowCommand(LattixCore::cmdMoveDown, 1));
+    EXPECT_EQ(Shown(grid), "D A C");
+    EXPECT_EQ(NamesByOrder(), "D A C");
+    EXPECT_FALSE(listener.heard.isEmpty());
+    server.SinkRemoveClient(&listener);
+}
+
+TEST_P(GridDbTest, TreeGridKeepsSubtreesThroughMovesLevelsAndDeletes)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 1, 51, "P2"}, {4, 0, 51, "Q"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    // Collapsed: only the top level shows.
+    EXPECT_EQ(Shown(grid), "P Q");
+    grid.RowExpandAll(1);
+    EXPECT_EQ(Shown(grid), "P P1 P2 Q");
+    // P2 out of P: it follows P at the top level.
+    grid.MoveFocus(3, 0, 1, 1, 0);
+    ASSERT_TRUE(grid.RowLeft(3));
+    EXPECT_EQ(Parent(3), 0);
+    EXPECT_EQ(NamesByOrder(0), "P P2 Q");
+    // Q into P2 (the row above it).
+    const int q = grid.dbGetRow(4);
+    ASSERT_TRUE(grid.RowRight(q));
+    EXPECT_EQ(Parent(4), 3);
+    // Removing P removes its child P1 with it.
+    EXPECT_EQ(grid.RowRemove(grid.dbGetRow(1), 1, 1), 2);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
+    EXPECT_EQ(NamesByOrder(0), "P2");
+}
+
+TEST_P(GridDbTest, TreeGridAddsAChildUnderItsParent)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    grid.RowExpandAll(1);
+    ASSERT_EQ(Shown(grid), "P P1");
+    grid.MoveFocus(1, 0, 1, 1, 0);
+    ASSERT_TRUE(grid.OnRowCommand(LattixCore::cmdAddRowSub, 1));
+    Type(grid, 2, QStringLiteral("P0"));
+    EXPECT_EQ(NamesByOrder(1), "P0 P1");
+    EXPECT_EQ(Shown(grid), "P P0 P1");
+}
+
+TEST_P(GridDbTest, AFailedMoveWritesNothingAndShowsTheStoredOrder)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    FailingMoves rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    grid.MoveFocus(3, 0, 1, 1, 0);
+    grid.OnRowCommand(LattixCore::cmdMoveUp, 3);
+    EXPECT_EQ(Orders({1, 2, 3}), (QList<long> {1, 51, 101}));
+    EXPECT_EQ(Shown(grid), "A B C");
+    EXPECT_TRUE(grid.GetLastEditError().startsWith(QStringLiteral("Spostamento non riuscito")));
+}
+
+TEST_P(GridDbTest, AFailedRemoveTellsTheViewsTheRecordIsBack)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    RefusingDeletes rs;
+    OpenList(rs);
+    VociGrid grid;
+    DSinkServer server;
+    Listener listener;
+    server.SinkAddClient(&listener);
+    grid.SetSinkServer(&server);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(grid.RowRemove(2, 1, 1), 0);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
+    EXPECT_EQ(Shown(grid), "A B");
+    EXPECT_EQ(listener.heard, (QStringList {"1:2", "2:2"}));
+    server.SinkRemoveClient(&listener);
+}
+
+TEST_P(GridDbTest, TwoGridsOverOneRecordsetFollowEachOther)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid first;
+    VociGrid second;
+    DSinkServer server;
+    first.SetSinkServer(&server);
+    second.SetSinkServer(&server);
+    server.SinkAddClient(&first);
+    server.SinkAddClient(&second);
+    Show(first);
+    first.LoadRecordset(&rs, kEditFlags);
+    second.LoadRecordset(&rs, kEditFlags);
+    first.MoveFocus(2, 0, 1, 1, 0);
+    ASSERT_TRUE(first.OnRowCommand(LattixCore::cmdAddRow, 2));
+    EXPECT_EQ(second.RowLast() - 1, 4); // four records and the append row
+    EXPECT_EQ(first.RowRemove(first.dbGetRow(3), 1, 1), 1);
+    EXPECT_EQ(Shown(second), Shown(first));
+    first.MoveFocus(3, 0, 1, 1, 0);
+    ASSERT_TRUE(first.OnRowCommand(LattixCore::cmdMoveUp, 3));
+    EXPECT_EQ(NamesByOrder(), "A B ");
+    EXPECT_EQ(Shown(second), Shown(first));
+    EXPECT_EQ(Shown(second), "A B ");
+}
+
+TEST_P(GridDbTest, RowsCopiedInOneGridArePastedAsRecordsOfAnother)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    Fill({{4, 0, 1, "X"}}, 2);
+    VociRecordset first;
+    OpenList(first, 1);
+    VociRecordset second;
+    OpenList(second, 2);
+    CopyGrid from;
+    CopyGrid to;
+    Show(to);
+    from.LoadRecordset(&first, kEditFlags);
+    to.LoadRecordset(&second, kEditFlags);
+    ASSERT_TRUE(from.RowDataSave(1, 2, 0));
+    to.MoveFocus(1, 0, 1, 1, 0);
+    EXPECT_EQ(to.RowPaste(), 2);
+    EXPECT_EQ(NamesByOrder(0, 2), "A B X");
+    EXPECT_EQ(NamesByOrder(0, 1), "A B C");
+    EXPECT_EQ(Shown(to), "A B X");
+    EXPECT_EQ(to.closed, 1);
+}
+
+TEST_P(GridDbTest, CopyDataFromElsewhereOrDamagedCopiesNothing)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    CopyGrid grid;
+    grid.LoadRecordset(&rs, kEditFlags);
+    const QByteArray good = grid.RecordDataCreate(1, 2);
+    // The identity carries no password.
+    EXPECT_FALSE(good.contains("Password"));
+    // Another database named by the data is never opened nor read.
+    TabexDatabase other;
+    other.SetName(NewConnection());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        DArchive ar(&buffer, DArchive::store);
+        ar << other << qint32(1) << qint32(1) << qint32(0);
+        ar.Flush();
+    }
+    EXPECT_EQ(grid.RecordDataLoad(buffer.data(), 1, 1), 0);
+    EXPECT_FALSE(other.IsOpen());
+    // Cut short, or with no end mark.
+    EXPECT_EQ(grid.RecordDataLoad(good.left(good.size() - 2), 1, 1), 0);
+    EXPECT_EQ(grid.RecordDataLoad(good.left(good.size() - 4), 1, 1), 0);
+    EXPECT_EQ(grid.RecordDataLoad(QByteArray(), 1, 1), 0);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
+    // A record that is no longer there is not copied, and nothing is reported.
+    rs.Move(2);
+    rs.Delete();
+    grid.LoadRecordset(&rs, kEditFlags);
+    QBuffer stale;
+    stale.open(QIODevice::WriteOnly);
+    {
+        DArchive ar(&stale, DArchive::store);
+        ar << m_db << qint32(1) << qint32(2) << qint32(0);
+        ar.Flush();
+    }
+    EXPECT_EQ(grid.RecordDataLoad(stale.data(), 1, 1), 0);
+    EXPECT_EQ(grid.closed, 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 1);
+}
+
+TEST_P(GridDbTest, ADropWithinTheArchiveMovesRecordsAndDeletesNothing)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    VociRecordset rs;
+    OpenList(rs);
+    CopyGrid grid;
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(grid.RecordDataLoad(grid.RecordDataCreate(3, 3), 1, 2), 1);
+    EXPECT_EQ(NamesByOrder(), "C A B");
+    EXPECT_EQ(Shown(grid), "C A B");
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 3);
+}
+
+TEST_P(GridDbTest, RecordsDroppedFromTheRecycleBinComeBackWithTheirSubtree)
+{
+    m_db.CheckSchema(QStringLiteral("RecycledNodi"), TabexRecycledRecordset::s_fieldDef,
+        TabexRecycledRecordset::s_indexDef);
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}});
+    BinTree rs;
+    rs.DefineRecycled(QStringLiteral("RecycledNodi"));
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(grid.RowRemove(1, 1, 1), 1);
+    EXPECT_EQ(NamesByOrder(), "Q");
+    long entry = 0;
+    m_db.Lookup(entry, QStringLiteral("[Id]"), QStringLiteral("RecycledNodi"));
+    ASSERT_NE(entry, 0);
+    QMimeData mime;
+    mime.setData(rs.GetRecycledClipboardFormat(), rs.GetRecycled()->DragData({entry}));
+    // Dropped on the append row: after Q.
+    EXPECT_EQ(grid.RowDataLoad(&mime, grid.RowLast()), 1);
+    EXPECT_EQ(NamesByOrder(), "Q P");
+    EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[Nome]='P1'")), 1);
+    EXPECT_EQ(Shown(grid), "Q P");
+}
+
+TEST_P(GridDbTest, FiltersTakeTheUsersValuesAsParameters)
+{
+    Fill({{1, 0, 1, "O'Brien"}, {2, 0, 51, "B"}, {3, 0, 101, "x' OR '1'='1"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    grid.LoadRecordset(&rs, kEditFlags);
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"O'Brien", "O'Brien"},
+        {"x' OR '1'='1", "x' OR '1'='1"},
+        {"' OR 1=1 --", ""},
+        {"B", "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid.dbSetFilter(QStringLiteral("[Nome]=?"), {QString::fromUtf8(c.typed)});
+        EXPECT_EQ(Shown(grid), QString::fromUtf8(c.shown));
+    }
+    grid.dbSetFilter(QString());
+    EXPECT_EQ(Shown(grid), "O'Brien B x' OR '1'='1");
+    // The open filter applies when the recordset is read again.
+    grid.dbSetOpenFilter(QStringLiteral("[Nome]<>?"), {QStringLiteral("B")});
+    rs.Requery();
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(Shown(grid), "O'Brien x' OR '1'='1");
+}
+
+TEST_P(GridDbTest, TheShownOrderIsSavedWholeOrNotAtAll)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    FailingUpdates rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    // Another program reorders the records behind the grid.
+    m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [InsOrder]=200-[InsOrder]"));
+    ASSERT_EQ(NamesByOrder(), "C B A");
+    rs.left = 2;
+    EXPECT_EQ(grid.RowOrderSave(), 0);
+    EXPECT_EQ(Orders({1, 2, 3}), (QList<long> {199, 149, 99}));
+    EXPECT_TRUE(grid.GetLastEditError().startsWith(QStringLiteral("Salvataggio ordinamento")));
+    EXPECT_EQ(Shown(grid), "C B A");
+    // Saved whole: the order shown, numbered from 1.
+    grid.RowDown(1);
+    rs.left = -1;
+    EXPECT_EQ(grid.RowOrderSave(), 1);
+    EXPECT_EQ(NamesByOrder(), "B C A");
+    EXPECT_EQ(Orders({2, 3, 1}), (QList<long> {1, 2, 3}));
+    EXPECT_EQ(grid.dbOptimizeInsOrder(), 1);
+    EXPECT_EQ(Orders({2, 3, 1}), (QList<long> {1, 51, 101}));
+    // A renumbering that fails keeps the numbers it found.
+    rs.left = 1;
+    m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [InsOrder]=[InsOrder]+1"));
+    rs.Requery();
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(grid.dbOptimizeInsOrder(), 0);
+    EXPECT_EQ(Orders({2, 3, 1}), (QList<long> {2, 52, 102}));
+}
+
+TEST_P(GridDbTest, TreeRowsArePastedWithTheirSubtreeEvenInsideThemselves)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 2, 1, "P11"}, {4, 0, 51, "Q"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    grid.RowExpandAll(1);
+    ASSERT_EQ(Shown(grid), "P P1 P11 Q");
+    // P copied, pasted before P11 (inside its own subtree).
+    ASSERT_TRUE(grid.RowDataSave(1, 1, 0));
+    const int target = grid.dbGetRow(3);
+    grid.MoveFocus(target, 0, 1, 1, 0);
+    EXPECT_EQ(grid.RowPaste(), 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 7);
+    EXPECT_EQ(NamesByOrder(2), "P P11");
+    long copy = 0;
+    m_db.Lookup(copy, QStringLiteral("[Id]"), QStringLiteral("Nodi"),
+        QStringLiteral("[Nome]='P' AND [IdParent]=2"));
+    EXPECT_EQ(NamesByOrder(copy), "P1");
+    long copyChild = 0;
+    m_db.Lookup(copyChild, QStringLiteral("[Id]"), QStringLiteral("Nodi"),
+        QStringLiteral("[Nome]='P1' AND [IdParent]=?"), {qlonglong(copy)});
+    EXPECT_EQ(NamesByOrder(copyChild), "P11");
+}
+
+TEST_P(GridDbTest, ARecordsetWithoutIdIsWalkedThroughItsCursor)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    TabexRecordset rs(&m_db);
+    rs.SetIdName(QString());
+    rs.SetOpenTable(QStringLiteral("Nodi"));
+    rs.SetOpenOrder(QStringLiteral("[InsOrder]"));
+    rs.Open();
+    class CursorGrid : public LattixDbGridBase
+    {
+    public:
+        LattixDbTextColumn* name = new LattixDbTextColumn(QStringLiteral("Nome"));
+        CursorGrid() { ColAddBound(1, name, QStringLiteral("Nome"), 300); }
+        int OnRowRemoveConfirm() override { return 1; }
+        QString Text(int row) { return name->GetValue(RecordGet(row)); }
+    } grid;
+    Show(grid);
+    ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
+    EXPECT_TRUE(grid.dbIsCursor());
+    ASSERT_EQ(grid.RowLast(), 4); // three records and the append row
+    EXPECT_EQ(grid.Text(1) + grid.Text(2) + grid.Text(3), "ABC");
+    EXPECT_FALSE(grid.RowHasAttrib(LattixCore::rowInsert));
+    EXPECT_FALSE(grid.RowCanUp(2));
+    EXPECT_EQ(grid.dbGetId(2), 0);
+    Type(grid, 2, QStringLiteral("Bi"));
+    EXPECT_EQ(Name(2), "Bi");
+    EXPECT_EQ(grid.RowRemove(1, 1, 1), 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
+    // The rows after a removed one still reach their own records.
+    Type(grid, 2, QStringLiteral("Ci"));
+    EXPECT_EQ(Name(3), "Ci");
+    EXPECT_EQ(Name(2), "Bi");
+}
+
+TEST_P(GridDbTest, TreeBranchesOpenAgainAfterAReload)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}, {4, 3, 1, "Q1"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "P Q");
+    ASSERT_TRUE(grid.RowExpand(2, 1));
+    EXPECT_EQ(Shown(grid), "P Q Q1");
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(Shown(grid), "P Q Q1");
+    grid.RowExpandAll(1);
+    grid.RowCollapse(grid.dbGetRow(3), 1);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_EQ(Shown(grid), "P P1 Q");
+}
+
+TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
+{
+    const TabexFieldDef categorie[] = {
+        {"Id", TabexFieldDef::typeLong, 0, TabexFieldDef::flagIdentity, nullptr, nullptr, 0, 0},
+        {"Codice", TabexFieldDef::typeText, 10, 0, nullptr, nullptr, 0, 0},
+        {"Descrizione", TabexFieldDef::typeText, 50, 0, nullptr, nullptr, 0, 0},
+        {nullptr, TabexFieldDef::typeNone, 0, 0, nullptr, nullptr, 0, 0},
+    };
+    const TabexIndexDef indexes[] = {
+        {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
+        {0, nullptr, 0, 0, 0, 0, {}},
+    };
+    m_db.CheckSchema(QStringLiteral("Categorie"), categorie, indexes);
+    m_db.Execute(QStringLiteral("INSERT INTO [Categorie] ([Id], [Codice], [Descrizione]) VALUES "
+                                "(10, 'C1', 'Muri'), (20, 'C2', 'Solai')"));
+    Fill({{1, 0, 1, "A"}});
+    VociRecordset rs;
+    OpenList(rs);
+    class RefGrid : public VociGrid
+    {
+    public:
+        LattixDbReferenceColumn* ref = new LattixDbReferenceColumn(QStringLiteral("IdParent"));
+        RefGrid() { ColAddBound(2, ref, QStringLiteral("Categoria"), 200); }
+    } grid;
+    grid.ref->Load(&m_db, QStringLiteral("Categorie"), QStringLiteral("Id"),
+        QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Codice"));
+    ASSERT_EQ(grid.ref->GetItems().size(), 2);
+    EXPECT_EQ(grid.ref->GetText(20), "C2 - Solai");
+    EXPECT_EQ(grid.ref->GetText(0), "");
+    EXPECT_EQ(grid.ref->FindId(QStringLiteral("c1")), 10);
+    grid.ColSetSize(0, 100);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    auto typeCode = [&](const QString& code) {
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 1, 0, 0).center());
+        auto* editor = Editor(grid);
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
+            return true;
+        grid.UndoEdit();
+        grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0);
+        return false;
+    };
+    EXPECT_TRUE(typeCode(QStringLiteral("c2")));
+    EXPECT_EQ(Parent(1), 20);
+    EXPECT_FALSE(typeCode(QStringLiteral("XX")));
+    EXPECT_EQ(grid.GetLastEditError(), "Il codice \"XX\" non esiste.");
+    EXPECT_EQ(Parent(1), 20);
+}
+
+TEST_P(GridDbTest, RowsDraggedAwayAreNeverDeletedByTheirGrid)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    // A drop target that takes the move and places nothing.
+    class DragGrid : public CopyGrid
+    {
+    public:
+        QStringList formats;
+        int RowDragDrop(QMimeData* data, Qt::DropActions) override
+        {
+            formats = data->formats();
+            delete data;
+            return Qt::MoveAction;
+        }
+    } grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    grid.RowSelect(LattixCore::selectRows, 1, 2, 1);
+    grid.RowDragBegin(QPoint(), Qt::RightButton);
+    EXPECT_TRUE(grid.formats.contains(grid.GetRowFormat()));
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
+    EXPECT_EQ(Shown(grid), "A B");
+}
+
+TEST_P(GridDbTest, ABulkUpdateEmptiesTheGridAndReloadsTheRequeriedRecords)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    // A server whose bulk work changes the table behind the grid.
+    class BulkServer : public DSinkServer
+    {
+    public:
+        std::function<void()> work;
+        LattixCore* grid = nullptr;
+        int rowsDuring = -1;
+
+    protected:
+        void OnSinkAdviseUpdateBegin() override
+        {
+            DSinkServer::OnSinkAdviseUpdateBegin();
+            rowsDuring = grid->RowLast() - grid->RowFirst() + 1;
+        }
+        void OnSinkAdviseUpdate() override
+        {
+            work();
+            DSinkServer::OnSinkAdviseUpdate();
+        }
+    } server;
+    server.grid = &grid;
+    server.work = [&] {
+        m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [Nome]='Z' WHERE [Id]=1"));
+        Fill({{3, 0, 101, "C"}});
+    };
+    grid.RowSetSinkServer(&server);
+    grid.dbSetAutoRequery(true);
+    grid.LoadRecordset(&rs, kEditFlags);
+    server.SinkAdviseUpdate();
+    EXPECT_EQ(server.rowsDuring, 0);
+    EXPECT_EQ(Shown(grid), "Z B C");
+    EXPECT_EQ(grid.RowLast(), 4);
+    grid.RowSetSinkServer(nullptr);
+}
+
+TABEX_BACKENDS(GridDbTest);
