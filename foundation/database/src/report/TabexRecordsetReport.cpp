@@ -9,6 +9,8 @@
 #include <tabex/TabexException.h>
 #include <tabex/TabexRecordset.h>
 
+#include "library/TabexProgressSlot.h"
+
 #include <kernix/DByteBuffer.h>
 #include <kernix/DProgress.h>
 
@@ -1166,31 +1168,19 @@ void TabexRecordsetReportForEach::SetProgress(DProgress* progress, const QString
         ShowProgress(text);
         return;
     }
-    HideProgress();
-    progress->Push();
-    m_pProgress = progress;
-    m_bOwnProgress = false;
+    tabex_progress::Borrow(m_pProgress, m_bOwnProgress, progress);
     InitProgress(text);
 }
 
 void TabexRecordsetReportForEach::ShowProgress(const QString& text)
 {
-    HideProgress();
-    m_pProgress = new DProgress(nullptr);
-    m_bOwnProgress = true;
+    tabex_progress::Own(m_pProgress, m_bOwnProgress);
     InitProgress(text);
 }
 
 void TabexRecordsetReportForEach::HideProgress()
 {
-    if (!m_pProgress)
-        return;
-    if (m_bOwnProgress)
-        delete m_pProgress;
-    else
-        m_pProgress->Pop();
-    m_pProgress = nullptr;
-    m_bOwnProgress = false;
+    tabex_progress::Release(m_pProgress, m_bOwnProgress);
 }
 
 void TabexRecordsetReportForEach::EnableProgressCancel(int enable)
