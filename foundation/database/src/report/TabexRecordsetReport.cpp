@@ -65,6 +65,15 @@ struct RecordsetRows
     }
 };
 
+// The first node from `x` on, stepping along `link`, that the report prints.
+TabexReportPosition* firstPrintable(TabexRecordsetReport& report, TabexReportPosition* x,
+    TabexReportPosition* TabexReportPosition::*link)
+{
+    while (x && !report.IsPrintable(x))
+        x = x->*link;
+    return x;
+}
+
 } // namespace
 
 // ---- group ----
@@ -762,34 +771,22 @@ bool TabexRecordsetReport::IsPrintable(POSITION* p)
 
 TabexReportPosition* TabexRecordsetReport::GetParentPrintable(POSITION* p)
 {
-    POSITION* x = p ? p->parent : nullptr;
-    while (x && !IsPrintable(x))
-        x = x->parent;
-    return x;
+    return firstPrintable(*this, p ? p->parent : nullptr, &POSITION::parent);
 }
 
 TabexReportPosition* TabexRecordsetReport::GetFirstChildrenPrintable(POSITION* p)
 {
-    POSITION* x = p ? p->child : nullptr;
-    while (x && !IsPrintable(x))
-        x = x->next;
-    return x;
+    return firstPrintable(*this, p ? p->child : nullptr, &POSITION::next);
 }
 
 TabexReportPosition* TabexRecordsetReport::GetNextPrintable(POSITION* p)
 {
-    POSITION* x = p ? p->next : nullptr;
-    while (x && !IsPrintable(x))
-        x = x->next;
-    return x;
+    return firstPrintable(*this, p ? p->next : nullptr, &POSITION::next);
 }
 
 TabexReportPosition* TabexRecordsetReport::GetPrevPrintable(POSITION* p)
 {
-    POSITION* x = p ? p->prev : nullptr;
-    while (x && !IsPrintable(x))
-        x = x->prev;
-    return x;
+    return firstPrintable(*this, p ? p->prev : nullptr, &POSITION::prev);
 }
 
 int TabexRecordsetReport::GetLevelPrintable(POSITION* p)
