@@ -60,6 +60,22 @@ QString fieldText(const TabexDialect& dialect, const QString& field)
     TabexThrowException(3, field);
 }
 
+// A lookup whose value must be stored with the result's own type, taken as it
+// is; no row or a null gives an empty result.
+template <class T>
+void lookupExact(TabexDatabase& db, T& result, QMetaType::Type type, const QString& field,
+    const QString& table, const QString& condition, const QVariantList& parameters)
+{
+    QVariant v;
+    db.Lookup(v, field, table, condition, parameters);
+    result = T();
+    if (v.isNull())
+        return;
+    if (v.typeId() != type)
+        throwConversion(field);
+    result = v.value<T>();
+}
+
 } // namespace
 
 TabexDatabase::TabexDatabase() = default;
@@ -347,14 +363,7 @@ void TabexDatabase::Lookup(long& result, const QString& field, const QString& ta
 void TabexDatabase::Lookup(QString& result, const QString& field, const QString& table,
     const QString& condition, const QVariantList& parameters)
 {
-    QVariant v;
-    Lookup(v, field, table, condition, parameters);
-    result.clear();
-    if (v.isNull())
-        return;
-    if (v.typeId() != QMetaType::QString)
-        throwConversion(field);
-    result = v.toString();
+    lookupExact(*this, result, QMetaType::QString, field, table, condition, parameters);
 }
 
 void TabexDatabase::Lookup(double& result, const QString& field, const QString& table,
@@ -375,14 +384,7 @@ void TabexDatabase::Lookup(double& result, const QString& field, const QString& 
 void TabexDatabase::Lookup(QByteArray& result, const QString& field, const QString& table,
     const QString& condition, const QVariantList& parameters)
 {
-    QVariant v;
-    Lookup(v, field, table, condition, parameters);
-    result.clear();
-    if (v.isNull())
-        return;
-    if (v.typeId() != QMetaType::QByteArray)
-        throwConversion(field);
-    result = v.toByteArray();
+    lookupExact(*this, result, QMetaType::QByteArray, field, table, condition, parameters);
 }
 
 void TabexDatabase::Lookup(QDateTime& result, const QString& field, const QString& table,
