@@ -1,24 +1,8 @@
 #include "RowsFixture.h"
 
-#include <tabex/TabexSchema.h>
+#include "NodiTable.h"
 
 namespace {
-
-using F = TabexFieldDef;
-
-const F kNodi[] = {
-    {"Id", F::typeLong, 0, F::flagIdentity, nullptr, nullptr, 0, 0},
-    {"IdArchivio", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
-    {"IdParent", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
-    {"InsOrder", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
-    {"Nome", F::typeText, 50, F::flagNullable, nullptr, nullptr, 0, 0},
-    {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0},
-};
-
-const TabexIndexDef kNodiIndexes[] = {
-    {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
-    {0, nullptr, 0, 0, 0, 0, {}},
-};
 
 QString shapeOf(TabexRecordset& rs, const TabexBookmark& first)
 {
@@ -40,7 +24,7 @@ void RowsTest::SetUp()
     TabexBackendTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    m_db.CheckSchema(QStringLiteral("Nodi"), kNodi, kNodiIndexes);
+    m_db.CheckSchema(QStringLiteral("Nodi"), nodi::kFields, nodi::kIndexes);
 }
 
 void RowsTest::Fill(const QList<RowSpec>& rows, long archive)
