@@ -30,3 +30,13 @@ protected:
     QList<long> Orders(const QList<long>& ids);
     long Parent(long id);
 };
+
+// Five rows on the top level of archive 1, named with a quote and with both
+// cases: Scavi, L'Aquila, scarifica, Muri, Intonaci (ids 1 to 5).
+class FlatRowsTest : public RowsTest
+{
+protected:
+    void SetUp() override;
+    // The names of the rows from the first to the last, separated by commas.
+    static QString Names(TabexRecordsetBase& rs);
+};
