@@ -6,6 +6,8 @@
 #include "connection/TabexSettings.h"
 
 #include "dialect/TabexDialect.h"
+#include "library/TabexValueAs.h"
+
 #include <kernix/DArchive.h>
 
 #include <QAtomicInt>
@@ -60,20 +62,14 @@ QString fieldText(const TabexDialect& dialect, const QString& field)
     TabexThrowException(3, field);
 }
 
-// A lookup whose value must be stored with the result's own type, taken as it
-// is; no row or a null gives an empty result.
+// A lookup of one of the types read back the same way as output parameters.
 template <class T>
-void lookupExact(TabexDatabase& db, T& result, QMetaType::Type type, const QString& field,
-    const QString& table, const QString& condition, const QVariantList& parameters)
+void lookupAs(TabexDatabase& db, T& result, const QString& field, const QString& table,
+    const QString& condition, const QVariantList& parameters)
 {
     QVariant v;
     db.Lookup(v, field, table, condition, parameters);
-    result = T();
-    if (v.isNull())
-        return;
-    if (v.typeId() != type)
-        throwConversion(field);
-    result = v.value<T>();
+    tabex_value::As(v, result, field);
 }
 
 } // namespace
@@ -363,28 +359,19 @@ void TabexDatabase::Lookup(long& result, const QString& field, const QString& ta
 void TabexDatabase::Lookup(QString& result, const QString& field, const QString& table,
     const QString& condition, const QVariantList& parameters)
 {
-    lookupExact(*this, result, QMetaType::QString, field, table, condition, parameters);
+    lookupAs(*this, result, field, table, condition, parameters);
 }
 
 void TabexDatabase::Lookup(double& result, const QString& field, const QString& table,
     const QString& condition, const QVariantList& parameters)
 {
-    QVariant v;
-    Lookup(v, field, table, condition, parameters);
-    result = 0;
-    if (v.isNull())
-        return;
-    bool ok = false;
-    if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
-        result = v.toDouble(&ok);
-    if (!ok)
-        throwConversion(field);
+    lookupAs(*this, result, field, table, condition, parameters);
 }
 
 void TabexDatabase::Lookup(QByteArray& result, const QString& field, const QString& table,
     const QString& condition, const QVariantList& parameters)
 {
-    lookupExact(*this, result, QMetaType::QByteArray, field, table, condition, parameters);
+    lookupAs(*this, result, field, table, condition, parameters);
 }
 
 void TabexDatabase::Lookup(QDateTime& result, const QString& field, const QString& table,
