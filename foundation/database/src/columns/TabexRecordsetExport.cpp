@@ -359,17 +359,7 @@ int TabexRecordset::Copy(TabexRecordset* source, long hook, DProgress* progress)
                     // caller learns of it, and nothing is half copied.
                     source->MoveBookmark(NodeToBookmark(s));
                     order += kOrderStep;
-                    TabexRecordsetBase::AddNew();
-                    for (TabexColumn* column : m_columns)
-                        column->New();
-                    if (m_lArchiveDefault)
-                        SetArchiveValue(m_lArchiveDefault);
-                    if (m_lInsOrderIndex >= 0)
-                        SetInsOrderValue(order);
-                    if (m_lIdParentIndex >= 0)
-                        SetIdParentValue(parent ? parent->lId : 0);
-                    m_pAddAfter = previous;
-                    m_bAdding = true;
+                    StartAdd(parent ? parent->lId : 0, order, previous);
                     OnCopy(source, hook);
                     if (IsUpdate())
                         TabexThrowException(15);
