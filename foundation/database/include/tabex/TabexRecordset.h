@@ -367,6 +367,9 @@ private:
     long ValueOfSpecial(TabexLongColumn* column, long index) const;
     void SetValueOfSpecial(TabexLongColumn* column, long index, long value);
     void StartAdd(long parentId, long order, Node* after);
+    // Starts a row among the siblings of row `id`: after it, or in its place
+    // (it and those after it move down one).
+    void StartAddBeside(long id, bool after);
     void CollectSubtree(Node* node, std::vector<Node*>& out) const;
     long CountAll(const Node* node) const;
     int Levels(const Node* node) const;

@@ -84,40 +84,34 @@ void TabexRecordset::StartAdd(long parentId, long order, Node* after)
     m_bAdding = true;
 }
 
-void TabexRecordset::AddNewAfter(long id)
+void TabexRecordset::StartAddBeside(long id, bool after)
 {
     IsOpen();
     long parentId = 0;
     long order = 1;
-    Node* after = nullptr;
-    Node* node = id && IsData() ? GetData(id) : nullptr;
-    if (node) {
-        parentId = node->pParent ? node->pParent->lId : 0;
-        if (m_lInsOrderIndex >= 0) {
-            order = NodeLong(node, m_lInsOrderIndex) + (node->pNext ? 1 : kOrderStep);
-            IncrementOrder(node->pNext, order);
-        }
-        after = node;
-    }
-    StartAdd(parentId, order, after);
-}
-
-void TabexRecordset::AddNewAt(long id)
-{
-    IsOpen();
-    long parentId = 0;
-    long order = 1;
-    Node* after = nullptr;
+    Node* previous = nullptr;
     Node* node = id && IsData() ? GetData(id) : nullptr;
     if (node) {
         parentId = node->pParent ? node->pParent->lId : 0;
         if (m_lInsOrderIndex >= 0) {
             order = NodeLong(node, m_lInsOrderIndex);
-            IncrementOrder(node, order);
+            if (after)
+                order += node->pNext ? 1 : kOrderStep;
+            IncrementOrder(after ? node->pNext : node, order);
         }
-        after = node->pPrev;
+        previous = after ? node : node->pPrev;
     }
-    StartAdd(parentId, order, after);
+    StartAdd(parentId, order, previous);
+}
+
+void TabexRecordset::AddNewAfter(long id)
+{
+    StartAddBeside(id, true);
+}
+
+void TabexRecordset::AddNewAt(long id)
+{
+    StartAddBeside(id, false);
 }
 
 void TabexRecordset::AddNewLast(long parentId)
