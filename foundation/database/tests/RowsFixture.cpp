@@ -38,6 +38,11 @@ void RowsTest::Fill(const QList<RowSpec>& rows, long archive)
     m_db.SyncIdentity(QStringLiteral("Nodi"), QStringLiteral("Id"));
 }
 
+void RowsTest::FillTree()
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "Q"}, {3, 1, 51, "S"}, {4, 2, 1, "R"}, {5, 0, 51, "T"}});
+}
+
 void RowsTest::OpenTree(TabexRecordset& rs, const QString& filter)
 {
     rs.SetDatabase(&m_db);

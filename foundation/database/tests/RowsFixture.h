@@ -21,6 +21,9 @@ class RowsTest : public TabexBackendTest
 protected:
     void SetUp() override;
     void Fill(const QList<RowSpec>& rows, long archive = 1);
+    // The tree P(Q(R), S) and a second top row T: ids 1 P, 2 Q, 3 S, 4 R, 5 T,
+    // orders 1 and 51 among siblings.
+    void FillTree();
     // Opens a tree recordset on "Nodi" of archive 1.
     void OpenTree(TabexRecordset& rs, const QString& filter = QString());
     // The ids of the rows in walk order, each row followed by its children in

@@ -82,7 +82,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // P(Q(R), S), T
-        Fill({{1, 0, 1, "P"}, {2, 1, 1, "Q"}, {3, 1, 51, "S"}, {4, 2, 1, "R"}, {5, 0, 51, "T"}});
+        FillTree();
     }
 };
 

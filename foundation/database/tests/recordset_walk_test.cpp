@@ -18,7 +18,7 @@ protected:
         RowsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Fill({{1, 0, 1, "P"}, {2, 1, 1, "Q"}, {3, 1, 51, "S"}, {4, 2, 1, "R"}, {5, 0, 51, "T"}});
+        FillTree();
     }
 
     // Visits as "id" or, in two-visit mode, "id<" (begin only), "id>" (end
