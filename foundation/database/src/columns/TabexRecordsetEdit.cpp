@@ -12,6 +12,8 @@
 #include <tabex/TabexException.h>
 #include <tabex/TabexRecycled.h>
 
+#include "library/TabexFlagScope.h"
+
 #include <kernix/DProgress.h>
 
 #include <functional>
@@ -19,18 +21,6 @@
 namespace {
 
 constexpr long kOrderStep = 50;
-
-// Clears the insertion-order flag also when an exception passes.
-struct OrderEditScope
-{
-    explicit OrderEditScope(int& flag)
-        : m_flag(flag)
-    {
-        m_flag = 1;
-    }
-    ~OrderEditScope() { m_flag = 0; }
-    int& m_flag;
-};
 
 } // namespace
 
@@ -144,7 +134,7 @@ void TabexRecordset::IncrementOrder(Node* node, long value)
     if (!node || m_lInsOrderIndex < 0)
         return;
     TabexNoLoadColumn noLoad(this);
-    OrderEditScope scope(m_bIncrementOrderEdit);
+    TabexFlagScope<int> scope(m_bIncrementOrderEdit);
     for (; node; node = node->pNext) {
         const long current = NodeLong(node, m_lInsOrderIndex);
         if (value < current)
