@@ -3,8 +3,11 @@
 #include <tabex/TabexException.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DProgress.h>
 
 #include <QBuffer>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -252,6 +255,27 @@ TEST_P(RecordsetExportTest, CopyAppendsInOrderAndShape)
     EXPECT_EQ(target.GetInsOrderValue(), 107);
     EXPECT_EQ(target.CountAllChildren(p), 3);
     EXPECT_EQ(target.MaxLevel(), 3);
+}
+
+TEST_P(RecordsetExportTest, CancelledCopyLeavesNoRow)
+{
+    NamedRecordset source;
+    OpenTree(source);
+    Fill({{10, 0, 7, "X"}}, 2);
+    NamedRecordset target;
+    target.SetDatabase(&m_db);
+    target.SetOpenTable(QStringLiteral("Nodi"));
+    target.SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"),
+        QStringLiteral("IdArchivio"));
+    target.SetArchiveDefault(2);
+    target.Open();
+    DProgress progress(nullptr, 0);
+    progress.EnableCancel(1);
+    QWidget owner;
+    QTest::keyClick(&owner, Qt::Key_Escape);
+    EXPECT_EQ(target.Copy(&source, 0, &progress), 0);
+    EXPECT_EQ(target.GetCount(), 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[IdArchivio]=2")), 1);
 }
 
 } // namespace

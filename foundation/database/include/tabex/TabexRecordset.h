@@ -28,6 +28,7 @@
 #include <QVector>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class DArchive;
@@ -377,6 +378,11 @@ private:
     bool IsWholeTableLoaded() const;
     void AfterExplicitWrites();
     void UndoWrites(TabexTransaction& transaction);
+    // Runs rows written with their own ids in one transaction: committed, with
+    // the identity brought past them and the progress at its end, when `write`
+    // returns true; undone when it returns false (cancelled) or throws. 1 when
+    // committed, 0 when cancelled.
+    int ExplicitWrites(DProgress* progress, int offset, const std::function<bool()>& write);
 
     QString m_strOpenQuery;
     QString m_strOpenFilter;
