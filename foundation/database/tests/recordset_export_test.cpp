@@ -87,6 +87,19 @@ protected:
         // P(Q(R), S), T
         FillTree();
     }
+    // The tree as the source of a copy, and a tree of archive 2 holding only X
+    // as its target.
+    void OpenCopy(NamedRecordset& source, NamedRecordset& target)
+    {
+        OpenTree(source);
+        Fill({{10, 0, 7, "X"}}, 2);
+        target.SetDatabase(&m_db);
+        target.SetOpenTable(QStringLiteral("Nodi"));
+        target.SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"),
+            QStringLiteral("IdArchivio"));
+        target.SetArchiveDefault(2);
+        target.Open();
+    }
 };
 
 TEST(RecordsetFrame, HandBuiltBytes)
@@ -234,15 +247,8 @@ TEST_P(RecordsetExportTest, DamagedStreamsWriteNothing)
 TEST_P(RecordsetExportTest, CopyAppendsInOrderAndShape)
 {
     NamedRecordset source;
-    OpenTree(source);
-    Fill({{10, 0, 7, "X"}}, 2);
     NamedRecordset target;
-    target.SetDatabase(&m_db);
-    target.SetOpenTable(QStringLiteral("Nodi"));
-    target.SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"),
-        QStringLiteral("IdArchivio"));
-    target.SetArchiveDefault(2);
-    target.Open();
+    OpenCopy(source, target);
     EXPECT_EQ(target.Copy(&source, 0), 1);
     EXPECT_EQ(target.GetCount(), 6);
     EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[IdArchivio]=2")), 6);
@@ -260,15 +266,8 @@ TEST_P(RecordsetExportTest, CopyAppendsInOrderAndShape)
 TEST_P(RecordsetExportTest, CancelledCopyLeavesNoRow)
 {
     NamedRecordset source;
-    OpenTree(source);
-    Fill({{10, 0, 7, "X"}}, 2);
     NamedRecordset target;
-    target.SetDatabase(&m_db);
-    target.SetOpenTable(QStringLiteral("Nodi"));
-    target.SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"),
-        QStringLiteral("IdArchivio"));
-    target.SetArchiveDefault(2);
-    target.Open();
+    OpenCopy(source, target);
     DProgress progress(nullptr, 0);
     progress.EnableCancel(1);
     QWidget owner;
