@@ -79,6 +79,14 @@ long RowsTest::Parent(long id)
     return parent;
 }
 
+void TreeRowsTest::SetUp()
+{
+    RowsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    FillTree();
+}
+
 void FlatRowsTest::SetUp()
 {
     RowsTest::SetUp();

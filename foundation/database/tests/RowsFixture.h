@@ -34,6 +34,13 @@ protected:
     long Parent(long id);
 };
 
+// Starts from the tree P(Q(R), S), T of FillTree.
+class TreeRowsTest : public RowsTest
+{
+protected:
+    void SetUp() override;
+};
+
 // Five rows on the top level of archive 1, named with a quote and with both
 // cases: Scavi, L'Aquila, scarifica, Muri, Intonaci (ids 1 to 5).
 class FlatRowsTest : public RowsTest

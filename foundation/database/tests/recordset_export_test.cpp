@@ -76,17 +76,10 @@ QByteArray frame(const char* layout)
     return out;
 }
 
-class RecordsetExportTest : public RowsTest
+// P(Q(R), S), T
+class RecordsetExportTest : public TreeRowsTest
 {
 protected:
-    void SetUp() override
-    {
-        RowsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // P(Q(R), S), T
-        FillTree();
-    }
     // The tree as the source of a copy, and a tree of archive 2 holding only X
     // as its target.
     void OpenCopy(NamedRecordset& source, NamedRecordset& target)

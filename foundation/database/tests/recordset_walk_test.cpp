@@ -9,18 +9,10 @@
 
 namespace {
 
-class RecordsetWalkTest : public RowsTest
+// P(Q(R), S) and a second top row T.
+class RecordsetWalkTest : public TreeRowsTest
 {
 protected:
-    // P(Q(R), S) and a second top row T.
-    void SetUp() override
-    {
-        RowsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        FillTree();
-    }
-
     // Visits as "id" or, in two-visit mode, "id<" (begin only), "id>" (end
     // only), "id" (both).
     static QString Visits(TabexRecordsetForEach& walk)
