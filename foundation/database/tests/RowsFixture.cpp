@@ -1,24 +1,8 @@
 #include "RowsFixture.h"
 
-#include <tabex/TabexSchema.h>
+#include "NodiTable.h"
 
 namespace {
-
-using F = TabexFieldDef;
-
-const F kNodi[] = {
-    {"Id", F::typeLong, 0, F::flagIdentity, nullptr, nullptr, 0, 0},
-    {"IdArchivio", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
-    {"IdParent", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
-    {"InsOrder", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
-    {"Nome", F::typeText, 50, F::flagNullable, nullptr, nullptr, 0, 0},
-    {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0},
-};
-
-const TabexIndexDef kNodiIndexes[] = {
-    {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
-    {0, nullptr, 0, 0, 0, 0, {}},
-};
 
 QString shapeOf(TabexRecordset& rs, const TabexBookmark& first)
 {
@@ -40,7 +24,7 @@ void RowsTest::SetUp()
     TabexBackendTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    m_db.CheckSchema(QStringLiteral("Nodi"), kNodi, kNodiIndexes);
+    m_db.CheckSchema(QStringLiteral("Nodi"), nodi::kFields, nodi::kIndexes);
 }
 
 void RowsTest::Fill(const QList<RowSpec>& rows, long archive)
@@ -52,6 +36,11 @@ void RowsTest::Fill(const QList<RowSpec>& rows, long archive)
             {qlonglong(r.id), qlonglong(archive), qlonglong(r.parent), qlonglong(r.order),
                 QString::fromUtf8(r.name)});
     m_db.SyncIdentity(QStringLiteral("Nodi"), QStringLiteral("Id"));
+}
+
+void RowsTest::FillTree()
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "Q"}, {3, 1, 51, "S"}, {4, 2, 1, "R"}, {5, 0, 51, "T"}});
 }
 
 void RowsTest::OpenTree(TabexRecordset& rs, const QString& filter)
@@ -88,4 +77,29 @@ long RowsTest::Parent(long id)
     m_db.Lookup(parent, QStringLiteral("[IdParent]"), QStringLiteral("Nodi"),
         QStringLiteral("[Id]=?"), {qlonglong(id)});
     return parent;
+}
+
+void TreeRowsTest::SetUp()
+{
+    RowsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    FillTree();
+}
+
+void FlatRowsTest::SetUp()
+{
+    RowsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    Fill({{1, 0, 10, "Scavi"}, {2, 0, 20, "L'Aquila"}, {3, 0, 30, "scarifica"}, {4, 0, 40, "Muri"},
+        {5, 0, 50, "Intonaci"}});
+}
+
+QString FlatRowsTest::Names(TabexRecordsetBase& rs)
+{
+    QStringList names;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        names << rs.GetFieldValue(QStringLiteral("Nome")).toString();
+    return names.join(u',');
 }

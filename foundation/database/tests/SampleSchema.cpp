@@ -1,5 +1,6 @@
 #include "SampleSchema.h"
 
+#include <tabex/Tabex.h>
 #include <tabex/TabexDatabase.h>
 
 namespace sample {
@@ -178,6 +179,15 @@ int CheckProcedure(TabexDatabase* database)
 {
     lastCheckResult = current ? database->CheckSchema(*current, nullptr) : 0;
     return lastCheckResult == 0;
+}
+
+int CheckV2(TabexDatabase& database)
+{
+    ResetCounters();
+    SetCurrent(&SchemaV2());
+    const int result = TabexDatabaseCheck(&database, CheckProcedure);
+    SetCurrent(nullptr);
+    return result;
 }
 
 } // namespace sample

@@ -33,4 +33,8 @@ void SetCurrent(TabexArchiveDef* definition);
 int CheckProcedure(TabexDatabase* database);
 extern int lastCheckResult;
 
+// A database of the current version for tests that only use the tables: the
+// counters reset, version 2 checked in; the check's result (1 when it went well).
+int CheckV2(TabexDatabase& database);
+
 } // namespace sample

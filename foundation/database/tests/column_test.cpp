@@ -23,10 +23,7 @@ protected:
         TabexBackendTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        sample::ResetCounters();
-        sample::SetCurrent(&sample::SchemaV2());
-        ASSERT_EQ(TabexDatabaseCheck(&m_db, sample::CheckProcedure), 1);
-        sample::SetCurrent(nullptr);
+        ASSERT_EQ(sample::CheckV2(m_db), 1);
         for (int i = 1; i <= 3; ++i)
             m_db.Execute(QStringLiteral("INSERT INTO [Voci] ([IdArchivio], [Codice], [Prezzo], "
                                         "[Attiva], [Quantita]) VALUES (?, ?, ?, ?, 1)"),

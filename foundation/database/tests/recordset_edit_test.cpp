@@ -130,7 +130,7 @@ protected:
 
 TEST_P(RecordsetEditTest, DeletingASubtreeIsAllOrNothing)
 {
-    Fill({{1, 0, 1, "P"}, {2, 1, 1, "Q"}, {3, 1, 51, "S"}, {4, 2, 1, "R"}, {5, 0, 51, "T"}});
+    FillTree();
     {
         RefusingRecordset rs;
         rs.refuse = 3;

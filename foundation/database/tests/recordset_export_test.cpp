@@ -3,8 +3,11 @@
 #include <tabex/TabexException.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DProgress.h>
 
 #include <QBuffer>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -73,16 +76,22 @@ QByteArray frame(const char* layout)
     return out;
 }
 
-class RecordsetExportTest : public RowsTest
+// P(Q(R), S), T
+class RecordsetExportTest : public TreeRowsTest
 {
 protected:
-    void SetUp() override
+    // The tree as the source of a copy, and a tree of archive 2 holding only X
+    // as its target.
+    void OpenCopy(NamedRecordset& source, NamedRecordset& target)
     {
-        RowsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // P(Q(R), S), T
-        Fill({{1, 0, 1, "P"}, {2, 1, 1, "Q"}, {3, 1, 51, "S"}, {4, 2, 1, "R"}, {5, 0, 51, "T"}});
+        OpenTree(source);
+        Fill({{10, 0, 7, "X"}}, 2);
+        target.SetDatabase(&m_db);
+        target.SetOpenTable(QStringLiteral("Nodi"));
+        target.SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"),
+            QStringLiteral("IdArchivio"));
+        target.SetArchiveDefault(2);
+        target.Open();
     }
 };
 
@@ -231,15 +240,8 @@ TEST_P(RecordsetExportTest, DamagedStreamsWriteNothing)
 TEST_P(RecordsetExportTest, CopyAppendsInOrderAndShape)
 {
     NamedRecordset source;
-    OpenTree(source);
-    Fill({{10, 0, 7, "X"}}, 2);
     NamedRecordset target;
-    target.SetDatabase(&m_db);
-    target.SetOpenTable(QStringLiteral("Nodi"));
-    target.SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"),
-        QStringLiteral("IdArchivio"));
-    target.SetArchiveDefault(2);
-    target.Open();
+    OpenCopy(source, target);
     EXPECT_EQ(target.Copy(&source, 0), 1);
     EXPECT_EQ(target.GetCount(), 6);
     EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[IdArchivio]=2")), 6);
@@ -252,6 +254,20 @@ TEST_P(RecordsetExportTest, CopyAppendsInOrderAndShape)
     EXPECT_EQ(target.GetInsOrderValue(), 107);
     EXPECT_EQ(target.CountAllChildren(p), 3);
     EXPECT_EQ(target.MaxLevel(), 3);
+}
+
+TEST_P(RecordsetExportTest, CancelledCopyLeavesNoRow)
+{
+    NamedRecordset source;
+    NamedRecordset target;
+    OpenCopy(source, target);
+    DProgress progress(nullptr, 0);
+    progress.EnableCancel(1);
+    QWidget owner;
+    QTest::keyClick(&owner, Qt::Key_Escape);
+    EXPECT_EQ(target.Copy(&source, 0, &progress), 0);
+    EXPECT_EQ(target.GetCount(), 1);
+    EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[IdArchivio]=2")), 1);
 }
 
 } // namespace

@@ -6,24 +6,9 @@
 
 namespace {
 
-class RecordsetSharedTest : public RowsTest
+class RecordsetSharedTest : public FlatRowsTest
 {
 protected:
-    void SetUp() override
-    {
-        RowsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Fill({{1, 0, 10, "Scavi"}, {2, 0, 20, "L'Aquila"}, {3, 0, 30, "scarifica"},
-            {4, 0, 40, "Muri"}, {5, 0, 50, "Intonaci"}});
-    }
-    static QString Names(TabexRecordsetBase& rs)
-    {
-        QStringList names;
-        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-            names << rs.GetFieldValue(QStringLiteral("Nome")).toString();
-        return names.join(u',');
-    }
     QString Stored(long id)
     {
         QSqlQuery q

@@ -9,18 +9,10 @@
 
 namespace {
 
-class RecordsetWalkTest : public RowsTest
+// P(Q(R), S) and a second top row T.
+class RecordsetWalkTest : public TreeRowsTest
 {
 protected:
-    // P(Q(R), S) and a second top row T.
-    void SetUp() override
-    {
-        RowsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Fill({{1, 0, 1, "P"}, {2, 1, 1, "Q"}, {3, 1, 51, "S"}, {4, 2, 1, "R"}, {5, 0, 51, "T"}});
-    }
-
     // Visits as "id" or, in two-visit mode, "id<" (begin only), "id>" (end
     // only), "id" (both).
     static QString Visits(TabexRecordsetForEach& walk)

@@ -53,7 +53,7 @@ protected:
             return;
         m_db.CheckSchema(QStringLiteral("RecycledNodi"), TabexRecycledRecordset::s_fieldDef,
             TabexRecycledRecordset::s_indexDef);
-        Fill({{1, 0, 1, "P"}, {2, 1, 1, "Q"}, {3, 1, 51, "S"}, {4, 2, 1, "R"}, {5, 0, 51, "T"}});
+        FillTree();
     }
     void OpenBin(BinRecordset& rs)
     {

@@ -36,6 +36,18 @@ void setKey(TabexRecordsetReportKey& key, long group, long id)
     static_cast<Key*>(key.Get(group))->m_lId = id;
 }
 
+// Files one element a row of ids, the ids in the order of the groups 1, 2, ...
+void fileKeys(TabexRecordsetReport& report, TabexRecordsetReportKey& key,
+    std::initializer_list<std::initializer_list<long>> rows)
+{
+    for (const auto& ids : rows) {
+        long group = 0;
+        for (long id : ids)
+            setKey(key, ++group, id);
+        report.GetNode(key, true);
+    }
+}
+
 QStringList walk(TabexRecordsetReport& report, bool twice)
 {
     QStringList out;
@@ -61,12 +73,7 @@ TEST(ReportTree, FilesKeysIntoLevelsAndWalksThem)
     report.AddGroup(2, QStringLiteral("Voci"), &inner);
     EXPECT_EQ(report.IndexGroup(2), 1);
     TabexRecordsetReportKey key(&report);
-    const long rows[][2] = {{2, 5}, {1, 3}, {2, 4}, {1, 3}, {0, 7}};
-    for (const auto& r : rows) {
-        setKey(key, 1, r[0]);
-        setKey(key, 2, r[1]);
-        report.GetNode(key, true);
-    }
+    fileKeys(report, key, {{2, 5}, {1, 3}, {2, 4}, {1, 3}, {0, 7}});
     // Null first, then ids ascending; a repeated key finds its element.
     EXPECT_EQ(walk(report, false), (QStringList {"R", "0", "7", "1", "3", "2", "4", "5"}));
     EXPECT_EQ(walk(report, true),
@@ -134,11 +141,7 @@ TEST(ReportTree, RemoveNodesPrunesWhatTheModuleRejects)
     report.AddGroup(1, QStringLiteral("A"), &outer);
     report.AddGroup(2, QStringLiteral("B"), &inner);
     TabexRecordsetReportKey key(&report);
-    for (const auto& r : {std::pair {1, 10}, {1, 11}, {2, 12}}) {
-        setKey(key, 1, r.first);
-        setKey(key, 2, r.second);
-        report.GetNode(key, true);
-    }
+    fileKeys(report, key, {{1, 10}, {1, 11}, {2, 12}});
     report.removeIds = {11, 12};
     EXPECT_EQ(report.RemoveNodes(), 1);
     // 12 goes, and with it 2, which was no data element and is left empty.
@@ -214,10 +217,7 @@ TEST_P(ReportRecordsetTest, TreeRowsBecomeChainsOfOneGroup)
     chapters.SetRecordset(&rs);
     report.AddGroup(1, QStringLiteral("Capitoli"), &chapters);
     TabexRecordsetReportKey key(&report);
-    for (long id : {3L, 4L, 99L}) {
-        setKey(key, 1, id);
-        report.GetNode(key, true);
-    }
+    fileKeys(report, key, {{3}, {4}, {99}});
     setKey(key, 1, 3);
     POSITION* three = report.GetNode(key, false);
     EXPECT_EQ(report.GetLevelSameGroup(three), 2);
@@ -277,10 +277,7 @@ TEST(ReportSummary, LeavesWithoutDetailsAreDetailRowsOfTheRoot)
     IdGroup g;
     report.AddGroup(1, QStringLiteral("G"), &g);
     TabexRecordsetReportKey key(&report);
-    for (long id : {2L, 1L}) {
-        setKey(key, 1, id);
-        report.GetNode(key, true);
-    }
+    fileKeys(report, key, {{2}, {1}});
     // The root's head is never returned; its summary start is not printable.
     EXPECT_EQ(rows(report), (QStringList {"SR!s", "D1s", "D2s", "TRs"}));
     TabexRecordsetReport empty;
@@ -296,11 +293,7 @@ TEST(ReportSummary, SummaryOfAnElementFollowsTheLevelBelow)
     report.AddGroup(1, QStringLiteral("A"), &outer);
     report.AddGroup(2, QStringLiteral("B"), &inner);
     TabexRecordsetReportKey key(&report);
-    for (const auto& r : {std::pair {1, 10}, {1, 11}, {2, 12}}) {
-        setKey(key, 1, r.first);
-        setKey(key, 2, r.second);
-        report.GetNode(key, true);
-    }
+    fileKeys(report, key, {{1, 10}, {1, 11}, {2, 12}});
     // Leaves without details are detail rows between their parent's summary
     // start (not printed) and its total; the root's summary lists its children.
     EXPECT_EQ(rows(report),
@@ -325,10 +318,7 @@ TEST(ReportSummary, NewPagesAndHeads)
     IdGroup g;
     report.AddGroup(1, QStringLiteral("G"), &g);
     TabexRecordsetReportKey key(&report);
-    for (long id : {1L, 2L}) {
-        setKey(key, 1, id);
-        report.GetNode(key, true);
-    }
+    fileKeys(report, key, {{1}, {2}});
     POSITION* first = report.GetFirstChildren(report.GetRoot());
     EXPECT_FALSE(report.IsPrintNewPage(first, TabexRecordsetReport::typePrintHead));
     EXPECT_EQ(g.GetPrintHead(first, TabexRecordsetReport::typePrintHead), first);

@@ -28,6 +28,7 @@
 #include <QVector>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class DArchive;
@@ -367,6 +368,9 @@ private:
     long ValueOfSpecial(TabexLongColumn* column, long index) const;
     void SetValueOfSpecial(TabexLongColumn* column, long index, long value);
     void StartAdd(long parentId, long order, Node* after);
+    // Starts a row among the siblings of row `id`: after it, or in its place
+    // (it and those after it move down one).
+    void StartAddBeside(long id, bool after);
     void CollectSubtree(Node* node, std::vector<Node*>& out) const;
     long CountAll(const Node* node) const;
     int Levels(const Node* node) const;
@@ -374,6 +378,11 @@ private:
     bool IsWholeTableLoaded() const;
     void AfterExplicitWrites();
     void UndoWrites(TabexTransaction& transaction);
+    // Runs rows written with their own ids in one transaction: committed, with
+    // the identity brought past them and the progress at its end, when `write`
+    // returns true; undone when it returns false (cancelled) or throws. 1 when
+    // committed, 0 when cancelled.
+    int ExplicitWrites(DProgress* progress, int offset, const std::function<bool()>& write);
 
     QString m_strOpenQuery;
     QString m_strOpenFilter;

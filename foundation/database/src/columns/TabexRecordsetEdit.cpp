@@ -12,6 +12,8 @@
 #include <tabex/TabexException.h>
 #include <tabex/TabexRecycled.h>
 
+#include "library/TabexFlagScope.h"
+
 #include <kernix/DProgress.h>
 
 #include <functional>
@@ -19,18 +21,6 @@
 namespace {
 
 constexpr long kOrderStep = 50;
-
-// Clears the insertion-order flag also when an exception passes.
-struct OrderEditScope
-{
-    explicit OrderEditScope(int& flag)
-        : m_flag(flag)
-    {
-        m_flag = 1;
-    }
-    ~OrderEditScope() { m_flag = 0; }
-    int& m_flag;
-};
 
 } // namespace
 
@@ -84,40 +74,34 @@ void TabexRecordset::StartAdd(long parentId, long order, Node* after)
     m_bAdding = true;
 }
 
-void TabexRecordset::AddNewAfter(long id)
+void TabexRecordset::StartAddBeside(long id, bool after)
 {
     IsOpen();
     long parentId = 0;
     long order = 1;
-    Node* after = nullptr;
-    Node* node = id && IsData() ? GetData(id) : nullptr;
-    if (node) {
-        parentId = node->pParent ? node->pParent->lId : 0;
-        if (m_lInsOrderIndex >= 0) {
-            order = NodeLong(node, m_lInsOrderIndex) + (node->pNext ? 1 : kOrderStep);
-            IncrementOrder(node->pNext, order);
-        }
-        after = node;
-    }
-    StartAdd(parentId, order, after);
-}
-
-void TabexRecordset::AddNewAt(long id)
-{
-    IsOpen();
-    long parentId = 0;
-    long order = 1;
-    Node* after = nullptr;
+    Node* previous = nullptr;
     Node* node = id && IsData() ? GetData(id) : nullptr;
     if (node) {
         parentId = node->pParent ? node->pParent->lId : 0;
         if (m_lInsOrderIndex >= 0) {
             order = NodeLong(node, m_lInsOrderIndex);
-            IncrementOrder(node, order);
+            if (after)
+                order += node->pNext ? 1 : kOrderStep;
+            IncrementOrder(after ? node->pNext : node, order);
         }
-        after = node->pPrev;
+        previous = after ? node : node->pPrev;
     }
-    StartAdd(parentId, order, after);
+    StartAdd(parentId, order, previous);
+}
+
+void TabexRecordset::AddNewAfter(long id)
+{
+    StartAddBeside(id, true);
+}
+
+void TabexRecordset::AddNewAt(long id)
+{
+    StartAddBeside(id, false);
 }
 
 void TabexRecordset::AddNewLast(long parentId)
@@ -150,7 +134,7 @@ void TabexRecordset::IncrementOrder(Node* node, long value)
     if (!node || m_lInsOrderIndex < 0)
         return;
     TabexNoLoadColumn noLoad(this);
-    OrderEditScope scope(m_bIncrementOrderEdit);
+    TabexFlagScope<int> scope(m_bIncrementOrderEdit);
     for (; node; node = node->pNext) {
         const long current = NodeLong(node, m_lInsOrderIndex);
         if (value < current)

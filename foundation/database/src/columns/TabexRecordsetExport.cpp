@@ -202,6 +202,26 @@ void TabexRecordset::UndoWrites(TabexTransaction& transaction)
     Requery();
 }
 
+int TabexRecordset::ExplicitWrites(
+    DProgress* progress, int offset, const std::function<bool()>& write)
+{
+    TabexTransaction transaction(GetDatabase(), 0, 1);
+    try {
+        if (!write()) {
+            UndoWrites(transaction);
+            return 0;
+        }
+        AfterExplicitWrites();
+    } catch (...) {
+        UndoWrites(transaction);
+        throw;
+    }
+    transaction.CommitTrans();
+    if (progress)
+        progress->SetPos(offset + 100);
+    return 1;
+}
+
 int TabexRecordset::Import(unsigned version, DArchive& ar, long hook, DProgress* progress,
     long afterId, long parentId, TabexRecordsetUpgrade* upgrade, int merge)
 {
@@ -213,8 +233,7 @@ int TabexRecordset::Import(unsigned version, DArchive& ar, long hook, DProgress*
     };
     if (upgrade)
         upgrade->SetRecordset(this);
-    TabexTransaction transaction(GetDatabase(), 0, 1);
-    try {
+    return ExplicitWrites(progress, offset, [&] {
         auto readRecord = [&] {
             if (upgrade) {
                 upgrade->Load(version, ar, hook);
@@ -276,10 +295,8 @@ int TabexRecordset::Import(unsigned version, DArchive& ar, long hook, DProgress*
                 }
                 const long id = GetIdValue();
                 stack.last() = id;
-                if (cancelled()) {
-                    UndoWrites(transaction);
-                    return 0;
-                }
+                if (cancelled())
+                    return false;
                 if (readMarker(ar)) {
                     const Node* node = GetData(id);
                     const Node* child = node ? node->pFirstChild : nullptr;
@@ -314,21 +331,12 @@ int TabexRecordset::Import(unsigned version, DArchive& ar, long hook, DProgress*
                 }
                 if (list)
                     after = GetIdValue();
-                if (cancelled()) {
-                    UndoWrites(transaction);
-                    return 0;
-                }
+                if (cancelled())
+                    return false;
             }
         }
-        AfterExplicitWrites();
-    } catch (...) {
-        UndoWrites(transaction);
-        throw;
-    }
-    transaction.CommitTrans();
-    if (progress)
-        progress->SetPos(offset + 100);
-    return 1;
+        return true;
+    });
 }
 
 int TabexRecordset::Copy(TabexRecordset* source, long hook, DProgress* progress)
@@ -339,8 +347,7 @@ int TabexRecordset::Copy(TabexRecordset* source, long hook, DProgress* progress)
     const int offset = progress ? progress->OffsetPos(0) : 0;
     const qint64 total = source->GetCount();
     qint64 done = 0;
-    TabexTransaction transaction(GetDatabase(), 0, 1);
-    try {
+    return ExplicitWrites(progress, offset, [&] {
         if (IsData() && source->IsData()) {
             // (source row, target parent), last in first out.
             std::vector<std::pair<Node*, Node*>> pending;
@@ -359,26 +366,14 @@ int TabexRecordset::Copy(TabexRecordset* source, long hook, DProgress* progress)
                     // caller learns of it, and nothing is half copied.
                     source->MoveBookmark(NodeToBookmark(s));
                     order += kOrderStep;
-                    TabexRecordsetBase::AddNew();
-                    for (TabexColumn* column : m_columns)
-                        column->New();
-                    if (m_lArchiveDefault)
-                        SetArchiveValue(m_lArchiveDefault);
-                    if (m_lInsOrderIndex >= 0)
-                        SetInsOrderValue(order);
-                    if (m_lIdParentIndex >= 0)
-                        SetIdParentValue(parent ? parent->lId : 0);
-                    m_pAddAfter = previous;
-                    m_bAdding = true;
+                    StartAdd(parent ? parent->lId : 0, order, previous);
                     OnCopy(source, hook);
                     if (IsUpdate())
                         TabexThrowException(15);
                     Node* copy = GetData(GetIdValue());
                     previous = copy;
-                    if (progressAt(progress, offset, ++done, total)) {
-                        UndoWrites(transaction);
-                        return 0;
-                    }
+                    if (progressAt(progress, offset, ++done, total))
+                        return false;
                     if (s->pFirstChild && IsTree())
                         pending.emplace_back(s->pFirstChild, copy);
                 }
@@ -388,21 +383,12 @@ int TabexRecordset::Copy(TabexRecordset* source, long hook, DProgress* progress)
             for (source->MoveFirst(); !source->IsEOF(); source->MoveNext()) {
                 AddNew();
                 OnCopy(source, hook);
-                if (progressAt(progress, offset, ++done, total)) {
-                    UndoWrites(transaction);
-                    return 0;
-                }
+                if (progressAt(progress, offset, ++done, total))
+                    return false;
             }
         }
-        AfterExplicitWrites();
-    } catch (...) {
-        UndoWrites(transaction);
-        throw;
-    }
-    transaction.CommitTrans();
-    if (progress)
-        progress->SetPos(offset + 100);
-    return 1;
+        return true;
+    });
 }
 
 // ---- recycle bin ----

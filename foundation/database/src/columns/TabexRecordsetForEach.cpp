@@ -2,6 +2,8 @@
 
 #include <tabex/TabexRecordset.h>
 
+#include "library/TabexProgressSlot.h"
+
 #include <kernix/DProgress.h>
 
 TabexRecordsetForEach::TabexRecordsetForEach(TabexRecordset& recordset, bool twoVisits)
@@ -190,33 +192,20 @@ void TabexRecordsetForEach::MoveRecordset()
 
 void TabexRecordsetForEach::SetProgress(DProgress* progress, const QString& status)
 {
-    HideProgress();
-    m_pProgress = progress;
-    m_bProgressOwned = false;
-    if (m_pProgress) {
-        m_pProgress->Push();
+    tabex_progress::Borrow(m_pProgress, m_bProgressOwned, progress);
+    if (m_pProgress)
         InitProgress(status);
-    }
 }
 
 void TabexRecordsetForEach::ShowProgress(const QString& status)
 {
-    HideProgress();
-    m_pProgress = new DProgress(nullptr, 0);
-    m_bProgressOwned = true;
+    tabex_progress::Own(m_pProgress, m_bProgressOwned);
     InitProgress(status);
 }
 
 void TabexRecordsetForEach::HideProgress()
 {
-    if (!m_pProgress)
-        return;
-    if (m_bProgressOwned)
-        delete m_pProgress;
-    else
-        m_pProgress->Pop();
-    m_pProgress = nullptr;
-    m_bProgressOwned = false;
+    tabex_progress::Release(m_pProgress, m_bProgressOwned);
 }
 
 void TabexRecordsetForEach::EnableProgressCancel(int enable)

@@ -3,6 +3,7 @@
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexException.h>
 
+#include "library/TabexFlagScope.h"
 #include "windows/TabexRecycledDialog.h"
 
 #include <kernix/DArchive.h>
@@ -68,30 +69,22 @@ void TabexRecycledRecordset::Open(long archiveId)
 
 void TabexRecycledRecordset::ForceOpen()
 {
-    m_bReopening = true;
-    try {
+    {
+        TabexFlagScope<bool> reopening(m_bReopening);
         if (IsStateOpen())
             TabexRecordset::Requery();
         else
             TabexRecordset::Open();
-    } catch (...) {
-        m_bReopening = false;
-        throw;
     }
-    m_bReopening = false;
     LoadList();
 }
 
 void TabexRecycledRecordset::Requery()
 {
-    m_bReopening = true;
-    try {
+    {
+        TabexFlagScope<bool> reopening(m_bReopening);
         TabexRecordset::Requery();
-    } catch (...) {
-        m_bReopening = false;
-        throw;
     }
-    m_bReopening = false;
     LoadList();
 }
 

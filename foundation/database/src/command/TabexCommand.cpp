@@ -5,6 +5,7 @@
 #include <tabex/TabexRecordsetBase.h>
 
 #include "dialect/TabexDialect.h"
+#include "library/TabexValueAs.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -363,24 +364,10 @@ void TabexCommand::GetParameterValue(const QString& name, long& value) const
 
 void TabexCommand::GetParameterValue(const QString& name, QString& value) const
 {
-    const QVariant v = GetParameterValue(name);
-    value.clear();
-    if (v.isNull())
-        return;
-    if (v.typeId() != QMetaType::QString)
-        TabexThrowException(3, name);
-    value = v.toString();
+    tabex_value::As(GetParameterValue(name), value, name);
 }
 
 void TabexCommand::GetParameterValue(const QString& name, double& value) const
 {
-    const QVariant v = GetParameterValue(name);
-    value = 0;
-    if (v.isNull())
-        return;
-    bool ok = false;
-    if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
-        value = v.toDouble(&ok);
-    if (!ok)
-        TabexThrowException(3, name);
+    tabex_value::As(GetParameterValue(name), value, name);
 }

@@ -6,6 +6,8 @@
 #include "connection/TabexSettings.h"
 
 #include "dialect/TabexDialect.h"
+#include "library/TabexValueAs.h"
+
 #include <kernix/DArchive.h>
 
 #include <QAtomicInt>
@@ -58,6 +60,16 @@ QString fieldText(const TabexDialect& dialect, const QString& field)
 [[noreturn]] void throwConversion(const QString& field)
 {
     TabexThrowException(3, field);
+}
+
+// A lookup of one of the types read back the same way as output parameters.
+template <class T>
+void lookupAs(TabexDatabase& db, T& result, const QString& field, const QString& table,
+    const QString& condition, const QVariantList& parameters)
+{
+    QVariant v;
+    db.Lookup(v, field, table, condition, parameters);
+    tabex_value::As(v, result, field);
 }
 
 } // namespace
@@ -347,42 +359,19 @@ void TabexDatabase::Lookup(long& result, const QString& field, const QString& ta
 void TabexDatabase::Lookup(QString& result, const QString& field, const QString& table,
     const QString& condition, const QVariantList& parameters)
 {
-    QVariant v;
-    Lookup(v, field, table, condition, parameters);
-    result.clear();
-    if (v.isNull())
-        return;
-    if (v.typeId() != QMetaType::QString)
-        throwConversion(field);
-    result = v.toString();
+    lookupAs(*this, result, field, table, condition, parameters);
 }
 
 void TabexDatabase::Lookup(double& result, const QString& field, const QString& table,
     const QString& condition, const QVariantList& parameters)
 {
-    QVariant v;
-    Lookup(v, field, table, condition, parameters);
-    result = 0;
-    if (v.isNull())
-        return;
-    bool ok = false;
-    if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
-        result = v.toDouble(&ok);
-    if (!ok)
-        throwConversion(field);
+    lookupAs(*this, result, field, table, condition, parameters);
 }
 
 void TabexDatabase::Lookup(QByteArray& result, const QString& field, const QString& table,
     const QString& condition, const QVariantList& parameters)
 {
-    QVariant v;
-    Lookup(v, field, table, condition, parameters);
-    result.clear();
-    if (v.isNull())
-        return;
-    if (v.typeId() != QMetaType::QByteArray)
-        throwConversion(field);
-    result = v.toByteArray();
+    lookupAs(*this, result, field, table, condition, parameters);
 }
 
 void TabexDatabase::Lookup(QDateTime& result, const QString& field, const QString& table,

@@ -186,28 +186,18 @@ public:
     QString TypeName(const TabexFieldDef& field) const override
     {
         switch (field.eType) {
-        case TabexFieldDef::typeShort:
-            return QStringLiteral("SMALLINT");
-        case TabexFieldDef::typeLong:
-            return QStringLiteral("INTEGER");
         case TabexFieldDef::typeDouble:
             return QStringLiteral("DOUBLE");
         case TabexFieldDef::typeDate:
             return QStringLiteral("DATETIME");
-        case TabexFieldDef::typeBool:
-            return QStringLiteral("BOOLEAN");
         case TabexFieldDef::typeByte:
             return QStringLiteral("TINYINT");
         case TabexFieldDef::typeGUID:
             return QStringLiteral("UNIQUEIDENTIFIER");
-        case TabexFieldDef::typeText:
-            return QStringLiteral("VARCHAR(%1)").arg(field.lSize);
-        case TabexFieldDef::typeMemo:
-            return QStringLiteral("TEXT");
         case TabexFieldDef::typeLongBinary:
             return QStringLiteral("BLOB");
         default:
-            return QString();
+            return TabexDialect::TypeName(field);
         }
     }
 
@@ -269,12 +259,8 @@ public:
                 && columns.front().compare(
                        QString::fromUtf8(identity->lpszName), Qt::CaseInsensitive)
                     == 0;
-            if (!onIdentity && !identity) {
-                QStringList quoted;
-                for (const QString& c : columns)
-                    quoted << Quote(c);
-                parts << QStringLiteral("PRIMARY KEY (") + quoted.join(QStringLiteral(", ")) + u')';
-            }
+            if (!onIdentity && !identity)
+                parts << QStringLiteral("PRIMARY KEY (") + QuotedList(columns) + u')';
         }
         return QStringLiteral("CREATE TABLE ") + Quote(table) + QStringLiteral(" (")
             + parts.join(QStringLiteral(", ")) + u')';
@@ -317,10 +303,7 @@ public:
         QStringList sources;
         for (const TabexFieldDef* f = fields; f && f->lpszName; ++f) {
             const QString name = QString::fromUtf8(f->lpszName);
-            const TabexColumnInfo* old = nullptr;
-            for (const TabexColumnInfo& c : existing)
-                if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                    old = &c;
+            const TabexColumnInfo* old = FindColumn(existing, name);
             targets << Quote(name);
             if (!old) {
                 sources << ((f->dwFlags & TabexFieldDef::flagNullable)
@@ -471,25 +454,18 @@ public:
             CreateIndex(db, table, unique);
             wanted = QStringList {QString::fromUtf8(identity->lpszName)};
         }
-        QStringList have;
+        QList<QPair<QString, bool>> have;
         for (const TabexIndexInfo& i : existing)
             if (i.primary)
-                for (const auto& c : i.columns)
-                    have << c.first;
-        bool same = have.size() == wanted.size();
-        for (qsizetype k = 0; same && k < have.size(); ++k)
-            same = have[k].compare(wanted[k], Qt::CaseInsensitive) == 0;
-        if (!same)
+                have << i.columns;
+        if (!SameColumns(have, wanted))
             Rebuild(db, table, fields, indexes, Columns(db, table));
     }
 
     void CreateIndex(
         TabexDatabase& db, const QString& table, const TabexIndexDef& index) const override
     {
-        db.Execute(QStringLiteral("CREATE ")
-            + (index.bUnique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
-            + Quote(IndexName(table, index)) + QStringLiteral(" ON ") + Quote(table)
-            + QStringLiteral(" (") + IndexColumns(index) + u')');
+        db.Execute(CreateIndexStatement(table, index));
     }
 
     void DropIndex(TabexDatabase& db, const QString&, const TabexIndexInfo& index) const override

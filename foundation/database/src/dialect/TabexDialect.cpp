@@ -130,3 +130,55 @@ QString TabexDialect::TextLiteral(const QString& text)
 {
     return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
+
+QString TabexDialect::TypeName(const TabexFieldDef& field) const
+{
+    switch (field.eType) {
+    case TabexFieldDef::typeShort:
+        return QStringLiteral("SMALLINT");
+    case TabexFieldDef::typeLong:
+        return QStringLiteral("INTEGER");
+    case TabexFieldDef::typeBool:
+        return QStringLiteral("BOOLEAN");
+    case TabexFieldDef::typeText:
+        return QStringLiteral("VARCHAR(%1)").arg(field.lSize);
+    case TabexFieldDef::typeMemo:
+        return QStringLiteral("TEXT");
+    default:
+        return QString();
+    }
+}
+
+QString TabexDialect::QuotedList(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << Quote(name);
+    return quoted.join(QStringLiteral(", "));
+}
+
+bool TabexDialect::SameColumns(
+    const QList<QPair<QString, bool>>& columns, const QStringList& wanted)
+{
+    bool same = columns.size() == wanted.size();
+    for (qsizetype k = 0; same && k < wanted.size(); ++k)
+        same = columns[k].first.compare(wanted[k], Qt::CaseInsensitive) == 0;
+    return same;
+}
+
+const TabexColumnInfo* TabexDialect::FindColumn(
+    const QList<TabexColumnInfo>& columns, const QString& name)
+{
+    const TabexColumnInfo* found = nullptr;
+    for (const TabexColumnInfo& c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            found = &c;
+    return found;
+}
+
+QString TabexDialect::CreateIndexStatement(const QString& table, const TabexIndexDef& index) const
+{
+    return QStringLiteral("CREATE ") + (index.bUnique ? QStringLiteral("UNIQUE ") : QString())
+        + QStringLiteral("INDEX ") + Quote(IndexName(table, index)) + QStringLiteral(" ON ")
+        + Quote(table) + QStringLiteral(" (") + IndexColumns(index) + u')';
+}

@@ -88,7 +88,9 @@ public:
     virtual QList<TabexIndexInfo> Indexes(TabexDatabase& db, const QString& table) const = 0;
 
     // ---- schema ----
-    virtual QString TypeName(const TabexFieldDef& field) const = 0;
+    // The column type of a field; this base names the types every back end
+    // spells alike, a dialect names its own and leaves the rest to it.
+    virtual QString TypeName(const TabexFieldDef& field) const;
     virtual QString ColumnDefinition(const TabexFieldDef& field) const = 0;
     virtual void CreateVersionTable(TabexDatabase& db) const = 0;
     virtual void CreateTable(TabexDatabase& db, const QString& table, const TabexFieldDef* fields,
@@ -149,4 +151,17 @@ public:
     static QString IndexColumns(const TabexIndexDef& index);
     // The primary key's column names.
     static QStringList PrimaryColumns(const TabexIndexDef& index);
+    // The names quoted and separated by commas, as a column list is written.
+    static QString QuotedList(const QStringList& names);
+    // Whether an index's columns are the wanted names, in order, in any case.
+    static bool SameColumns(const QList<QPair<QString, bool>>& columns, const QStringList& wanted);
+    // The column of that name in any case (the last when several match); null
+    // when there is none.
+    static const TabexColumnInfo* FindColumn(
+        const QList<TabexColumnInfo>& columns, const QString& name);
+
+protected:
+    // CREATE [UNIQUE] INDEX of the index over the table, as both back ends
+    // write it; a dialect appends its own clauses.
+    QString CreateIndexStatement(const QString& table, const TabexIndexDef& index) const;
 };

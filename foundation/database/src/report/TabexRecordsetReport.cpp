@@ -9,6 +9,8 @@
 #include <tabex/TabexException.h>
 #include <tabex/TabexRecordset.h>
 
+#include "library/TabexProgressSlot.h"
+
 #include <kernix/DByteBuffer.h>
 #include <kernix/DProgress.h>
 
@@ -62,6 +64,15 @@ struct RecordsetRows
         return path;
     }
 };
+
+// The first node from `x` on, stepping along `link`, that the report prints.
+TabexReportPosition* firstPrintable(TabexRecordsetReport& report, TabexReportPosition* x,
+    TabexReportPosition* TabexReportPosition::*link)
+{
+    while (x && !report.IsPrintable(x))
+        x = x->*link;
+    return x;
+}
 
 } // namespace
 
@@ -760,34 +771,22 @@ bool TabexRecordsetReport::IsPrintable(POSITION* p)
 
 TabexReportPosition* TabexRecordsetReport::GetParentPrintable(POSITION* p)
 {
-    POSITION* x = p ? p->parent : nullptr;
-    while (x && !IsPrintable(x))
-        x = x->parent;
-    return x;
+    return firstPrintable(*this, p ? p->parent : nullptr, &POSITION::parent);
 }
 
 TabexReportPosition* TabexRecordsetReport::GetFirstChildrenPrintable(POSITION* p)
 {
-    POSITION* x = p ? p->child : nullptr;
-    while (x && !IsPrintable(x))
-        x = x->next;
-    return x;
+    return firstPrintable(*this, p ? p->child : nullptr, &POSITION::next);
 }
 
 TabexReportPosition* TabexRecordsetReport::GetNextPrintable(POSITION* p)
 {
-    POSITION* x = p ? p->next : nullptr;
-    while (x && !IsPrintable(x))
-        x = x->next;
-    return x;
+    return firstPrintable(*this, p ? p->next : nullptr, &POSITION::next);
 }
 
 TabexReportPosition* TabexRecordsetReport::GetPrevPrintable(POSITION* p)
 {
-    POSITION* x = p ? p->prev : nullptr;
-    while (x && !IsPrintable(x))
-        x = x->prev;
-    return x;
+    return firstPrintable(*this, p ? p->prev : nullptr, &POSITION::prev);
 }
 
 int TabexRecordsetReport::GetLevelPrintable(POSITION* p)
@@ -1166,31 +1165,19 @@ void TabexRecordsetReportForEach::SetProgress(DProgress* progress, const QString
         ShowProgress(text);
         return;
     }
-    HideProgress();
-    progress->Push();
-    m_pProgress = progress;
-    m_bOwnProgress = false;
+    tabex_progress::Borrow(m_pProgress, m_bOwnProgress, progress);
     InitProgress(text);
 }
 
 void TabexRecordsetReportForEach::ShowProgress(const QString& text)
 {
-    HideProgress();
-    m_pProgress = new DProgress(nullptr);
-    m_bOwnProgress = true;
+    tabex_progress::Own(m_pProgress, m_bOwnProgress);
     InitProgress(text);
 }
 
 void TabexRecordsetReportForEach::HideProgress()
 {
-    if (!m_pProgress)
-        return;
-    if (m_bOwnProgress)
-        delete m_pProgress;
-    else
-        m_pProgress->Pop();
-    m_pProgress = nullptr;
-    m_bOwnProgress = false;
+    tabex_progress::Release(m_pProgress, m_bOwnProgress);
 }
 
 void TabexRecordsetReportForEach::EnableProgressCancel(int enable)

@@ -7,6 +7,8 @@
 
 #include <tabex/TabexRecordset.h>
 
+#include "library/TabexProgressSlot.h"
+
 #include <kernix/DProgress.h>
 
 #include <QHash>
@@ -253,31 +255,19 @@ void TabexRecordsetReportSummary::SetProgress(DProgress* progress, const QString
         ShowProgress(text);
         return;
     }
-    HideProgress();
-    progress->Push();
-    m_pProgress = progress;
-    m_bOwnProgress = false;
+    tabex_progress::Borrow(m_pProgress, m_bOwnProgress, progress);
     InitProgress(text);
 }
 
 void TabexRecordsetReportSummary::ShowProgress(const QString& text)
 {
-    HideProgress();
-    m_pProgress = new DProgress(nullptr);
-    m_bOwnProgress = true;
+    tabex_progress::Own(m_pProgress, m_bOwnProgress);
     InitProgress(text);
 }
 
 void TabexRecordsetReportSummary::HideProgress()
 {
-    if (!m_pProgress)
-        return;
-    if (m_bOwnProgress)
-        delete m_pProgress;
-    else
-        m_pProgress->Pop();
-    m_pProgress = nullptr;
-    m_bOwnProgress = false;
+    tabex_progress::Release(m_pProgress, m_bOwnProgress);
 }
 
 void TabexRecordsetReportSummary::EnableProgressCancel(int enable)

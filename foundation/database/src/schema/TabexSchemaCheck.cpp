@@ -171,18 +171,23 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
 
         DProgress::SafeSetStatus(progress, name);
         TabexTransaction transaction(this, 0, 1);
-        if (upgrade && stored > 0) {
+        // The steps of the newer versions that run before or after the tables;
+        // false when one of them refuses.
+        auto runSteps = [&](bool beforeTables) {
             for (const TabexExecuteDef& step : definition.m_aExecute) {
-                if (!step.bBeforeTables || step.lVersion <= stored)
+                if ((step.bBeforeTables != 0) != beforeTables || step.lVersion <= stored)
                     continue;
                 if (step.pfnExecute) {
                     if (!step.pfnExecute(this, stored))
-                        return 1;
+                        return false;
                 } else if (step.lpszSQL) {
                     Execute(QString::fromUtf8(step.lpszSQL));
                 }
             }
-        }
+            return true;
+        };
+        if (upgrade && stored > 0 && !runSteps(true))
+            return 1;
         DProgress::SafeSetRange(progress, 0, 100 * int(definition.m_aTable.size()));
         int position = 0;
         for (const TabexTableDef& table : definition.m_aTable) {
@@ -200,18 +205,8 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
                         QString::fromUtf8(t.lpszName), QString::fromUtf8(t.lpszText));
         }
         if (upgrade) {
-            if (stored > 0) {
-                for (const TabexExecuteDef& step : definition.m_aExecute) {
-                    if (step.bBeforeTables || step.lVersion <= stored)
-                        continue;
-                    if (step.pfnExecute) {
-                        if (!step.pfnExecute(this, stored))
-                            return 1;
-                    } else if (step.lpszSQL) {
-                        Execute(QString::fromUtf8(step.lpszSQL));
-                    }
-                }
-            }
+            if (stored > 0 && !runSteps(false))
+                return 1;
             SetArchiveVersion(name, definition.m_lVersion);
         }
         transaction.CommitTrans();

@@ -2,6 +2,8 @@
 // either import or fail cleanly, and a failed import must leave the table and
 // its rows in memory exactly as they were.
 
+#include "../NodiTable.h"
+
 #include <tabex/TabexConnectionString.h>
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexRecordset.h>
@@ -19,21 +21,6 @@
 #include <cstdlib>
 
 namespace {
-
-using F = TabexFieldDef;
-
-const F kFields[] = {
-    {"Id", F::typeLong, 0, F::flagIdentity, nullptr, nullptr, 0, 0},
-    {"IdArchivio", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
-    {"IdParent", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
-    {"InsOrder", F::typeLong, 0, 0, nullptr, nullptr, 0, 0},
-    {"Nome", F::typeText, 50, F::flagNullable, nullptr, nullptr, 0, 0},
-    {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0},
-};
-const TabexIndexDef kIndexes[] = {
-    {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
-    {0, nullptr, 0, 0, 0, 0, {}},
-};
 
 class NamedRecordset : public TabexRecordset
 {
@@ -59,7 +46,7 @@ TabexDatabase& database()
         TabexConnectionString cs;
         cs.SetDataSource(dir.filePath(QStringLiteral("fuzz.qvl")));
         d->Create(cs.GetText(), 0);
-        d->CheckSchema(QStringLiteral("Nodi"), kFields, kIndexes);
+        d->CheckSchema(QStringLiteral("Nodi"), nodi::kFields, nodi::kIndexes);
         return d;
     }();
     return *db;
