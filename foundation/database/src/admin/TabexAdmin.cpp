@@ -587,7 +587,16 @@ void TabexUsers::RemoveUser(TabexDatabase& server, const QString& login)
         } catch (const TabexException&) {
             continue;
         }
-        db.Execute(QStringLiteral("DROP OWNED BY ") + who);
+        try {
+            db.Execute(QStringLiteral("DROP OWNED BY ") + who);
+        } catch (const TabexException&) {
+            // Dropped while we were in it: nothing of the login is left there.
+            // Any other failure is the user's to know.
+            QSqlQuery still = server.Query(
+                QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name});
+            if (still.next())
+                throw;
+        }
     }
     server.Execute(QStringLiteral("DROP OWNED BY ") + who);
     server.Execute(QStringLiteral("DROP ROLE ") + who);
