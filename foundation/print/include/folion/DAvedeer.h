@@ -94,6 +94,17 @@ public:
     int GetResolution() const { return m_nPPI; }
     void SetHeadFont(const DPFont& font) { m_headFont = font; }
     void SetDefaultFont(const DPFont& font) { m_defaultFont = font; }
+    const DPFont& GetDefaultHeadFont() const { return m_headFont; }
+    const DPFont& GetDefaultFont() const { return m_defaultFont; }
+    // Which properties a style font forces on rich text: 1 face and character
+    // set, 2 size, 4 style, 8 colour.
+    void SetDefaultHeadFontRTFAttrib(unsigned mask) { m_nHeadFontRTFAttrib = mask; }
+    void SetDefaultFontRTFAttrib(unsigned mask) { m_nDefaultFontRTFAttrib = mask; }
+    unsigned GetDefaultHeadFontRTFAttrib() const { return m_nHeadFontRTFAttrib; }
+    unsigned GetDefaultFontRTFAttrib() const { return m_nDefaultFontRTFAttrib; }
+    // A text kept in the saved state for the owner; nothing here reads it.
+    void SetSavedText(const QString& text) { m_strSavedText = text; }
+    const QString& GetSavedText() const { return m_strSavedText; }
     // The font with the styles resolved.
     DPFont GetFont(const DPFont& font) const;
     void SetLanguage(const QStringList& languages) { m_languages = languages; }
@@ -103,9 +114,19 @@ public:
     int GetPaginateLeftRowMargin() const { return m_nRowMarginLeft; }
     int GetPaginateRightRowMargin() const { return m_nRowMarginRight; }
 
-    // The saved state of the layout: the settings and every customised object.
+    // The saved state of the layout: the style fonts and every customised object.
     // Storing builds the new state apart and replaces the old one only when it is
     // complete: a failure leaves the old state as it was and is rethrown.
+    //
+    // Stream (archive strings with the one-byte, 0xFF+16-bit or 0xFF,0xFFFF+32-bit
+    // length; integers little-endian): the signature "Folion " and the maker
+    // notice; the version 106 (100 to 106 are read); the head style font and its
+    // rich-text mask (signed 32), the standard style font and its mask, the saved
+    // text; the count of customised documents and, per document, its id and a
+    // session (32-bit length and body) with the document's record. The masks are
+    // read from version 106, the fonts above 103, the text from 105. Paper,
+    // orientation, resolution and languages are printer settings chosen for each
+    // print and are not part of the state.
     void SaveState(DState& state);
     void LoadState(DState& state);
     static constexpr unsigned stateVersion = 106;
@@ -188,6 +209,9 @@ private:
     DPFont m_headFont = DPFont(100, QStringLiteral("DejaVu Sans"), DPFont::styleBold);
     DPFont m_defaultFont = DPFont(100, QStringLiteral("DejaVu Sans"));
     QStringList m_languages;
+    unsigned m_nHeadFontRTFAttrib = 0;
+    unsigned m_nDefaultFontRTFAttrib = 0;
+    QString m_strSavedText;
     int m_nRowMarginLeft = 0;
     int m_nRowMarginRight = 0;
 

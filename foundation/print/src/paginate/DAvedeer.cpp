@@ -118,12 +118,10 @@ void DAvedeer::SaveState(DState& state)
         buffer.open(QIODevice::WriteOnly);
         DArchive ar(&buffer, DArchive::store);
         ar << kStateSignature << quint32(stateVersion);
-        ar << qint32(m_nOrientation) << qint32(m_nPPI);
         m_headFont.Serialize(ar);
+        ar << qint32(m_nHeadFontRTFAttrib);
         m_defaultFont.Serialize(ar);
-        ar << qint32(m_pageSize.id()) << qint32(m_languages.size());
-        for (const QString& language : m_languages)
-            ar << language;
+        ar << qint32(m_nDefaultFontRTFAttrib) << m_strSavedText;
         qint32 count = 0;
         for (Folion* print : m_prints)
             if (print->IsProperty(propertyCustom))
@@ -166,26 +164,24 @@ void DAvedeer::LoadState(DState& state)
     ar >> version;
     if (version < 100 || version > stateVersion)
         return;
-    qint32 orientation = 1, ppi = 600;
-    ar >> orientation >> ppi;
-    m_nOrientation = orientation == 2 ? 2 : 1;
-    if (ppi >= 72 && ppi <= 4800)
-        m_nPPI = ppi;
-    m_headFont.Serialize(ar);
-    m_defaultFont.Serialize(ar);
-    qint32 pageSize = 0, languages = 0;
-    ar >> pageSize >> languages;
-    if (pageSize >= 0 && pageSize <= QPageSize::LastPageSize && pageSize != QPageSize::Custom)
-        m_pageSize = QPageSize(QPageSize::PageSizeId(pageSize));
-    if (languages < 0 || languages > 100)
-        throw DArchiveException(DArchiveException::badData);
-    QStringList list;
-    for (qint32 i = 0; i < languages; ++i) {
-        QString language;
-        ar >> language;
-        list << language;
+    if (version > 103) {
+        m_headFont.Serialize(ar);
+        if (version > 105) {
+            qint32 mask = 0;
+            ar >> mask;
+            m_nHeadFontRTFAttrib = static_cast<unsigned>(mask);
+        }
+        m_defaultFont.Serialize(ar);
+        if (version > 105) {
+            qint32 mask = 0;
+            ar >> mask;
+            m_nDefaultFontRTFAttrib = static_cast<unsigned>(mask);
+        }
+        SetProperty(propertyCustom);
     }
-    m_languages = list;
+    m_strSavedText.clear();
+    if (version >= 105)
+        ar >> m_strSavedText;
     qint32 count = 0;
     ar >> count;
     for (qint32 i = 0; i < count; ++i) {
