@@ -216,3 +216,78 @@ TEST(SavedState, ForeignSignatureOrVersionLoadsNothing)
         EXPECT_EQ(printer.GetDefaultHeadFont(), headFont) << signature << version;
     }
 }
+
+TEST(SavedState, SectionAndRowRecordBytes)
+{
+    DAvedeer printer;
+    Folion document(7, QStringLiteral("Doc"));
+    DPSection section;
+    DPRow row;
+    DPHeadFoot title;
+    document.SectionAdd(section, 3);
+    section.RowAdd(row, 4);
+    row.HeadAdd(title, 5, DPSize(-1));
+    section.SetMargin(QRect(QPoint(100, 200), QPoint(300, 400)));
+    section.SetNewPage(true);
+    section.SetTopBorder(DPBorder(20, DPBorder::solid));
+    section.SetBackColor(0x00FF00);
+    row.SetLeftBorder(DPBorder(10, DPBorder::dot));
+    row.SetLineSpacing(100);
+    row.SetAlign(2);
+    row.SetFillPage(1);
+    for (DPObject* object : std::initializer_list<DPObject*> {&document, &section, &row})
+        object->SetProperty(DPObject::propertyCustom);
+    printer.PrintAdd(&document);
+    DState state;
+    printer.SaveState(state);
+
+    auto border = [](Bytes& bytes, qint32 size, qint32 style) -> Bytes& {
+        return bytes.i32(size).i32(0).i32(style);
+    };
+    Bytes list;
+    list.u8(4).i32(0).i32(1); // no customised element, one line
+    border(list, 0, 0);
+    border(list, 0, 0);
+    list.i32(0);
+    Bytes rowBody;
+    rowBody.u8(5).i32(1).i32(0);
+    border(rowBody, 10, DPBorder::dot);
+    border(rowBody, 0, 0);
+    border(rowBody, 0, 0);
+    border(rowBody, 0, 0);
+    rowBody.i32(100).u8(2).raw(list.data()).u8(4).i32(0).i32(0); // heads, then no feet
+    Bytes sectionBody;
+    sectionBody.u8(3).i16(1).i32(100).i32(200).i32(300).i32(400).i32(1);
+    border(sectionBody, 0, 0);
+    border(sectionBody, 0, 0);
+    border(sectionBody, 20, DPBorder::solid);
+    border(sectionBody, 0, 0);
+    sectionBody.i32(0x00FF00).i32(1).i32(4).session(rowBody).u8(1).i32(0);
+    const Bytes documentBody = Bytes().u8(1).i32(1).i32(3).session(sectionBody).u8(1).i32(0);
+
+    const QByteArray whole = StateBytes(state);
+    const QByteArray tail = Bytes().i32(1).i32(7).session(documentBody).data();
+    ASSERT_GT(whole.size(), tail.size());
+    EXPECT_EQ(whole.right(tail.size()).toHex(), tail.toHex());
+
+    // Read back into a fresh layout.
+    DAvedeer reader;
+    Folion again(7, QStringLiteral("Doc"));
+    DPSection section2;
+    DPRow row2;
+    DPHeadFoot title2;
+    again.SectionAdd(section2, 3);
+    section2.RowAdd(row2, 4);
+    row2.HeadAdd(title2, 5, DPSize(-1));
+    reader.PrintAdd(&again);
+    reader.LoadState(state);
+    EXPECT_EQ(section2.GetMargin(), QRect(QPoint(100, 200), QPoint(300, 400)));
+    EXPECT_TRUE(section2.GetNewPage());
+    EXPECT_EQ(section2.GetTopBorder().GetSize(), 20);
+    EXPECT_EQ(section2.GetBackColor(), 0x00FF00u);
+    EXPECT_EQ(row2.GetLeftBorder().GetStyle(), DPBorder::dot);
+    EXPECT_EQ(row2.GetLineSpacing(), 100);
+    EXPECT_EQ(row2.GetAlign(), 2);
+    EXPECT_EQ(row2.GetFillPage(), 1);
+    EXPECT_EQ(row2.IsProperty(DPObject::propertyCustom), 1);
+}
