@@ -52,6 +52,10 @@ public:
     unsigned GetAlign() const { return m_nAlign; }
     // Inner margins, twips.
     void SetMargin(const QRect& twips) { m_margins = twips; }
+    // Background of the column's cells, 0x00BBGGRR; 0xFFFFFFFF automatic (none).
+    void SetBackColor(unsigned color) { m_nBackColor = color; }
+    void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
+    unsigned GetBackColor() const { return m_nBackColor; }
     const QRect& GetMargin() const { return m_margins; }
     QRect GetPixelMargin() const;
     void SetFont(const DPFont& font) { m_font = font; }
@@ -101,6 +105,7 @@ protected:
     DPSize m_size;
     unsigned m_nAlign = DPPage::alignLeft;
     QRect m_margins = QRect(QPoint(57, 0), QPoint(57, 0));
+    unsigned m_nBackColor = 0xFFFFFFFFu;
     DPFont m_font;
 };
 

@@ -422,6 +422,7 @@ void DPPaginateThread::OpenPage()
     const QSize sheet = m_pSection->GetPhysicalPageSize();
     m_page.Begin(m_nPage, sheet, m_pSection->GetPPIy());
     const QRect area = m_pSection->GetDrawRect();
+    m_page.FillBackground(area, m_pSection->GetBackColor());
     m_bOpen = true;
     m_pPageTopRow = m_pRow;
     m_nY = area.top();
@@ -451,6 +452,14 @@ void DPPaginateThread::ClosePage()
     }
     DrawCommon(true, m_nFootTop);
     const QRect area = m_pSection->GetDrawRect();
+    // The section's frame goes on last, over whatever reaches the edges.
+    const int ppi = m_page.GetPPI();
+    m_page.HBorder(m_pSection->GetTopBorder(), area.left(), area.right() + 1, area.top());
+    m_page.HBorder(m_pSection->GetBottomBorder(), area.left(), area.right() + 1,
+        area.bottom() + 1 - m_pSection->GetBottomBorder().GetExtent(ppi));
+    m_page.VBorder(m_pSection->GetLeftBorder(), area.top(), area.bottom() + 1, area.left());
+    m_page.VBorder(m_pSection->GetRightBorder(), area.top(), area.bottom() + 1,
+        area.right() + 1 - m_pSection->GetRightBorder().GetExtent(ppi));
     const QSize sheet = m_pSection->GetPhysicalPageSize();
     const QRect margins(QPoint(area.left(), area.top()),
         QPoint(sheet.width() - area.right() - 1, sheet.height() - area.bottom() - 1));
@@ -487,6 +496,13 @@ void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QLis
     for (int c = 0; c < row->ColumnCount(); ++c)
         linesHeight = std::max(linesHeight, info.HeightOf(c, from[c], to[c]));
     const int head = first ? info.GetHead() : 0;
+    const int height = head + linesHeight + (last ? info.GetFoot() : 0);
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width > 0)
+            m_page.FillBackground(QRect(row->GetColumnLeft(c), top, width, height),
+                row->ColumnGet(c)->GetBackColor());
+    }
     for (int c = 0; c < row->ColumnCount(); ++c) {
         const int width = row->GetColumnPixelWidth(c);
         if (width <= 0 || to[c] <= from[c])
@@ -494,7 +510,16 @@ void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QLis
         row->ColumnGet(c)->DrawRow(
             m_page, from[c], to[c], QRect(row->GetColumnLeft(c), top + head, width, linesHeight));
     }
-    const int height = head + linesHeight + (last ? info.GetFoot() : 0);
+    // The row's frame: its outer edges, and the horizontal line closing each instance.
+    const int ppi = m_page.GetPPI();
+    const int left = row->GetRowLeft();
+    const int right = left + row->GetRowWidth();
+    m_page.VBorder(row->GetLeftBorder(), top, top + height, left);
+    m_page.VBorder(
+        row->GetRightBorder(), top, top + height, right - row->GetRightBorder().GetExtent(ppi));
+    if (last)
+        m_page.HBorder(
+            row->GetBorder(), left, right, top + height - row->GetBorder().GetExtent(ppi));
     m_page.AddPart(DPPagePart::kindRow, qint32(row->GetId()), height);
     m_nY = top + height;
 }
