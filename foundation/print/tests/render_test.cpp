@@ -122,12 +122,13 @@ TEST(Render, SectionAndRowFramesAndBackgrounds)
     const QImage image = FolionRenderPage(page, 150);
     const QRect area = report.m_section.GetDrawRect();
 
-    // Frame lines at the top and left edges of the drawing area, the background inside.
-    EXPECT_LT(qGray(image.pixel(area.center().x(), area.top() + 1)), 64);
-    EXPECT_LT(qGray(image.pixel(area.left() + 1, area.center().y())), 64);
+    // Frame lines halfway between the sheet's edges and the drawing area, the
+    // background inside the area.
+    EXPECT_LT(qGray(image.pixel(area.center().x(), area.top() / 2 + 1)), 64);
+    EXPECT_LT(qGray(image.pixel(area.left() / 2 + 1, area.center().y())), 64);
     EXPECT_EQ(image.pixel(area.center().x(), area.bottom() - 10), qRgb(0xFF, 0xFF, 0xE0));
     // Outside the area the sheet stays white.
-    EXPECT_EQ(image.pixel(area.left() / 2, area.top() / 2), qRgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(image.pixel(area.left() / 4, area.top() / 4), qRgb(0xFF, 0xFF, 0xFF));
 
     int red = 0;
     for (int y = area.top(); y < area.center().y(); ++y)

@@ -52,13 +52,19 @@ class FOLION_EXPORT DAvedeer : public QObject, public DPObject
     Q_OBJECT
 
 public:
-    // Records of the process file.
+    // Records of the process file: a kind byte, then the payload. A section record
+    // carries the document and section ids; a row record the document, section
+    // and row ids, the row flags and the data of its columns and of its data heads
+    // and feet; a blank band the document, section and row ids; a page number
+    // the number (signed 32); a bookmark its index (signed 32); the others nothing.
     enum Record : quint8 {
         recordSection = 1,
         recordRow = 4,
         recordPage = 5,
+        recordPageBlank = 6,
         recordEnd = 9,
         recordPageNumber = 11,
+        recordRowBlank = 13,
         recordBookmark = 15
     };
     // Where the pagination stands.
@@ -154,6 +160,12 @@ public:
     // Keeps the next row on the page of the row written last.
     void RowLock();
     void PagePrint();
+    // A page break, then an empty page (with its common heads and feet).
+    void PageBlankPrint();
+    // Writes the current row when it holds data, then a blank band as high as the
+    // row's line spacing, with the row's backgrounds and side borders; never two
+    // bands in a row.
+    void RowBlankPrint();
     // The number of the next page.
     void PageSetNumber(int number);
     // An index entry of the numbering with that name (empty: the main index), whose
@@ -225,6 +237,7 @@ private:
     bool m_bRowData = false;
     bool m_bNextLocked = false;
     bool m_bLastWasRow = false;
+    bool m_bLastWasBlank = false;
     QByteArray m_processBuffer;
 
     // Stores.

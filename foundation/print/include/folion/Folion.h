@@ -107,6 +107,8 @@ public:
     void RowLock();
     void RowSetData();
     void PagePrint();
+    void PageBlankPrint();
+    void RowBlankPrint();
     void UseTotalPages();
     void ProcessCancel();
 

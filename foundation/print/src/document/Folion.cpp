@@ -422,6 +422,16 @@ void Folion::PagePrint()
     m_pPrinter->PagePrint();
 }
 
+void Folion::PageBlankPrint()
+{
+    m_pPrinter->PageBlankPrint();
+}
+
+void Folion::RowBlankPrint()
+{
+    m_pPrinter->RowBlankPrint();
+}
+
 void Folion::UseTotalPages()
 {
     m_pPrinter->UseTotalPages();

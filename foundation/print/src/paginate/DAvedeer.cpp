@@ -431,6 +431,7 @@ void DAvedeer::PreparePrinting()
     m_bInProcess = true;
     m_bNextLocked = false;
     m_bLastWasRow = false;
+    m_bLastWasBlank = false;
     m_bRowData = false;
     m_pProcessSection = nullptr;
     m_pProcessRow = nullptr;
@@ -513,6 +514,7 @@ void DAvedeer::EndAvedeing()
 void DAvedeer::WriteRecordHeader(quint8 kind)
 {
     m_bLastWasRow = false;
+    m_bLastWasBlank = false;
     m_processBuffer.append(char(kind));
 }
 
@@ -530,6 +532,7 @@ void DAvedeer::SectionUse(DPSection* section)
     DArchive ar(&buffer, DArchive::store);
     ar << quint8(recordSection) << qint32(section->GetPrint()->GetId()) << qint32(section->GetId());
     m_bLastWasRow = false;
+    m_bLastWasBlank = false;
 }
 
 void DAvedeer::RowUse(DPRow* row, int)
@@ -563,6 +566,7 @@ void DAvedeer::RowPrint()
        << quint8(m_bNextLocked ? rowLocked : 0);
     m_bNextLocked = false;
     m_bLastWasRow = true;
+    m_bLastWasBlank = false;
     for (int c = 0; c < row->ColumnCount(); ++c)
         row->ColumnGet(c)->ProcessWrite(ar);
     // The values of the row's data heads and feet travel with every instance, so
@@ -590,6 +594,30 @@ void DAvedeer::PagePrint()
     WriteRecordHeader(recordPage);
 }
 
+void DAvedeer::PageBlankPrint()
+{
+    if (!m_bInProcess)
+        return;
+    WriteRecordHeader(recordPageBlank);
+}
+
+void DAvedeer::RowBlankPrint()
+{
+    if (!m_bInProcess || !m_pProcessRow)
+        return;
+    RowPrint();
+    if (m_bLastWasBlank)
+        return;
+    DPRow* row = m_pProcessRow;
+    QBuffer buffer(&m_processBuffer);
+    buffer.open(QIODevice::Append);
+    DArchive ar(&buffer, DArchive::store);
+    ar << quint8(recordRowBlank) << qint32(row->GetPrint()->GetId())
+       << qint32(row->GetSection()->GetId()) << qint32(row->GetId());
+    m_bLastWasRow = false;
+    m_bLastWasBlank = true;
+}
+
 const char* const DAvedeer::s_lpszDocumentMapIndexName = "_mappadocumento";
 
 int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
@@ -604,6 +632,7 @@ int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
     DArchive ar(&buffer, DArchive::store);
     ar << quint8(recordBookmark) << qint32(element.bookmark);
     m_bLastWasRow = false;
+    m_bLastWasBlank = false;
     return entry;
 }
 
@@ -621,6 +650,7 @@ void DAvedeer::PageSetNumber(int number)
     DArchive ar(&buffer, DArchive::store);
     ar << quint8(recordPageNumber) << qint32(number);
     m_bLastWasRow = false;
+    m_bLastWasBlank = false;
 }
 
 void DAvedeer::UseTotalPages()
