@@ -204,6 +204,7 @@ private:
     void FlushProcess(bool force);
     void WriteRecordHeader(quint8 kind);
     void StopThread();
+    void RaiseCancel();
     // Pagination thread side.
     void StorePage(DPPage& page, QPicture picture, qint32 document, qint32 section, qint32 row,
         const QRect& margins, const QSize& sheet);

@@ -376,8 +376,7 @@ void DAvedeer::StopThread()
 {
     if (!m_thread)
         return;
-    m_bCancel = true;
-    m_recordsReady.notify_all();
+    RaiseCancel();
     m_thread->wait();
     m_thread.reset();
 }
@@ -498,8 +497,20 @@ DAvedeer::State DAvedeer::WaitEnd()
 
 void DAvedeer::Cancel()
 {
-    m_bCancel = true;
+    RaiseCancel();
+}
+
+void DAvedeer::RaiseCancel()
+{
+    // Set under the lock: the thread tests the flag and goes to sleep under it, so a
+    // flag set between its test and its sleep would wake nobody and the thread
+    // would wait for ever.
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_bCancel = true;
+    }
     m_recordsReady.notify_all();
+    m_pagesReady.notify_all();
 }
 
 void DAvedeer::EndAvedeing()
