@@ -10,6 +10,8 @@
 #include <folion/DPSize.h>
 #include <folion/folion_export.h>
 
+#include <kernix/DDate.h>
+
 #include <QString>
 
 class DArchive;
@@ -152,6 +154,27 @@ private:
     double m_dPaginate = 0;
     QString m_strFormatPaginate;
     quint8 m_nHasPaginate = 0;
+};
+
+// A head or foot showing a date and time that the module gives while printing; a
+// date that is not valid shows nothing. Process record: the date (64-bit days and
+// the status, signed 32) and, when valid, the format.
+class FOLION_EXPORT DPHeadFootDataDateTime : public DPHeadFoot
+{
+public:
+    DPHeadFootDataDateTime(long id = 0, const QString& name = QString());
+    void SetData(const CDate& value, const QString& format);
+    void ResetData();
+    QString GetText(int pageNumber, int totalPages) const override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+
+private:
+    CDate m_valueProcess;
+    QString m_strFormatProcess;
+    CDate m_valuePaginate;
+    QString m_strFormatPaginate;
 };
 
 // Print fields: the characters between braces read as tokens: blanks are skipped,

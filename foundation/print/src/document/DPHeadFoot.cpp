@@ -204,6 +204,66 @@ void DPHeadFootDataDouble::OnProcessInit()
     m_nHasPaginate = 0;
 }
 
+DPHeadFootDataDateTime::DPHeadFootDataDateTime(long id, const QString& name)
+    : DPHeadFoot(id, name)
+{
+    SetFont(DPFont(DPFont::sizeDefault));
+    SetStyle(32);
+}
+
+void DPHeadFootDataDateTime::SetData(const CDate& value, const QString& format)
+{
+    MarkRow();
+    m_valueProcess = value;
+    m_strFormatProcess = format;
+}
+
+void DPHeadFootDataDateTime::ResetData()
+{
+    m_valueProcess = CDate();
+    m_strFormatProcess.clear();
+}
+
+QString DPHeadFootDataDateTime::GetText(int, int) const
+{
+    if (m_valuePaginate.GetStatus() != CDate::valid)
+        return QString();
+    QString text;
+    if (!DDate(m_valuePaginate, m_strFormatPaginate.isEmpty() ? DDateShort(0) : m_strFormatPaginate,
+            text))
+        return QString();
+    return text;
+}
+
+void DPHeadFootDataDateTime::ProcessWrite(DArchive& ar)
+{
+    // The value stays: the element shows the last date given until another comes.
+    ar << m_valueProcess.m_dt << qint32(m_valueProcess.GetStatus());
+    if (m_valueProcess.GetStatus() == CDate::valid)
+        ar << m_strFormatProcess;
+}
+
+void DPHeadFootDataDateTime::ProcessRead(DArchive& ar)
+{
+    double dt = 0;
+    qint32 status = CDate::null;
+    ar >> dt >> status;
+    m_valuePaginate = CDate(dt,
+        status == CDate::valid         ? CDate::valid
+            : status == CDate::invalid ? CDate::invalid
+                                       : CDate::null);
+    m_strFormatPaginate.clear();
+    if (status == CDate::valid)
+        ar >> m_strFormatPaginate;
+}
+
+void DPHeadFootDataDateTime::OnProcessInit()
+{
+    ResetData();
+    m_valuePaginate = CDate();
+    m_strFormatPaginate.clear();
+}
+
 void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
 {
     if (ar.IsStoring()) {
