@@ -1,12 +1,17 @@
+#include <folion/DPColumn.h>
 #include <folion/DPObject.h>
 #include <folion/DPObjectProperty.h>
+#include <folion/DPPage.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPSection.h>
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -183,4 +188,47 @@ TEST(Property, SelectedBitAlone)
     EXPECT_EQ(object.GetPropertyByte(), 1 | 4 | 8);
     object.SetSelected(0);
     EXPECT_EQ(object.GetPropertyByte(), 1 | 4);
+}
+
+TEST(Property, SectionRowAndColumnInTheGrid)
+{
+    DPSection section(3, QStringLiteral("Corpo"));
+    DPRow row(4, QStringLiteral("Voce"));
+    DPColumnText column(5, QStringLiteral("Descrizione"));
+    section.SetMargin(QRect(QPoint(1000, 1000), QPoint(1000, 1000)));
+    const QString look = QStringLiteral("Aspetto");
+    auto edit = [&](DPObject& object, const std::function<void(DPPropertyGrid&)>& change) {
+        DPPropertyGrid grid;
+        {
+            DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+            object.PropertyExchange(exchange);
+        }
+        change(grid);
+        DPPropertyExchange exchange(nullptr, &grid, 1, 1);
+        object.PropertyExchange(exchange);
+    };
+    edit(section, [&](DPPropertyGrid& grid) {
+        EXPECT_EQ(grid.FindItem(QStringLiteral("Sezione"), QStringLiteral("Nome"))->text(1),
+            QStringLiteral("Corpo"));
+        grid.FindItem(look, QStringLiteral("Margine sinistro"))->EditValue(2000);
+        grid.FindItem(look, QStringLiteral("Orientamento"))->EditValue(1);
+        grid.FindItem(look, QStringLiteral("Inizia su una nuova pagina"))->EditValue(1);
+    });
+    EXPECT_EQ(section.GetMargin(), QRect(QPoint(2000, 1000), QPoint(1000, 1000)));
+    EXPECT_EQ(section.GetOrientation(), 2);
+    EXPECT_TRUE(section.GetNewPage());
+
+    edit(row, [&](DPPropertyGrid& grid) {
+        grid.FindItem(look, QStringLiteral("Allineamento"))->EditValue(2);
+        grid.FindItem(look, QStringLiteral("Interlinea"))->EditValue(300);
+    });
+    EXPECT_EQ(row.GetAlign(), 2);
+    EXPECT_EQ(row.GetLineSpacing(), 300);
+
+    edit(column, [&](DPPropertyGrid& grid) {
+        grid.FindItem(look, QStringLiteral("Allineamento orizzontale"))->EditValue(1);
+        grid.FindItem(look, QStringLiteral("Margine destro"))->EditValue(5000); // above 620
+    });
+    EXPECT_EQ(column.GetAlign() & DPPage::alignMask, DPPage::alignCenter);
+    EXPECT_EQ(column.GetMargin().right(), 620);
 }

@@ -37,6 +37,7 @@ public:
     long GetId() const { return m_nId; }
     QString GetName() const override;
     QString GetType() const override;
+    void PropertyExchange(DPPropertyExchange& exchange) override;
     DPObject* GetParentObject() const override;
 
     void SetRow(DPRow* row) { m_pRow = row; }

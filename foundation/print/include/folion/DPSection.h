@@ -61,6 +61,7 @@ public:
     long GetId() const { return m_nId; }
     QString GetName() const override;
     QString GetType() const override;
+    void PropertyExchange(DPPropertyExchange& exchange) override;
     DPObject* GetParentObject() const override;
     void SetSection(DPSection* section) { m_pSection = section; }
     DPSection* GetSection() const { return m_pSection; }
@@ -168,6 +169,7 @@ public:
     long GetId() const { return m_nId; }
     QString GetName() const override;
     QString GetType() const override;
+    void PropertyExchange(DPPropertyExchange& exchange) override;
     DPObject* GetParentObject() const override;
     void SetPrint(Folion* print) { m_pPrint = print; }
     Folion* GetPrint() const { return m_pPrint; }

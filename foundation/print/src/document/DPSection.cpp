@@ -1,6 +1,7 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -746,5 +747,60 @@ void DPSection::SerializeProperty(DArchive& ar, unsigned version)
         qint32 id = 0;
         ar >> id;
         ar.SkipSession(ar.ReadSession());
+    }
+}
+
+// ---- property grid ------------------------------------------------------------------
+
+namespace {
+
+// Margins as four lengths, written back side by side; bounds in twips.
+void ExchangeMargins(
+    DPPropertyExchange& exchange, DPPropertyItem* category, QRect& margins, int maximum)
+{
+    int left = margins.left(), top = margins.top();
+    int right = margins.right(), bottom = margins.bottom();
+    exchange.EX_Twips(category, FolionLoadString(15319), left, -1, 0, maximum);
+    exchange.EX_Twips(category, FolionLoadString(15320), top, -1, 0, maximum);
+    exchange.EX_Twips(category, FolionLoadString(15321), right, -1, 0, maximum);
+    exchange.EX_Twips(category, FolionLoadString(15322), bottom, -1, 0, maximum);
+    margins = QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+void DPRow::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPObject::PropertyExchange(exchange);
+    DPPropertyItem* appearance = exchange.EX_CategoryAppearance();
+    int align = m_nAlign;
+    exchange.EX_DropListComboBox(
+        appearance, FolionLoadString(15323), FolionLoadString(15324), align);
+    int spacing = m_nLineSpacing;
+    exchange.EX_Twips(appearance, FolionLoadString(15325), spacing, -1, 0, 31680);
+    int fill = m_nFillPage;
+    exchange.EX_Bool(appearance, FolionLoadString(15326), fill);
+    if (exchange.IsGridSave()) {
+        m_nAlign = qBound(0, align, 2);
+        m_nLineSpacing = spacing;
+        m_nFillPage = fill;
+        m_nArrange = 0;
+    }
+}
+
+void DPSection::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPObject::PropertyExchange(exchange);
+    DPPropertyItem* page = exchange.EX_CategoryAppearance();
+    short orientation = static_cast<short>(m_nOrientation);
+    exchange.EX_PaperOrientation(page, FolionLoadString(15327), orientation, true);
+    QRect margins = m_margins;
+    ExchangeMargins(exchange, page, margins, 31680);
+    int newPage = m_bNewPage ? 1 : 0;
+    exchange.EX_Bool(page, FolionLoadString(15328), newPage);
+    if (exchange.IsGridSave()) {
+        m_nOrientation = orientation == 2 ? 2 : 1;
+        m_margins = margins;
+        m_bNewPage = newPage != 0;
     }
 }
