@@ -235,3 +235,44 @@ TEST(Heads, HeadLinesStackByLineNumber)
             QStringLiteral("Voce\t1.00\t2.00")}));
     printer.EndAvedeing();
 }
+
+TEST(Heads, DateDataFootShowsTheLastDateGiven)
+{
+    class Dated : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_date.SetKind(DPHeadFoot::kindRowUse);
+            m_date.SetColumn(1);
+            m_row.FootAdd(m_date, 11, DPSize(-1));
+        }
+        DPHeadFootDataDateTime m_date;
+    };
+    for (const bool valid : {true, false}) {
+        Dated report;
+        report.m_strFoot.clear();
+        report.process = [&](TestReport&) {
+            report.m_date.SetData(CDate(2024, 3, 9), QStringLiteral("gg/MM/aaaa"));
+            report.Item(QStringLiteral("uno"), 1, 1);
+            report.m_date.SetData(
+                valid ? CDate(2025, 12, 31) : CDate(), QStringLiteral("gg/MM/aaaa"));
+            report.Item(QStringLiteral("due"), 2, 2);
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        DTextFolionPagesIterator text;
+        FolionOutput().Run(printer, text);
+        if (valid)
+            EXPECT_TRUE(text.GetText().endsWith(QLatin1String("\n31/12/2025\n")))
+                << text.GetText().right(100).toStdString();
+        else
+            EXPECT_TRUE(text.GetText().endsWith(QLatin1String("\ndue\t2.00\t2.00\n")))
+                << text.GetText().right(100).toStdString();
+        printer.EndAvedeing();
+    }
+}

@@ -446,3 +446,56 @@ TEST(Pagination, FailureInProcessingStopsThePrint)
     EXPECT_FALSE(printer.IsInProcess());
     printer.EndAvedeing();
 }
+
+TEST(Pagination, EmptyPageAndBlankBands)
+{
+    {
+        TestReport report;
+        report.process = [](TestReport& r) {
+            r.Item(QStringLiteral("uno"), 1, 1);
+            r.PageBlankPrint();
+            r.Item(QStringLiteral("due"), 2, 2);
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        ASSERT_EQ(printer.GetTotalPage(), 3);
+        const QString text = PagesText(printer);
+        const QString second = text.section(QStringLiteral("--- 2 ---"), 1)
+                                   .section(QStringLiteral("--- 3 ---"), 0, 0);
+        EXPECT_FALSE(second.contains(QLatin1String("uno"))) << text.toStdString();
+        EXPECT_FALSE(second.contains(QLatin1String("due")));
+        EXPECT_TRUE(second.contains(QLatin1String("Pagina 2 di 3")));
+        EXPECT_TRUE(text.section(QStringLiteral("--- 3 ---"), 1).contains(QLatin1String("due")));
+        printer.EndAvedeing();
+    }
+
+    // Rows that fill one page take two with a tall blank band after each, and two
+    // bands in a row count once.
+    auto pages = [](int spacing, bool bands) {
+        TestReport report;
+        report.m_row.SetLineSpacing(spacing);
+        report.process = [bands](TestReport& r) {
+            for (int i = 1; i <= 10; ++i) {
+                r.Item(QStringLiteral("Voce %1").arg(i), i, i);
+                if (bands) {
+                    r.RowBlankPrint();
+                    r.RowBlankPrint();
+                }
+            }
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        EXPECT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        const int total = printer.GetTotalPage();
+        printer.EndAvedeing();
+        return total;
+    };
+    EXPECT_EQ(pages(1440, false), 1);
+    EXPECT_EQ(pages(0, true), 1);
+    EXPECT_EQ(pages(1440, true), 2);
+}

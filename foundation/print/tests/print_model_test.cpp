@@ -371,9 +371,7 @@ TEST(Model, SavedStateRoundTripAndFailure)
         report.m_section.SetProperty(DPObject::propertyCustom);
         report.SetProperty(DPObject::propertyCustom);
         report.m_section.SetMargin(QRect(QPoint(100, 200), QPoint(300, 400)));
-        printer.SetLanguage({QStringLiteral("IT"), QStringLiteral("EN")});
-        printer.SetPageSize(QPageSize(QPageSize::A3));
-        printer.SetOrientation(2);
+        printer.SetHeadFont(DPFont(120, QStringLiteral("Verdana"), DPFont::styleBold));
         printer.SaveState(state);
     }
     ASSERT_FALSE(state.IsEmpty());
@@ -386,10 +384,8 @@ TEST(Model, SavedStateRoundTripAndFailure)
         printer.PrintAdd(&report);
         report.Define();
         printer.LoadState(state);
-        EXPECT_EQ(
-            printer.GetLanguage(), (QStringList {QStringLiteral("IT"), QStringLiteral("EN")}));
-        EXPECT_EQ(printer.GetPageSize().id(), QPageSize::A3);
-        EXPECT_EQ(printer.GetOrientation(), 2);
+        EXPECT_EQ(printer.GetDefaultHeadFont(),
+            DPFont(120, QStringLiteral("Verdana"), DPFont::styleBold));
         EXPECT_EQ(report.m_row.GetAlign(), 2);
         EXPECT_EQ(report.m_quantity.GetFont(),
             DPFont(140, QStringLiteral("Verdana"), DPFont::styleItalic));

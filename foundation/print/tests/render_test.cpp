@@ -98,3 +98,53 @@ TEST(Render, ReferenceReport)
     EXPECT_LT(differing, image.width() * image.height() / 500) << differing << " pixels differ";
     printer.EndAvedeing();
 }
+
+TEST(Render, SectionAndRowFramesAndBackgrounds)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 3; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 10.0 * i);
+    };
+    report.m_section.SetTopBorder(DPBorder(30, DPBorder::solid));
+    report.m_section.SetLeftBorder(DPBorder(30, DPBorder::solid));
+    report.m_section.SetBackColor(0xE0FFFF); // light yellow as 0x00BBGGRR
+    report.m_row.SetRightBorder(DPBorder(30, DPBorder::solid));
+    report.m_row.SetBorder(DPBorder(30, DPBorder::solid));
+    report.m_amount.SetBackColor(0x0000FF); // red
+    DAvedeer printer;
+    SetupTestPrinter(printer, 150);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    DPMemPage page;
+    ASSERT_EQ(printer.LoadPage(1, page), 1);
+    const QImage image = FolionRenderPage(page, 150);
+    const QRect area = report.m_section.GetDrawRect();
+
+    // Frame lines halfway between the sheet's edges and the drawing area, the
+    // background inside the area.
+    EXPECT_LT(qGray(image.pixel(area.center().x(), area.top() / 2 + 1)), 64);
+    EXPECT_LT(qGray(image.pixel(area.left() / 2 + 1, area.center().y())), 64);
+    EXPECT_EQ(image.pixel(area.center().x(), area.bottom() - 10), qRgb(0xFF, 0xFF, 0xE0));
+    // Outside the area the sheet stays white.
+    EXPECT_EQ(image.pixel(area.left() / 4, area.top() / 4), qRgb(0xFF, 0xFF, 0xFF));
+
+    int red = 0;
+    for (int y = area.top(); y < area.center().y(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) == qRgb(0xFF, 0, 0))
+                ++red;
+    // Three cells of the amount column, minus the digits drawn on them.
+    const int cell = report.m_row.GetColumnPixelWidth(2);
+    EXPECT_GT(red, cell * 3 * 10);
+
+    // The row's right edge: a dark column of pixels beside the red cells.
+    const int right = report.m_row.GetRowLeft() + report.m_row.GetRowWidth() - 1;
+    int dark = 0;
+    for (int y = area.top(); y < area.center().y(); ++y)
+        if (qGray(image.pixel(right, y)) < 64)
+            ++dark;
+    EXPECT_GT(dark, 3 * 10);
+    printer.EndAvedeing();
+}

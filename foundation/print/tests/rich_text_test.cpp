@@ -3,7 +3,11 @@
 #include <folion/DPColumnRtf.h>
 #include <folion/FolionOutput.h>
 
+#include <kernix/DArchive.h>
+
 #include <gtest/gtest.h>
+
+#include <QBuffer>
 
 namespace {
 
@@ -126,4 +130,85 @@ TEST(RichText, FixedTextWithParametersAndLongTextOverPages)
     // The amount of the split row is carried once.
     EXPECT_TRUE(text.contains(QLatin1String("A Riportare:\t5.00")));
     printer.EndAvedeing();
+}
+
+TEST(RichText, PlainDataTextsInTheirOwnFonts)
+{
+    // The record of a data text holds only the id and the text.
+    {
+        DPColumnRtfText column;
+        column.SetData(QStringLiteral("documento"));
+        column.SetDataText(5, QStringLiteral("ab"));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        column.ProcessWrite(ar);
+        ar.Flush();
+        EXPECT_EQ(bytes.toHex(), QByteArray("05000000026162"));
+    }
+
+    class TextReport : public Folion
+    {
+    public:
+        TextReport()
+            : Folion(3, QStringLiteral("Elenco"))
+        {
+        }
+        void Define() override
+        {
+            Folion::Define();
+            SectionAdd(m_section, 1);
+            m_section.RowAdd(m_row, 1);
+            m_row.RemoveAll();
+            m_row.ColumnAdd(m_text, 1, DPSize(-1), QStringLiteral("Testo"));
+            m_text.SetFont(DPFont(100, FolionTestFont()), 1);
+        }
+        void OnProcess() override
+        {
+            SectionUse(&m_section);
+            m_text.SetData(QStringLiteral("Prima voce ricca"));
+            RowPrint();
+            m_text.SetData(QStringLiteral("sostituita"));
+            m_text.SetDataText(7, QStringLiteral("Nota in chiaro"));
+            RowPrint();
+            m_text.SetDataText(99, QStringLiteral("Senza carattere definito"));
+            RowPrint();
+        }
+        DPSection m_section;
+        DPRow m_row;
+        DPColumnRtfText m_text;
+    };
+    TextReport report;
+    report.m_text.DefineDataText(7, QStringLiteral("Nota"));
+    report.m_text.SetDataTextFont(7, DPFont(140, FolionTestFont(), DPFont::styleBold));
+    EXPECT_EQ(report.m_text.GetDataType(), QStringLiteral("Rich Text Format (RTF) e testo"));
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    const QString text = Text(printer);
+    EXPECT_TRUE(text.contains(QLatin1String("\nPrima voce ricca\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\nNota in chiaro\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("\nSenza carattere definito\n")));
+    EXPECT_FALSE(text.contains(QLatin1String("sostituita")));
+    printer.EndAvedeing();
+
+    // The data-text fonts travel with the column's saved properties.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        report.m_text.SerializeProperty(ar, 106);
+        ar.Flush();
+    }
+    DPColumnRtfText again;
+    again.DefineDataText(7, QStringLiteral("Nota"));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    again.SerializeProperty(ar, 106);
+    EXPECT_EQ(again.GetDataTexts()[0].font, DPFont(140, FolionTestFont(), DPFont::styleBold));
 }

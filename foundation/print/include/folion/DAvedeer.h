@@ -52,13 +52,19 @@ class FOLION_EXPORT DAvedeer : public QObject, public DPObject
     Q_OBJECT
 
 public:
-    // Records of the process file.
+    // Records of the process file: a kind byte, then the payload. A section record
+    // carries the document and section ids; a row record the document, section
+    // and row ids, the row flags and the data of its columns and of its data heads
+    // and feet; a blank band the document, section and row ids; a page number
+    // the number (signed 32); a bookmark its index (signed 32); the others nothing.
     enum Record : quint8 {
         recordSection = 1,
         recordRow = 4,
         recordPage = 5,
+        recordPageBlank = 6,
         recordEnd = 9,
         recordPageNumber = 11,
+        recordRowBlank = 13,
         recordBookmark = 15
     };
     // Where the pagination stands.
@@ -94,6 +100,17 @@ public:
     int GetResolution() const { return m_nPPI; }
     void SetHeadFont(const DPFont& font) { m_headFont = font; }
     void SetDefaultFont(const DPFont& font) { m_defaultFont = font; }
+    const DPFont& GetDefaultHeadFont() const { return m_headFont; }
+    const DPFont& GetDefaultFont() const { return m_defaultFont; }
+    // Which properties a style font forces on rich text: 1 face and character
+    // set, 2 size, 4 style, 8 colour.
+    void SetDefaultHeadFontRTFAttrib(unsigned mask) { m_nHeadFontRTFAttrib = mask; }
+    void SetDefaultFontRTFAttrib(unsigned mask) { m_nDefaultFontRTFAttrib = mask; }
+    unsigned GetDefaultHeadFontRTFAttrib() const { return m_nHeadFontRTFAttrib; }
+    unsigned GetDefaultFontRTFAttrib() const { return m_nDefaultFontRTFAttrib; }
+    // A text kept in the saved state for the owner; nothing here reads it.
+    void SetSavedText(const QString& text) { m_strSavedText = text; }
+    const QString& GetSavedText() const { return m_strSavedText; }
     // The font with the styles resolved.
     DPFont GetFont(const DPFont& font) const;
     void SetLanguage(const QStringList& languages) { m_languages = languages; }
@@ -103,9 +120,19 @@ public:
     int GetPaginateLeftRowMargin() const { return m_nRowMarginLeft; }
     int GetPaginateRightRowMargin() const { return m_nRowMarginRight; }
 
-    // The saved state of the layout: the settings and every customised object.
+    // The saved state of the layout: the style fonts and every customised object.
     // Storing builds the new state apart and replaces the old one only when it is
     // complete: a failure leaves the old state as it was and is rethrown.
+    //
+    // Stream (archive strings with the one-byte, 0xFF+16-bit or 0xFF,0xFFFF+32-bit
+    // length; integers little-endian): the signature "Folion " and the maker
+    // notice; the version 106 (100 to 106 are read); the head style font and its
+    // rich-text mask (signed 32), the standard style font and its mask, the saved
+    // text; the count of customised documents and, per document, its id and a
+    // session (32-bit length and body) with the document's record. The masks are
+    // read from version 106, the fonts above 103, the text from 105. Paper,
+    // orientation, resolution and languages are printer settings chosen for each
+    // print and are not part of the state.
     void SaveState(DState& state);
     void LoadState(DState& state);
     static constexpr unsigned stateVersion = 106;
@@ -133,6 +160,12 @@ public:
     // Keeps the next row on the page of the row written last.
     void RowLock();
     void PagePrint();
+    // A page break, then an empty page (with its common heads and feet).
+    void PageBlankPrint();
+    // Writes the current row when it holds data, then a blank band as high as the
+    // row's line spacing, with the row's backgrounds and side borders; never two
+    // bands in a row.
+    void RowBlankPrint();
     // The number of the next page.
     void PageSetNumber(int number);
     // An index entry of the numbering with that name (empty: the main index), whose
@@ -171,6 +204,7 @@ private:
     void FlushProcess(bool force);
     void WriteRecordHeader(quint8 kind);
     void StopThread();
+    void RaiseCancel();
     // Pagination thread side.
     void StorePage(DPPage& page, QPicture picture, qint32 document, qint32 section, qint32 row,
         const QRect& margins, const QSize& sheet);
@@ -188,6 +222,9 @@ private:
     DPFont m_headFont = DPFont(100, QStringLiteral("DejaVu Sans"), DPFont::styleBold);
     DPFont m_defaultFont = DPFont(100, QStringLiteral("DejaVu Sans"));
     QStringList m_languages;
+    unsigned m_nHeadFontRTFAttrib = 0;
+    unsigned m_nDefaultFontRTFAttrib = 0;
+    QString m_strSavedText;
     int m_nRowMarginLeft = 0;
     int m_nRowMarginRight = 0;
 
@@ -201,6 +238,7 @@ private:
     bool m_bRowData = false;
     bool m_bNextLocked = false;
     bool m_bLastWasRow = false;
+    bool m_bLastWasBlank = false;
     QByteArray m_processBuffer;
 
     // Stores.

@@ -37,6 +37,7 @@ public:
     long GetId() const { return m_nId; }
     QString GetName() const override;
     QString GetType() const override;
+    void PropertyExchange(DPPropertyExchange& exchange) override;
     DPObject* GetParentObject() const override;
 
     void SetRow(DPRow* row) { m_pRow = row; }
@@ -52,6 +53,10 @@ public:
     unsigned GetAlign() const { return m_nAlign; }
     // Inner margins, twips.
     void SetMargin(const QRect& twips) { m_margins = twips; }
+    // Background of the column's cells, 0x00BBGGRR; 0xFFFFFFFF automatic (none).
+    void SetBackColor(unsigned color) { m_nBackColor = color; }
+    void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
+    unsigned GetBackColor() const { return m_nBackColor; }
     const QRect& GetMargin() const { return m_margins; }
     QRect GetPixelMargin() const;
     void SetFont(const DPFont& font) { m_font = font; }
@@ -101,6 +106,7 @@ protected:
     DPSize m_size;
     unsigned m_nAlign = DPPage::alignLeft;
     QRect m_margins = QRect(QPoint(57, 0), QPoint(57, 0));
+    unsigned m_nBackColor = 0xFFFFFFFFu;
     DPFont m_font;
 };
 
@@ -224,11 +230,46 @@ public:
     // over several lines, 2 replaced by '#' characters filling the cell.
     enum FitMode { fitOverwrite = 0, fitLines = 1, fitHash = 2 };
 
+    // A font the module can choose for single values, by id.
+    struct DataFont_t
+    {
+        long id = 0;
+        DPFont font;
+        QString name;
+    };
+
     DPColumnDouble(long id = 0, const QString& name = QString());
     QString GetDataType() const override;
     void SetData(double value, const QString& format = QString());
+    // With dot lines above 0 the cell prints that many lines of dots filling its
+    // width instead of the value (forms filled in by hand); below 1 the column's
+    // default dot lines are taken.
+    void SetData(double value, const QString& format, int dotLines);
+    // Indentation level of the value (0 none) and the data font it prints with.
+    void SetDataLevel(int level);
+    void SetDataFont(long id);
+    void ResetData() { m_nFlagsProcess = 0; }
     void SetFitMode(int mode) { m_nFitMode = mode; }
     int GetFitMode() const { return m_nFitMode; }
+    // Twips the value moves per level: from the right when the format fills the
+    // value to the width, else from the left.
+    void SetIndent(int twips) { m_nIndent = twips; }
+    int GetIndent() const { return m_nIndent; }
+
+    using DPColumn::SetFont;
+    // The font of the first data font with the id; an unknown id changes nothing.
+    void SetFont(long id, const DPFont& font);
+    void DefineDataFont(long id, const QString& name);
+    // Nine data fonts, ids first to first + 8, one per level 1 to 9, named from the
+    // format ("%1" the level; empty: "Livello %1").
+    void DefineDataFontLevel(long first, const QString& nameFormat = QString());
+    const QList<DataFont_t>& GetDataFonts() const { return m_dataFonts; }
+    // The font a value prints with: the data font (or, with id 0 and level fonts
+    // defined, the level's), else the column font.
+    const DPFont& GetDataFont(long id, int level) const;
+
+    // Used when SetData is given fewer than one dot line.
+    int m_nDefaultDotLines = 0;
 
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
@@ -240,13 +281,35 @@ public:
     QString GetPaginateText() const override;
     double GetPaginateValue() const { return m_dPaginate; }
     quint32 GetPaginateFlags() const { return m_nFlagsPaginate; }
+    int GetPaginateLevel() const { return m_nLevelPaginate; }
+    int GetPaginateDotLines() const { return m_nDotLinesPaginate; }
+    // The value as laid out by the last measuring.
+    const DPPage::TextLines& GetPaginateLines() const { return m_lines; }
+    // After the column's own: record version 3, the font, the fit mode, the indent,
+    // the count of data fonts and per data font its id and font.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
 
 protected:
+    // Bits of the process record saying which optional fields follow.
+    enum : quint32 { flagLevel = 65536, flagDataFont = 131072, flagDotLines = 262144 };
+
     QString FormatValue(double value, const QString& format) const;
+    int IndentPixels(const DPPage& page) const;
     // Lays a formatted value out by the fit mode.
     void Layout(DPPage& page, const QString& text, int width, DPPage::TextLines& lines) const;
 
     int m_nFitMode = fitOverwrite;
+    int m_nIndent = 284;
+    QList<DataFont_t> m_dataFonts;
+    long m_nFirstLevelFont = 0;
+    int m_nLevelProcess = 0;
+    long m_nDataFontProcess = 0;
+    int m_nDotLinesProcess = 0;
+    int m_nLevelPaginate = 0;
+    long m_nDataFontPaginate = 0;
+    int m_nDotLinesPaginate = 0;
+    // Whether the laid-out value was filled to the width by its format.
+    bool m_bFill = false;
 
     double m_dProcess = 0;
     quint32 m_nFlagsProcess = 0;
@@ -279,7 +342,11 @@ public:
     DPColumnTotal(long id = 0, const QString& name = QString());
     QString GetDataType() const override;
 
-    using DPColumnDouble::SetData;
+    // Totals take no dot lines: the third argument of SetData is the flags.
+    void SetData(double value, const QString& format = QString())
+    {
+        DPColumnDouble::SetData(value, format);
+    }
     void SetData(double value, const QString& format, unsigned flags);
     void SetDataFlags(unsigned flags);
     void SetDataValue(double value, const QString& format);

@@ -97,6 +97,54 @@ private:
     qint32 m_nLevelPaginate = 0;
 };
 
+// A rich-text column that can print, instead of the document, a plain text chosen
+// by a data-text id, in the font the column defines for that id (the printer's
+// standard font for an id it does not define). Process record: the data-text id
+// (signed 32); with id 0 the rich-text record follows, otherwise only the text.
+class FOLION_EXPORT DPColumnRtfText : public DPColumnRtf
+{
+public:
+    struct DataText_t
+    {
+        long id = 0;
+        DPFont font;
+        QString name;
+    };
+
+    DPColumnRtfText(long id = 0, const QString& name = QString());
+    QString GetDataType() const override;
+    // Clears what the row was given before and prints the text in the id's font.
+    void SetDataText(long id, const QString& text);
+    void DefineDataText(long id, const QString& name);
+    // The font of every data text with the id.
+    void SetDataTextFont(long id, const DPFont& font);
+    const QList<DataText_t>& GetDataTexts() const { return m_dataTexts; }
+    void ResetData() override;
+
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnPaginateInit() override;
+    bool HasData() const override;
+    QString GetPaginateText() const override;
+    // After the rich-text column's: record version 1, the count of data texts and
+    // per data text its id and font.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
+
+protected:
+    int FindDataText(long id) const;
+    DPFont GetDataTextFont(long id) const;
+
+private:
+    QList<DataText_t> m_dataTexts;
+    qint32 m_nTextIdProcess = 0;
+    QString m_strTextProcess;
+    qint32 m_nTextIdPaginate = 0;
+    QString m_strTextPaginate;
+    DPPage::TextLines m_lines;
+};
+
 class FOLION_EXPORT DPColumnRtfNumera : public DPColumnRtf
 {
 public:

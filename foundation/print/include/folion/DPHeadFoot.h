@@ -10,6 +10,8 @@
 #include <folion/DPSize.h>
 #include <folion/folion_export.h>
 
+#include <kernix/DDate.h>
+
 #include <QString>
 
 class DArchive;
@@ -77,6 +79,18 @@ public:
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
 
+    // The element's record in the saved state. The base part (record version 2):
+    // margins (four signed 32, written 0: an element keeps no margins of its own
+    // and reads them past), size (discarded on reading), the left, right, top and
+    // bottom borders (the line under the element is the bottom one; the others
+    // are written empty and read past), the height (signed 32, -1 automatic, not
+    // in version 100 streams) and the background (32 bits, 0xFFFFFFFF automatic).
+    // The text part (record version 2): the texts in languages, the font, the
+    // style (signed 32) and the orientation (signed 32, written 0, from stream
+    // version 102). Before stream version 103 neither part has its version byte;
+    // a text part older than 2 holds one string, the standard-language text.
+    void SerializeProperty(DArchive& ar, unsigned version);
+
     // Values handed over while printing (data heads and feet): written with each
     // instance of the row that holds the element, and read back by the pagination.
     virtual void ProcessWrite(DArchive& ar);
@@ -140,6 +154,27 @@ private:
     double m_dPaginate = 0;
     QString m_strFormatPaginate;
     quint8 m_nHasPaginate = 0;
+};
+
+// A head or foot showing a date and time that the module gives while printing; a
+// date that is not valid shows nothing. Process record: the date (64-bit days and
+// the status, signed 32) and, when valid, the format.
+class FOLION_EXPORT DPHeadFootDataDateTime : public DPHeadFoot
+{
+public:
+    DPHeadFootDataDateTime(long id = 0, const QString& name = QString());
+    void SetData(const CDate& value, const QString& format);
+    void ResetData();
+    QString GetText(int pageNumber, int totalPages) const override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnProcessInit() override;
+
+private:
+    CDate m_valueProcess;
+    QString m_strFormatProcess;
+    CDate m_valuePaginate;
+    QString m_strFormatPaginate;
 };
 
 // Print fields: the characters between braces read as tokens: blanks are skipped,

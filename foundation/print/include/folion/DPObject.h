@@ -12,6 +12,8 @@
 #include <QStringList>
 
 class DPFont;
+class DPPropertyExchange;
+class QWidget;
 class DXMLNodePtr;
 
 class FOLION_EXPORT DPObject
@@ -34,6 +36,15 @@ public:
     virtual QString GetName() const;
     virtual QString GetType() const;
     virtual QString GetDataType() const;
+
+    // The object's own modal property dialog: 1 when the user confirmed and the
+    // object took the values (bits 1 and 2 set), 0 otherwise and when the object
+    // has none.
+    virtual int Property(QWidget* parent);
+    // Fills the property grid from the object or writes it back (the exchange
+    // knows which); overrides call this first, then add their own items in the
+    // same order in both directions.
+    virtual void PropertyExchange(DPPropertyExchange& exchange);
 
     virtual void LoadFromXML(const DXMLNodePtr& node);
     virtual void SaveToXML(const DXMLNodePtr& node);

@@ -105,6 +105,8 @@ public:
     // A horizontal border with its top at y, and a vertical one with its left at x.
     void HBorder(const DPBorder& border, int left, int right, int y);
     void VBorder(const DPBorder& border, int top, int bottom, int x);
+    // Paints a rectangle with a colour 0x00BBGGRR; 0xFFFFFFFF (automatic) paints nothing.
+    void FillBackground(const QRect& rect, unsigned long color);
 
     void AddPart(unsigned char kind, qint32 id, qint32 extent);
     const QList<DPPagePart>& GetParts() const { return m_parts; }

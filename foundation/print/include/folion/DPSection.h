@@ -61,6 +61,7 @@ public:
     long GetId() const { return m_nId; }
     QString GetName() const override;
     QString GetType() const override;
+    void PropertyExchange(DPPropertyExchange& exchange) override;
     DPObject* GetParentObject() const override;
     void SetSection(DPSection* section) { m_pSection = section; }
     DPSection* GetSection() const { return m_pSection; }
@@ -91,8 +92,21 @@ public:
     // 0 left, 1 centre, 2 right.
     void SetAlign(int align) { m_nAlign = align; }
     int GetAlign() const { return m_nAlign; }
+    // The horizontal border: the line between the instances of the row.
     void SetBorder(const DPBorder& border) { m_border = border; }
     const DPBorder& GetBorder() const { return m_border; }
+    void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
+    const DPBorder& GetLeftBorder() const { return m_leftBorder; }
+    void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
+    const DPBorder& GetRightBorder() const { return m_rightBorder; }
+    void SetBorder2(const DPBorder& border) { m_border2 = border; }
+    const DPBorder& GetBorder2() const { return m_border2; }
+    // Whether the instances are repeated empty down to the foot of the page.
+    void SetFillPage(int fill) { m_nFillPage = fill; }
+    int GetFillPage() const { return m_nFillPage; }
+    // Line spacing in percent of the font height.
+    void SetLineSpacing(int percent) { m_nLineSpacing = percent; }
+    int GetLineSpacing() const { return m_nLineSpacing; }
 
     // Arranging the columns over the drawing area (pixels of the section).
     void ResetArrange();
@@ -109,9 +123,21 @@ public:
     void SetUsed() override;
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
+    // The row's record in the saved state (record version 5): fill page (signed
+    // 32), the count of customised columns, the left, right, horizontal and
+    // second horizontal borders, per column its id and a session with its record,
+    // the line spacing (signed 32, from record version 2), the alignment (8 bits,
+    // from record version 3); then the record of the head list and of the foot
+    // list: record version 4, the count of customised elements that are not
+    // common, per element its id and a session with its record, per line the
+    // marker 1 and its left and right borders (written empty: lines keep no
+    // borders of their own here, and borders read are dropped), the end marker 0.
     void SerializeProperty(DArchive& ar, unsigned version);
 
 private:
+    static void SerializeHeadFootList(
+        DArchive& ar, unsigned version, const QList<DPHeadFoot*>& list);
+
     long m_nId = 0;
     QString m_strName;
     DPSection* m_pSection = nullptr;
@@ -120,6 +146,11 @@ private:
     QList<DPHeadFoot*> m_feet;
     int m_nAlign = 0;
     DPBorder m_border;
+    DPBorder m_leftBorder;
+    DPBorder m_rightBorder;
+    DPBorder m_border2;
+    int m_nFillPage = 0;
+    int m_nLineSpacing = 80;
     int m_nArrange = 0;
     QList<int> m_left;
     QList<int> m_width;
@@ -138,6 +169,7 @@ public:
     long GetId() const { return m_nId; }
     QString GetName() const override;
     QString GetType() const override;
+    void PropertyExchange(DPPropertyExchange& exchange) override;
     DPObject* GetParentObject() const override;
     void SetPrint(Folion* print) { m_pPrint = print; }
     Folion* GetPrint() const { return m_pPrint; }
@@ -156,6 +188,20 @@ public:
     const QRect& GetMargin() const { return m_margins; }
     void SetNewPage(bool newPage) { m_bNewPage = newPage; }
     bool GetNewPage() const { return m_bNewPage; }
+    // Lines drawn around the drawing rectangle of every page of the section.
+    void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
+    const DPBorder& GetLeftBorder() const { return m_leftBorder; }
+    void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
+    const DPBorder& GetRightBorder() const { return m_rightBorder; }
+    void SetTopBorder(const DPBorder& border) { m_topBorder = border; }
+    const DPBorder& GetTopBorder() const { return m_topBorder; }
+    void SetBottomBorder(const DPBorder& border) { m_bottomBorder = border; }
+    const DPBorder& GetBottomBorder() const { return m_bottomBorder; }
+    // Background of the drawing rectangle; 0xFFFFFFFF (automatic) paints nothing.
+    void SetBackColor(unsigned color) { m_nBackColor = color; }
+    void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
+    unsigned GetBackColor() const { return m_nBackColor; }
+    bool IsBackColorAutomatic() const { return m_nBackColor == 0xFFFFFFFFu; }
 
     // Printer metrics, taken when printing starts: resolution and sheet in pixels.
     void LoadAvedeer(int ppi, const QSize& physicalPixels);
@@ -171,6 +217,13 @@ public:
     int IsProperty(int mask) const override;
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
+    // The section's record in the saved state (record version 3): orientation
+    // (16 bits), margins (four signed 32), begin on a new page (signed 32), the
+    // left, right, top and bottom borders (from record version 2), the background
+    // (32 bits, from record version 3), the count of customised rows, per row its
+    // id and a session with its record, and the record of the common heads and
+    // feet. A section shares no heads and feet of its own, so that record is
+    // written empty and the elements read from it are passed over.
     void SerializeProperty(DArchive& ar, unsigned version);
 
 private:
@@ -181,6 +234,11 @@ private:
     int m_nOrientation = 1;
     QRect m_margins = QRect(QPoint(1134, 1134), QPoint(1134, 1134));
     bool m_bNewPage = false;
+    DPBorder m_leftBorder;
+    DPBorder m_rightBorder;
+    DPBorder m_topBorder;
+    DPBorder m_bottomBorder;
+    unsigned m_nBackColor = 0xFFFFFFFFu;
     int m_nPPI = 600;
     QSize m_physical = QSize(4961, 7016);
 };

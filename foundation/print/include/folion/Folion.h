@@ -93,6 +93,11 @@ public:
     // failure is shown with its own message. False when nothing was written.
     bool SaveToXML(QWidget* parent);
 
+    // The document's record in the saved state: record version 1 (from stream
+    // version 103), the count of customised sections, per section its id and a
+    // session with its record, then the record of the common heads and feet
+    // (record version 1, the count of customised elements, per element its id and
+    // a session with its record).
     void SerializeProperty(DArchive& ar, unsigned version);
 
     // Producing calls, forwarded to the printer.
@@ -102,10 +107,14 @@ public:
     void RowLock();
     void RowSetData();
     void PagePrint();
+    void PageBlankPrint();
+    void RowBlankPrint();
     void UseTotalPages();
     void ProcessCancel();
 
 private:
+    void SerializeHeadFoot(DArchive& ar, unsigned version);
+
     long m_nId = 0;
     QString m_strName;
     DAvedeer* m_pPrinter = nullptr;

@@ -1,5 +1,6 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
+#include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -202,5 +203,24 @@ void DPColumn::SerializeProperty(DArchive& ar, unsigned version)
         m_nAlign = align & DPPage::alignMask;
         m_margins = QRect(QPoint(l, t), QPoint(r, b));
         m_font.Serialize(ar);
+    }
+}
+
+void DPColumn::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPObject::PropertyExchange(exchange);
+    DPPropertyItem* appearance = exchange.EX_CategoryAppearance();
+    int align = static_cast<int>(m_nAlign & DPPage::alignMask);
+    exchange.EX_DropListComboBox(
+        appearance, FolionLoadString(15329), FolionLoadString(15317), align);
+    int left = m_margins.left(), top = m_margins.top();
+    int right = m_margins.right(), bottom = m_margins.bottom();
+    exchange.EX_Twips(appearance, FolionLoadString(15319), left, -1, 0, 620);
+    exchange.EX_Twips(appearance, FolionLoadString(15320), top, -1, 0, 620);
+    exchange.EX_Twips(appearance, FolionLoadString(15321), right, -1, 0, 620);
+    exchange.EX_Twips(appearance, FolionLoadString(15322), bottom, -1, 0, 620);
+    if (exchange.IsGridSave()) {
+        m_nAlign = (m_nAlign & ~DPPage::alignMask) | static_cast<unsigned>(qBound(0, align, 3));
+        m_margins = QRect(QPoint(left, top), QPoint(right, bottom));
     }
 }

@@ -6,6 +6,7 @@
 
 #include <kernix/DArchive.h>
 #include <kernix/DDate.h>
+#include <kernix/DException.h>
 #include <kernix/DNumber.h>
 
 #include <cmath>
@@ -30,6 +31,58 @@ void DPColumnDouble::SetData(double value, const QString& format)
     m_dProcess = value;
     m_strFormatProcess = format;
     m_nFlagsProcess |= flagValue;
+}
+
+void DPColumnDouble::SetData(double value, const QString& format, int dotLines)
+{
+    SetData(value, format);
+    m_nDotLinesProcess = dotLines < 1 ? m_nDefaultDotLines : dotLines;
+}
+
+void DPColumnDouble::SetDataLevel(int level)
+{
+    MarkRow();
+    m_nLevelProcess = level;
+}
+
+void DPColumnDouble::SetDataFont(long id)
+{
+    MarkRow();
+    m_nDataFontProcess = id;
+}
+
+void DPColumnDouble::SetFont(long id, const DPFont& font)
+{
+    for (DataFont_t& entry : m_dataFonts) {
+        if (entry.id == id) {
+            entry.font = font;
+            return;
+        }
+    }
+}
+
+void DPColumnDouble::DefineDataFont(long id, const QString& name)
+{
+    m_dataFonts.append(DataFont_t {id, DPFont(), name});
+}
+
+void DPColumnDouble::DefineDataFontLevel(long first, const QString& nameFormat)
+{
+    const QString format = nameFormat.isEmpty() ? FolionLoadString(15013) : nameFormat;
+    for (int level = 1; level <= 9; ++level)
+        DefineDataFont(first + level - 1, format.arg(level));
+    m_nFirstLevelFont = first;
+}
+
+const DPFont& DPColumnDouble::GetDataFont(long id, int level) const
+{
+    if (id == 0 && m_nFirstLevelFont > 0 && level >= 1 && level <= 9)
+        id = m_nFirstLevelFont + level - 1;
+    if (id != 0)
+        for (const DataFont_t& entry : m_dataFonts)
+            if (entry.id == id)
+                return entry.font;
+    return m_font;
 }
 
 QString DPColumnDouble::FormatValue(double value, const QString& format) const
@@ -59,6 +112,8 @@ void DPColumnDouble::Layout(
 
 bool DPColumnDouble::HasData() const
 {
+    if (m_nDotLinesPaginate > 0)
+        return true;
     if (!(m_nFlagsPaginate & flagValue))
         return false;
     return !(DNumberIsZero(m_dPaginate) && (m_nFlagsPaginate & flagZeroNoPrint));
@@ -68,6 +123,9 @@ QString DPColumnDouble::GetPaginateText() const
 {
     if (!HasData())
         return QString();
+    // Outputs without a page (text, exports) get ten dots for a dotted cell.
+    if (m_nDotLinesPaginate > 0)
+        return QString(10, QLatin1Char('.'));
     const double x = (m_nFlagsPaginate & flagAbsolute) ? std::fabs(m_dPaginate) : m_dPaginate;
     return FormatValue(x, m_strFormatPaginate);
 }
@@ -76,37 +134,146 @@ void DPColumnDouble::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int ce
 {
     DPColumn::GetRowInfo(page, info, index, cellWidth);
     m_lines.Clear();
+    m_bFill = false;
     if (!HasData())
         return;
-    page.SelectFont(GetQFont(m_font));
-    Layout(page, GetPaginateText(), GetDrawWidth(cellWidth), m_lines);
+    page.SelectFont(GetQFont(GetDataFont(m_nDataFontPaginate, m_nLevelPaginate)));
+    int width = GetDrawWidth(cellWidth);
+    if (m_nLevelPaginate > 0)
+        width -= m_nLevelPaginate * IndentPixels(page);
+    if (m_nDotLinesPaginate > 0) {
+        // Dots across the width, one line for all the dotted lines.
+        const double dot = page.TextWidth(QStringLiteral("."));
+        const int count = dot > 0 ? std::max(0, static_cast<int>(width / dot)) : 0;
+        page.CalcolateText(
+            QString(count, QLatin1Char('.')), std::numeric_limits<int>::max() / 2, m_lines);
+        m_lines.lineHeight *= m_nDotLinesPaginate;
+        info.AddLine(index, m_lines.lineHeight);
+        return;
+    }
+    const double x = (m_nFlagsPaginate & flagAbsolute) ? std::fabs(m_dPaginate) : m_dPaginate;
+    QString text;
+    DNumberDraw draw(nullptr, width);
+    if (!DNumber(x, m_strFormatPaginate, text, &draw))
+        return;
+    m_bFill = draw.m_bFill != 0;
+    Layout(page, text, width, m_lines);
     for (int i = 0; i < m_lines.lines.size(); ++i)
         info.AddLine(index, m_lines.lineHeight);
+}
+
+int DPColumnDouble::IndentPixels(const DPPage& page) const
+{
+    return DPMetricToPixel(m_nIndent, page.GetPPI());
 }
 
 void DPColumnDouble::DrawRow(DPPage& page, int first, int last, const QRect& cell)
 {
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(m_font));
-    page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
+    page.SelectFont(GetQFont(GetDataFont(m_nDataFontPaginate, m_nLevelPaginate)));
+    QRect area = GetPosition(cell);
+    if (m_nLevelPaginate > 0) {
+        const int shift = m_nLevelPaginate * IndentPixels(page);
+        if (m_bFill || (m_nAlign & DPPage::alignMask) == DPPage::alignRight)
+            area.setRight(area.right() - shift);
+        else
+            area.setLeft(area.left() + shift);
+    }
+    if (m_nDotLinesPaginate > 0) {
+        const int step = m_lines.lineHeight / m_nDotLinesPaginate;
+        DPPage::TextLines one = m_lines;
+        one.lineHeight = step;
+        for (int i = 0; i < m_nDotLinesPaginate; ++i)
+            page.DrawTextA(QRect(area.left(), area.top() + i * step, area.width(), step),
+                DPPage::alignLeft, one, 0, 1);
+        return;
+    }
+    page.DrawTextA(area, m_nAlign, m_lines, first, last);
 }
 
 void DPColumnDouble::ProcessWrite(DArchive& ar)
 {
-    ar << m_nFlagsProcess;
-    if (m_nFlagsProcess & flagValue)
+    quint32 flags = m_nFlagsProcess & ~(flagLevel | flagDataFont | flagDotLines);
+    if (m_nLevelProcess > 0)
+        flags |= flagLevel;
+    if (m_nDataFontProcess > 0)
+        flags |= flagDataFont;
+    if (m_nDotLinesProcess > 0)
+        flags |= flagDotLines;
+    ar << flags;
+    if (flags & flagValue)
         ar << m_dProcess << m_strFormatProcess;
+    if (flags & flagLevel)
+        ar << qint32(m_nLevelProcess);
+    if (flags & flagDataFont)
+        ar << qint32(m_nDataFontProcess);
+    if (flags & flagDotLines)
+        ar << qint32(m_nDotLinesProcess);
     m_nFlagsProcess = 0;
     m_dProcess = 0;
+    m_strFormatProcess.clear();
+    m_nLevelProcess = 0;
+    m_nDataFontProcess = 0;
+    m_nDotLinesProcess = 0;
 }
 
 void DPColumnDouble::ProcessRead(DArchive& ar)
 {
     ar >> m_nFlagsPaginate;
     m_dPaginate = 0;
+    m_strFormatPaginate.clear();
     if (m_nFlagsPaginate & flagValue)
         ar >> m_dPaginate >> m_strFormatPaginate;
+    qint32 level = 0, font = 0, dots = 0;
+    if (m_nFlagsPaginate & flagLevel)
+        ar >> level;
+    if (m_nFlagsPaginate & flagDataFont)
+        ar >> font;
+    if (m_nFlagsPaginate & flagDotLines)
+        ar >> dots;
+    m_nLevelPaginate = level;
+    m_nDataFontPaginate = font;
+    m_nDotLinesPaginate = dots;
+}
+
+void DPColumnDouble::SerializeProperty(DArchive& ar, unsigned version)
+{
+    DPColumn::SerializeProperty(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(3);
+        m_font.Serialize(ar);
+        ar << qint32(m_nFitMode) << qint32(m_nIndent) << qint32(m_dataFonts.size());
+        for (DataFont_t& entry : m_dataFonts) {
+            ar << qint32(entry.id);
+            entry.font.Serialize(ar);
+        }
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    m_font.Serialize(ar);
+    qint32 fit = 0;
+    if (record >= 2)
+        ar >> fit;
+    m_nFitMode = (fit >= fitOverwrite && fit <= fitHash) ? fit : fitOverwrite;
+    if (record < 3)
+        return;
+    qint32 indent = 284, count = 0;
+    ar >> indent >> count;
+    m_nIndent = indent;
+    if (count < 0)
+        throw DArchiveException(DArchiveException::badData);
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 id = 0;
+        DPFont font;
+        ar >> id;
+        font.Serialize(ar);
+        for (DataFont_t& entry : m_dataFonts)
+            if (entry.id == id)
+                entry.font = font;
+    }
 }
 
 void DPColumnDouble::OnProcessInit()
@@ -114,6 +281,10 @@ void DPColumnDouble::OnProcessInit()
     DPColumn::OnProcessInit();
     m_dProcess = 0;
     m_nFlagsProcess = 0;
+    m_strFormatProcess.clear();
+    m_nLevelProcess = 0;
+    m_nDataFontProcess = 0;
+    m_nDotLinesProcess = 0;
 }
 
 void DPColumnDouble::OnPaginateInit()
@@ -121,6 +292,10 @@ void DPColumnDouble::OnPaginateInit()
     DPColumn::OnPaginateInit();
     m_dPaginate = 0;
     m_nFlagsPaginate = 0;
+    m_strFormatPaginate.clear();
+    m_nLevelPaginate = 0;
+    m_nDataFontPaginate = 0;
+    m_nDotLinesPaginate = 0;
     m_lines.Clear();
 }
 

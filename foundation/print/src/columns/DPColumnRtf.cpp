@@ -451,3 +451,154 @@ void DPColumnRtfNumera::ApplyPaginate()
             b, static_cast<quint32>(page), static_cast<quint32>(page), 0);
     m_nFirstBookmark = m_nEndBookmark = 0;
 }
+
+// ---- DPColumnRtfText ---------------------------------------------------------------
+
+DPColumnRtfText::DPColumnRtfText(long id, const QString& name)
+    : DPColumnRtf(id, name)
+{
+}
+
+QString DPColumnRtfText::GetDataType() const
+{
+    return DPColumnRtf::GetDataType() + FolionLoadString(15218);
+}
+
+void DPColumnRtfText::SetDataText(long id, const QString& text)
+{
+    MarkRow();
+    ResetData();
+    m_nTextIdProcess = static_cast<qint32>(id);
+    m_strTextProcess = text;
+}
+
+void DPColumnRtfText::DefineDataText(long id, const QString& name)
+{
+    m_dataTexts.append(DataText_t {id, DPFont(), name});
+}
+
+void DPColumnRtfText::SetDataTextFont(long id, const DPFont& font)
+{
+    for (DataText_t& entry : m_dataTexts)
+        if (entry.id == id)
+            entry.font = font;
+}
+
+int DPColumnRtfText::FindDataText(long id) const
+{
+    for (int i = 0; i < m_dataTexts.size(); ++i)
+        if (m_dataTexts[i].id == id)
+            return i;
+    return -1;
+}
+
+DPFont DPColumnRtfText::GetDataTextFont(long id) const
+{
+    const int index = FindDataText(id);
+    if (index >= 0)
+        return m_dataTexts[index].font;
+    DAvedeer* printer = GetPrinter();
+    return printer ? printer->GetDefaultFont() : DPFont();
+}
+
+void DPColumnRtfText::ResetData()
+{
+    DPColumnRtf::ResetData();
+    m_nTextIdProcess = 0;
+    m_strTextProcess.clear();
+}
+
+void DPColumnRtfText::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
+{
+    if (m_nTextIdPaginate == 0) {
+        DPColumnRtf::GetRowInfo(page, info, index, cellWidth);
+        return;
+    }
+    m_lines.Clear();
+    DPColumn::GetRowInfo(page, info, index, cellWidth);
+    if (m_strTextPaginate.isEmpty())
+        return;
+    page.SelectFont(GetQFont(GetDataTextFont(m_nTextIdPaginate)));
+    page.CalcolateText(m_strTextPaginate, GetDrawWidth(cellWidth), m_lines);
+    for (int i = 0; i < m_lines.lines.size(); ++i)
+        info.AddLine(index, m_lines.lineHeight);
+}
+
+void DPColumnRtfText::DrawRow(DPPage& page, int first, int last, const QRect& cell)
+{
+    if (m_nTextIdPaginate == 0) {
+        DPColumnRtf::DrawRow(page, first, last, cell);
+        return;
+    }
+    if (m_lines.lines.isEmpty())
+        return;
+    page.SelectFont(GetQFont(GetDataTextFont(m_nTextIdPaginate)));
+    page.DrawTextA(GetPosition(cell), DPPage::alignLeft, m_lines, first, last);
+}
+
+void DPColumnRtfText::ProcessWrite(DArchive& ar)
+{
+    ar << m_nTextIdProcess;
+    if (m_nTextIdProcess == 0) {
+        DPColumnRtf::ProcessWrite(ar);
+        return;
+    }
+    ar << m_strTextProcess;
+    ResetData();
+}
+
+void DPColumnRtfText::ProcessRead(DArchive& ar)
+{
+    ar >> m_nTextIdPaginate;
+    m_strTextPaginate.clear();
+    if (m_nTextIdPaginate == 0) {
+        DPColumnRtf::ProcessRead(ar);
+        return;
+    }
+    ar >> m_strTextPaginate;
+    m_docPaginate->Empty();
+}
+
+void DPColumnRtfText::OnPaginateInit()
+{
+    DPColumnRtf::OnPaginateInit();
+    m_nTextIdPaginate = 0;
+    m_strTextPaginate.clear();
+    m_lines.Clear();
+}
+
+bool DPColumnRtfText::HasData() const
+{
+    return m_nTextIdPaginate != 0 ? !m_strTextPaginate.isEmpty() : DPColumnRtf::HasData();
+}
+
+QString DPColumnRtfText::GetPaginateText() const
+{
+    return m_nTextIdPaginate != 0 ? m_strTextPaginate : DPColumnRtf::GetPaginateText();
+}
+
+void DPColumnRtfText::SerializeProperty(DArchive& ar, unsigned version)
+{
+    DPColumnRtf::SerializeProperty(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(1) << qint32(m_dataTexts.size());
+        for (DataText_t& entry : m_dataTexts) {
+            ar << qint32(entry.id);
+            entry.font.Serialize(ar);
+        }
+        return;
+    }
+    quint8 record = 0;
+    ar >> record;
+    qint32 count = 0;
+    ar >> count;
+    if (count < 0)
+        throw DArchiveException(DArchiveException::badData);
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 id = 0;
+        DPFont font;
+        ar >> id;
+        font.Serialize(ar);
+        SetDataTextFont(id, font);
+    }
+}

@@ -203,3 +203,124 @@ void DPHeadFootDataDouble::OnProcessInit()
     ResetData();
     m_nHasPaginate = 0;
 }
+
+DPHeadFootDataDateTime::DPHeadFootDataDateTime(long id, const QString& name)
+    : DPHeadFoot(id, name)
+{
+    SetFont(DPFont(DPFont::sizeDefault));
+    SetStyle(32);
+}
+
+void DPHeadFootDataDateTime::SetData(const CDate& value, const QString& format)
+{
+    MarkRow();
+    m_valueProcess = value;
+    m_strFormatProcess = format;
+}
+
+void DPHeadFootDataDateTime::ResetData()
+{
+    m_valueProcess = CDate();
+    m_strFormatProcess.clear();
+}
+
+QString DPHeadFootDataDateTime::GetText(int, int) const
+{
+    if (m_valuePaginate.GetStatus() != CDate::valid)
+        return QString();
+    QString text;
+    if (!DDate(m_valuePaginate, m_strFormatPaginate.isEmpty() ? DDateShort(0) : m_strFormatPaginate,
+            text))
+        return QString();
+    return text;
+}
+
+void DPHeadFootDataDateTime::ProcessWrite(DArchive& ar)
+{
+    // The value stays: the element shows the last date given until another comes.
+    ar << m_valueProcess.m_dt << qint32(m_valueProcess.GetStatus());
+    if (m_valueProcess.GetStatus() == CDate::valid)
+        ar << m_strFormatProcess;
+}
+
+void DPHeadFootDataDateTime::ProcessRead(DArchive& ar)
+{
+    double dt = 0;
+    qint32 status = CDate::null;
+    ar >> dt >> status;
+    m_valuePaginate = CDate(dt,
+        status == CDate::valid         ? CDate::valid
+            : status == CDate::invalid ? CDate::invalid
+                                       : CDate::null);
+    m_strFormatPaginate.clear();
+    if (status == CDate::valid)
+        ar >> m_strFormatPaginate;
+}
+
+void DPHeadFootDataDateTime::OnProcessInit()
+{
+    ResetData();
+    m_valuePaginate = CDate();
+    m_strFormatPaginate.clear();
+}
+
+void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
+{
+    if (ar.IsStoring()) {
+        ar << quint8(2);
+        ar << qint32(0) << qint32(0) << qint32(0) << qint32(0);
+        m_size.Serialize(ar);
+        DPBorder empty;
+        empty.Serialize(ar);
+        empty.Serialize(ar);
+        empty.Serialize(ar);
+        m_border.Serialize(ar);
+        ar << qint32(-1) << quint32(0xFFFFFFFFu);
+        ar << quint8(2);
+        m_texts.Save(ar);
+        m_font.Serialize(ar);
+        ar << qint32(m_nStyle) << qint32(0);
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    qint32 margin = 0;
+    for (int i = 0; i < 4; ++i)
+        ar >> margin;
+    DPSize size;
+    size.Serialize(ar);
+    m_size = size;
+    DPBorder border;
+    for (int i = 0; i < 3; ++i)
+        border.Serialize(ar);
+    m_border.Serialize(ar);
+    if (version != 100) {
+        qint32 height = 0;
+        ar >> height;
+    }
+    if (record >= 2) {
+        quint32 background = 0;
+        ar >> background;
+    }
+    quint8 textRecord = 0;
+    if (version > 102)
+        ar >> textRecord;
+    m_texts.RemoveAll();
+    if (textRecord >= 2) {
+        m_texts.Load(ar);
+    } else {
+        QString text;
+        ar >> text;
+        m_texts.Set(text, nullptr);
+    }
+    m_texts.Get(m_strText, nullptr);
+    m_font.Serialize(ar);
+    qint32 style = 0;
+    ar >> style;
+    m_nStyle = static_cast<unsigned>(style);
+    if (version > 101) {
+        qint32 orientation = 0;
+        ar >> orientation;
+    }
+}

@@ -1,4 +1,5 @@
 #include <folion/DPObject.h>
+#include <folion/DPPropertyExchange.h>
 
 DPObject::DPObject() = default;
 DPObject::~DPObject() = default;
@@ -21,6 +22,16 @@ QString DPObject::GetType() const
 QString DPObject::GetDataType() const
 {
     return QString();
+}
+
+int DPObject::Property(QWidget*)
+{
+    return 0;
+}
+
+void DPObject::PropertyExchange(DPPropertyExchange& exchange)
+{
+    exchange.EX_Object(this);
 }
 
 void DPObject::LoadFromXML(const DXMLNodePtr&)

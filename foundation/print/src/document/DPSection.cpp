@@ -1,6 +1,7 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -413,13 +414,16 @@ void DPRow::SaveToXML(const DXMLNodePtr& node)
 void DPRow::SerializeProperty(DArchive& ar, unsigned version)
 {
     if (ar.IsStoring()) {
-        ar << quint8(5) << qint32(m_nAlign);
-        m_border.Serialize(ar);
+        ar << quint8(5) << qint32(m_nFillPage);
         qint32 count = 0;
         for (DPColumn* column : m_columns)
             if (column->IsProperty(propertyCustom))
                 ++count;
         ar << count;
+        m_leftBorder.Serialize(ar);
+        m_rightBorder.Serialize(ar);
+        m_border.Serialize(ar);
+        m_border2.Serialize(ar);
         for (DPColumn* column : m_columns) {
             if (!column->IsProperty(propertyCustom))
                 continue;
@@ -428,16 +432,22 @@ void DPRow::SerializeProperty(DArchive& ar, unsigned version)
             column->SerializeProperty(ar, version);
             ar.EndSession(position);
         }
+        ar << qint32(m_nLineSpacing) << quint8(m_nAlign);
     } else {
         quint8 record = 0;
         if (version > 102)
             ar >> record;
-        qint32 align = 0;
-        ar >> align;
-        m_nAlign = (align >= 0 && align <= 2) ? align : 0;
+        qint32 fill = 0, count = 0;
+        ar >> fill >> count;
+        m_nFillPage = fill;
+        m_leftBorder.Serialize(ar);
+        m_rightBorder.Serialize(ar);
         m_border.Serialize(ar);
-        qint32 count = 0;
-        ar >> count;
+        m_border2.Serialize(ar);
+        if (record < 4) {
+            m_border = DPBorder();
+            m_border2 = DPBorder();
+        }
         for (qint32 i = 0; i < count; ++i) {
             qint32 id = 0;
             ar >> id;
@@ -450,7 +460,89 @@ void DPRow::SerializeProperty(DArchive& ar, unsigned version)
             column->SerializeProperty(ar, version);
             column->SetProperty(propertyCustom);
         }
+        m_nLineSpacing = 80;
+        if (record >= 2) {
+            qint32 spacing = 80;
+            ar >> spacing;
+            m_nLineSpacing = spacing;
+        }
+        m_nAlign = 0;
+        if (record >= 3) {
+            quint8 align = 0;
+            ar >> align;
+            m_nAlign = align <= 2 ? align : 0;
+        }
         m_nArrange = 0;
+    }
+    SerializeHeadFootList(ar, version, m_heads);
+    SerializeHeadFootList(ar, version, m_feet);
+}
+
+void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, const QList<DPHeadFoot*>& list)
+{
+    if (ar.IsStoring()) {
+        ar << quint8(4);
+        qint32 count = 0;
+        int lines = 0;
+        for (DPHeadFoot* element : list) {
+            if (element->IsProperty(propertyCustom))
+                ++count;
+            lines = std::max(lines, element->GetLine() + 1);
+        }
+        ar << count;
+        for (DPHeadFoot* element : list) {
+            if (!element->IsProperty(propertyCustom))
+                continue;
+            ar << qint32(element->GetId());
+            const long position = ar.BeginSession();
+            element->SerializeProperty(ar, version);
+            ar.EndSession(position);
+        }
+        const DPBorder empty;
+        DPBorder left = empty, right = empty;
+        for (int line = 0; line < lines; ++line) {
+            ar << qint32(1);
+            left.Serialize(ar);
+            right.Serialize(ar);
+        }
+        ar << qint32(0);
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    qint32 count = 0;
+    ar >> count;
+    QList<DPHeadFoot*> read;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 id = 0;
+        ar >> id;
+        const long length = ar.ReadSession();
+        DPHeadFoot* match = nullptr;
+        for (DPHeadFoot* element : list) {
+            if (element->GetId() == id && !read.contains(element)) {
+                match = element;
+                break;
+            }
+        }
+        if (!match) {
+            ar.SkipSession(length);
+            continue;
+        }
+        read.append(match);
+        match->SerializeProperty(ar, version);
+        match->SetProperty(propertyCustom);
+    }
+    if (record < 2)
+        return;
+    // Lines here keep no borders of their own: the borders are read past.
+    qint32 marker = 0;
+    ar >> marker;
+    while (marker != 0) {
+        DPBorder border;
+        border.Serialize(ar);
+        border.Serialize(ar);
+        ar >> marker;
     }
 }
 
@@ -585,9 +677,14 @@ void DPSection::SaveToXML(const DXMLNodePtr& node)
 void DPSection::SerializeProperty(DArchive& ar, unsigned version)
 {
     if (ar.IsStoring()) {
-        ar << quint8(1) << qint32(m_nOrientation) << qint32(m_margins.left())
+        ar << quint8(3) << qint16(m_nOrientation) << qint32(m_margins.left())
            << qint32(m_margins.top()) << qint32(m_margins.right()) << qint32(m_margins.bottom())
-           << quint8(m_bNewPage ? 1 : 0);
+           << qint32(m_bNewPage ? 1 : 0);
+        m_leftBorder.Serialize(ar);
+        m_rightBorder.Serialize(ar);
+        m_topBorder.Serialize(ar);
+        m_bottomBorder.Serialize(ar);
+        ar << quint32(m_nBackColor);
         qint32 count = 0;
         for (DPRow* row : m_rows)
             if (row->IsProperty(propertyCustom))
@@ -601,29 +698,109 @@ void DPSection::SerializeProperty(DArchive& ar, unsigned version)
             row->SerializeProperty(ar, version);
             ar.EndSession(position);
         }
+        ar << quint8(1) << qint32(0);
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    qint16 orientation = 1;
+    qint32 left = 0, top = 0, right = 0, bottom = 0, newPage = 0;
+    ar >> orientation >> left >> top >> right >> bottom >> newPage;
+    m_nOrientation = orientation == 2 ? 2 : 1;
+    m_margins = QRect(QPoint(left, top), QPoint(right, bottom));
+    m_bNewPage = newPage != 0;
+    if (record >= 2) {
+        m_leftBorder.Serialize(ar);
+        m_rightBorder.Serialize(ar);
+        m_topBorder.Serialize(ar);
+        m_bottomBorder.Serialize(ar);
     } else {
-        quint8 record = 0;
-        if (version > 102)
-            ar >> record;
-        qint32 orientation = 1, left = 0, top = 0, right = 0, bottom = 0;
-        quint8 newPage = 0;
-        ar >> orientation >> left >> top >> right >> bottom >> newPage;
-        m_nOrientation = orientation == 2 ? 2 : 1;
-        m_margins = QRect(QPoint(left, top), QPoint(right, bottom));
-        m_bNewPage = newPage != 0;
-        qint32 count = 0;
-        ar >> count;
-        for (qint32 i = 0; i < count; ++i) {
-            qint32 id = 0;
-            ar >> id;
-            const long length = ar.ReadSession();
-            DPRow* row = RowFind(id);
-            if (!row) {
-                ar.SkipSession(length);
-                continue;
-            }
-            row->SerializeProperty(ar, version);
-            row->SetProperty(propertyCustom);
+        m_leftBorder = m_rightBorder = m_topBorder = m_bottomBorder = DPBorder();
+    }
+    m_nBackColor = 0xFFFFFFFFu;
+    if (record >= 3)
+        ar >> m_nBackColor;
+    qint32 count = 0;
+    ar >> count;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 id = 0;
+        ar >> id;
+        const long length = ar.ReadSession();
+        DPRow* row = RowFind(id);
+        if (!row) {
+            ar.SkipSession(length);
+            continue;
         }
+        row->SerializeProperty(ar, version);
+        row->SetProperty(propertyCustom);
+    }
+    // The common heads and feet: none are the section's own, so every element
+    // record is passed over by its length.
+    if (version > 102) {
+        quint8 common = 0;
+        ar >> common;
+    }
+    qint32 elements = 0;
+    ar >> elements;
+    for (qint32 i = 0; i < elements; ++i) {
+        qint32 id = 0;
+        ar >> id;
+        ar.SkipSession(ar.ReadSession());
+    }
+}
+
+// ---- property grid ------------------------------------------------------------------
+
+namespace {
+
+// Margins as four lengths, written back side by side; bounds in twips.
+void ExchangeMargins(
+    DPPropertyExchange& exchange, DPPropertyItem* category, QRect& margins, int maximum)
+{
+    int left = margins.left(), top = margins.top();
+    int right = margins.right(), bottom = margins.bottom();
+    exchange.EX_Twips(category, FolionLoadString(15319), left, -1, 0, maximum);
+    exchange.EX_Twips(category, FolionLoadString(15320), top, -1, 0, maximum);
+    exchange.EX_Twips(category, FolionLoadString(15321), right, -1, 0, maximum);
+    exchange.EX_Twips(category, FolionLoadString(15322), bottom, -1, 0, maximum);
+    margins = QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+void DPRow::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPObject::PropertyExchange(exchange);
+    DPPropertyItem* appearance = exchange.EX_CategoryAppearance();
+    int align = m_nAlign;
+    exchange.EX_DropListComboBox(
+        appearance, FolionLoadString(15323), FolionLoadString(15324), align);
+    int spacing = m_nLineSpacing;
+    exchange.EX_Twips(appearance, FolionLoadString(15325), spacing, -1, 0, 31680);
+    int fill = m_nFillPage;
+    exchange.EX_Bool(appearance, FolionLoadString(15326), fill);
+    if (exchange.IsGridSave()) {
+        m_nAlign = qBound(0, align, 2);
+        m_nLineSpacing = spacing;
+        m_nFillPage = fill;
+        m_nArrange = 0;
+    }
+}
+
+void DPSection::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPObject::PropertyExchange(exchange);
+    DPPropertyItem* page = exchange.EX_CategoryAppearance();
+    short orientation = static_cast<short>(m_nOrientation);
+    exchange.EX_PaperOrientation(page, FolionLoadString(15327), orientation, true);
+    QRect margins = m_margins;
+    ExchangeMargins(exchange, page, margins, 31680);
+    int newPage = m_bNewPage ? 1 : 0;
+    exchange.EX_Bool(page, FolionLoadString(15328), newPage);
+    if (exchange.IsGridSave()) {
+        m_nOrientation = orientation == 2 ? 2 : 1;
+        m_margins = margins;
+        m_bNewPage = newPage != 0;
     }
 }

@@ -327,6 +327,7 @@ void Folion::SerializeProperty(DArchive& ar, unsigned version)
             section->SerializeProperty(ar, version);
             ar.EndSession(position);
         }
+        SerializeHeadFoot(ar, version);
     } else {
         if (version > 102) {
             quint8 record = 0;
@@ -346,6 +347,46 @@ void Folion::SerializeProperty(DArchive& ar, unsigned version)
             section->SerializeProperty(ar, version);
             section->SetProperty(propertyCustom);
         }
+        SerializeHeadFoot(ar, version);
+    }
+}
+
+void Folion::SerializeHeadFoot(DArchive& ar, unsigned version)
+{
+    if (ar.IsStoring()) {
+        ar << quint8(1);
+        qint32 count = 0;
+        for (DPHeadFoot* element : m_headFoot)
+            if (element->IsProperty(propertyCustom))
+                ++count;
+        ar << count;
+        for (DPHeadFoot* element : m_headFoot) {
+            if (!element->IsProperty(propertyCustom))
+                continue;
+            ar << qint32(element->GetId());
+            const long position = ar.BeginSession();
+            element->SerializeProperty(ar, version);
+            ar.EndSession(position);
+        }
+        return;
+    }
+    if (version > 102) {
+        quint8 record = 0;
+        ar >> record;
+    }
+    qint32 count = 0;
+    ar >> count;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 id = 0;
+        ar >> id;
+        const long length = ar.ReadSession();
+        DPHeadFoot* element = HeadFootFind(id);
+        if (!element) {
+            ar.SkipSession(length);
+            continue;
+        }
+        element->SerializeProperty(ar, version);
+        element->SetProperty(propertyCustom);
     }
 }
 
@@ -379,6 +420,16 @@ void Folion::RowSetData()
 void Folion::PagePrint()
 {
     m_pPrinter->PagePrint();
+}
+
+void Folion::PageBlankPrint()
+{
+    m_pPrinter->PageBlankPrint();
+}
+
+void Folion::RowBlankPrint()
+{
+    m_pPrinter->RowBlankPrint();
 }
 
 void Folion::UseTotalPages()

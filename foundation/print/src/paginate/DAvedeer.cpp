@@ -118,12 +118,10 @@ void DAvedeer::SaveState(DState& state)
         buffer.open(QIODevice::WriteOnly);
         DArchive ar(&buffer, DArchive::store);
         ar << kStateSignature << quint32(stateVersion);
-        ar << qint32(m_nOrientation) << qint32(m_nPPI);
         m_headFont.Serialize(ar);
+        ar << qint32(m_nHeadFontRTFAttrib);
         m_defaultFont.Serialize(ar);
-        ar << qint32(m_pageSize.id()) << qint32(m_languages.size());
-        for (const QString& language : m_languages)
-            ar << language;
+        ar << qint32(m_nDefaultFontRTFAttrib) << m_strSavedText;
         qint32 count = 0;
         for (Folion* print : m_prints)
             if (print->IsProperty(propertyCustom))
@@ -166,26 +164,24 @@ void DAvedeer::LoadState(DState& state)
     ar >> version;
     if (version < 100 || version > stateVersion)
         return;
-    qint32 orientation = 1, ppi = 600;
-    ar >> orientation >> ppi;
-    m_nOrientation = orientation == 2 ? 2 : 1;
-    if (ppi >= 72 && ppi <= 4800)
-        m_nPPI = ppi;
-    m_headFont.Serialize(ar);
-    m_defaultFont.Serialize(ar);
-    qint32 pageSize = 0, languages = 0;
-    ar >> pageSize >> languages;
-    if (pageSize >= 0 && pageSize <= QPageSize::LastPageSize && pageSize != QPageSize::Custom)
-        m_pageSize = QPageSize(QPageSize::PageSizeId(pageSize));
-    if (languages < 0 || languages > 100)
-        throw DArchiveException(DArchiveException::badData);
-    QStringList list;
-    for (qint32 i = 0; i < languages; ++i) {
-        QString language;
-        ar >> language;
-        list << language;
+    if (version > 103) {
+        m_headFont.Serialize(ar);
+        if (version > 105) {
+            qint32 mask = 0;
+            ar >> mask;
+            m_nHeadFontRTFAttrib = static_cast<unsigned>(mask);
+        }
+        m_defaultFont.Serialize(ar);
+        if (version > 105) {
+            qint32 mask = 0;
+            ar >> mask;
+            m_nDefaultFontRTFAttrib = static_cast<unsigned>(mask);
+        }
+        SetProperty(propertyCustom);
     }
-    m_languages = list;
+    m_strSavedText.clear();
+    if (version >= 105)
+        ar >> m_strSavedText;
     qint32 count = 0;
     ar >> count;
     for (qint32 i = 0; i < count; ++i) {
@@ -380,8 +376,7 @@ void DAvedeer::StopThread()
 {
     if (!m_thread)
         return;
-    m_bCancel = true;
-    m_recordsReady.notify_all();
+    RaiseCancel();
     m_thread->wait();
     m_thread.reset();
 }
@@ -435,6 +430,7 @@ void DAvedeer::PreparePrinting()
     m_bInProcess = true;
     m_bNextLocked = false;
     m_bLastWasRow = false;
+    m_bLastWasBlank = false;
     m_bRowData = false;
     m_pProcessSection = nullptr;
     m_pProcessRow = nullptr;
@@ -501,8 +497,20 @@ DAvedeer::State DAvedeer::WaitEnd()
 
 void DAvedeer::Cancel()
 {
-    m_bCancel = true;
+    RaiseCancel();
+}
+
+void DAvedeer::RaiseCancel()
+{
+    // Set under the lock: the thread tests the flag and goes to sleep under it, so a
+    // flag set between its test and its sleep would wake nobody and the thread
+    // would wait for ever.
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_bCancel = true;
+    }
     m_recordsReady.notify_all();
+    m_pagesReady.notify_all();
 }
 
 void DAvedeer::EndAvedeing()
@@ -517,6 +525,7 @@ void DAvedeer::EndAvedeing()
 void DAvedeer::WriteRecordHeader(quint8 kind)
 {
     m_bLastWasRow = false;
+    m_bLastWasBlank = false;
     m_processBuffer.append(char(kind));
 }
 
@@ -534,6 +543,7 @@ void DAvedeer::SectionUse(DPSection* section)
     DArchive ar(&buffer, DArchive::store);
     ar << quint8(recordSection) << qint32(section->GetPrint()->GetId()) << qint32(section->GetId());
     m_bLastWasRow = false;
+    m_bLastWasBlank = false;
 }
 
 void DAvedeer::RowUse(DPRow* row, int)
@@ -567,6 +577,7 @@ void DAvedeer::RowPrint()
        << quint8(m_bNextLocked ? rowLocked : 0);
     m_bNextLocked = false;
     m_bLastWasRow = true;
+    m_bLastWasBlank = false;
     for (int c = 0; c < row->ColumnCount(); ++c)
         row->ColumnGet(c)->ProcessWrite(ar);
     // The values of the row's data heads and feet travel with every instance, so
@@ -594,6 +605,30 @@ void DAvedeer::PagePrint()
     WriteRecordHeader(recordPage);
 }
 
+void DAvedeer::PageBlankPrint()
+{
+    if (!m_bInProcess)
+        return;
+    WriteRecordHeader(recordPageBlank);
+}
+
+void DAvedeer::RowBlankPrint()
+{
+    if (!m_bInProcess || !m_pProcessRow)
+        return;
+    RowPrint();
+    if (m_bLastWasBlank)
+        return;
+    DPRow* row = m_pProcessRow;
+    QBuffer buffer(&m_processBuffer);
+    buffer.open(QIODevice::Append);
+    DArchive ar(&buffer, DArchive::store);
+    ar << quint8(recordRowBlank) << qint32(row->GetPrint()->GetId())
+       << qint32(row->GetSection()->GetId()) << qint32(row->GetId());
+    m_bLastWasRow = false;
+    m_bLastWasBlank = true;
+}
+
 const char* const DAvedeer::s_lpszDocumentMapIndexName = "_mappadocumento";
 
 int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
@@ -608,6 +643,7 @@ int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
     DArchive ar(&buffer, DArchive::store);
     ar << quint8(recordBookmark) << qint32(element.bookmark);
     m_bLastWasRow = false;
+    m_bLastWasBlank = false;
     return entry;
 }
 
@@ -625,6 +661,7 @@ void DAvedeer::PageSetNumber(int number)
     DArchive ar(&buffer, DArchive::store);
     ar << quint8(recordPageNumber) << qint32(number);
     m_bLastWasRow = false;
+    m_bLastWasBlank = false;
 }
 
 void DAvedeer::UseTotalPages()

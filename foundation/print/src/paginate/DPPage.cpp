@@ -257,6 +257,14 @@ void DPPage::HBorder(const DPBorder& border, int left, int right, int y)
     }
 }
 
+void DPPage::FillBackground(const QRect& rect, unsigned long color)
+{
+    if (!m_painter || (color & 0xFFFFFFFFu) == 0xFFFFFFFFu || rect.isEmpty())
+        return;
+    m_painter->fillRect(
+        rect, QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
+}
+
 void DPPage::VBorder(const DPBorder& border, int top, int bottom, int x)
 {
     if (!m_painter || border.IsNull())

@@ -127,10 +127,15 @@ void DPPaginateThread::Paginate(int totalPages)
                 m_pending.append(bookmark);
                 continue;
             }
-            if (kind == DAvedeer::recordPage) {
+            if (kind == DAvedeer::recordPage || kind == DAvedeer::recordPageBlank) {
                 EndRow();
                 if (m_bOpen)
                     ClosePage();
+                if (kind == DAvedeer::recordPageBlank) {
+                    // The empty page between carries only the common heads and feet.
+                    OpenPage();
+                    ClosePage();
+                }
                 continue;
             }
             qint32 documentId = 0, sectionId = 0;
@@ -150,6 +155,17 @@ void DPPaginateThread::Paginate(int totalPages)
                     m_pPrint = print;
                     m_pSection = section;
                 }
+                continue;
+            }
+            if (kind == DAvedeer::recordRowBlank) {
+                qint32 rowId = 0;
+                ar >> rowId;
+                DPRow* row = section->RowFind(rowId);
+                if (!row)
+                    throw DArchiveException(DArchiveException::badData);
+                m_pPrint = print;
+                m_pSection = section;
+                PlaceBlank(row);
                 continue;
             }
             if (kind != DAvedeer::recordRow)
@@ -422,6 +438,7 @@ void DPPaginateThread::OpenPage()
     const QSize sheet = m_pSection->GetPhysicalPageSize();
     m_page.Begin(m_nPage, sheet, m_pSection->GetPPIy());
     const QRect area = m_pSection->GetDrawRect();
+    m_page.FillBackground(area, m_pSection->GetBackColor());
     m_bOpen = true;
     m_pPageTopRow = m_pRow;
     m_nY = area.top();
@@ -451,6 +468,21 @@ void DPPaginateThread::ClosePage()
     }
     DrawCommon(true, m_nFootTop);
     const QRect area = m_pSection->GetDrawRect();
+    // The section's frame goes on last, over whatever reaches it: halfway between
+    // the sheet's edges and the drawing area.
+    const QRect twips = m_pSection->GetMargin();
+    const QSize page = m_pSection->GetPageSize();
+    const QRect frame(QPoint(m_pSection->MetricToPixel(twips.left()) / 2,
+                          m_pSection->MetricToPixel(twips.top()) / 2),
+        QPoint(page.width() - m_pSection->MetricToPixel(twips.right()) / 2,
+            page.height() - m_pSection->MetricToPixel(twips.bottom()) / 2));
+    const int ppi = m_page.GetPPI();
+    m_page.HBorder(m_pSection->GetTopBorder(), frame.left(), frame.right(), frame.top());
+    m_page.HBorder(m_pSection->GetBottomBorder(), frame.left(), frame.right(),
+        frame.bottom() - m_pSection->GetBottomBorder().GetExtent(ppi));
+    m_page.VBorder(m_pSection->GetLeftBorder(), frame.top(), frame.bottom(), frame.left());
+    m_page.VBorder(m_pSection->GetRightBorder(), frame.top(), frame.bottom(),
+        frame.right() - m_pSection->GetRightBorder().GetExtent(ppi));
     const QSize sheet = m_pSection->GetPhysicalPageSize();
     const QRect margins(QPoint(area.left(), area.top()),
         QPoint(sheet.width() - area.right() - 1, sheet.height() - area.bottom() - 1));
@@ -487,6 +519,8 @@ void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QLis
     for (int c = 0; c < row->ColumnCount(); ++c)
         linesHeight = std::max(linesHeight, info.HeightOf(c, from[c], to[c]));
     const int head = first ? info.GetHead() : 0;
+    const int height = head + linesHeight + (last ? info.GetFoot() : 0);
+    DrawRowBackground(row, top, height);
     for (int c = 0; c < row->ColumnCount(); ++c) {
         const int width = row->GetColumnPixelWidth(c);
         if (width <= 0 || to[c] <= from[c])
@@ -494,31 +528,80 @@ void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QLis
         row->ColumnGet(c)->DrawRow(
             m_page, from[c], to[c], QRect(row->GetColumnLeft(c), top + head, width, linesHeight));
     }
-    const int height = head + linesHeight + (last ? info.GetFoot() : 0);
+    // The row's frame: its outer edges, and the line closing each instance.
+    DrawRowBorders(row, top, height, last);
     m_page.AddPart(DPPagePart::kindRow, qint32(row->GetId()), height);
     m_nY = top + height;
 }
 
-void DPPaginateThread::PlaceRow(DPRow* row)
+void DPPaginateThread::BeginRow(DPRow* row)
 {
-    if (row != m_pRow) {
-        EndRow();
-        if (!m_bOpen)
+    EndRow();
+    if (!m_bOpen)
+        OpenPage();
+    m_pRow = row;
+    row->ArrangeColumn();
+    m_nCarryFoot = CarryHeight(row, false);
+    const int head = RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
+    if (head > 0) {
+        if (m_nY + head > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+            // The heads open the next page: there they are the page heads.
+            ClosePage();
             OpenPage();
-        m_pRow = row;
-        row->ArrangeColumn();
-        m_nCarryFoot = CarryHeight(row, false);
-        const int head = RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
-        if (head > 0) {
-            if (m_nY + head > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
-                // The heads open the next page: there they are the page heads.
-                ClosePage();
-                OpenPage();
-            } else {
-                DrawRowHeadFoot(row, false, DPHeadFoot::kindRowUse);
-            }
+        } else {
+            DrawRowHeadFoot(row, false, DPHeadFoot::kindRowUse);
         }
     }
+}
+
+void DPPaginateThread::DrawRowBackground(DPRow* row, int top, int height)
+{
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width > 0)
+            m_page.FillBackground(QRect(row->GetColumnLeft(c), top, width, height),
+                row->ColumnGet(c)->GetBackColor());
+    }
+}
+
+void DPPaginateThread::DrawRowBorders(DPRow* row, int top, int height, bool closing)
+{
+    const int ppi = m_page.GetPPI();
+    const int left = row->GetRowLeft();
+    const int right = left + row->GetRowWidth();
+    m_page.VBorder(row->GetLeftBorder(), top, top + height, left);
+    m_page.VBorder(
+        row->GetRightBorder(), top, top + height, right - row->GetRightBorder().GetExtent(ppi));
+    if (closing)
+        m_page.HBorder(
+            row->GetBorder(), left, right, top + height - row->GetBorder().GetExtent(ppi));
+}
+
+void DPPaginateThread::PlaceBlank(DPRow* row)
+{
+    if (row != m_pRow)
+        BeginRow(row);
+    if (!m_bOpen)
+        OpenPage();
+    const int height = m_pSection->MetricToPixel(row->GetLineSpacing());
+    if (height <= 0)
+        return;
+    if (m_nY + height > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+        ClosePage();
+        OpenPage();
+    }
+    SetPendingBookmarks();
+    DrawRowBackground(row, m_nY, height);
+    // Side borders only: a band does not close an instance.
+    DrawRowBorders(row, m_nY, height, false);
+    m_page.AddPart(DPPagePart::kindRow, qint32(row->GetId()), height);
+    m_nY += height;
+}
+
+void DPPaginateThread::PlaceRow(DPRow* row)
+{
+    if (row != m_pRow)
+        BeginRow(row);
     if (!m_bOpen)
         OpenPage();
     const int columns = row->ColumnCount();

@@ -28,6 +28,13 @@ private:
     void Paginate(int totalPages);
     void CheckCancel() const;
     void PlaceRow(DPRow* row);
+    // Makes the row current: ends the one before, arranges it, draws its heads.
+    void BeginRow(DPRow* row);
+    void PlaceBlank(DPRow* row);
+    // The backgrounds of the row's cells over a band, and its side borders with
+    // the line closing an instance when 'closing'.
+    void DrawRowBackground(DPRow* row, int top, int height);
+    void DrawRowBorders(DPRow* row, int top, int height, bool closing);
     void OpenPage();
     void ClosePage();
     void EndRow();

@@ -1,0 +1,183 @@
+#pragma once
+
+// The property grid of print objects and the two-way exchange that fills it from
+// objects and writes it back into them.
+//
+// DPPropertyGrid is a tree of categories (top-level rows) and items (their
+// children), with a caption column and a value column edited in place by an editor
+// chosen by the item's kind. An item keeps the value it was filled with and reports
+// a change once the user edits it, so the save direction writes back only what the
+// user actually touched.
+//
+// DPPropertyExchange is built in one direction. Filling (save flag 0), every EX_
+// call creates its item or refreshes it and counts one more hit; when the exchange
+// ends, items met fewer times than the threshold and categories left empty are
+// removed, so that with several objects exchanged in turn only the items that all
+// of them have stay. Saving (save flag 1), every EX_ call finds its item and writes
+// the bound variable only when the item reports a change. An object's
+// PropertyExchange makes the same calls in the same order in both directions.
+//
+// Lengths in twips are shown in centimetres (1 cm = 567 twips) with two decimals;
+// the unit argument -1 means the user's unit, which the grid takes to be the
+// centimetre.
+
+#include <folion/folion_export.h>
+
+#include <QStringList>
+#include <QTreeWidget>
+#include <QVariant>
+
+class DAvedeer;
+class DPObject;
+
+class FOLION_EXPORT DPPropertyItem : public QTreeWidgetItem
+{
+public:
+    enum Kind {
+        kindCategory,
+        kindText,
+        kindMultiLine,
+        kindBool,
+        kindInteger,
+        kindTwips,
+        kindList,
+    };
+
+    DPPropertyItem(Kind kind, const QString& caption);
+    ~DPPropertyItem() override;
+
+    Kind GetKind() const { return m_kind; }
+    QString GetCaption() const { return text(0); }
+    bool IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(bool readOnly);
+    // Bounds of integer and twips items, in the stored unit.
+    void SetRange(int minimum, int maximum);
+    int GetMinimum() const { return m_nMin; }
+    int GetMaximum() const { return m_nMax; }
+    // Entries of a list item; its value is the index.
+    void SetEntries(const QStringList& entries);
+    const QStringList& GetEntries() const { return m_entries; }
+
+    QVariant GetValue() const { return m_value; }
+    // Filling: refreshes the value without marking a change.
+    void SetValue(const QVariant& value);
+    // The user's edit: marks the change when the value differs.
+    void EditValue(const QVariant& value);
+    bool IsChanged() const { return m_bChanged; }
+    void ResetChanged() { m_bChanged = false; }
+
+    int GetHits() const { return m_nHits; }
+    void AddHit() { ++m_nHits; }
+    void ResetHits() { m_nHits = 0; }
+
+    // The value as the grid shows it.
+    QString GetValueText() const;
+
+private:
+    void Refresh();
+
+    Kind m_kind;
+    QVariant m_value;
+    QStringList m_entries;
+    int m_nMin = 0;
+    int m_nMax = 0;
+    int m_nHits = 0;
+    bool m_bReadOnly = false;
+    bool m_bChanged = false;
+};
+
+class FOLION_EXPORT DPPropertyGrid : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit DPPropertyGrid(QWidget* parent = nullptr);
+    ~DPPropertyGrid() override;
+
+    DPPropertyItem* FindCategory(const QString& caption) const;
+    DPPropertyItem* FindItem(DPPropertyItem* category, const QString& caption) const;
+    // "Category/Item", for callers and tests that know the captions.
+    DPPropertyItem* FindItem(const QString& category, const QString& caption) const;
+    DPPropertyItem* ItemAt(const QModelIndex& index) const;
+
+    // Share of the width given to the captions (0.65 in the property dialog).
+    void SetDividerPosition(double share);
+    // True when any item reports a change.
+    bool IsChanged() const;
+
+Q_SIGNALS:
+    // An item's value was changed by the user.
+    void itemValueChanged(DPPropertyItem* item);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnItemChanged(QTreeWidgetItem* item, int column);
+
+    double m_dDivider = 0.5;
+};
+
+class FOLION_EXPORT DPPropertyExchange
+{
+public:
+    DPPropertyExchange(DAvedeer* printer, DPPropertyGrid* grid, int save, int threshold = 1);
+    DPPropertyExchange(const DPPropertyExchange&) = delete;
+    DPPropertyExchange& operator=(const DPPropertyExchange&) = delete;
+    // In the filling direction: drops the items met fewer times than the threshold
+    // and the categories left empty.
+    virtual ~DPPropertyExchange();
+
+    bool IsGridLoad() const { return !m_bSave; }
+    bool IsGridSave() const { return m_bSave; }
+    bool IsSave() const { return m_bSave; }
+    DAvedeer* GetPrinter() const { return m_pPrinter; }
+    DPPropertyGrid* GetGrid() const { return m_pGrid; }
+
+    // Categories: created when filling, found when saving (null when missing).
+    DPPropertyItem* EX_Category(const QString& caption);
+    DPPropertyItem* EX_CategoryAppearance();
+    DPPropertyItem* EX_CategoryFont();
+    DPPropertyItem* EX_CategoryMisc();
+
+    // The object's identity: a category named by its type with "Nome" and "Tipo".
+    void EX_Object(DPObject* object);
+
+    DPPropertyItem* EX_Text(
+        DPPropertyItem* category, const QString& caption, QString& value, bool readOnly = false);
+    DPPropertyItem* EX_Bool(
+        DPPropertyItem* category, const QString& caption, int& value, bool readOnly = false);
+    DPPropertyItem* EX_Integer(
+        DPPropertyItem* category, const QString& caption, int& value, int minimum, int maximum);
+    // ";"-separated entries, bound to the index of the chosen one.
+    DPPropertyItem* EX_DropListComboBox(
+        DPPropertyItem* category, const QString& caption, const QString& entries, int& index);
+    DPPropertyItem* EX_MultiLineText(
+        DPPropertyItem* category, const QString& caption, QString& value);
+    DPPropertyItem* EX_NumberFormat(
+        DPPropertyItem* category, const QString& caption, QString& format);
+    DPPropertyItem* EX_Twips(DPPropertyItem* category, const QString& caption, int& twips, int unit,
+        int minimum, int maximum);
+    // Fit mode of number cells: overwrite 0, several lines 1, '#' characters 2.
+    DPPropertyItem* EX_DoubleAssest(DPPropertyItem* category, const QString& caption, int& mode);
+    // Bits 4 and 5 of the style word: top 0, centre 32, bottom 16.
+    DPPropertyItem* EX_VerticalAlign(
+        DPPropertyItem* category, const QString& caption, unsigned& style);
+    // Bits 0 to 3: left 1, centre 2, right 4, justified 8; "Automatico" 0 when the
+    // automatic flag is given.
+    DPPropertyItem* EX_HorizontalAlign(
+        DPPropertyItem* category, const QString& caption, unsigned& style, bool automatic);
+    // "Verticale" 1, "Orizzontale" 2; read-only unless the driver can turn pages.
+    DPPropertyItem* EX_PaperOrientation(
+        DPPropertyItem* category, const QString& caption, short& orientation, bool editable);
+    // The four forcing bits (1, 2, 4, 8) of rich text, one check box each.
+    void EX_FontRTFAttrib(DPPropertyItem* category, int& mask);
+
+private:
+    DPPropertyItem* Item(DPPropertyItem* category, const QString& caption,
+        DPPropertyItem::Kind kind, const QVariant& value, bool readOnly);
+
+    DAvedeer* m_pPrinter;
+    DPPropertyGrid* m_pGrid;
+    bool m_bSave;
+    int m_nThreshold;
+};

@@ -1,0 +1,224 @@
+#include <folion/DPObject.h>
+#include <folion/DPPropertyExchange.h>
+#include <folion/Folion.h>
+
+DPPropertyExchange::DPPropertyExchange(
+    DAvedeer* printer, DPPropertyGrid* grid, int save, int threshold)
+    : m_pPrinter(printer)
+    , m_pGrid(grid)
+    , m_bSave(save != 0)
+    , m_nThreshold(threshold)
+{
+    if (m_pGrid && !m_bSave) {
+        // Hits count the objects of this filling only.
+        for (int i = 0; i < m_pGrid->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* category = m_pGrid->topLevelItem(i);
+            for (int j = 0; j < category->childCount(); ++j)
+                static_cast<DPPropertyItem*>(category->child(j))->ResetHits();
+        }
+    }
+}
+
+DPPropertyExchange::~DPPropertyExchange()
+{
+    if (!m_pGrid || m_bSave)
+        return;
+    for (int i = m_pGrid->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* category = m_pGrid->topLevelItem(i);
+        for (int j = category->childCount() - 1; j >= 0; --j) {
+            auto* item = static_cast<DPPropertyItem*>(category->child(j));
+            if (item->GetHits() < m_nThreshold)
+                delete item;
+        }
+        if (category->childCount() == 0)
+            delete category;
+    }
+    m_pGrid->expandAll();
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Category(const QString& caption)
+{
+    if (!m_pGrid)
+        return nullptr;
+    DPPropertyItem* category = m_pGrid->FindCategory(caption);
+    if (!category && !m_bSave) {
+        category = new DPPropertyItem(DPPropertyItem::kindCategory, caption);
+        m_pGrid->addTopLevelItem(category);
+    }
+    return category;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_CategoryAppearance()
+{
+    return EX_Category(FolionLoadString(15139));
+}
+
+DPPropertyItem* DPPropertyExchange::EX_CategoryFont()
+{
+    return EX_Category(FolionLoadString(15015));
+}
+
+DPPropertyItem* DPPropertyExchange::EX_CategoryMisc()
+{
+    return EX_Category(FolionLoadString(15014));
+}
+
+void DPPropertyExchange::EX_Object(DPObject* object)
+{
+    if (m_bSave || !object)
+        return;
+    DPPropertyItem* category = EX_Category(object->GetType());
+    QString name = object->GetName();
+    EX_Text(category, FolionLoadString(15103), name, true);
+    QString dataType = object->GetDataType();
+    if (!dataType.isEmpty())
+        EX_Text(category, FolionLoadString(15150), dataType, true);
+}
+
+DPPropertyItem* DPPropertyExchange::Item(DPPropertyItem* category, const QString& caption,
+    DPPropertyItem::Kind kind, const QVariant& value, bool readOnly)
+{
+    if (!m_pGrid || !category)
+        return nullptr;
+    DPPropertyItem* item = m_pGrid->FindItem(category, caption);
+    if (m_bSave)
+        return item;
+    if (!item) {
+        item = new DPPropertyItem(kind, caption);
+        category->addChild(item);
+    }
+    item->SetReadOnly(readOnly);
+    item->SetValue(value);
+    item->AddHit();
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Text(
+    DPPropertyItem* category, const QString& caption, QString& value, bool readOnly)
+{
+    DPPropertyItem* item = Item(category, caption, DPPropertyItem::kindText, value, readOnly);
+    if (m_bSave && item && item->IsChanged())
+        value = item->GetValue().toString();
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Bool(
+    DPPropertyItem* category, const QString& caption, int& value, bool readOnly)
+{
+    DPPropertyItem* item
+        = Item(category, caption, DPPropertyItem::kindBool, value ? 1 : 0, readOnly);
+    if (m_bSave && item && item->IsChanged())
+        value = item->GetValue().toInt();
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Integer(
+    DPPropertyItem* category, const QString& caption, int& value, int minimum, int maximum)
+{
+    DPPropertyItem* item = Item(category, caption, DPPropertyItem::kindInteger, value, false);
+    if (item && !m_bSave)
+        item->SetRange(minimum, maximum);
+    if (m_bSave && item && item->IsChanged())
+        value = qBound(minimum, item->GetValue().toInt(), maximum);
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_DropListComboBox(
+    DPPropertyItem* category, const QString& caption, const QString& entries, int& index)
+{
+    DPPropertyItem* item = Item(category, caption, DPPropertyItem::kindList, index, false);
+    if (item && !m_bSave)
+        item->SetEntries(entries.split(QLatin1Char(';')));
+    if (m_bSave && item && item->IsChanged())
+        index = item->GetValue().toInt();
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_MultiLineText(
+    DPPropertyItem* category, const QString& caption, QString& value)
+{
+    DPPropertyItem* item = Item(category, caption, DPPropertyItem::kindMultiLine, value, false);
+    if (m_bSave && item && item->IsChanged())
+        value = item->GetValue().toString();
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_NumberFormat(
+    DPPropertyItem* category, const QString& caption, QString& format)
+{
+    return EX_Text(category, caption, format, false);
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Twips(DPPropertyItem* category, const QString& caption,
+    int& twips, int /*unit*/, int minimum, int maximum)
+{
+    DPPropertyItem* item = Item(category, caption, DPPropertyItem::kindTwips, twips, false);
+    if (item && !m_bSave)
+        item->SetRange(minimum, maximum);
+    if (m_bSave && item && item->IsChanged())
+        twips = qBound(minimum, item->GetValue().toInt(), maximum);
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_DoubleAssest(
+    DPPropertyItem* category, const QString& caption, int& mode)
+{
+    return EX_DropListComboBox(category, caption, FolionLoadString(15315), mode);
+}
+
+DPPropertyItem* DPPropertyExchange::EX_VerticalAlign(
+    DPPropertyItem* category, const QString& caption, unsigned& style)
+{
+    static const unsigned values[] = {0, 32, 16};
+    int index = 0;
+    for (int i = 0; i < 3; ++i)
+        if ((style & 48u) == values[i])
+            index = i;
+    DPPropertyItem* item = EX_DropListComboBox(category, caption, FolionLoadString(15316), index);
+    if (m_bSave && item && item->IsChanged())
+        style = (style & ~48u) | values[qBound(0, index, 2)];
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_HorizontalAlign(
+    DPPropertyItem* category, const QString& caption, unsigned& style, bool automatic)
+{
+    // With the automatic entry first, the indexes move by one.
+    static const unsigned values[] = {0, 1, 2, 4, 8};
+    const int first = automatic ? 0 : 1;
+    QString entries = FolionLoadString(15317);
+    if (automatic)
+        entries = FolionLoadString(15318) + QLatin1Char(';') + entries;
+    int index = 0;
+    for (int i = first; i < 5; ++i)
+        if ((style & 15u) == values[i])
+            index = i - first;
+    DPPropertyItem* item = EX_DropListComboBox(category, caption, entries, index);
+    if (m_bSave && item && item->IsChanged())
+        style = (style & ~15u) | values[qBound(first, index + first, 4)];
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_PaperOrientation(
+    DPPropertyItem* category, const QString& caption, short& orientation, bool editable)
+{
+    int index = orientation == 2 ? 1 : 0;
+    DPPropertyItem* item = EX_DropListComboBox(category, caption,
+        FolionLoadString(15159) + QLatin1Char(';') + FolionLoadString(15160), index);
+    if (item && !m_bSave)
+        item->SetReadOnly(!editable);
+    if (m_bSave && item && item->IsChanged())
+        orientation = static_cast<short>(index == 1 ? 2 : 1);
+    return item;
+}
+
+void DPPropertyExchange::EX_FontRTFAttrib(DPPropertyItem* category, int& mask)
+{
+    for (int bit = 0; bit < 4; ++bit) {
+        int set = (mask >> bit) & 1;
+        DPPropertyItem* item
+            = EX_Bool(category, FolionLoadString(15142 + static_cast<unsigned>(bit)), set);
+        if (m_bSave && item && item->IsChanged())
+            mask = set ? (mask | (1 << bit)) : (mask & ~(1 << bit));
+    }
+}

@@ -1,0 +1,166 @@
+#include "FolionTestReport.h"
+
+#include <kernix/DArchive.h>
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+namespace {
+
+QByteArray Written(DPColumn& column)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    DArchive ar(&buffer, DArchive::store);
+    column.ProcessWrite(ar);
+    ar.Flush();
+    return bytes;
+}
+
+void Read(DPColumn& column, QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    column.ProcessRead(ar);
+}
+
+// One dotted or numeric cell measured on a page.
+struct Measured
+{
+    int lines = 0;
+    int height = 0;
+    QString text;
+};
+
+Measured Measure(DPColumnDouble& column, int level, int dots)
+{
+    DPColumnDouble writer;
+    writer.SetData(1234.5, QStringLiteral("#,##0.00"), dots);
+    writer.SetDataLevel(level);
+    DPColumnDouble& reader = column;
+    Read(reader, Written(writer));
+    DPPage page;
+    page.Begin(1, QSize(1240, 1754), 150);
+    DPRowInfo info;
+    info.Reset(1);
+    reader.GetRowInfo(page, info, 0, 400);
+    Measured result;
+    result.lines = static_cast<int>(info.GetColumn(0).lineHeights.size());
+    result.height = info.HeightOf(0, 0, result.lines);
+    result.text = reader.GetPaginateText();
+    page.End();
+    return result;
+}
+
+} // namespace
+
+TEST(NumberColumn, ProcessRecordWithLevelDataFontAndDotLines)
+{
+    DPColumnDouble column;
+    column.SetData(2.5, QStringLiteral("0.00"), 2);
+    column.SetDataLevel(3);
+    column.SetDataFont(7);
+    const QByteArray expected = QByteArray::fromHex("01000700" // flags: value, level, font, dots
+                                                    "0000000000000440" // 2.5
+                                                    "04"
+                                                    "302e3030" // "0.00"
+                                                    "03000000"
+                                                    "07000000"
+                                                    "02000000");
+    EXPECT_EQ(Written(column).toHex(), expected.toHex());
+    // Everything is cleared once written: the next record is the bare flags.
+    EXPECT_EQ(Written(column).toHex(), QByteArray("00000000"));
+
+    DPColumnDouble reader;
+    Read(reader, expected);
+    EXPECT_EQ(reader.GetPaginateLevel(), 3);
+    EXPECT_EQ(reader.GetPaginateDotLines(), 2);
+    EXPECT_DOUBLE_EQ(reader.GetPaginateValue(), 2.5);
+    Read(reader, QByteArray::fromHex("00000000"));
+    EXPECT_EQ(reader.GetPaginateLevel(), 0);
+    EXPECT_FALSE(reader.HasData());
+
+    // Fewer than one dot line takes the column's default.
+    DPColumnDouble defaults;
+    defaults.m_nDefaultDotLines = 3;
+    defaults.SetData(1, QString(), 0);
+    Read(reader, Written(defaults));
+    EXPECT_EQ(reader.GetPaginateDotLines(), 3);
+}
+
+TEST(NumberColumn, DataFontsAndLevelFonts)
+{
+    DPColumnDouble column;
+    const DPFont own(100, QStringLiteral("Arial"));
+    const DPFont marked(120, QStringLiteral("Arial"), DPFont::styleBold);
+    const DPFont third(80, QStringLiteral("Arial"), DPFont::styleItalic);
+    column.SetFont(own);
+    column.DefineDataFont(5, QStringLiteral("Evidenza"));
+    column.DefineDataFontLevel(10);
+    column.SetFont(5, marked);
+    column.SetFont(12, third);
+    column.SetFont(99, third); // no such data font: nothing changes
+    ASSERT_EQ(column.GetDataFonts().size(), 10);
+    EXPECT_EQ(column.GetDataFonts()[1].name, QStringLiteral("Livello 1"));
+    EXPECT_EQ(column.GetDataFonts()[9].name, QStringLiteral("Livello 9"));
+    struct Case
+    {
+        long id;
+        int level;
+        DPFont expected;
+    };
+    for (const Case& c : {Case {5, 0, marked}, Case {0, 3, third}, Case {0, 0, own},
+             Case {0, 10, own}, Case {99, 0, own}, Case {5, 3, marked}})
+        EXPECT_EQ(column.GetDataFont(c.id, c.level), c.expected) << c.id << " " << c.level;
+
+    // The data fonts travel with the column's saved properties.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        column.SetFitMode(DPColumnDouble::fitHash);
+        column.SetIndent(500);
+        column.SerializeProperty(ar, 106);
+        ar.Flush();
+    }
+    DPColumnDouble again;
+    again.DefineDataFont(5, QStringLiteral("Evidenza"));
+    again.DefineDataFontLevel(10);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    again.SerializeProperty(ar, 106);
+    EXPECT_EQ(again.GetDataFont(5, 0), marked);
+    EXPECT_EQ(again.GetDataFont(0, 3), third);
+    EXPECT_EQ(again.GetFitMode(), DPColumnDouble::fitHash);
+    EXPECT_EQ(again.GetIndent(), 500);
+}
+
+TEST(NumberColumn, DotLinesFillTheWidthAndLevelsIndent)
+{
+    DPColumnDouble column;
+    const Measured number = Measure(column, 0, 0);
+    ASSERT_EQ(number.lines, 1);
+    EXPECT_TRUE(number.text.startsWith(QLatin1String("1"))) << number.text.toStdString();
+
+    const Measured dots = Measure(column, 0, 2);
+    ASSERT_EQ(dots.lines, 1);
+    EXPECT_GT(dots.height, number.height); // two dotted lines in one cell
+    EXPECT_EQ(dots.text, QStringLiteral(".........."));
+
+    // The dots of an indented value cover less width: 284 twips a level.
+    DPColumnDouble flat;
+    Measure(flat, 0, 1);
+    DPColumnDouble indented;
+    Measure(indented, 2, 1);
+    const int flatDots = static_cast<int>(flat.GetPaginateLines().text.count(QLatin1Char('.')));
+    const int indentedDots
+        = static_cast<int>(indented.GetPaginateLines().text.count(QLatin1Char('.')));
+    EXPECT_GT(flatDots, 5);
+    EXPECT_LT(indentedDots, flatDots);
+    EXPECT_GT(indentedDots, 0);
+}

@@ -1,0 +1,130 @@
+#include <folion/DPPrinterDialog.h>
+#include <folion/FolionOutput.h>
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+using Ranges = QList<QPair<int, int>>;
+
+Ranges RangesOf(const DPPrinterDialog& dialog)
+{
+    Ranges ranges;
+    int cursor = dialog.PageRangeBegin();
+    int first = 0;
+    int last = 0;
+    while (dialog.PageRangeNext(cursor, first, last))
+        ranges.append({first, last});
+    return ranges;
+}
+
+} // namespace
+
+TEST(PrinterDialog, PageRanges)
+{
+    constexpr int largest = std::numeric_limits<int>::max();
+    struct Case
+    {
+        const char* list;
+        Ranges ranges;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"3", {{3, 3}}, true},
+        {"1-3, 7 ,10-", {{1, 3}, {7, 7}, {10, largest}}, true},
+        {"9-4", {{4, 9}}, true},
+        {" -5", {{1, 5}}, true},
+        {"2,,4", {{2, 2}}, false},
+        {"0", {}, false},
+        {"1-3, x", {{1, 3}}, false},
+        {"", {}, false},
+        {"99999999999", {}, false},
+    };
+    for (const Case& c : cases) {
+        DPPrinterDialog dialog;
+        dialog.SetRange(DPPrinterDialog::rangeList, QString::fromLatin1(c.list));
+        EXPECT_EQ(RangesOf(dialog), c.ranges) << c.list;
+        EXPECT_EQ(DPPrinterDialog::IsPageListValid(QString::fromLatin1(c.list)), c.valid) << c.list;
+    }
+    DPPrinterDialog dialog;
+    EXPECT_EQ(RangesOf(dialog), (Ranges {{0, largest}}));
+    dialog.SetCurrentPage(4);
+    dialog.SetRange(DPPrinterDialog::rangeCurrent);
+    EXPECT_EQ(RangesOf(dialog), (Ranges {{4, 4}}));
+
+    // Odd and even pages, and the choices handed to an output walker.
+    dialog.SetRange(DPPrinterDialog::rangeList, QStringLiteral("2-5"));
+    dialog.SetPages(DPPrinterDialog::pagesEven);
+    dialog.SetCopies(2, 1);
+    EXPECT_TRUE(dialog.CanPrintPage(2));
+    EXPECT_FALSE(dialog.CanPrintPage(3));
+    FolionOutput output;
+    dialog.ApplyTo(output);
+    EXPECT_EQ(output.GetPageOrder(10), (QList<int> {2, 4, 2, 4}));
+}
+
+TEST(PrinterDialog, DataOutputTakesAllPagesOnce)
+{
+    DPPrinterDialog dialog;
+    dialog.Reset();
+    dialog.SetPrintMode(1);
+    dialog.SetCurrentPage(3);
+    dialog.OutputAdd(QStringLiteral("Stampante"));
+    dialog.OutputAdd(QStringLiteral("RTF"), 1);
+    dialog.OutputAdd(QStringLiteral("Elaborati"));
+    dialog.SetArchiveOutput(2);
+    dialog.SetArchiveOffered(1);
+    dialog.SetRange(DPPrinterDialog::rangeList, QStringLiteral("2-3"));
+    dialog.SetCopies(3, 1);
+    QTimer::singleShot(0, &dialog, [&] {
+        auto* output = dialog.findChild<QComboBox*>(QStringLiteral("output"));
+        ASSERT_EQ(output->count(), 3);
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("list"))->isChecked());
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("current"))->isEnabled());
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("archive"))->isEnabled());
+        output->setCurrentIndex(1);
+        auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+        EXPECT_EQ(copies->value(), 1);
+        EXPECT_FALSE(copies->isEnabled());
+        EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("pageList"))->isEnabled());
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("all"))->isChecked());
+        // The archive output itself cannot also archive.
+        output->setCurrentIndex(2);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("archive"))->isEnabled());
+        output->setCurrentIndex(1);
+        dialog.findChild<QCheckBox*>(QStringLiteral("archive"))->setChecked(true);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetOutput(), 1);
+    EXPECT_EQ(dialog.GetRange(), DPPrinterDialog::rangeAll);
+    EXPECT_EQ(dialog.GetCopies(), 1);
+    EXPECT_EQ(dialog.IsArchive(), 1);
+}
+
+TEST(PrinterDialog, ArchiveOutputHiddenWhenArchivingIsNotOffered)
+{
+    DPPrinterDialog dialog;
+    dialog.SetPrintMode(1);
+    dialog.OutputAdd(QStringLiteral("Stampante"));
+    dialog.OutputAdd(QStringLiteral("Elaborati"));
+    dialog.SetArchiveOutput(1);
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("output"))->count(), 1);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("archive"))->isEnabled());
+        EXPECT_FALSE(dialog.findChild<QRadioButton*>(QStringLiteral("current"))->isEnabled());
+        dialog.reject();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+}

@@ -1,0 +1,234 @@
+#include <folion/DPColumn.h>
+#include <folion/DPObject.h>
+#include <folion/DPObjectProperty.h>
+#include <folion/DPPage.h>
+#include <folion/DPPropertyExchange.h>
+#include <folion/DPSection.h>
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// An object with one item of each kind the columns use.
+class TestObject : public DPObject
+{
+public:
+    QString GetType() const override { return QStringLiteral("Colonna"); }
+    QString GetName() const override { return m_name; }
+    QString GetDataType() const override { return m_dataType; }
+    void PropertyExchange(DPPropertyExchange& exchange) override
+    {
+        DPObject::PropertyExchange(exchange);
+        DPPropertyItem* appearance = exchange.EX_CategoryAppearance();
+        exchange.EX_Bool(appearance, QStringLiteral("Visibile"), m_visible);
+        exchange.EX_Twips(appearance, QStringLiteral("Margine"), m_margin, -1, 0, 620);
+        exchange.EX_HorizontalAlign(appearance, QStringLiteral("Orizzontale"), m_style, true);
+        exchange.EX_VerticalAlign(appearance, QStringLiteral("Verticale"), m_style);
+        if (m_extra)
+            exchange.EX_DoubleAssest(appearance, QStringLiteral("Adatta"), m_fit);
+        exchange.EX_FontRTFAttrib(exchange.EX_CategoryFont(), m_rtf);
+    }
+
+    QString m_name = QStringLiteral("Importo");
+    QString m_dataType;
+    int m_visible = 1;
+    int m_margin = 57;
+    unsigned m_style = 4 | 16;
+    int m_fit = 0;
+    int m_rtf = 0;
+    bool m_extra = true;
+};
+
+} // namespace
+
+TEST(Property, BaseObjectShowsItsTypeAndName)
+{
+    DPObject plain;
+    EXPECT_EQ(plain.Property(nullptr), 0);
+    EXPECT_EQ(plain.FTCount(), 0);
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+        plain.PropertyExchange(exchange);
+    }
+    ASSERT_EQ(grid.topLevelItemCount(), 1);
+    EXPECT_EQ(grid.topLevelItem(0)->text(0), QString());
+    ASSERT_EQ(grid.topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(grid.topLevelItem(0)->child(0)->text(0), QStringLiteral("Nome"));
+
+    TestObject typed;
+    typed.m_dataType = QStringLiteral("Numero");
+    DPPropertyGrid typedGrid;
+    {
+        DPPropertyExchange exchange(nullptr, &typedGrid, 0, 1);
+        typed.PropertyExchange(exchange);
+    }
+    DPPropertyItem* name = typedGrid.FindItem(QStringLiteral("Colonna"), QStringLiteral("Nome"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->IsReadOnly());
+    EXPECT_EQ(name->text(1), QStringLiteral("Importo"));
+    DPPropertyItem* type = typedGrid.FindItem(QStringLiteral("Colonna"), QStringLiteral("Tipo"));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->text(1), QStringLiteral("Numero"));
+}
+
+TEST(Property, SavingWritesOnlyWhatTheUserChanged)
+{
+    TestObject object;
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+        object.PropertyExchange(exchange);
+    }
+    const QString look = QStringLiteral("Aspetto");
+    EXPECT_EQ(
+        grid.FindItem(look, QStringLiteral("Orizzontale"))->text(1), QStringLiteral("A destra"));
+    EXPECT_EQ(
+        grid.FindItem(look, QStringLiteral("Verticale"))->text(1), QStringLiteral("In basso"));
+    EXPECT_EQ(grid.FindItem(look, QStringLiteral("Margine"))->text(1),
+        QLocale().toString(0.1, 'f', 2) + QStringLiteral(" cm"));
+    EXPECT_FALSE(grid.IsChanged());
+
+    // The values change under the grid; items the user left alone do not write back.
+    object.m_margin = 100;
+    grid.FindItem(look, QStringLiteral("Orizzontale"))->EditValue(0); // "Automatico"
+    grid.FindItem(look, QStringLiteral("Verticale"))->EditValue(1); // centre
+    grid.FindItem(look, QStringLiteral("Visibile"))->EditValue(0);
+    grid.FindItem(
+            QStringLiteral("Carattere"), QStringLiteral("Forza lo stile anche per i dati RTF"))
+        ->EditValue(1);
+    grid.FindItem(look, QStringLiteral("Adatta"))->EditValue(2);
+    EXPECT_TRUE(grid.IsChanged());
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 1, 1);
+        EXPECT_TRUE(exchange.IsGridSave());
+        object.PropertyExchange(exchange);
+    }
+    EXPECT_EQ(object.m_margin, 100);
+    EXPECT_EQ(object.m_style, 32u);
+    EXPECT_EQ(object.m_visible, 0);
+    EXPECT_EQ(object.m_rtf, 4);
+    EXPECT_EQ(object.m_fit, 2);
+    // The exchange never marks the object; the dialog does.
+    EXPECT_EQ(object.GetPropertyByte(), 0);
+}
+
+TEST(Property, SeveralObjectsKeepTheItemsAllOfThemHave)
+{
+    TestObject first;
+    TestObject second;
+    second.m_extra = false;
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 0, 2);
+        first.PropertyExchange(exchange);
+        second.PropertyExchange(exchange);
+    }
+    EXPECT_NE(grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Margine")), nullptr);
+    EXPECT_EQ(grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Adatta")), nullptr);
+
+    // A category whose items all drop goes too.
+    DPObject plain;
+    DPPropertyGrid mixed;
+    {
+        DPPropertyExchange exchange(nullptr, &mixed, 0, 2);
+        first.PropertyExchange(exchange);
+        plain.PropertyExchange(exchange);
+    }
+    EXPECT_EQ(mixed.FindCategory(QStringLiteral("Aspetto")), nullptr);
+    EXPECT_EQ(mixed.FindCategory(QStringLiteral("Colonna")), nullptr);
+}
+
+TEST(Property, DialogMarksTheObjectOnlyAfterAChange)
+{
+    for (const bool edit : {false, true}) {
+        TestObject object;
+        DPObjectProperty dialog;
+        dialog.SetObject(&object);
+        QTimer::singleShot(0, &dialog, [&] {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Proprietà Colonna Importo"));
+            EXPECT_EQ(dialog.IsModified(), 0);
+            if (edit)
+                dialog.GetGrid()
+                    ->FindItem(QStringLiteral("Aspetto"), QStringLiteral("Margine"))
+                    ->EditValue(120);
+            dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        });
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_EQ(dialog.IsModified(), edit ? 1 : 0);
+        EXPECT_EQ(object.m_margin, edit ? 120 : 57);
+        EXPECT_EQ(object.GetPropertyByte(), edit ? 3 : 0);
+    }
+
+    TestObject object;
+    DPObjectProperty dialog;
+    dialog.SetObject(&object);
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.GetGrid()
+            ->FindItem(QStringLiteral("Aspetto"), QStringLiteral("Margine"))
+            ->EditValue(1);
+        dialog.findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(object.m_margin, 57);
+    EXPECT_EQ(object.GetPropertyByte(), 0);
+}
+
+TEST(Property, SelectedBitAlone)
+{
+    DPObject object;
+    object.SetProperty(DPObject::propertyCustom | DPObject::propertyUsed);
+    object.SetSelected(5);
+    EXPECT_EQ(object.GetPropertyByte(), 1 | 4 | 8);
+    object.SetSelected(0);
+    EXPECT_EQ(object.GetPropertyByte(), 1 | 4);
+}
+
+TEST(Property, SectionRowAndColumnInTheGrid)
+{
+    DPSection section(3, QStringLiteral("Corpo"));
+    DPRow row(4, QStringLiteral("Voce"));
+    DPColumnText column(5, QStringLiteral("Descrizione"));
+    section.SetMargin(QRect(QPoint(1000, 1000), QPoint(1000, 1000)));
+    const QString look = QStringLiteral("Aspetto");
+    auto edit = [&](DPObject& object, const std::function<void(DPPropertyGrid&)>& change) {
+        DPPropertyGrid grid;
+        {
+            DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+            object.PropertyExchange(exchange);
+        }
+        change(grid);
+        DPPropertyExchange exchange(nullptr, &grid, 1, 1);
+        object.PropertyExchange(exchange);
+    };
+    edit(section, [&](DPPropertyGrid& grid) {
+        EXPECT_EQ(grid.FindItem(QStringLiteral("Sezione"), QStringLiteral("Nome"))->text(1),
+            QStringLiteral("Corpo"));
+        grid.FindItem(look, QStringLiteral("Margine sinistro"))->EditValue(2000);
+        grid.FindItem(look, QStringLiteral("Orientamento"))->EditValue(1);
+        grid.FindItem(look, QStringLiteral("Inizia su una nuova pagina"))->EditValue(1);
+    });
+    EXPECT_EQ(section.GetMargin(), QRect(QPoint(2000, 1000), QPoint(1000, 1000)));
+    EXPECT_EQ(section.GetOrientation(), 2);
+    EXPECT_TRUE(section.GetNewPage());
+
+    edit(row, [&](DPPropertyGrid& grid) {
+        grid.FindItem(look, QStringLiteral("Allineamento"))->EditValue(2);
+        grid.FindItem(look, QStringLiteral("Interlinea"))->EditValue(300);
+    });
+    EXPECT_EQ(row.GetAlign(), 2);
+    EXPECT_EQ(row.GetLineSpacing(), 300);
+
+    edit(column, [&](DPPropertyGrid& grid) {
+        grid.FindItem(look, QStringLiteral("Allineamento orizzontale"))->EditValue(1);
+        grid.FindItem(look, QStringLiteral("Margine destro"))->EditValue(5000); // above 620
+    });
+    EXPECT_EQ(column.GetAlign() & DPPage::alignMask, DPPage::alignCenter);
+    EXPECT_EQ(column.GetMargin().right(), 620);
+}
