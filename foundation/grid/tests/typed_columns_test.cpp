@@ -6,6 +6,7 @@
 #include <lattix/LattixRowDataView.h>
 #include <lattix/LattixTypedColumns.h>
 
+#include <kernix/DNumberControl.h>
 #include <kernix/DVariant.h>
 
 #include <QApplication>
@@ -385,4 +386,61 @@ TEST(DateCells, TheCalendarOfTheEditorMenu)
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("2/4/2024"));
     ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0));
     EXPECT_TRUE(grid.table[0] == CDate(2024, 4, 2));
+}
+
+namespace {
+
+// A grid of one number column over rows kept in their records only.
+class AmountGrid : public Lattix
+{
+public:
+    LattixDataDoubleColumn amount;
+
+    AmountGrid()
+    {
+        amount.SetDefaultFormat(QStringLiteral("0.00"));
+        ColAdd(1, &amount, QStringLiteral("Importo"), 120);
+        RowSetSize(17);
+        resize(200, 160);
+        LattixDataRow* after = nullptr;
+        for (int r = 0; r < 2; ++r)
+            after = DataRowAdd(after, nullptr);
+        DataRowLoad(rowEdit | rowAppend, 1);
+    }
+};
+
+} // namespace
+
+TEST(NumberCells, RefuseTextThatIsNoNumberWithTheFoundationMessage)
+{
+    AmountGrid grid;
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    struct Case
+    {
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {{"abc", false}, {"12", true}, {"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid.EditError(QString());
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 0, 0, 0).center());
+        auto* editor = dynamic_cast<QPlainTextEdit*>(grid.GetCurrentEdit());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        if (*c.typed)
+            QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        else
+            QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        const bool left = grid.RowGetFocus() != 1;
+        if (!left)
+            grid.UndoEdit();
+        EXPECT_EQ(left, c.accepted);
+        EXPECT_EQ(grid.GetLastEditError(), c.accepted ? QString() : DNumberMessage());
+    }
+    EXPECT_EQ(DNumberMessage(), QStringLiteral("Digitare un numero."));
 }

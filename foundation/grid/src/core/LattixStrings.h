@@ -18,9 +18,6 @@ enum : unsigned {
     TypeIntegerRange = 4033,
     TypeNumberRange = 4035,
     TypePositiveInteger = 4036,
-    // The number message belongs with the number formats; until the foundation
-    // offers it, the grid keeps its own copy.
-    TypeNumber = 4037,
     InitError = 4079,
     WrongInput = 4080,
     TimerError = 4081,

@@ -6,6 +6,7 @@
 
 #include <kernix/DDate.h>
 #include <kernix/DNumber.h>
+#include <kernix/DNumberControl.h>
 
 #include "core/LattixStrings.h"
 
@@ -245,7 +246,7 @@ void DGEditData(
         const QString text = Editor(data)->GetText().trimmed();
         double typed = 0.0;
         if (!text.isEmpty() && !DNumberEdit(text, format, typed))
-            data.Fail(LattixLoadString(LattixString::TypeNumber));
+            data.Fail(DNumberMessage());
         if (typed != value || data.IsNull() != text.isEmpty()) {
             value = typed;
             data.SetModify(1);
