@@ -26,7 +26,9 @@
 
 #include <kernix/DSinkServer.h>
 
+#include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -41,6 +43,7 @@ class DState;
 class LattixPropExchange;
 class LattixClipboardArchive;
 class QMimeData;
+class LattixOleDataSource;
 class LattixRowDataView;
 class QMenu;
 class DVariant;
@@ -807,6 +810,16 @@ public:
     // The data of rows first to last, or of the selected rows when either is not
     // a row; withHeadings puts the column titles first in the text.
     QMimeData* RowDataCreate(int first, int last, int withHeadings);
+    QMimeData* RowDataCreateRows(const std::vector<int>& rows, int withHeadings);
+    // A copy to the clipboard offers its forms and writes them only when they are
+    // asked for (LattixOleDataSource): from the rows marked stateCopied, with the
+    // source's row-render argument as the headings flag.
+    virtual int OnRowDataRender(
+        const LattixOleDataSource* source, QHash<QString, QByteArray>& forms, int rowRender);
+    virtual int OnColDataRender(
+        const LattixOleDataSource* source, QHash<QString, QByteArray>& forms);
+    // Writes the forms of this grid's copy on the clipboard before its rows change.
+    void ClipboardSourceFlush();
     virtual int RowDataSave(int first, int last, int withHeadings);
     virtual void OnRowDataSaveHead(LattixClipboardArchive& text);
     virtual void OnRowDataSave(
@@ -819,6 +832,7 @@ public:
     // grid stream; a paste overwrites the column in the existing rows, from the
     // first (or over the selected rows), and never adds rows.
     QMimeData* ColDataCreate(int column);
+    QMimeData* ColDataCreateRows(int column, const std::vector<int>& rows);
     virtual int ColDataSave(int column);
     virtual int ColHasData(int column, const QMimeData* data);
     virtual int ColDataLoad(int column, const QMimeData* data);

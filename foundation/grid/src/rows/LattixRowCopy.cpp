@@ -7,6 +7,7 @@
 
 #include <lattix/LattixClipboard.h>
 #include <lattix/LattixCore.h>
+#include <lattix/LattixOleDataSource.h>
 
 #include <kernix/DCodePage.h>
 #include <kernix/DException.h>
@@ -19,6 +20,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <memory>
 
 QString LattixCore::ClipboardMime()
 {
@@ -98,6 +100,11 @@ QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
             if (RowIsSelected(row))
                 rows.push_back(row);
     }
+    return RowDataCreateRows(rows, withHeadings);
+}
+
+QMimeData* LattixCore::RowDataCreateRows(const std::vector<int>& rows, int withHeadings)
+{
     LattixClipboardArchive text;
     LattixClipboardArchive stream;
     const bool xml = ColHasXMLNodeNames();
@@ -155,15 +162,71 @@ QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
 
 int LattixCore::RowDataSave(int first, int last, int withHeadings)
 {
-    QMimeData* mime = nullptr;
+    // The copy only names its forms; the rows are written when a program asks
+    // for them, or before this grid changes them.
+    auto* source = new LattixOleDataSource(this, first, last, 1, withHeadings);
+    QStringList formats {QStringLiteral("text/plain"), ClipboardMime()};
+    if (ColHasXMLNodeNames())
+        formats.append(ClipboardXmlMime());
+    source->Offer(formats);
+    LattixOleDataSource::SetClipboardSource(source);
+    QGuiApplication::clipboard()->setMimeData(source);
+    return 1;
+}
+
+namespace {
+// The rows a source stands for, in grid order.
+std::vector<int> CopiedRows(const LattixCore& grid)
+{
+    std::vector<int> rows;
+    for (int row = grid.RowFirst(); row <= grid.RowLast(); ++row)
+        if (grid.RowGetState(row, LattixCore::stateCopied))
+            rows.push_back(row);
+    return rows;
+}
+
+void TakeForms(const QMimeData& mime, QHash<QString, QByteArray>& forms)
+{
+    for (const QString& format : mime.formats())
+        forms.insert(format, mime.data(format));
+}
+} // namespace
+
+int LattixCore::OnRowDataRender(
+    const LattixOleDataSource*, QHash<QString, QByteArray>& forms, int rowRender)
+{
     try {
-        mime = RowDataCreate(first, last, withHeadings);
+        const std::unique_ptr<QMimeData> mime(RowDataCreateRows(CopiedRows(*this), rowRender));
+        TakeForms(*mime, forms);
     } catch (const DException& e) {
         EditError(e.GetErrorMessage());
         return 0;
     }
-    QGuiApplication::clipboard()->setMimeData(mime);
     return 1;
+}
+
+int LattixCore::OnColDataRender(
+    const LattixOleDataSource* source, QHash<QString, QByteArray>& forms)
+{
+    const int column = ColFindId(source->GetColId());
+    if (ColIsNull(column))
+        return 0;
+    try {
+        const std::unique_ptr<QMimeData> mime(ColDataCreateRows(column, CopiedRows(*this)));
+        TakeForms(*mime, forms);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+        return 0;
+    }
+    return 1;
+}
+
+void LattixCore::ClipboardSourceFlush()
+{
+    LattixOleDataSource* source = LattixOleDataSource::GetClipboardSource();
+    if (!source || source->GetGrid() != this)
+        return;
+    source->Flush();
 }
 
 int LattixCore::RowCopy()
@@ -386,10 +449,15 @@ QMimeData* LattixCore::ColDataCreate(int column)
 {
     if (ColIsNull(column))
         return nullptr;
+    return ColDataCreateRows(column, ColumnRows(*this));
+}
+
+QMimeData* LattixCore::ColDataCreateRows(int column, const std::vector<int>& rows)
+{
     LattixClipboardArchive text;
     LattixClipboardArchive stream;
     bool first = true;
-    for (int row : ColumnRows(*this)) {
+    for (int row : rows) {
         LattixData data(this, LattixData::typeClipboardWrite, row, column, nullptr);
         void* record = nullptr;
         const bool loaded = DataLoad(row, &record, 0);
@@ -421,16 +489,12 @@ QMimeData* LattixCore::ColDataCreate(int column)
 
 int LattixCore::ColDataSave(int column)
 {
-    QMimeData* mime = nullptr;
-    try {
-        mime = ColDataCreate(column);
-    } catch (const DException& e) {
-        EditError(e.GetErrorMessage());
+    if (ColIsNull(column))
         return 0;
-    }
-    if (!mime)
-        return 0;
-    QGuiApplication::clipboard()->setMimeData(mime);
+    auto* source = new LattixOleDataSource(this, column, 1);
+    source->Offer({QStringLiteral("text/plain"), ClipboardMime()});
+    LattixOleDataSource::SetClipboardSource(source);
+    QGuiApplication::clipboard()->setMimeData(source);
     return 1;
 }
 
