@@ -7,9 +7,11 @@
 #include <lattix/LattixTypedColumns.h>
 
 #include <kernix/DNumberControl.h>
+#include <kernix/DNumberSelect.h>
 #include <kernix/DVariant.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -407,6 +409,20 @@ public:
             after = DataRowAdd(after, nullptr);
         DataRowLoad(rowEdit | rowAppend, 1);
     }
+    int OnRecordSave(LattixDataRow*, int, void* record) override
+    {
+        if (record)
+            savedFormat = amount.GetFormat(record);
+        return 1;
+    }
+    long OnEditEvent(unsigned code, unsigned a, long b) override
+    {
+        if (code == 1)
+            ++formatEvents;
+        return Lattix::OnEditEvent(code, a, b);
+    }
+    QString savedFormat;
+    int formatEvents = 0;
 };
 
 } // namespace
@@ -443,4 +459,51 @@ TEST(NumberCells, RefuseTextThatIsNoNumberWithTheFoundationMessage)
         EXPECT_EQ(grid.GetLastEditError(), c.accepted ? QString() : DNumberMessage());
     }
     EXPECT_EQ(DNumberMessage(), QStringLiteral("Digitare un numero."));
+}
+
+TEST(NumberCells, TheFormatOfTheEditorMenuReachesTheColumn)
+{
+    AmountGrid grid;
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto open = [&grid] {
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 0, 0, 0).center());
+        return DGCtrlEdit::Get(&grid);
+    };
+    const auto items = [](DGCtrlEdit* editor) {
+        QMenu menu;
+        editor->LoadContextMenu(menu);
+        QStringList texts;
+        for (QAction* action : menu.actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    };
+    // A column that keeps no format of its own offers no choice.
+    DGCtrlEdit* editor = open();
+    ASSERT_EQ(grid.GetCurrentEdit(), editor);
+    EXPECT_FALSE(items(editor).contains(QStringLiteral("Formato")));
+    EXPECT_FALSE(editor->EditCommand(32792));
+    grid.UndoEdit();
+
+    grid.amount.SetLenFormat(6);
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    editor = open();
+    ASSERT_EQ(grid.GetCurrentEdit(), editor);
+    EXPECT_EQ(items(editor).last(), QStringLiteral("Formato"));
+    int maxLength = 0;
+    QTimer::singleShot(0, [&maxLength] {
+        auto* dialog = qobject_cast<DNumberFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        maxLength = dialog->m_nMaxLength;
+        dialog->GetEdit()->setText(QStringLiteral("0.000"));
+        dialog->accept();
+    });
+    EXPECT_TRUE(editor->EditCommand(32792));
+    EXPECT_EQ(maxLength, 5) << "one less than the column keeps";
+    EXPECT_EQ(editor->GetFormat(), QStringLiteral("0.000"));
+    EXPECT_EQ(grid.formatEvents, 1);
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    EXPECT_EQ(grid.savedFormat, QStringLiteral("0.000"));
 }

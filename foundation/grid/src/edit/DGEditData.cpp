@@ -225,6 +225,23 @@ void DGEditData(LattixData& data, unsigned long& value, const DGEditStyle* style
     }
 }
 
+namespace {
+// A format chosen in the editor reaches the column when the edit is saved, cut
+// to what the column keeps.
+void WriteBackFormat(LattixData& data, QString& format, int formatLimit)
+{
+    if (formatLimit == 0)
+        return;
+    QString chosen = Editor(data)->GetFormat();
+    if (formatLimit > 0 && formatLimit != INT_MAX)
+        chosen = chosen.left(formatLimit);
+    if (chosen == format)
+        return;
+    format = chosen;
+    data.SetModify(1);
+}
+} // namespace
+
 void DGEditData(
     LattixData& data, double& value, QString& format, const DGEditStyle* style, int formatLimit)
 {
@@ -252,6 +269,7 @@ void DGEditData(
             data.SetModify(1);
         }
         data.SetNull(text.isEmpty());
+        WriteBackFormat(data, format, formatLimit);
         break;
     }
     case LattixData::typeClipboardWrite:
@@ -310,6 +328,7 @@ void DGEditData(
             data.SetModify(1);
         }
         data.SetNull(text.isEmpty());
+        WriteBackFormat(data, format, formatLimit);
         break;
     }
     case LattixData::typeClipboardWrite:
