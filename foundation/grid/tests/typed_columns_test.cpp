@@ -6,6 +6,7 @@
 #include <lattix/LattixRowDataView.h>
 #include <lattix/LattixTypedColumns.h>
 
+#include <kernix/DException.h>
 #include <kernix/DNumberControl.h>
 #include <kernix/DNumberSelect.h>
 #include <kernix/DVariant.h>
@@ -366,6 +367,40 @@ TEST_F(TypedColumns, EditorMenuOfATextCell)
     EXPECT_TRUE(editor->EditCommand(57632)) << "Elimina";
     EXPECT_EQ(editor->toPlainText(), QString());
     EXPECT_FALSE(editor->EditCommand(32793)) << "no calendar in a text cell";
+}
+
+TEST_F(TypedColumns, TextsAreHeldToTheInputPictureTypedOrPasted)
+{
+    grid->note.SetPicture(QStringLiteral("##-&"));
+    struct Case
+    {
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {{"12a", false}, {"12-x", true}, {"1-x", false}, {"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid->EditError(QString());
+        EXPECT_EQ(Type(1, 3, QString::fromUtf8(c.typed)), c.accepted);
+        EXPECT_EQ(
+            grid->GetLastEditError(), c.accepted ? QString() : QStringLiteral("Input Errato"));
+    }
+    void* record = grid->RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    const QByteArray pasted[] = {QByteArray("ab", 3), QByteArray("34-z", 5)};
+    for (const QByteArray& bytes : pasted) {
+        LattixClipboardArchive in(bytes);
+        LattixData reader(grid.get(), LattixData::typeClipboardRead, 1, 3, record);
+        reader.SetClipboard(&in, LattixData::clipText);
+        reader.ClipboardBeginRead();
+        try {
+            grid->DataExchange(reader);
+            EXPECT_EQ(grid->note.GetValue(record), QStringLiteral("34-z"));
+        } catch (const DException& e) {
+            EXPECT_EQ(bytes, QByteArray("ab", 3));
+            EXPECT_EQ(e.GetErrorMessage(), QStringLiteral("Input Errato"));
+        }
+    }
 }
 
 TEST(DateCells, TheCalendarOfTheEditorMenu)

@@ -37,3 +37,8 @@ LATTIX_EXPORT void DGEditData(LattixData& data, CDate& value, QString& format,
 // Bounds checks for the requests that bring a value in (typed, pasted, dropped).
 LATTIX_EXPORT void DGEditCheckMinMax(LattixData& data, long value, long min, long max);
 LATTIX_EXPORT void DGEditCheckMinMax(LattixData& data, double value, double min, double max);
+// The text must match the input picture: on an edit, the editor's text; with a
+// value, that value, so that pasted and dropped texts are held to it as well.
+LATTIX_EXPORT void DGEditCheckPicture(LattixData& data, const QString& picture);
+LATTIX_EXPORT void DGEditCheckPicture(
+    LattixData& data, const QString& picture, const QString& value);

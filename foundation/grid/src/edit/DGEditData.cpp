@@ -7,6 +7,7 @@
 #include <kernix/DDate.h>
 #include <kernix/DNumber.h>
 #include <kernix/DNumberControl.h>
+#include <kernix/DPicture.h>
 
 #include "core/LattixStrings.h"
 
@@ -352,6 +353,22 @@ void DGEditData(
     default:
         break;
     }
+}
+
+void DGEditCheckPicture(LattixData& data, const QString& picture)
+{
+    if (data.GetType() != LattixData::typeEditSave)
+        return;
+    DGEditCheckPicture(data, picture, Editor(data)->GetText());
+}
+
+void DGEditCheckPicture(LattixData& data, const QString& picture, const QString& value)
+{
+    if (!data.IsSave() || picture.isEmpty())
+        return;
+    QString input = value;
+    if (!DPicture(input, picture))
+        data.Fail(LattixLoadString(LattixString::WrongInput));
 }
 
 void DGEditCheckMinMax(LattixData& data, long value, long min, long max)
