@@ -44,6 +44,18 @@ class LattixPropExchange;
 class LattixClipboardArchive;
 class QMimeData;
 class LattixOleDataSource;
+class DFilterItemBase;
+class LattixCore;
+
+// The link that a drop asks between a row of the grid it comes from and a row
+// of the grid it lands on.
+struct LattixRowDataLink
+{
+    LattixCore* source = nullptr;
+    int sourceRow = -1;
+    LattixCore* target = nullptr;
+    int targetRow = -1;
+};
 class LattixRowDataView;
 class QMenu;
 class DVariant;
@@ -685,6 +697,31 @@ public:
     static LattixRowDataView* RowGetViewData();
     virtual void OnViewRowData(int row);
 
+    // ---- Row filters -------------------------------------------------------------------
+    // A grid bound to a filter pane applies the filter items of its columns by
+    // loading its rows again (each row is asked OnDataRowLoadFilter); the flag and
+    // tooltip are what the status line shows. The pane clears its filters on the
+    // action with command 49133 ("Annulla filtro") that it holds.
+    void RowFilterSetView(QWidget* view) { m_pRowFilterView = view; }
+    QWidget* RowFilterGetView() const { return m_pRowFilterView; }
+    void RowSetFilter(int filter);
+    void RowSetFilter(int filter, const QString& tooltip);
+    int RowGetFilter() const { return m_bRowFilter; }
+    const QString& RowGetFilterTooltip() const { return m_strRowFilterTooltip; }
+    virtual int RowFilterUpdate();
+    virtual int RowCanFilterUpdate();
+    virtual int RowFilterReset();
+    virtual int RowCanFilterReset();
+    virtual int RowIsFiltered();
+
+    // ---- Row data links ----------------------------------------------------------------
+    // A link between rows of two grids asked by a drop; a grid takes none unless
+    // it overrides the pair.
+    virtual int RowCanDataLink(LattixRowDataLink& link);
+    virtual int RowDataLink(LattixRowDataLink& link);
+    // 0 when refused; 1 when accepted and perform is 0; otherwise the link's result.
+    int DoRowDataLink(LattixRowDataLink& link, int perform);
+
     // ---- Hot tracking ------------------------------------------------------------------
     void Rollover(const HitTest_t* hit);
     int GetHotRow() const { return m_nHotRow; }
@@ -985,6 +1022,9 @@ private:
     int m_nRowFirst = 0;
     int m_nRowLast = -1;
     int m_nRecordCount = -1;
+    QWidget* m_pRowFilterView = nullptr;
+    int m_bRowFilter = 0;
+    QString m_strRowFilterTooltip;
     std::vector<void*> m_records;
     int m_nRecordFirst = 0;
     void* m_pRecordFocus = nullptr;
