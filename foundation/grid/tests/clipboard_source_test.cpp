@@ -11,6 +11,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTextDocument>
+
+#include <scriba/ScribaRtf.h>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +52,8 @@ TEST(ClipboardSource, OffersItsFormsAndWritesThemWhenAsked)
         = dynamic_cast<const LattixOleDataSource*>(QGuiApplication::clipboard()->mimeData());
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source, LattixOleDataSource::GetClipboardSource());
-    EXPECT_EQ(source->formats(), (QStringList {"text/plain", LattixCore::ClipboardMime()}));
+    EXPECT_EQ(source->formats(),
+        (QStringList {"text/plain", LattixCore::ClipboardMime(), LattixCore::ClipboardRtfMime()}));
     EXPECT_TRUE(source->hasText());
     // No row selected: nothing to stand for.
     EXPECT_EQ(ClipboardText(), QString());
@@ -147,10 +151,31 @@ TEST(ClipboardSource, PasswordCellsGiveNothingReadable)
     ASSERT_NE(mime, nullptr);
     EXPECT_EQ(mime->text(), QStringLiteral("mario\t"));
     EXPECT_FALSE(mime->data(LattixCore::ClipboardMime()).contains("segreto"));
+    // The RTF table holds the name but not the password.
+    QTextDocument document;
+    ASSERT_TRUE(ScribaReadRtf(document, mime->data(LattixCore::ClipboardRtfMime())));
+    EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("mario")));
+    EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("segreto")));
+    EXPECT_FALSE(mime->data(LattixCore::ClipboardRtfMime()).contains("segreto"));
     ASSERT_TRUE(grid.ColDataSave(1));
     EXPECT_EQ(ClipboardText(), QString());
     EXPECT_FALSE(QGuiApplication::clipboard()
                      ->mimeData()
                      ->data(LattixCore::ClipboardMime())
                      .contains("segreto"));
+}
+
+TEST(ClipboardSource, TheRtfFormIsATableOfTheVisibleCells)
+{
+    SourceGrid g({{"b", "1"}, {"a", "2"}});
+    ASSERT_TRUE(g.grid.RowDataSave(1, 2, 1));
+    const QByteArray rtf
+        = QGuiApplication::clipboard()->mimeData()->data(LattixCore::ClipboardRtfMime());
+    ASSERT_TRUE(rtf.startsWith("{\\rtf"));
+    EXPECT_TRUE(rtf.contains("\\trowd"));
+    QTextDocument document;
+    ASSERT_TRUE(ScribaReadRtf(document, rtf));
+    const QString plain = document.toPlainText();
+    for (const char* cell : {"Colonna 1", "Colonna 2", "b", "1", "a", "2"})
+        EXPECT_TRUE(plain.contains(QString::fromUtf8(cell))) << cell;
 }

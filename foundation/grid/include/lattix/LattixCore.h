@@ -843,6 +843,10 @@ public:
     // a cell of every column that has an XML node name), when the grid has such
     // columns; pasted XML is parsed by the foundation's guarded reader.
     static QString ClipboardXmlMime();
+    // The RTF form of a row copy (written, never read): a table of the visible
+    // columns holding the text form of each cell.
+    static QString ClipboardRtfMime();
+    QByteArray RowDataRtf(const std::vector<int>& rows, int withHeadings);
     bool ColHasXMLNodeNames() const;
     // The data of rows first to last, or of the selected rows when either is not
     // a row; withHeadings puts the column titles first in the text.

@@ -13,11 +13,17 @@
 #include <kernix/DException.h>
 #include <kernix/DXMLDocument.h>
 
+#include <scriba/ScribaCore.h>
+#include <scriba/ScribaRtf.h>
+
 #include "core/LattixStrings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
 #include <memory>
@@ -30,6 +36,60 @@ QString LattixCore::ClipboardMime()
 QString LattixCore::ClipboardXmlMime()
 {
     return QStringLiteral("application/x-lattixxmlclipboard");
+}
+
+QString LattixCore::ClipboardRtfMime()
+{
+    return ScribaCore::RtfMimeTypes().first();
+}
+
+QByteArray LattixCore::RowDataRtf(const std::vector<int>& rows, int withHeadings)
+{
+    // A table of the visible columns; each cell holds what the text form holds,
+    // so a cell that gives no text (a password) gives nothing here either.
+    std::vector<int> columns;
+    for (int col = 0; col < ColCount(); ++col)
+        if (ColGetSize(col) > 0)
+            columns.push_back(col);
+    QTextDocument document;
+    if (columns.empty())
+        return ScribaWriteRtf(document);
+    std::vector<QStringList> cells;
+    if (withHeadings) {
+        QStringList titles;
+        for (int col : columns)
+            titles << m_columns[col]->GetTitleName();
+        cells.push_back(titles);
+    }
+    for (int row : rows) {
+        if (RowGetState(row, stateAppend) && !DataRowGet(row) && m_bDataRowUsed)
+            continue;
+        LattixData data(this, LattixData::typeClipboardWrite, row, NoIndex, nullptr);
+        void* record = nullptr;
+        const bool loaded = DataLoad(row, &record, 0);
+        data.SetRecord(record);
+        QStringList line;
+        for (int col : columns) {
+            LattixClipboardArchive cell;
+            data.SetClipboard(&cell, LattixData::clipText);
+            data.SetColumn(col);
+            data.SetNull(0);
+            DataExchange(data);
+            line << DFromAnsi(cell.GetData());
+        }
+        if (loaded)
+            DataSave(row, &record, 0, 1);
+        cells.push_back(line);
+    }
+    if (cells.empty())
+        return ScribaWriteRtf(document);
+    QTextCursor cursor(&document);
+    QTextTable* table
+        = cursor.insertTable(static_cast<int>(cells.size()), static_cast<int>(columns.size()));
+    for (int r = 0; r < static_cast<int>(cells.size()); ++r)
+        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+            table->cellAt(r, c).firstCursorPosition().insertText(cells[r][c]);
+    return ScribaWriteRtf(document);
 }
 
 bool LattixCore::ColHasXMLNodeNames() const
@@ -152,6 +212,7 @@ QMimeData* LattixCore::RowDataCreateRows(const std::vector<int>& rows, int withH
     auto* mime = new QMimeData;
     mime->setText(DFromAnsi(text.GetData()));
     mime->setData(ClipboardMime(), stream.GetData());
+    mime->setData(ClipboardRtfMime(), RowDataRtf(rows, withHeadings));
     if (xml) {
         QString xmlText;
         DXMLSave(document, xmlText);
@@ -165,7 +226,7 @@ int LattixCore::RowDataSave(int first, int last, int withHeadings)
     // The copy only names its forms; the rows are written when a program asks
     // for them, or before this grid changes them.
     auto* source = new LattixOleDataSource(this, first, last, 1, withHeadings);
-    QStringList formats {QStringLiteral("text/plain"), ClipboardMime()};
+    QStringList formats {QStringLiteral("text/plain"), ClipboardMime(), ClipboardRtfMime()};
     if (ColHasXMLNodeNames())
         formats.append(ClipboardXmlMime());
     source->Offer(formats);
