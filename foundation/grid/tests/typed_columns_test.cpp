@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <lattix/LattixEditDlg.h>
@@ -307,7 +309,29 @@ TEST_F(TypedColumns, RowDataPaneShowsTheRowButNoPassword)
     LattixCore::RowSetViewData(nullptr);
     EXPECT_EQ(pane.GetPlainText(), QStringLiteral("NUMERO: 10\nPAROLA: \n"));
     EXPECT_FALSE(pane.GetHtml().contains(QStringLiteral("segreto")));
-    EXPECT_TRUE(pane.GetHtml().startsWith(QStringLiteral("<b><u>NUMERO:</u></b> 10")));
+    EXPECT_TRUE(pane.isReadOnly());
+    // The title is bold and underlined, the value plain.
+    QTextCursor cursor(pane.document());
+    cursor.setPosition(1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(cursor.charFormat().fontUnderline());
+    cursor.setPosition(QStringLiteral("NUMERO: 1").size());
+    EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_FALSE(cursor.charFormat().fontUnderline());
+    EXPECT_EQ(pane.textCursor().position(), 0) << "the caret is at the beginning";
+}
+
+TEST(RowDataPane, RichTextCellsKeepTheirFormatting)
+{
+    LattixRowDataView pane;
+    pane.AddHead(QStringLiteral("NOTA"));
+    pane.AddRtf(QByteArray("{\\rtf1\\ansi {\\i corsivo} piano}"));
+    pane.AddNewParagraph();
+    pane.AddRtf(QByteArray("nessun rtf"));
+    EXPECT_EQ(pane.GetPlainText(), QStringLiteral("NOTA: corsivo piano\n"));
+    QTextCursor cursor(pane.document());
+    cursor.setPosition(QStringLiteral("NOTA: c").size());
+    EXPECT_TRUE(cursor.charFormat().fontItalic());
 }
 
 TEST_F(TypedColumns, EditDialogKeepsWhatWasTypedButNeverOpensOnAPassword)

@@ -199,6 +199,8 @@ public:
     }
     void ViewRowDataAddHead();
     void ViewRowDataAdd(const QString& text);
+    // A rich-text cell: its title and its RTF as rich text.
+    void ViewRowDataAddRtf(const QByteArray& rtf);
     void ViewRowDataAddNewParagraph();
 
     // Sort key (kind 16): the cell's value as the sort compares it.
