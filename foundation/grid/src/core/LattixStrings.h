@@ -22,6 +22,8 @@ enum : unsigned {
     WrongInput = 4080,
     TimerError = 4081,
     RecordType = 4116,
+    StatusRowNew = 4117,
+    StatusRowCount = 4118,
     NotNullable = 4143,
     OrderActive = 4144,
     OrderSaveInsertAsk = 15010,
