@@ -888,6 +888,12 @@ public:
     void SetDragSource(bool source) { m_bDragSource = source; }
     // The row a drop at the point goes before (NoIndex: none), and the drop.
     int DropRowAt(QPoint point);
+    // A drop onto one cell: whether the cell at the point takes the data (rows
+    // of a grid never go into one cell), and whether a cell takes it; the drop
+    // itself saves the row, or keeps the stored value with the cell's message.
+    int DropCellAt(const QMimeData* data, QPoint point, int& row, int& col);
+    virtual int CellHasData(int row, int col, const QMimeData* data);
+    virtual int CellDataLoad(int row, int col, const QMimeData* data);
     int EventOnDragOver(const QMimeData* data, QPoint point);
     int EventOnDrop(const QMimeData* data, QPoint point);
     // The commands: the selected rows (or the focus row) to the clipboard, and

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 
 #include <climits>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -103,6 +104,17 @@ void DGEditData(LattixData& data, QString& text, const DGEditStyle* style, unsig
         data.SetModify(1);
         break;
     }
+    case LattixData::typeDropQuery:
+        data.SetDropEffect(data.DropKind(false) != LattixData::dropNone ? 1 : 0);
+        break;
+    case LattixData::typeDrop: {
+        QString dropped;
+        if (!data.DropRead(dropped, nullptr, limit))
+            break;
+        text = dropped;
+        data.SetNull(text.isEmpty());
+        break;
+    }
     case LattixData::typeOrderValue:
         if (shown && !password)
             data.SetOrderValue(text);
@@ -156,6 +168,32 @@ void DGEditData(LattixData& data, long& value, const DGEditStyle* style, long mi
             FailInteger(data);
         value = pasted;
         data.SetModify(1);
+        break;
+    }
+    case LattixData::typeDropQuery:
+        data.SetDropEffect(data.DropKind(true) != LattixData::dropNone ? 1 : 0);
+        break;
+    case LattixData::typeDrop: {
+        QString dropped;
+        QString format;
+        const int kind = data.DropRead(dropped, &format);
+        if (kind == LattixData::dropNone)
+            break;
+        int32_t typed = 0;
+        int empty = 0;
+        if (kind == LattixData::dropNumber) {
+            // A dropped number loses its fraction.
+            double number = 0.0;
+            if (!DNumberEdit(dropped, format, number))
+                data.Fail(DNumberMessage());
+            if (number < static_cast<double>(min) || number > static_cast<double>(max))
+                FailInteger(data);
+            typed = static_cast<int32_t>(std::trunc(number));
+        } else if (!DNumberLong(dropped, typed, &empty) || typed < min || typed > max) {
+            FailInteger(data);
+        }
+        value = typed;
+        data.SetNull(empty != 0);
         break;
     }
     case LattixData::typeOrderValue:
@@ -287,6 +325,27 @@ void DGEditData(
         data.SetModify(1);
         break;
     }
+    case LattixData::typeDropQuery:
+        data.SetDropEffect(data.DropKind(true) != LattixData::dropNone ? 1 : 0);
+        break;
+    case LattixData::typeDrop: {
+        QString dropped;
+        QString own;
+        const int kind = data.DropRead(dropped, &own);
+        if (kind == LattixData::dropNone)
+            break;
+        // A number is read by its own format, anything else by the cell's.
+        const QString& by = kind == LattixData::dropNumber ? own : format;
+        const QString text = dropped.trimmed();
+        double typed = 0.0;
+        if (!text.isEmpty() && !DNumberEdit(text, by, typed))
+            data.Fail(DNumberMessage());
+        value = typed;
+        data.SetNull(text.isEmpty());
+        if (kind == LattixData::dropNumber && formatLimit != 0 && !own.isEmpty())
+            format = formatLimit > 0 && formatLimit != INT_MAX ? own.left(formatLimit) : own;
+        break;
+    }
     case LattixData::typeOrderValue:
         if (!data.IsNull())
             data.SetOrderValue(value);
@@ -341,6 +400,28 @@ void DGEditData(
             break;
         value = pasted;
         data.SetModify(1);
+        break;
+    }
+    case LattixData::typeDropQuery:
+        data.SetDropEffect(data.DropKind(true) != LattixData::dropNone ? 1 : 0);
+        break;
+    case LattixData::typeDrop: {
+        QString dropped;
+        QString own;
+        const int kind = data.DropRead(dropped, &own);
+        if (kind == LattixData::dropNone)
+            break;
+        const QString& by = kind == LattixData::dropDate ? own : format;
+        const QString text = dropped.trimmed();
+        CDate typed;
+        if (!text.isEmpty() && !DDateEdit(text, by, typed))
+            data.Fail(DDateMessage(format));
+        if (text.isEmpty())
+            typed.SetNull();
+        value = typed;
+        data.SetNull(text.isEmpty());
+        if (kind == LattixData::dropDate && formatLimit != 0 && !own.isEmpty())
+            format = formatLimit > 0 && formatLimit != INT_MAX ? own.left(formatLimit) : own;
         break;
     }
     case LattixData::typeOrderValue:

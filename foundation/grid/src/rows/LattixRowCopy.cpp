@@ -458,10 +458,82 @@ int LattixCore::DropRowAt(QPoint point)
     }
 }
 
+int LattixCore::DropCellAt(const QMimeData* data, QPoint point, int& row, int& col)
+{
+    // Rows of a grid go in as rows; a text, a rich text, a number or a date
+    // dropped onto a cell that takes it goes into that cell.
+    if (data->hasFormat(ClipboardMime()) || data->hasFormat(ClipboardXmlMime()))
+        return 0;
+    HitTest_t hit;
+    HitTest(point, hit);
+    if (hit.zone != zoneCell)
+        return 0;
+    if (m_bDragSource && hit.row == m_nRowFocus && hit.column == m_nColFocus)
+        return 0;
+    row = hit.row;
+    col = hit.column;
+    return CellHasData(row, col, data);
+}
+
+int LattixCore::CellHasData(int row, int col, const QMimeData* mime)
+{
+    if (!mime || RowIsNull(row) || ColIsNull(col) || m_bReadOnly || !RowHasAttrib(rowEdit)
+        || !RowCanUpdate(row))
+        return 0;
+    LattixData data(this, LattixData::typeDropQuery, row, col, nullptr);
+    data.SetDropData(mime);
+    void* record = nullptr;
+    const bool loaded = DataLoad(row, &record, 0);
+    data.SetRecord(record);
+    data.SetNull(0);
+    try {
+        DataExchange(data);
+    } catch (const DException&) {
+        data.SetDropEffect(0);
+    }
+    if (loaded)
+        DataSave(row, &record, 0, 1);
+    return data.GetDropEffect() != 0 ? 1 : 0;
+}
+
+int LattixCore::CellDataLoad(int row, int col, const QMimeData* mime)
+{
+    if (!CellHasData(row, col, mime) || !OnEditCell(row, col))
+        return 0;
+    LattixData data(this, LattixData::typeDrop, NoIndex, col, nullptr);
+    data.SetDropData(mime);
+    data.SetRow(row);
+    void* record = data.GetRecord();
+    data.SetColumn(col);
+    data.SetNull(0);
+    try {
+        DataExchange(data);
+        data.SetRecord(nullptr);
+        if (!DataSave(row, &record, 0, 1)) {
+            RowSetModify(row, 0);
+            DataSave(row, &record, 0, 1);
+            return 0;
+        }
+    } catch (const DException& e) {
+        // The cell keeps its stored value.
+        EditError(e.GetErrorMessage());
+        data.SetRecord(nullptr);
+        RowSetModify(row, 0);
+        RowReload(row, true);
+        return 0;
+    }
+    InvalidateAll();
+    return data.GetDropEffect() != 0 ? 1 : 0;
+}
+
 int LattixCore::EventOnDragOver(const QMimeData* data, QPoint point)
 {
     if (!data || m_bReadOnly || !RowHasAttrib(rowDragDrop))
         return 0;
+    int cellRow = NoIndex;
+    int cellCol = NoIndex;
+    if (DropCellAt(data, point, cellRow, cellCol))
+        return 1;
     const int row = DropRowAt(point);
     if (row == NoIndex)
         return 0;
@@ -477,6 +549,13 @@ int LattixCore::EventOnDrop(const QMimeData* data, QPoint point)
 {
     if (!EventOnDragOver(data, point))
         return 0;
+    int cellRow = NoIndex;
+    int cellCol = NoIndex;
+    if (DropCellAt(data, point, cellRow, cellCol)) {
+        if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+            return 0;
+        return CellDataLoad(cellRow, cellCol, data);
+    }
     const int row = DropRowAt(point);
     const int col = ColIsNull(ColGetPosition()) ? 0 : ColGetPosition();
     if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
