@@ -9,6 +9,7 @@
 #include <kernix/DException.h>
 #include <kernix/DNumberControl.h>
 #include <kernix/DNumberSelect.h>
+#include <kernix/DParserExpression.h>
 #include <kernix/DVariant.h>
 
 #include <QApplication>
@@ -565,4 +566,36 @@ TEST(NumberCells, TheFormatOfTheEditorMenuReachesTheColumn)
     EXPECT_EQ(grid.formatEvents, 1);
     ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
     EXPECT_EQ(grid.savedFormat, QStringLiteral("0.000"));
+}
+
+TEST(FormulaCells, EvaluateRoundsByTheFormatAndKeepsTheNeutralForm)
+{
+    DParserExpression parser;
+    struct Case
+    {
+        const char* typed;
+        const char* format;
+        double value;
+    };
+    const Case cases[] = {
+        {"  1+2*3", "0", 7.0},
+        {"10/4", "0,0", 2.5},
+        {"2/3", "0,00", 0.67},
+        {"", "0", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString expr = QString::fromUtf8(c.typed);
+        double value = -1.0;
+        DGEditDataEvaluate(expr, value, QString::fromUtf8(c.format), &parser, nullptr);
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
+    QString expr = QStringLiteral("1,5+1");
+    double value = 0.0;
+    DGEditDataEvaluate(expr, value, QStringLiteral("0,0"), &parser, nullptr);
+    EXPECT_DOUBLE_EQ(value, 2.5) << "the format's decimal comma";
+    EXPECT_EQ(expr, parser.GetConvert());
+    QString wrong = QStringLiteral("1/0");
+    EXPECT_THROW(
+        DGEditDataEvaluate(wrong, value, QStringLiteral("0"), &parser, nullptr), DParserException);
 }

@@ -7,6 +7,7 @@
 #include <kernix/DDate.h>
 #include <kernix/DNumber.h>
 #include <kernix/DNumberControl.h>
+#include <kernix/DParserExpression.h>
 #include <kernix/DPicture.h>
 
 #include "core/LattixStrings.h"
@@ -434,6 +435,48 @@ void DGEditData(
     default:
         break;
     }
+}
+
+void DGEditDataEvaluate(QString& expr, double& value, const QString& format,
+    DParserExpression* parser, LattixData* data)
+{
+    qsizetype start = 0;
+    while (start < expr.size() && expr.at(start).isSpace())
+        ++start;
+    const QString text = expr.mid(start);
+    if (data)
+        data->SetNull(text.isEmpty());
+    if (text.isEmpty() || !parser) {
+        value = 0.0;
+        expr = text;
+        return;
+    }
+    DParserString formula;
+    DNumberInfo info;
+    if (DNumberGetInfo(format, info)) {
+        if (!info.m_strDecimal.isEmpty())
+            formula.m_strDecimal = info.m_strDecimal;
+        formula.m_strThousand = info.m_strThousand;
+    }
+    formula.m_strFormula = text;
+    DParserResult result;
+    parser->Evaluate(formula, result);
+    if (data && data->GetGrid()) {
+        data->GetGrid()->LoseFocusEdit();
+        const int answer = parser->CheckInputThousand();
+        data->GetGrid()->SetFocusEdit();
+        // Refused: the editor stays open for the user to correct the formula.
+        if (answer == 2)
+            data->Fail(QString());
+    }
+    if (result.m_nKind == DParserResult::kindNone) {
+        value = 0.0;
+    } else {
+        if (!result.IsNumber())
+            throw DParserException(DParserExpression::errorValue, QString());
+        value = DNumberRound(result.GetValue(), format);
+    }
+    expr = parser->GetConvert();
 }
 
 void DGEditCheckPicture(LattixData& data, const QString& picture)
