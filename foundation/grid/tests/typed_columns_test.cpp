@@ -6,13 +6,20 @@
 #include <lattix/LattixRowDataView.h>
 #include <lattix/LattixTypedColumns.h>
 
+#include <kernix/DException.h>
+#include <kernix/DNumberControl.h>
+#include <kernix/DNumberSelect.h>
+#include <kernix/DParserExpression.h>
 #include <kernix/DVariant.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <lattix/LattixEditDlg.h>
@@ -303,7 +310,29 @@ TEST_F(TypedColumns, RowDataPaneShowsTheRowButNoPassword)
     LattixCore::RowSetViewData(nullptr);
     EXPECT_EQ(pane.GetPlainText(), QStringLiteral("NUMERO: 10\nPAROLA: \n"));
     EXPECT_FALSE(pane.GetHtml().contains(QStringLiteral("segreto")));
-    EXPECT_TRUE(pane.GetHtml().startsWith(QStringLiteral("<b><u>NUMERO:</u></b> 10")));
+    EXPECT_TRUE(pane.isReadOnly());
+    // The title is bold and underlined, the value plain.
+    QTextCursor cursor(pane.document());
+    cursor.setPosition(1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(cursor.charFormat().fontUnderline());
+    cursor.setPosition(QStringLiteral("NUMERO: 1").size());
+    EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_FALSE(cursor.charFormat().fontUnderline());
+    EXPECT_EQ(pane.textCursor().position(), 0) << "the caret is at the beginning";
+}
+
+TEST(RowDataPane, RichTextCellsKeepTheirFormatting)
+{
+    LattixRowDataView pane;
+    pane.AddHead(QStringLiteral("NOTA"));
+    pane.AddRtf(QByteArray("{\\rtf1\\ansi {\\i corsivo} piano}"));
+    pane.AddNewParagraph();
+    pane.AddRtf(QByteArray("nessun rtf"));
+    EXPECT_EQ(pane.GetPlainText(), QStringLiteral("NOTA: corsivo piano\n"));
+    QTextCursor cursor(pane.document());
+    cursor.setPosition(QStringLiteral("NOTA: c").size());
+    EXPECT_TRUE(cursor.charFormat().fontItalic());
 }
 
 TEST_F(TypedColumns, EditDialogKeepsWhatWasTypedButNeverOpensOnAPassword)
@@ -365,6 +394,40 @@ TEST_F(TypedColumns, EditorMenuOfATextCell)
     EXPECT_FALSE(editor->EditCommand(32793)) << "no calendar in a text cell";
 }
 
+TEST_F(TypedColumns, TextsAreHeldToTheInputPictureTypedOrPasted)
+{
+    grid->note.SetPicture(QStringLiteral("##-&"));
+    struct Case
+    {
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {{"12a", false}, {"12-x", true}, {"1-x", false}, {"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid->EditError(QString());
+        EXPECT_EQ(Type(1, 3, QString::fromUtf8(c.typed)), c.accepted);
+        EXPECT_EQ(
+            grid->GetLastEditError(), c.accepted ? QString() : QStringLiteral("Input Errato"));
+    }
+    void* record = grid->RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    const QByteArray pasted[] = {QByteArray("ab", 3), QByteArray("34-z", 5)};
+    for (const QByteArray& bytes : pasted) {
+        LattixClipboardArchive in(bytes);
+        LattixData reader(grid.get(), LattixData::typeClipboardRead, 1, 3, record);
+        reader.SetClipboard(&in, LattixData::clipText);
+        reader.ClipboardBeginRead();
+        try {
+            grid->DataExchange(reader);
+            EXPECT_EQ(grid->note.GetValue(record), QStringLiteral("34-z"));
+        } catch (const DException& e) {
+            EXPECT_EQ(bytes, QByteArray("ab", 3));
+            EXPECT_EQ(e.GetErrorMessage(), QStringLiteral("Input Errato"));
+        }
+    }
+}
+
 TEST(DateCells, TheCalendarOfTheEditorMenu)
 {
     DateGrid grid({CDate(2024, 3, 15)});
@@ -385,4 +448,154 @@ TEST(DateCells, TheCalendarOfTheEditorMenu)
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("2/4/2024"));
     ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0));
     EXPECT_TRUE(grid.table[0] == CDate(2024, 4, 2));
+}
+
+namespace {
+
+// A grid of one number column over rows kept in their records only.
+class AmountGrid : public Lattix
+{
+public:
+    LattixDataDoubleColumn amount;
+
+    AmountGrid()
+    {
+        amount.SetDefaultFormat(QStringLiteral("0.00"));
+        ColAdd(1, &amount, QStringLiteral("Importo"), 120);
+        RowSetSize(17);
+        resize(200, 160);
+        LattixDataRow* after = nullptr;
+        for (int r = 0; r < 2; ++r)
+            after = DataRowAdd(after, nullptr);
+        DataRowLoad(rowEdit | rowAppend, 1);
+    }
+    int OnRecordSave(LattixDataRow*, int, void* record) override
+    {
+        if (record)
+            savedFormat = amount.GetFormat(record);
+        return 1;
+    }
+    long OnEditEvent(unsigned code, unsigned a, long b) override
+    {
+        if (code == 1)
+            ++formatEvents;
+        return Lattix::OnEditEvent(code, a, b);
+    }
+    QString savedFormat;
+    int formatEvents = 0;
+};
+
+} // namespace
+
+TEST(NumberCells, RefuseTextThatIsNoNumberWithTheFoundationMessage)
+{
+    AmountGrid grid;
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    struct Case
+    {
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {{"abc", false}, {"12", true}, {"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid.EditError(QString());
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 0, 0, 0).center());
+        auto* editor = dynamic_cast<QPlainTextEdit*>(grid.GetCurrentEdit());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        if (*c.typed)
+            QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        else
+            QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        const bool left = grid.RowGetFocus() != 1;
+        if (!left)
+            grid.UndoEdit();
+        EXPECT_EQ(left, c.accepted);
+        EXPECT_EQ(grid.GetLastEditError(), c.accepted ? QString() : DNumberMessage());
+    }
+    EXPECT_EQ(DNumberMessage(), QStringLiteral("Digitare un numero."));
+}
+
+TEST(NumberCells, TheFormatOfTheEditorMenuReachesTheColumn)
+{
+    AmountGrid grid;
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto open = [&grid] {
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 0, 0, 0).center());
+        return DGCtrlEdit::Get(&grid);
+    };
+    const auto items = [](DGCtrlEdit* editor) {
+        QMenu menu;
+        editor->LoadContextMenu(menu);
+        QStringList texts;
+        for (QAction* action : menu.actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    };
+    // A column that keeps no format of its own offers no choice.
+    DGCtrlEdit* editor = open();
+    ASSERT_EQ(grid.GetCurrentEdit(), editor);
+    EXPECT_FALSE(items(editor).contains(QStringLiteral("Formato")));
+    EXPECT_FALSE(editor->EditCommand(32792));
+    grid.UndoEdit();
+
+    grid.amount.SetLenFormat(6);
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    editor = open();
+    ASSERT_EQ(grid.GetCurrentEdit(), editor);
+    EXPECT_EQ(items(editor).last(), QStringLiteral("Formato"));
+    int maxLength = 0;
+    QTimer::singleShot(0, [&maxLength] {
+        auto* dialog = qobject_cast<DNumberFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        maxLength = dialog->m_nMaxLength;
+        dialog->GetEdit()->setText(QStringLiteral("0.000"));
+        dialog->accept();
+    });
+    EXPECT_TRUE(editor->EditCommand(32792));
+    EXPECT_EQ(maxLength, 5) << "one less than the column keeps";
+    EXPECT_EQ(editor->GetFormat(), QStringLiteral("0.000"));
+    EXPECT_EQ(grid.formatEvents, 1);
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    EXPECT_EQ(grid.savedFormat, QStringLiteral("0.000"));
+}
+
+TEST(FormulaCells, EvaluateRoundsByTheFormatAndKeepsTheNeutralForm)
+{
+    DParserExpression parser;
+    struct Case
+    {
+        const char* typed;
+        const char* format;
+        double value;
+    };
+    const Case cases[] = {
+        {"  1+2*3", "0", 7.0},
+        {"10/4", "0,0", 2.5},
+        {"2/3", "0,00", 0.67},
+        {"", "0", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString expr = QString::fromUtf8(c.typed);
+        double value = -1.0;
+        DGEditDataEvaluate(expr, value, QString::fromUtf8(c.format), &parser, nullptr);
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
+    QString expr = QStringLiteral("1,5+1");
+    double value = 0.0;
+    DGEditDataEvaluate(expr, value, QStringLiteral("0,0"), &parser, nullptr);
+    EXPECT_DOUBLE_EQ(value, 2.5) << "the format's decimal comma";
+    EXPECT_EQ(expr, parser.GetConvert());
+    QString wrong = QStringLiteral("1/0");
+    EXPECT_THROW(
+        DGEditDataEvaluate(wrong, value, QStringLiteral("0"), &parser, nullptr), DParserException);
 }

@@ -9,6 +9,8 @@
 #include <QStyleHints>
 #include <QTest>
 
+#include <kernix/DTooltip.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -497,10 +499,14 @@ TEST_F(GridWidget, DraggingAColumnHeadMovesTheColumn)
 TEST_F(GridWidget, DraggedThumbShowsTheRowItPointsTo)
 {
     grid->EventOnVScroll(LattixCore::SB_THUMBTRACK, 40);
-    EXPECT_EQ(grid->GetThumbTooltip(), QStringLiteral("Record 40"));
+    EXPECT_EQ(grid->GetThumbTooltip(), QStringLiteral("Record:  40 di 100"));
+    ASSERT_TRUE(DTooltipIsVisible()) << "the foundation's tracking tooltip";
     EXPECT_EQ(grid->RowGetFirstVisible(), 40);
+    grid->EventOnVScroll(LattixCore::SB_THUMBTRACK, grid->RowLast());
+    EXPECT_EQ(grid->GetThumbTooltip(), QStringLiteral("Nuovo Record")) << "the append row";
     grid->EventOnVScroll(LattixCore::SB_ENDSCROLL, 0);
     EXPECT_EQ(grid->GetThumbTooltip(), QString());
+    EXPECT_FALSE(DTooltipIsVisible());
     grid->EventOnHScroll(LattixCore::SB_THUMBTRACK, 1);
     EXPECT_EQ(grid->GetThumbTooltip(), QStringLiteral("Colonna 2"))
         << "position 0 is the first column";

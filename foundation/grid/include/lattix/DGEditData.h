@@ -16,6 +16,7 @@
 #include <QString>
 
 class CDate;
+class DParserExpression;
 
 // Text; limit is the greatest length, 0xFFFFFFFF none.
 LATTIX_EXPORT void DGEditData(LattixData& data, QString& text, const DGEditStyle* style = nullptr,
@@ -37,3 +38,16 @@ LATTIX_EXPORT void DGEditData(LattixData& data, CDate& value, QString& format,
 // Bounds checks for the requests that bring a value in (typed, pasted, dropped).
 LATTIX_EXPORT void DGEditCheckMinMax(LattixData& data, long value, long min, long max);
 LATTIX_EXPORT void DGEditCheckMinMax(LattixData& data, double value, double min, double max);
+// Evaluates a formula typed with the separators of the number format: the value
+// rounded by the format (0.0 for an empty formula) and the formula in the
+// parser's neutral form. With a request, its null flag follows the text, and a
+// formula whose thousands separators the user refuses to correct fails it with
+// no message. The parser's errors are raised as they come.
+LATTIX_EXPORT void DGEditDataEvaluate(QString& expr, double& value, const QString& format,
+    DParserExpression* parser, LattixData* data);
+
+// The text must match the input picture: on an edit, the editor's text; with a
+// value, that value, so that pasted and dropped texts are held to it as well.
+LATTIX_EXPORT void DGEditCheckPicture(LattixData& data, const QString& picture);
+LATTIX_EXPORT void DGEditCheckPicture(
+    LattixData& data, const QString& picture, const QString& value);

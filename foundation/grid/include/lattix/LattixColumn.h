@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class DFilterItemBase;
 class LattixCore;
 class LattixDataColumn;
 
@@ -61,6 +62,9 @@ public:
     int IsSortable() const { return (m_nState & stateSortable) != 0; }
     int HasButtonHead() const { return (m_nState & stateButtonHead) != 0; }
     int GetInsertOrder() const { return m_nInsertOrder; }
+    // The column's item in the grid's filter pane (not owned; null: none).
+    void SetFilterItem(DFilterItemBase* item) { m_pFilterItem = item; }
+    DFilterItemBase* GetFilterItem() const { return m_pFilterItem; }
 
 private:
     friend class LattixCore;
@@ -76,6 +80,7 @@ private:
     QString m_strXMLNodeName;
     int m_nInsertOrder = 0;
     QString m_strInfo;
+    DFilterItemBase* m_pFilterItem = nullptr;
     unsigned m_nState = stateNoRowData;
     LattixDataColumn* m_pData = nullptr;
     LattixCore* m_pGrid = nullptr;

@@ -26,7 +26,9 @@
 
 #include <kernix/DSinkServer.h>
 
+#include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -41,6 +43,19 @@ class DState;
 class LattixPropExchange;
 class LattixClipboardArchive;
 class QMimeData;
+class LattixOleDataSource;
+class DFilterItemBase;
+class LattixCore;
+
+// The link that a drop asks between a row of the grid it comes from and a row
+// of the grid it lands on.
+struct LattixRowDataLink
+{
+    LattixCore* source = nullptr;
+    int sourceRow = -1;
+    LattixCore* target = nullptr;
+    int targetRow = -1;
+};
 class LattixRowDataView;
 class QMenu;
 class DVariant;
@@ -682,6 +697,31 @@ public:
     static LattixRowDataView* RowGetViewData();
     virtual void OnViewRowData(int row);
 
+    // ---- Row filters -------------------------------------------------------------------
+    // A grid bound to a filter pane applies the filter items of its columns by
+    // loading its rows again (each row is asked OnDataRowLoadFilter); the flag and
+    // tooltip are what the status line shows. The pane clears its filters on the
+    // action with command 49133 ("Annulla filtro") that it holds.
+    void RowFilterSetView(QWidget* view) { m_pRowFilterView = view; }
+    QWidget* RowFilterGetView() const { return m_pRowFilterView; }
+    void RowSetFilter(int filter);
+    void RowSetFilter(int filter, const QString& tooltip);
+    int RowGetFilter() const { return m_bRowFilter; }
+    const QString& RowGetFilterTooltip() const { return m_strRowFilterTooltip; }
+    virtual int RowFilterUpdate();
+    virtual int RowCanFilterUpdate();
+    virtual int RowFilterReset();
+    virtual int RowCanFilterReset();
+    virtual int RowIsFiltered();
+
+    // ---- Row data links ----------------------------------------------------------------
+    // A link between rows of two grids asked by a drop; a grid takes none unless
+    // it overrides the pair.
+    virtual int RowCanDataLink(LattixRowDataLink& link);
+    virtual int RowDataLink(LattixRowDataLink& link);
+    // 0 when refused; 1 when accepted and perform is 0; otherwise the link's result.
+    int DoRowDataLink(LattixRowDataLink& link, int perform);
+
     // ---- Hot tracking ------------------------------------------------------------------
     void Rollover(const HitTest_t* hit);
     int GetHotRow() const { return m_nHotRow; }
@@ -803,10 +843,24 @@ public:
     // a cell of every column that has an XML node name), when the grid has such
     // columns; pasted XML is parsed by the foundation's guarded reader.
     static QString ClipboardXmlMime();
+    // The RTF form of a row copy (written, never read): a table of the visible
+    // columns holding the text form of each cell.
+    static QString ClipboardRtfMime();
+    QByteArray RowDataRtf(const std::vector<int>& rows, int withHeadings);
     bool ColHasXMLNodeNames() const;
     // The data of rows first to last, or of the selected rows when either is not
     // a row; withHeadings puts the column titles first in the text.
     QMimeData* RowDataCreate(int first, int last, int withHeadings);
+    QMimeData* RowDataCreateRows(const std::vector<int>& rows, int withHeadings);
+    // A copy to the clipboard offers its forms and writes them only when they are
+    // asked for (LattixOleDataSource): from the rows marked stateCopied, with the
+    // source's row-render argument as the headings flag.
+    virtual int OnRowDataRender(
+        const LattixOleDataSource* source, QHash<QString, QByteArray>& forms, int rowRender);
+    virtual int OnColDataRender(
+        const LattixOleDataSource* source, QHash<QString, QByteArray>& forms);
+    // Writes the forms of this grid's copy on the clipboard before its rows change.
+    void ClipboardSourceFlush();
     virtual int RowDataSave(int first, int last, int withHeadings);
     virtual void OnRowDataSaveHead(LattixClipboardArchive& text);
     virtual void OnRowDataSave(
@@ -819,6 +873,7 @@ public:
     // grid stream; a paste overwrites the column in the existing rows, from the
     // first (or over the selected rows), and never adds rows.
     QMimeData* ColDataCreate(int column);
+    QMimeData* ColDataCreateRows(int column, const std::vector<int>& rows);
     virtual int ColDataSave(int column);
     virtual int ColHasData(int column, const QMimeData* data);
     virtual int ColDataLoad(int column, const QMimeData* data);
@@ -833,6 +888,12 @@ public:
     void SetDragSource(bool source) { m_bDragSource = source; }
     // The row a drop at the point goes before (NoIndex: none), and the drop.
     int DropRowAt(QPoint point);
+    // A drop onto one cell: whether the cell at the point takes the data (rows
+    // of a grid never go into one cell), and whether a cell takes it; the drop
+    // itself saves the row, or keeps the stored value with the cell's message.
+    int DropCellAt(const QMimeData* data, QPoint point, int& row, int& col);
+    virtual int CellHasData(int row, int col, const QMimeData* data);
+    virtual int CellDataLoad(int row, int col, const QMimeData* data);
     int EventOnDragOver(const QMimeData* data, QPoint point);
     int EventOnDrop(const QMimeData* data, QPoint point);
     // The commands: the selected rows (or the focus row) to the clipboard, and
@@ -971,6 +1032,9 @@ private:
     int m_nRowFirst = 0;
     int m_nRowLast = -1;
     int m_nRecordCount = -1;
+    QWidget* m_pRowFilterView = nullptr;
+    int m_bRowFilter = 0;
+    QString m_strRowFilterTooltip;
     std::vector<void*> m_records;
     int m_nRecordFirst = 0;
     void* m_pRecordFocus = nullptr;

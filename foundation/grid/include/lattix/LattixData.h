@@ -27,6 +27,7 @@ class DXMLNodePtr;
 class DVariant;
 class LattixCore;
 class LattixRowDataView;
+class QMimeData;
 class LattixEdit;
 class LattixClipboardArchive;
 class QPainter;
@@ -199,6 +200,8 @@ public:
     }
     void ViewRowDataAddHead();
     void ViewRowDataAdd(const QString& text);
+    // A rich-text cell: its title and its RTF as rich text.
+    void ViewRowDataAddRtf(const QByteArray& rtf);
     void ViewRowDataAddNewParagraph();
 
     // Sort key (kind 16): the cell's value as the sort compares it.
@@ -213,6 +216,21 @@ public:
     void SetOrderTarget(DVariant* target) { m_arg[0] = reinterpret_cast<std::intptr_t>(target); }
 
     // Raw argument words, for engine code and the answerers of later kinds.
+    // ---- Drops onto a cell (typeDropQuery, typeDrop) --------------------------------
+    // What a drop carries is outside input: number and date data are read through
+    // the foundation's guarded data object and a broken one reads as nothing.
+    enum DropKind_e { dropNone = 0, dropNumber = 1, dropDate = 2, dropRtf = 3, dropText = 4 };
+    void SetDropData(const QMimeData* data) { m_pDropData = data; }
+    const QMimeData* GetDropData() const { return m_pDropData; }
+    void SetDropEffect(int effect) { m_nDropEffect = effect; }
+    int GetDropEffect() const { return m_nDropEffect; }
+    // The first form the drop offers: number and date data only withFormats.
+    int DropKind(bool withFormats) const;
+    // Reads the drop as text (number and date data in their edit form with their
+    // own format in format), cut to the limit; marks the request modified and
+    // takes the copy effect. dropNone, with nothing done, when nothing is readable.
+    int DropRead(QString& text, QString* format, unsigned limit = 0xFFFFFFFF);
+
     std::intptr_t GetArg(int word) const { return m_arg[word - 7]; }
     void SetArg(int word, std::intptr_t value) { m_arg[word - 7] = value; }
 
@@ -227,4 +245,6 @@ private:
     int m_nColumn;
     unsigned m_flags = 0;
     std::intptr_t m_arg[7] = {};
+    const QMimeData* m_pDropData = nullptr;
+    int m_nDropEffect = 0;
 };

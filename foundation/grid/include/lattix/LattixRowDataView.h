@@ -1,31 +1,34 @@
 #pragma once
 
 // The row data pane ("Dati Griglia"): one process-wide pane that shows the data
-// of one grid row, each column as its title in capitals followed by a colon and
-// the value. The grid fills it through the row-data requests of its cells; the
-// pane keeps the text as rich text (HTML) over a plain-text twin for readers that
-// want only the words.
+// of one grid row as rich text, each column as its title in capitals, bold and
+// underlined, followed by a colon and the value. The grid fills it through the
+// row-data requests of its cells; the user reads it but does not edit it.
 
 #include <lattix/lattix_export.h>
 
+#include <scriba/ScribaCore.h>
+
+#include <QByteArray>
 #include <QString>
 
-class LATTIX_EXPORT LattixRowDataView
+class LATTIX_EXPORT LattixRowDataView : public ScribaCore
 {
 public:
-    LattixRowDataView();
-    virtual ~LattixRowDataView();
+    explicit LattixRowDataView(QWidget* parent = nullptr);
+    ~LattixRowDataView() override;
 
     virtual void Empty();
-    // The column's title, bold and underlined in capitals, and a colon.
+    // The column's title, bold and underlined, and a colon.
     virtual void AddHead(const QString& title);
     virtual void AddText(const QString& text);
+    // A rich text of a cell, as its RTF bytes; bytes that are no RTF add nothing.
+    virtual void AddRtf(const QByteArray& rtf);
     virtual void AddNewParagraph();
 
-    const QString& GetHtml() const { return m_strHtml; }
-    const QString& GetPlainText() const { return m_strText; }
+    QString GetHtml() const { return toHtml(); }
+    QString GetPlainText() const { return toPlainText(); }
 
 private:
-    QString m_strHtml;
-    QString m_strText;
+    QTextCursor End();
 };

@@ -142,6 +142,9 @@ public:
     void SetVScrollbar(int on);
     long GetMaxTextSize() const { return m_nMaxSize; }
     void SetMaxTextSize(long size) { m_nMaxSize = size; }
+    // Typed, pasted and dropped texts must match the input picture (none: any).
+    void SetPicture(const QString& picture) { m_strPicture = picture; }
+    const QString& GetPicture() const { return m_strPicture; }
 
 private:
     QString* Slot(void* record) const
@@ -150,6 +153,7 @@ private:
     }
     DGEditStyle m_style;
     QString m_strDefault;
+    QString m_strPicture;
     long m_nMaxSize = 2147483647L;
 };
 

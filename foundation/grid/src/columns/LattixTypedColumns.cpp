@@ -270,6 +270,9 @@ void LattixDataTextColumn::DataExchange(LattixData& data)
     const unsigned limit
         = m_nMaxSize >= 0x7FFFFFFF ? 0xFFFFFFFF : static_cast<unsigned>(m_nMaxSize);
     DGEditData(data, edited, &m_style, limit);
+    // An unchanged value is not held to a picture set after it was stored.
+    if (data.IsModified())
+        DGEditCheckPicture(data, m_strPicture, edited);
     if (data.IsModified() && record) {
         if (data.IsNull() && !IsNullable())
             data.FailNoNullable();

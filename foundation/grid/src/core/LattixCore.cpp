@@ -3,6 +3,7 @@
 
 #include <lattix/LattixCore.h>
 #include <lattix/LattixMouseTrack.h>
+#include <lattix/LattixOleDataSource.h>
 
 #include <kernix/DProgress.h>
 
@@ -41,6 +42,11 @@ LattixCore::LattixCore()
 
 LattixCore::~LattixCore()
 {
+    // The columns of a module grid are gone by now: a copy of this grid still on
+    // the clipboard can no longer be written and gives nothing.
+    if (LattixOleDataSource* source = LattixOleDataSource::GetClipboardSource();
+        source && source->GetGrid() == this)
+        source->DetachGrid();
     delete m_pRemoveProgress;
     CancelMouseTrack();
     if (RecordIsUsed()) {

@@ -4,7 +4,16 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixData.h>
 
+#include <kernix/DClipboard.h>
+#include <kernix/DDataSource.h>
 #include <kernix/DDate.h>
+#include <kernix/DException.h>
+#include <kernix/DNumber.h>
+
+#include <scriba/Scriba.h>
+#include <scriba/ScribaCore.h>
+
+#include <QMimeData>
 #include <kernix/DVariant.h>
 
 #include "core/LattixStrings.h"
@@ -186,4 +195,76 @@ void LattixData::SetOrderValue(const CDate& value)
 {
     if (DVariant* target = GetOrderTarget())
         target->SetValue(value);
+}
+
+// ---- Drops onto a cell --------------------------------------------------------------------------
+
+int LattixData::DropKind(bool withFormats) const
+{
+    if (!m_pDropData)
+        return dropNone;
+    if (withFormats && m_pDropData->hasFormat(QLatin1String(DClipboard::s_nNUMBERFormat)))
+        return dropNumber;
+    if (withFormats && m_pDropData->hasFormat(QLatin1String(DClipboard::s_nDATEFormat)))
+        return dropDate;
+    for (const QString& type : ScribaCore::RtfMimeTypes())
+        if (m_pDropData->hasFormat(type))
+            return dropRtf;
+    if (m_pDropData->hasText())
+        return dropText;
+    return dropNone;
+}
+
+int LattixData::DropRead(QString& text, QString* format, unsigned limit)
+{
+    const int kind = DropKind(format != nullptr);
+    text.clear();
+    try {
+        DDataObject object(m_pDropData);
+        switch (kind) {
+        case dropNumber: {
+            double value = 0.0;
+            QString own;
+            if (!object.GetNUMBERData(value, own))
+                return dropNone;
+            DNumberEdit(value, own, text);
+            *format = own;
+            break;
+        }
+        case dropDate: {
+            CDate date;
+            QString own;
+            if (!object.GetDATEData(date, own, 0))
+                return dropNone;
+            if (!date.IsNull())
+                DDateEdit(date, own, text);
+            *format = own;
+            break;
+        }
+        case dropRtf: {
+            QByteArray rtf;
+            for (const QString& type : ScribaCore::RtfMimeTypes())
+                if (m_pDropData->hasFormat(type)) {
+                    rtf = m_pDropData->data(type);
+                    break;
+                }
+            text = ScribaRtfToText(rtf.constData(), static_cast<unsigned>(rtf.size()), limit, 0);
+            break;
+        }
+        case dropText:
+            text = m_pDropData->text();
+            break;
+        default:
+            return dropNone;
+        }
+    } catch (const DException&) {
+        // Number or date data that does not hold what it says reads as nothing.
+        text.clear();
+        return dropNone;
+    }
+    if (limit != 0xFFFFFFFF && static_cast<unsigned>(text.size()) > limit)
+        text.truncate(static_cast<int>(limit));
+    SetModify(1);
+    SetDropEffect(1);
+    return kind;
 }

@@ -1,31 +1,60 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixRowDataView.h>
 
-LattixRowDataView::LattixRowDataView() = default;
+#include <scriba/ScribaRtf.h>
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+LattixRowDataView::LattixRowDataView(QWidget* parent)
+    : ScribaCore(parent)
+{
+    SetReadOnly(1);
+    setWindowTitle(QStringLiteral("Dati Griglia"));
+}
+
 LattixRowDataView::~LattixRowDataView() = default;
+
+QTextCursor LattixRowDataView::End()
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    return cursor;
+}
 
 void LattixRowDataView::Empty()
 {
-    m_strHtml.clear();
-    m_strText.clear();
+    clear();
 }
 
 void LattixRowDataView::AddHead(const QString& title)
 {
-    m_strHtml += QStringLiteral("<b><u>") + title.toHtmlEscaped() + QStringLiteral(":</u></b> ");
-    m_strText += title + QStringLiteral(": ");
+    QTextCharFormat head;
+    head.setFontWeight(QFont::Bold);
+    head.setFontUnderline(true);
+    QTextCursor cursor = End();
+    cursor.insertText(title + QLatin1Char(':'), head);
+    cursor.insertText(QStringLiteral(" "), QTextCharFormat());
 }
 
 void LattixRowDataView::AddText(const QString& text)
 {
-    m_strHtml += text.toHtmlEscaped();
-    m_strText += text;
+    End().insertText(text, QTextCharFormat());
+}
+
+void LattixRowDataView::AddRtf(const QByteArray& rtf)
+{
+    QTextDocument cell;
+    if (!ScribaReadRtf(cell, rtf))
+        return;
+    End().insertFragment(QTextDocumentFragment(&cell));
 }
 
 void LattixRowDataView::AddNewParagraph()
 {
-    m_strHtml += QStringLiteral("<br/>");
-    m_strText += QLatin1Char('\n');
+    End().insertBlock(QTextBlockFormat(), QTextCharFormat());
 }
 
 // ---- The grid's side
@@ -54,6 +83,8 @@ void LattixCore::OnViewRowData(int row)
     LattixRowDataView* pane = Pane();
     if (!pane || RowIsNull(row))
         return;
+    // The pane is drawn once, when the whole row is in.
+    pane->EnableRefresh(0);
     pane->Empty();
     // The row's record is loaded for the pane when the window holds none for it.
     void* record = nullptr;
@@ -73,6 +104,8 @@ void LattixCore::OnViewRowData(int row)
     }
     if (loaded)
         DataSave(row, &record, 0, 1);
+    pane->SetCursorBegin();
+    pane->EnableRefresh(1);
 }
 
 // ---- The request's side
@@ -95,6 +128,16 @@ void LattixData::ViewRowDataAdd(const QString& text)
         return;
     ViewRowDataAddHead();
     pane->AddText(text);
+    pane->AddNewParagraph();
+}
+
+void LattixData::ViewRowDataAddRtf(const QByteArray& rtf)
+{
+    LattixRowDataView* pane = GetRowDataView();
+    if (!pane)
+        return;
+    ViewRowDataAddHead();
+    pane->AddRtf(rtf);
     pane->AddNewParagraph();
 }
 

@@ -18,13 +18,12 @@ enum : unsigned {
     TypeIntegerRange = 4033,
     TypeNumberRange = 4035,
     TypePositiveInteger = 4036,
-    // The number message belongs with the number formats; until the foundation
-    // offers it, the grid keeps its own copy.
-    TypeNumber = 4037,
     InitError = 4079,
     WrongInput = 4080,
     TimerError = 4081,
     RecordType = 4116,
+    StatusRowNew = 4117,
+    StatusRowCount = 4118,
     NotNullable = 4143,
     OrderActive = 4144,
     OrderSaveInsertAsk = 15010,

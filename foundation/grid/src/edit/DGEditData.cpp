@@ -6,12 +6,16 @@
 
 #include <kernix/DDate.h>
 #include <kernix/DNumber.h>
+#include <kernix/DNumberControl.h>
+#include <kernix/DParserExpression.h>
+#include <kernix/DPicture.h>
 
 #include "core/LattixStrings.h"
 
 #include <QFontMetrics>
 
 #include <climits>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -101,6 +105,17 @@ void DGEditData(LattixData& data, QString& text, const DGEditStyle* style, unsig
         data.SetModify(1);
         break;
     }
+    case LattixData::typeDropQuery:
+        data.SetDropEffect(data.DropKind(false) != LattixData::dropNone ? 1 : 0);
+        break;
+    case LattixData::typeDrop: {
+        QString dropped;
+        if (!data.DropRead(dropped, nullptr, limit))
+            break;
+        text = dropped;
+        data.SetNull(text.isEmpty());
+        break;
+    }
     case LattixData::typeOrderValue:
         if (shown && !password)
             data.SetOrderValue(text);
@@ -154,6 +169,32 @@ void DGEditData(LattixData& data, long& value, const DGEditStyle* style, long mi
             FailInteger(data);
         value = pasted;
         data.SetModify(1);
+        break;
+    }
+    case LattixData::typeDropQuery:
+        data.SetDropEffect(data.DropKind(true) != LattixData::dropNone ? 1 : 0);
+        break;
+    case LattixData::typeDrop: {
+        QString dropped;
+        QString format;
+        const int kind = data.DropRead(dropped, &format);
+        if (kind == LattixData::dropNone)
+            break;
+        int32_t typed = 0;
+        int empty = 0;
+        if (kind == LattixData::dropNumber) {
+            // A dropped number loses its fraction.
+            double number = 0.0;
+            if (!DNumberEdit(dropped, format, number))
+                data.Fail(DNumberMessage());
+            if (number < static_cast<double>(min) || number > static_cast<double>(max))
+                FailInteger(data);
+            typed = static_cast<int32_t>(std::trunc(number));
+        } else if (!DNumberLong(dropped, typed, &empty) || typed < min || typed > max) {
+            FailInteger(data);
+        }
+        value = typed;
+        data.SetNull(empty != 0);
         break;
     }
     case LattixData::typeOrderValue:
@@ -224,6 +265,23 @@ void DGEditData(LattixData& data, unsigned long& value, const DGEditStyle* style
     }
 }
 
+namespace {
+// A format chosen in the editor reaches the column when the edit is saved, cut
+// to what the column keeps.
+void WriteBackFormat(LattixData& data, QString& format, int formatLimit)
+{
+    if (formatLimit == 0)
+        return;
+    QString chosen = Editor(data)->GetFormat();
+    if (formatLimit > 0 && formatLimit != INT_MAX)
+        chosen = chosen.left(formatLimit);
+    if (chosen == format)
+        return;
+    format = chosen;
+    data.SetModify(1);
+}
+} // namespace
+
 void DGEditData(
     LattixData& data, double& value, QString& format, const DGEditStyle* style, int formatLimit)
 {
@@ -245,12 +303,13 @@ void DGEditData(
         const QString text = Editor(data)->GetText().trimmed();
         double typed = 0.0;
         if (!text.isEmpty() && !DNumberEdit(text, format, typed))
-            data.Fail(LattixLoadString(LattixString::TypeNumber));
+            data.Fail(DNumberMessage());
         if (typed != value || data.IsNull() != text.isEmpty()) {
             value = typed;
             data.SetModify(1);
         }
         data.SetNull(text.isEmpty());
+        WriteBackFormat(data, format, formatLimit);
         break;
     }
     case LattixData::typeClipboardWrite:
@@ -265,6 +324,27 @@ void DGEditData(
         if (formatLimit != 0 && !pastedFormat.isEmpty())
             format = formatLimit > 0 ? pastedFormat.left(formatLimit) : pastedFormat;
         data.SetModify(1);
+        break;
+    }
+    case LattixData::typeDropQuery:
+        data.SetDropEffect(data.DropKind(true) != LattixData::dropNone ? 1 : 0);
+        break;
+    case LattixData::typeDrop: {
+        QString dropped;
+        QString own;
+        const int kind = data.DropRead(dropped, &own);
+        if (kind == LattixData::dropNone)
+            break;
+        // A number is read by its own format, anything else by the cell's.
+        const QString& by = kind == LattixData::dropNumber ? own : format;
+        const QString text = dropped.trimmed();
+        double typed = 0.0;
+        if (!text.isEmpty() && !DNumberEdit(text, by, typed))
+            data.Fail(DNumberMessage());
+        value = typed;
+        data.SetNull(text.isEmpty());
+        if (kind == LattixData::dropNumber && formatLimit != 0 && !own.isEmpty())
+            format = formatLimit > 0 && formatLimit != INT_MAX ? own.left(formatLimit) : own;
         break;
     }
     case LattixData::typeOrderValue:
@@ -309,6 +389,7 @@ void DGEditData(
             data.SetModify(1);
         }
         data.SetNull(text.isEmpty());
+        WriteBackFormat(data, format, formatLimit);
         break;
     }
     case LattixData::typeClipboardWrite:
@@ -322,6 +403,28 @@ void DGEditData(
         data.SetModify(1);
         break;
     }
+    case LattixData::typeDropQuery:
+        data.SetDropEffect(data.DropKind(true) != LattixData::dropNone ? 1 : 0);
+        break;
+    case LattixData::typeDrop: {
+        QString dropped;
+        QString own;
+        const int kind = data.DropRead(dropped, &own);
+        if (kind == LattixData::dropNone)
+            break;
+        const QString& by = kind == LattixData::dropDate ? own : format;
+        const QString text = dropped.trimmed();
+        CDate typed;
+        if (!text.isEmpty() && !DDateEdit(text, by, typed))
+            data.Fail(DDateMessage(format));
+        if (text.isEmpty())
+            typed.SetNull();
+        value = typed;
+        data.SetNull(text.isEmpty());
+        if (kind == LattixData::dropDate && formatLimit != 0 && !own.isEmpty())
+            format = formatLimit > 0 && formatLimit != INT_MAX ? own.left(formatLimit) : own;
+        break;
+    }
     case LattixData::typeOrderValue:
         if (!null)
             data.SetOrderValue(value);
@@ -332,6 +435,64 @@ void DGEditData(
     default:
         break;
     }
+}
+
+void DGEditDataEvaluate(QString& expr, double& value, const QString& format,
+    DParserExpression* parser, LattixData* data)
+{
+    qsizetype start = 0;
+    while (start < expr.size() && expr.at(start).isSpace())
+        ++start;
+    const QString text = expr.mid(start);
+    if (data)
+        data->SetNull(text.isEmpty());
+    if (text.isEmpty() || !parser) {
+        value = 0.0;
+        expr = text;
+        return;
+    }
+    DParserString formula;
+    DNumberInfo info;
+    if (DNumberGetInfo(format, info)) {
+        if (!info.m_strDecimal.isEmpty())
+            formula.m_strDecimal = info.m_strDecimal;
+        formula.m_strThousand = info.m_strThousand;
+    }
+    formula.m_strFormula = text;
+    DParserResult result;
+    parser->Evaluate(formula, result);
+    if (data && data->GetGrid()) {
+        data->GetGrid()->LoseFocusEdit();
+        const int answer = parser->CheckInputThousand();
+        data->GetGrid()->SetFocusEdit();
+        // Refused: the editor stays open for the user to correct the formula.
+        if (answer == 2)
+            data->Fail(QString());
+    }
+    if (result.m_nKind == DParserResult::kindNone) {
+        value = 0.0;
+    } else {
+        if (!result.IsNumber())
+            throw DParserException(DParserExpression::errorValue, QString());
+        value = DNumberRound(result.GetValue(), format);
+    }
+    expr = parser->GetConvert();
+}
+
+void DGEditCheckPicture(LattixData& data, const QString& picture)
+{
+    if (data.GetType() != LattixData::typeEditSave)
+        return;
+    DGEditCheckPicture(data, picture, Editor(data)->GetText());
+}
+
+void DGEditCheckPicture(LattixData& data, const QString& picture, const QString& value)
+{
+    if (!data.IsSave() || picture.isEmpty())
+        return;
+    QString input = value;
+    if (!DPicture(input, picture))
+        data.Fail(LattixLoadString(LattixString::WrongInput));
 }
 
 void DGEditCheckMinMax(LattixData& data, long value, long min, long max)

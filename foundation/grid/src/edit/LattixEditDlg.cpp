@@ -2,6 +2,8 @@
 #include <lattix/LattixEditDlg.h>
 
 #include <kernix/DDate.h>
+#include <kernix/DDateSelect.h>
+#include <kernix/DNumberSelect.h>
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -14,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QVBoxLayout>
+
+#include <climits>
 
 LattixEditDlg::LattixEditDlg(QWidget* parent)
     : QDialog(parent)
@@ -122,11 +126,12 @@ void DGCtrlEdit::SetFormat(int kind, const QString& format, int formatLimit, boo
 void DGCtrlEdit::LoadContextMenu(QMenu& menu)
 {
     LattixCore::LoadMenu(menu, 4011);
-    // The number format needs the format dialog of the number formats, which the
-    // grid does not have: the item goes; the calendar is for dates only.
+    // The format is chosen for numbers and dates whose column lets it change;
+    // the calendar is for dates only.
+    const bool format = (m_nKind == 1 || m_nKind == 2) && m_nFormatLimit != 0;
     for (QAction* action : menu.actions()) {
         const unsigned id = action->data().toUInt();
-        if (id == 32792 || (id == 32793 && m_nKind != 2))
+        if ((id == 32792 && !format) || (id == 32793 && m_nKind != 2))
             menu.removeAction(action);
     }
     if (!menu.actions().isEmpty() && menu.actions().last()->isSeparator())
@@ -151,6 +156,7 @@ void DGCtrlEdit::LoadContextMenu(QMenu& menu)
         case 57642:
             action->setEnabled(!toPlainText().isEmpty());
             break;
+        case 32792:
         case 32793:
             action->setEnabled(!isReadOnly());
             break;
@@ -195,6 +201,24 @@ int DGCtrlEdit::EditCommand(unsigned id)
     case 57642:
         selectAll();
         return 1;
+    case 32792: {
+        // The chooser yields one character less than the column keeps; a limit
+        // below 0 or at the largest int is none.
+        const bool limited = m_nFormatLimit > 0 && m_nFormatLimit != INT_MAX;
+        QString format = m_strFormat;
+        m_pGrid->LoseFocusEdit();
+        const int chosen = m_nKind == 1
+            ? DNumberSelect(this, format, limited ? m_nFormatLimit - 1 : 0)
+            : DDateSelect(this, format, limited ? m_nFormatLimit - 1 : -1);
+        if (chosen && format != m_strFormat) {
+            m_pGrid->SetEditModify(1);
+            m_strFormat = format;
+            m_pGrid->OnEditEvent(1, 0, 0);
+        }
+        m_pGrid->SetFocusEdit();
+        setFocus();
+        return 1;
+    }
     case 32793: {
         // A calendar below the cell; the chosen day comes back as the cell's text.
         QDialog popup(this, Qt::Popup);

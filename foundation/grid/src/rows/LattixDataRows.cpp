@@ -284,6 +284,7 @@ void LattixCore::DataRowGetInsertPosition(
 
 int LattixCore::DataRowLoad(unsigned attrib, int useRecords)
 {
+    ClipboardSourceFlush();
     if (!DataRowUnload())
         return 0;
     m_nRowAttrib = (m_nRowAttrib & ~0x440Fu) | (attrib & 0x40Fu);

@@ -7,18 +7,26 @@
 
 #include <lattix/LattixClipboard.h>
 #include <lattix/LattixCore.h>
+#include <lattix/LattixOleDataSource.h>
 
 #include <kernix/DCodePage.h>
 #include <kernix/DException.h>
 #include <kernix/DXMLDocument.h>
+
+#include <scriba/ScribaCore.h>
+#include <scriba/ScribaRtf.h>
 
 #include "core/LattixStrings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
+#include <memory>
 
 QString LattixCore::ClipboardMime()
 {
@@ -28,6 +36,60 @@ QString LattixCore::ClipboardMime()
 QString LattixCore::ClipboardXmlMime()
 {
     return QStringLiteral("application/x-lattixxmlclipboard");
+}
+
+QString LattixCore::ClipboardRtfMime()
+{
+    return ScribaCore::RtfMimeTypes().first();
+}
+
+QByteArray LattixCore::RowDataRtf(const std::vector<int>& rows, int withHeadings)
+{
+    // A table of the visible columns; each cell holds what the text form holds,
+    // so a cell that gives no text (a password) gives nothing here either.
+    std::vector<int> columns;
+    for (int col = 0; col < ColCount(); ++col)
+        if (ColGetSize(col) > 0)
+            columns.push_back(col);
+    QTextDocument document;
+    if (columns.empty())
+        return ScribaWriteRtf(document);
+    std::vector<QStringList> cells;
+    if (withHeadings) {
+        QStringList titles;
+        for (int col : columns)
+            titles << m_columns[col]->GetTitleName();
+        cells.push_back(titles);
+    }
+    for (int row : rows) {
+        if (RowGetState(row, stateAppend) && !DataRowGet(row) && m_bDataRowUsed)
+            continue;
+        LattixData data(this, LattixData::typeClipboardWrite, row, NoIndex, nullptr);
+        void* record = nullptr;
+        const bool loaded = DataLoad(row, &record, 0);
+        data.SetRecord(record);
+        QStringList line;
+        for (int col : columns) {
+            LattixClipboardArchive cell;
+            data.SetClipboard(&cell, LattixData::clipText);
+            data.SetColumn(col);
+            data.SetNull(0);
+            DataExchange(data);
+            line << DFromAnsi(cell.GetData());
+        }
+        if (loaded)
+            DataSave(row, &record, 0, 1);
+        cells.push_back(line);
+    }
+    if (cells.empty())
+        return ScribaWriteRtf(document);
+    QTextCursor cursor(&document);
+    QTextTable* table
+        = cursor.insertTable(static_cast<int>(cells.size()), static_cast<int>(columns.size()));
+    for (int r = 0; r < static_cast<int>(cells.size()); ++r)
+        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+            table->cellAt(r, c).firstCursorPosition().insertText(cells[r][c]);
+    return ScribaWriteRtf(document);
 }
 
 bool LattixCore::ColHasXMLNodeNames() const
@@ -98,6 +160,11 @@ QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
             if (RowIsSelected(row))
                 rows.push_back(row);
     }
+    return RowDataCreateRows(rows, withHeadings);
+}
+
+QMimeData* LattixCore::RowDataCreateRows(const std::vector<int>& rows, int withHeadings)
+{
     LattixClipboardArchive text;
     LattixClipboardArchive stream;
     const bool xml = ColHasXMLNodeNames();
@@ -145,6 +212,7 @@ QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
     auto* mime = new QMimeData;
     mime->setText(DFromAnsi(text.GetData()));
     mime->setData(ClipboardMime(), stream.GetData());
+    mime->setData(ClipboardRtfMime(), RowDataRtf(rows, withHeadings));
     if (xml) {
         QString xmlText;
         DXMLSave(document, xmlText);
@@ -155,15 +223,71 @@ QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
 
 int LattixCore::RowDataSave(int first, int last, int withHeadings)
 {
-    QMimeData* mime = nullptr;
+    // The copy only names its forms; the rows are written when a program asks
+    // for them, or before this grid changes them.
+    auto* source = new LattixOleDataSource(this, first, last, 1, withHeadings);
+    QStringList formats {QStringLiteral("text/plain"), ClipboardMime(), ClipboardRtfMime()};
+    if (ColHasXMLNodeNames())
+        formats.append(ClipboardXmlMime());
+    source->Offer(formats);
+    LattixOleDataSource::SetClipboardSource(source);
+    QGuiApplication::clipboard()->setMimeData(source);
+    return 1;
+}
+
+namespace {
+// The rows a source stands for, in grid order.
+std::vector<int> CopiedRows(const LattixCore& grid)
+{
+    std::vector<int> rows;
+    for (int row = grid.RowFirst(); row <= grid.RowLast(); ++row)
+        if (grid.RowGetState(row, LattixCore::stateCopied))
+            rows.push_back(row);
+    return rows;
+}
+
+void TakeForms(const QMimeData& mime, QHash<QString, QByteArray>& forms)
+{
+    for (const QString& format : mime.formats())
+        forms.insert(format, mime.data(format));
+}
+} // namespace
+
+int LattixCore::OnRowDataRender(
+    const LattixOleDataSource*, QHash<QString, QByteArray>& forms, int rowRender)
+{
     try {
-        mime = RowDataCreate(first, last, withHeadings);
+        const std::unique_ptr<QMimeData> mime(RowDataCreateRows(CopiedRows(*this), rowRender));
+        TakeForms(*mime, forms);
     } catch (const DException& e) {
         EditError(e.GetErrorMessage());
         return 0;
     }
-    QGuiApplication::clipboard()->setMimeData(mime);
     return 1;
+}
+
+int LattixCore::OnColDataRender(
+    const LattixOleDataSource* source, QHash<QString, QByteArray>& forms)
+{
+    const int column = ColFindId(source->GetColId());
+    if (ColIsNull(column))
+        return 0;
+    try {
+        const std::unique_ptr<QMimeData> mime(ColDataCreateRows(column, CopiedRows(*this)));
+        TakeForms(*mime, forms);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+        return 0;
+    }
+    return 1;
+}
+
+void LattixCore::ClipboardSourceFlush()
+{
+    LattixOleDataSource* source = LattixOleDataSource::GetClipboardSource();
+    if (!source || source->GetGrid() != this)
+        return;
+    source->Flush();
 }
 
 int LattixCore::RowCopy()
@@ -334,10 +458,82 @@ int LattixCore::DropRowAt(QPoint point)
     }
 }
 
+int LattixCore::DropCellAt(const QMimeData* data, QPoint point, int& row, int& col)
+{
+    // Rows of a grid go in as rows; a text, a rich text, a number or a date
+    // dropped onto a cell that takes it goes into that cell.
+    if (data->hasFormat(ClipboardMime()) || data->hasFormat(ClipboardXmlMime()))
+        return 0;
+    HitTest_t hit;
+    HitTest(point, hit);
+    if (hit.zone != zoneCell)
+        return 0;
+    if (m_bDragSource && hit.row == m_nRowFocus && hit.column == m_nColFocus)
+        return 0;
+    row = hit.row;
+    col = hit.column;
+    return CellHasData(row, col, data);
+}
+
+int LattixCore::CellHasData(int row, int col, const QMimeData* mime)
+{
+    if (!mime || RowIsNull(row) || ColIsNull(col) || m_bReadOnly || !RowHasAttrib(rowEdit)
+        || !RowCanUpdate(row))
+        return 0;
+    LattixData data(this, LattixData::typeDropQuery, row, col, nullptr);
+    data.SetDropData(mime);
+    void* record = nullptr;
+    const bool loaded = DataLoad(row, &record, 0);
+    data.SetRecord(record);
+    data.SetNull(0);
+    try {
+        DataExchange(data);
+    } catch (const DException&) {
+        data.SetDropEffect(0);
+    }
+    if (loaded)
+        DataSave(row, &record, 0, 1);
+    return data.GetDropEffect() != 0 ? 1 : 0;
+}
+
+int LattixCore::CellDataLoad(int row, int col, const QMimeData* mime)
+{
+    if (!CellHasData(row, col, mime) || !OnEditCell(row, col))
+        return 0;
+    LattixData data(this, LattixData::typeDrop, NoIndex, col, nullptr);
+    data.SetDropData(mime);
+    data.SetRow(row);
+    void* record = data.GetRecord();
+    data.SetColumn(col);
+    data.SetNull(0);
+    try {
+        DataExchange(data);
+        data.SetRecord(nullptr);
+        if (!DataSave(row, &record, 0, 1)) {
+            RowSetModify(row, 0);
+            DataSave(row, &record, 0, 1);
+            return 0;
+        }
+    } catch (const DException& e) {
+        // The cell keeps its stored value.
+        EditError(e.GetErrorMessage());
+        data.SetRecord(nullptr);
+        RowSetModify(row, 0);
+        RowReload(row, true);
+        return 0;
+    }
+    InvalidateAll();
+    return data.GetDropEffect() != 0 ? 1 : 0;
+}
+
 int LattixCore::EventOnDragOver(const QMimeData* data, QPoint point)
 {
     if (!data || m_bReadOnly || !RowHasAttrib(rowDragDrop))
         return 0;
+    int cellRow = NoIndex;
+    int cellCol = NoIndex;
+    if (DropCellAt(data, point, cellRow, cellCol))
+        return 1;
     const int row = DropRowAt(point);
     if (row == NoIndex)
         return 0;
@@ -353,6 +549,13 @@ int LattixCore::EventOnDrop(const QMimeData* data, QPoint point)
 {
     if (!EventOnDragOver(data, point))
         return 0;
+    int cellRow = NoIndex;
+    int cellCol = NoIndex;
+    if (DropCellAt(data, point, cellRow, cellCol)) {
+        if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+            return 0;
+        return CellDataLoad(cellRow, cellCol, data);
+    }
     const int row = DropRowAt(point);
     const int col = ColIsNull(ColGetPosition()) ? 0 : ColGetPosition();
     if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
@@ -386,10 +589,15 @@ QMimeData* LattixCore::ColDataCreate(int column)
 {
     if (ColIsNull(column))
         return nullptr;
+    return ColDataCreateRows(column, ColumnRows(*this));
+}
+
+QMimeData* LattixCore::ColDataCreateRows(int column, const std::vector<int>& rows)
+{
     LattixClipboardArchive text;
     LattixClipboardArchive stream;
     bool first = true;
-    for (int row : ColumnRows(*this)) {
+    for (int row : rows) {
         LattixData data(this, LattixData::typeClipboardWrite, row, column, nullptr);
         void* record = nullptr;
         const bool loaded = DataLoad(row, &record, 0);
@@ -421,16 +629,12 @@ QMimeData* LattixCore::ColDataCreate(int column)
 
 int LattixCore::ColDataSave(int column)
 {
-    QMimeData* mime = nullptr;
-    try {
-        mime = ColDataCreate(column);
-    } catch (const DException& e) {
-        EditError(e.GetErrorMessage());
+    if (ColIsNull(column))
         return 0;
-    }
-    if (!mime)
-        return 0;
-    QGuiApplication::clipboard()->setMimeData(mime);
+    auto* source = new LattixOleDataSource(this, column, 1);
+    source->Offer({QStringLiteral("text/plain"), ClipboardMime()});
+    LattixOleDataSource::SetClipboardSource(source);
+    QGuiApplication::clipboard()->setMimeData(source);
     return 1;
 }
 

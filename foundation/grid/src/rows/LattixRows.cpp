@@ -101,6 +101,7 @@ bool LattixCore::RowIsPositionAppend() const
 
 void LattixCore::RowSetRange(int first, int last)
 {
+    ClipboardSourceFlush();
     if (RowIsNull(m_nRowFirstVisible))
         m_nRowFirstVisible = NoIndex;
     if (RowIsNull(m_nRowFocus))
@@ -883,6 +884,7 @@ void LattixCore::RowRemoveSelected()
 {
     if (m_nRowSelected == 0)
         return;
+    ClipboardSourceFlush();
     const bool rollover = m_bRollover;
     m_bRollover = false;
     Rollover(nullptr);

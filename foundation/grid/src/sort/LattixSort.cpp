@@ -299,6 +299,7 @@ void LattixCore::Sort()
 {
     if (!m_pOrderState || !m_bDataRowUsed)
         return;
+    ClipboardSourceFlush();
 
     // Every row forgets that its children were ordered. The rows are visited where
     // they are stored rather than along their links, which after a sort lead all

@@ -14,8 +14,9 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
-#include <QToolTip>
+
 #include <QWidget>
+#include <kernix/DTooltip.h>
 
 #include "core/LattixStrings.h"
 
@@ -411,7 +412,7 @@ void LattixCore::EventOnVScroll(int code, int position)
         row = position;
         if (m_pWnd && !RowIsNull(row)) {
             // Beside the bar, at the pointer's height.
-            const QPoint at(m_pWnd->mapToGlobal(QPoint(m_rectPosition.right() + 1, 0)).x() - 60
+            const QPoint at(m_pWnd->mapToGlobal(QPoint(m_rectPosition.right() + 1, 0)).x()
                     - m_pWnd->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
                 QCursor::pos().y());
             ThumbTooltip(RowPaintWindowThumb(row), at);
@@ -728,8 +729,16 @@ bool LattixCore::EventOnToolTip(QPoint point, QString& text, QRect& rect)
 
 QString LattixCore::RowPaintWindowThumb(int row)
 {
-    return m_strRowType.isEmpty() ? QString::number(row)
-                                  : m_strRowType + QLatin1Char(' ') + QString::number(row);
+    // The append row is the new row; any other says where it is among the rows.
+    const bool append = RowHasAttrib(rowAppend);
+    if (append && row == m_nRowLast)
+        return LattixLoadString(LattixString::StatusRowNew) + QLatin1Char(' ') + m_strRowType;
+    const int rows = m_nRowLast - m_nRowFirst + 1 - (append ? 1 : 0);
+    // "%rows" first: "%row" is its prefix.
+    const QString count = LattixLoadString(LattixString::StatusRowCount)
+                              .replace(QLatin1String("%rows"), QString::number(rows))
+                              .replace(QLatin1String("%row"), QString::number(row));
+    return m_strRowType + QStringLiteral(": ") + count;
 }
 
 QString LattixCore::ColPaintWindowThumb(int col)
@@ -740,8 +749,14 @@ QString LattixCore::ColPaintWindowThumb(int col)
 void LattixCore::ThumbTooltip(const QString& text, QPoint at)
 {
     m_strThumbTip = text;
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else if (m_pWnd)
-        QToolTip::showText(at, text, m_pWnd);
+    if (text.isEmpty()) {
+        if (DTooltipIsVisible())
+            DTooltipEnd();
+        return;
+    }
+    if (!m_pWnd)
+        return;
+    if (!DTooltipIsVisible())
+        DTooltipBegin(at.x(), at.y(), text);
+    DTooltipSet(text);
 }

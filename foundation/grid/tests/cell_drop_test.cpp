@@ -1,0 +1,138 @@
+// Drops onto one cell: texts, rich texts, numbers and dates read as outside
+// input by the cell they land on, and rows of a grid that never go into a cell.
+
+#include <lattix/Lattix.h>
+#include <lattix/LattixTypedColumns.h>
+
+#include <kernix/DClipboard.h>
+#include <kernix/DDataSource.h>
+#include <kernix/DDate.h>
+
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Stored
+{
+    double amount = 1.0;
+    QString format = QStringLiteral("0");
+    CDate day = CDate(2024, 1, 1);
+    QString name = QStringLiteral("nome");
+};
+
+class DropGrid : public Lattix
+{
+public:
+    LattixDataDoubleColumn amount;
+    LattixDataDateColumn day;
+    LattixDataTextColumn name;
+    std::vector<Stored> table {Stored {}};
+
+    DropGrid()
+    {
+        amount.SetLenFormat(10);
+        name.SetMaxTextSize(8);
+        ColAdd(1, &amount, QStringLiteral("Importo"), 80);
+        ColAdd(2, &day, QStringLiteral("Data"), 80);
+        ColAdd(3, &name, QStringLiteral("Nome"), 80);
+        DataRowAdd(nullptr, nullptr)->SetId(0);
+        DataRowLoad(rowEdit | rowDragDrop, 1);
+    }
+    int OnRecordLoad(LattixDataRow* row, int, void* record) override
+    {
+        if (!row || !record || row->IsNull())
+            return 1;
+        const Stored& s = table[row->GetId()];
+        amount.SetValue(record, s.amount, s.format);
+        day.SetValue(record, s.day);
+        name.SetValue(record, s.name);
+        return 1;
+    }
+    int OnRecordSave(LattixDataRow* row, int, void* record) override
+    {
+        if (!row || !record)
+            return 1;
+        Stored& s = table[row->GetId()];
+        s.amount = amount.GetValue(record);
+        s.format = amount.GetFormat(record);
+        s.day = day.GetValue(record);
+        s.name = name.GetValue(record);
+        return 1;
+    }
+};
+
+std::unique_ptr<QMimeData> Text(const QString& text)
+{
+    auto mime = std::make_unique<QMimeData>();
+    mime->setText(text);
+    return mime;
+}
+
+} // namespace
+
+TEST(CellDrop, NumbersKeepTheirOwnFormatAndTextIsReadByTheCell)
+{
+    DropGrid grid;
+    DDataSource source;
+    source.CacheNUMBERData(3.25, QStringLiteral("0,00"));
+    EXPECT_EQ(grid.CellHasData(1, 0, source.GetOleDataSource()), 1);
+    EXPECT_EQ(grid.CellDataLoad(1, 0, source.GetOleDataSource()), 1);
+    EXPECT_DOUBLE_EQ(grid.table[0].amount, 3.25);
+    EXPECT_EQ(grid.table[0].format, QStringLiteral("0,00")) << "the dropped number's format";
+
+    grid.EditError(QString());
+    EXPECT_EQ(grid.CellDataLoad(1, 0, Text(QStringLiteral("abc")).get()), 0);
+    EXPECT_EQ(grid.GetLastEditError(), QStringLiteral("Digitare un numero."));
+    EXPECT_DOUBLE_EQ(grid.table[0].amount, 3.25) << "the stored value stays";
+
+    EXPECT_EQ(grid.CellDataLoad(1, 0, Text(QStringLiteral("  7")).get()), 1);
+    EXPECT_DOUBLE_EQ(grid.table[0].amount, 7.0);
+}
+
+TEST(CellDrop, DatesAndTextsAndRichTexts)
+{
+    DropGrid grid;
+    DDataSource source;
+    source.CacheDATEData(CDate(2025, 6, 30), QString());
+    ASSERT_EQ(grid.CellDataLoad(1, 1, source.GetOleDataSource()), 1);
+    EXPECT_TRUE(grid.table[0].day == CDate(2025, 6, 30));
+
+    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("un nome lungo")).get()), 1);
+    EXPECT_EQ(grid.table[0].name, QStringLiteral("un nome ")) << "cut to the column's length";
+
+    QMimeData rtf;
+    rtf.setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1\\ansi {\\b Rosa}}"));
+    EXPECT_EQ(grid.CellDataLoad(1, 2, &rtf), 1);
+    EXPECT_EQ(grid.table[0].name, QStringLiteral("Rosa"));
+}
+
+TEST(CellDrop, BrokenDataAndGridRowsNeverReachACell)
+{
+    DropGrid grid;
+    QMimeData broken;
+    broken.setData(QLatin1String(DClipboard::s_nNUMBERFormat), QByteArray("\x01\x02", 2));
+    EXPECT_EQ(grid.CellDataLoad(1, 0, &broken), 0);
+    EXPECT_DOUBLE_EQ(grid.table[0].amount, 1.0);
+
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QMimeData rows;
+    rows.setData(LattixCore::ClipboardMime(), QByteArray(4, '\0'));
+    rows.setText(QStringLiteral("5"));
+    int row = LattixCore::NoIndex;
+    int col = LattixCore::NoIndex;
+    EXPECT_EQ(grid.DropCellAt(&rows, grid.CellGetPosition(1, 0, 0, 0).center(), row, col), 0);
+    EXPECT_EQ(grid.DropCellAt(Text(QStringLiteral("5")).get(),
+                  grid.CellGetPosition(1, 0, 0, 0).center(), row, col),
+        1);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 0);
+    QMimeData nothing;
+    EXPECT_EQ(grid.CellHasData(1, 0, &nothing), 0);
+}
