@@ -13,6 +13,8 @@
 
 #include <QSqlQuery>
 
+#include "core/LattixStrings.h"
+
 // A value read from the recordset replaces the slice as it is stored: not
 // modified, loaded, null or not.
 namespace {
@@ -440,7 +442,7 @@ void LattixDbReferenceColumn::DataExchange(LattixData& data)
         }
         const long found = FindId(typed);
         if (!found)
-            data.Fail(QStringLiteral("Il codice \"%1\" non esiste.").arg(typed));
+            data.Fail(LattixLoadString(LattixString::DbCodeMissing).arg(typed));
         SetValue(record, found);
         break;
     }
