@@ -66,6 +66,15 @@ public:
     long dbGetId(int row) const;
     // The row that shows a record; NoIndex when none does.
     int dbGetRow(long id) const;
+    // The same, and with expand non-zero a record inside collapsed branches of
+    // a tree is brought into view by expanding every collapsed ancestor.
+    int dbGetRow(long id, int expand);
+    // Marks records selected in a recordset (the grid's own when null): with
+    // source 0 the records of every row loaded, shown or inside a collapsed
+    // branch; otherwise those of the rows selected in the grid. In another
+    // recordset the record with the same id is marked, when it holds one.
+    // Marks are only added. 1 when at least one record was marked.
+    int dbRecordsetSelect(TabexRecordset* recordset, int source);
 
     // ---- hooks of the core ----
     bool dbIsUsed() const override;

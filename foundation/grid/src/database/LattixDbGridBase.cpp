@@ -5,6 +5,11 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
+#include "core/LattixStrings.h"
+
 // A new row gets its record only when the core saves it: the core links the
 // new row into the row store first, so the record is placed after the row's
 // new previous sibling, or first under its parent, which keeps the recordset's
@@ -54,6 +59,71 @@ int LattixDbGridBase::dbGetRow(long id) const
         if (LattixDataRow* data = DataRowGet(row); data && data->GetId() == id)
             return row;
     return NoIndex;
+}
+
+int LattixDbGridBase::dbGetRow(long id, int expand)
+{
+    const int shown = dbGetRow(id);
+    if (shown != NoIndex || !expand || !m_pRecordset || m_bCursor || !m_pRecordset->IsTree())
+        return shown;
+    TabexBookmark bookmark = m_pRecordset->GetBookmark(id);
+    if (bookmark.IsNull())
+        return NoIndex;
+    // The ancestors, top level first: each must be shown before its child can be.
+    std::vector<long> chain;
+    for (bookmark = m_pRecordset->GetParent(bookmark); !bookmark.IsNull();
+         bookmark = m_pRecordset->GetParent(bookmark))
+        chain.insert(chain.begin(), m_pRecordset->GetId(bookmark));
+    for (const long ancestor : chain) {
+        const int row = dbGetRow(ancestor);
+        if (row == NoIndex)
+            return NoIndex;
+        LattixDataRow* data = DataRowGet(row);
+        if (data && !data->IsExpanded())
+            RowExpand(row, 1);
+    }
+    return dbGetRow(id);
+}
+
+int LattixDbGridBase::dbRecordsetSelect(TabexRecordset* recordset, int source)
+{
+    if (!recordset)
+        recordset = m_pRecordset;
+    if (!recordset || !m_pRecordset || m_bCursor)
+        return 0;
+    int marked = 0;
+    auto mark = [&](const LattixDataRow* data) {
+        if (!data || data->IsNull())
+            return;
+        const TabexBookmark bookmark = recordset->GetBookmark(data->GetId());
+        if (bookmark.IsNull())
+            return;
+        recordset->SetSelected(bookmark);
+        marked = 1;
+    };
+    if (source) {
+        if (RowIsNull(RowFirst()))
+            return 0;
+        for (int row = RowFirst(); row <= RowLast(); ++row)
+            if (RowIsSelected(row))
+                mark(DataRowGet(row));
+        return marked;
+    }
+    // Depth first through the row store, collapsed branches included.
+    std::vector<const LattixDataRow*> stack;
+    for (const LattixDataRow* data = DataRowGetFirst(); data; data = data->GetNext())
+        stack.push_back(data);
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty()) {
+        const LattixDataRow* data = stack.back();
+        stack.pop_back();
+        mark(data);
+        std::vector<const LattixDataRow*> children;
+        for (const LattixDataRow* child = data->GetFirstChildren(); child; child = child->GetNext())
+            children.push_back(child);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return marked;
 }
 
 void LattixDbGridBase::BindColumns()
@@ -145,7 +215,7 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
 
 void LattixDbGridBase::ReloadAfterFailure(const QString& message)
 {
-    ReloadAfterFailure(QStringLiteral("Spostamento non riuscito"), message);
+    ReloadAfterFailure(LattixLoadString(LattixString::DbMoveFailed), message);
 }
 
 void LattixDbGridBase::ReloadAfterFailure(const QString& title, const QString& message)
@@ -466,8 +536,7 @@ int LattixDbGridBase::RowOrderSave()
         }
         transaction.CommitTrans();
     } catch (const DException& e) {
-        ReloadAfterFailure(
-            QStringLiteral("Salvataggio ordinamento non riuscito"), e.GetErrorMessage());
+        ReloadAfterFailure(LattixLoadString(LattixString::DbOrderSaveFailed), e.GetErrorMessage());
         return 0;
     }
     m_bReloading = true;
@@ -495,7 +564,7 @@ int LattixDbGridBase::dbOptimizeInsOrder()
         m_pRecordset->OptimizeOrder();
         transaction.CommitTrans();
     } catch (const DException& e) {
-        ReloadAfterFailure(QStringLiteral("Rinumerazione non riuscita"), e.GetErrorMessage());
+        ReloadAfterFailure(LattixLoadString(LattixString::DbRenumberFailed), e.GetErrorMessage());
         return 0;
     }
     return 1;

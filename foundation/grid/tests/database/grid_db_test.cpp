@@ -9,6 +9,7 @@
 #include <tabex/TabexSchema.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DResourceLanguage.h>
 #include <kernix/DSinkServer.h>
 #include <kernix/DVariant.h>
 
@@ -650,6 +651,59 @@ TEST_P(GridDbTest, TreeBranchesOpenAgainAfterAReload)
     EXPECT_EQ(Shown(grid), "P P1 Q");
 }
 
+TEST_P(GridDbTest, ARecordInCollapsedBranchesIsShownOnlyWhenAsked)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 2, 1, "P11"}, {4, 0, 51, "Q"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "P Q");
+    EXPECT_EQ(grid.dbGetRow(3, 0), LattixCore::NoIndex);
+    EXPECT_EQ(Shown(grid), "P Q");
+    EXPECT_EQ(grid.dbGetRow(99, 1), LattixCore::NoIndex);
+    EXPECT_EQ(grid.dbGetRow(3, 1), 3);
+    EXPECT_EQ(Shown(grid), "P P1 P11 Q");
+    EXPECT_EQ(grid.dbGetRow(4, 1), 4);
+}
+
+TEST_P(GridDbTest, SelectionsOfTheGridMarkRecordsOfAnyRecordset)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}, {4, 0, 101, "R"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    TabexTreeRecordset<Voce> other;
+    OpenTree(other);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "P Q R");
+    auto marked = [](TabexRecordset& recordset) {
+        QStringList ids;
+        for (long id = 1; id <= 4; ++id)
+            if (recordset.IsSelected(recordset.GetBookmark(id)))
+                ids << QString::number(id);
+        return ids.join(' ');
+    };
+    rs.ResetSelect();
+    other.ResetSelect();
+    // Nothing selected in the grid: nothing marked.
+    EXPECT_EQ(grid.dbRecordsetSelect(nullptr, 1), 0);
+    EXPECT_EQ(marked(rs), "");
+    // Rows selected: their records, in the grid's recordset and, by id, in another.
+    grid.RowSelect(LattixCore::selectRows, 2, 3, 0);
+    EXPECT_EQ(grid.dbRecordsetSelect(nullptr, 1), 1);
+    EXPECT_EQ(marked(rs), "3 4");
+    EXPECT_EQ(grid.dbRecordsetSelect(&other, 1), 1);
+    EXPECT_EQ(marked(other), "3 4");
+    // Every loaded row, the collapsed child included; marks are only added.
+    other.ResetSelect();
+    other.SetSelected(other.GetBookmark(4));
+    EXPECT_EQ(grid.dbRecordsetSelect(&other, 0), 1);
+    EXPECT_EQ(marked(other), "1 2 3 4");
+}
+
 TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
 {
     const TabexFieldDef categorie[] = {
@@ -702,6 +756,12 @@ TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
     EXPECT_EQ(Parent(1), 20);
     EXPECT_FALSE(typeCode(QStringLiteral("XX")));
     EXPECT_EQ(grid.GetLastEditError(), "Il codice \"XX\" non esiste.");
+    EXPECT_EQ(Parent(1), 20);
+    // The message comes from the library's table in the interface language.
+    DResourceLanguage::SetLanguage(QStringLiteral("EN"));
+    EXPECT_FALSE(typeCode(QStringLiteral("YY")));
+    DResourceLanguage::SetLanguage(QStringLiteral("IT"));
+    EXPECT_EQ(grid.GetLastEditError(), "The code \"YY\" does not exist.");
     EXPECT_EQ(Parent(1), 20);
 }
 
