@@ -47,6 +47,24 @@ public:
     void dbSetAutoRequery(bool on) { m_bAutoRequery = on; }
     DSinkServer* GetSinkServer() const { return m_pSinkServer; }
 
+    // ---- secondary recordsets ----
+    // A secondary recordset follows the main one: on every row the grid moves
+    // to, it is positioned on its record whose key (an index of the recordset
+    // when it has one by that name, else the field) equals the main record's
+    // link field. Bound columns read it as data set `index`. A recordset
+    // registered twice keeps its index; a null one is created and owned by the
+    // grid (and re-queried with the main one). Removed entries keep their place.
+    int dbAddRecordset(const QString& linkField, const QString& keyName,
+        TabexRecordset* recordset = nullptr, bool autoRequery = false);
+    int dbRemoveRecordset(TabexRecordset* recordset);
+    void dbSetAutoRequery(int index, bool on);
+    // Positions the secondary recordset; 1 when its linked record was found.
+    int dbSyncRecordset(int index);
+    void dbBindRecordset();
+    void dbBindRecordset(int index);
+    void dbUnbindRecordset();
+    int dbGetRecordsetCount() const { return int(m_recordsets.size()) + 1; }
+
     // Adds a bound column under a grid column; the grid deletes it with the column.
     LattixColumn* ColAddBound(int id, LattixDataColumn* column, const QString& title, int width);
 
@@ -181,6 +199,19 @@ protected:
     bool m_bCursor = false;
     std::vector<TabexBookmark> m_bookmarks;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
+    struct DbRecordset_t
+    {
+        bool owned = false;
+        bool autoRequery = false;
+        TabexRecordset* recordset = nullptr;
+        QString linkField;
+        long linkIndex = -1;
+        QString keyName;
+        int keyIndex = -1;
+    };
+    // Entries 1 and up; the main recordset is entry 0.
+    std::vector<DbRecordset_t> m_recordsets;
+    void SyncRecordsets();
 
 private:
     // Where records dropped before a row go: after `afterId` under `parentId`.

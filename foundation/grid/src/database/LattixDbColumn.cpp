@@ -66,6 +66,11 @@ TabexColumn* LattixDbBinding::Find(LattixDataColumn* data, const QString& field)
 
 bool LattixDbBinding::Read(TabexColumn* column, DVariant& value)
 {
+    // A secondary recordset without a record linked to the row stands past its end.
+    if (TabexRecordset* recordset = column->GetRecordset(); recordset && recordset->IsEOF()) {
+        value.SetNull();
+        return false;
+    }
     column->GetValue(value);
     return !value.IsNull();
 }

@@ -28,11 +28,142 @@ LattixDbGridBase::LattixDbGridBase(QWidget* parent)
 LattixDbGridBase::~LattixDbGridBase()
 {
     UnbindColumns();
+    for (DbRecordset_t& entry : m_recordsets)
+        if (entry.owned)
+            delete entry.recordset;
 }
 
 TabexRecordset* LattixDbGridBase::dbGetSourceRecordset(int dataSet)
 {
-    return dataSet == 0 ? m_pRecordset : nullptr;
+    if (dataSet == 0)
+        return m_pRecordset;
+    if (dataSet < 0 || dataSet > int(m_recordsets.size()))
+        return nullptr;
+    return m_recordsets[size_t(dataSet - 1)].recordset;
+}
+
+int LattixDbGridBase::dbAddRecordset(
+    const QString& linkField, const QString& keyName, TabexRecordset* recordset, bool autoRequery)
+{
+    if (recordset) {
+        for (size_t i = 0; i < m_recordsets.size(); ++i) {
+            if (m_recordsets[i].recordset == recordset) {
+                m_recordsets[i].autoRequery = autoRequery || m_recordsets[i].owned;
+                return int(i) + 1;
+            }
+        }
+    }
+    DbRecordset_t entry;
+    entry.owned = !recordset;
+    entry.autoRequery = !recordset || autoRequery;
+    entry.recordset = recordset ? recordset : new TabexRecordset();
+    entry.linkField = linkField;
+    entry.keyName = keyName;
+    m_recordsets.push_back(entry);
+    const int index = int(m_recordsets.size());
+    if (m_pRecordset && m_pRecordset->IsOpen())
+        dbBindRecordset(index);
+    return index;
+}
+
+int LattixDbGridBase::dbRemoveRecordset(TabexRecordset* recordset)
+{
+    if (!recordset)
+        return -1;
+    for (size_t i = 0; i < m_recordsets.size(); ++i) {
+        DbRecordset_t& entry = m_recordsets[i];
+        if (entry.recordset != recordset)
+            continue;
+        // Columns reading this data set let go of its fields first.
+        UnbindColumns();
+        if (entry.owned)
+            delete entry.recordset;
+        entry = DbRecordset_t();
+        if (m_pRecordset && m_pRecordset->IsOpen())
+            BindColumns();
+        return int(i) + 1;
+    }
+    return -1;
+}
+
+void LattixDbGridBase::dbSetAutoRequery(int index, bool on)
+{
+    if (index == 0)
+        m_bAutoRequery = on;
+    else if (index > 0 && index <= int(m_recordsets.size()))
+        m_recordsets[size_t(index - 1)].autoRequery = on;
+}
+
+void LattixDbGridBase::dbBindRecordset(int index)
+{
+    if (index < 1 || index > int(m_recordsets.size()) || !m_pRecordset)
+        return;
+    DbRecordset_t& entry = m_recordsets[size_t(index - 1)];
+    if (!entry.recordset || !entry.recordset->IsOpen() || entry.linkField.isEmpty()
+        || entry.keyName.isEmpty())
+        return;
+    entry.linkIndex = m_pRecordset->GetFieldIndex(entry.linkField);
+    // A key that is no index of the recordset is looked up as a field.
+    try {
+        entry.keyIndex = entry.recordset->GetIndex(entry.keyName);
+    } catch (const DException&) {
+        entry.keyIndex = -1;
+    }
+}
+
+void LattixDbGridBase::dbBindRecordset()
+{
+    for (int index = 1; index <= int(m_recordsets.size()); ++index)
+        dbBindRecordset(index);
+}
+
+void LattixDbGridBase::dbUnbindRecordset()
+{
+    for (DbRecordset_t& entry : m_recordsets)
+        entry.linkIndex = entry.keyIndex = -1;
+}
+
+int LattixDbGridBase::dbSyncRecordset(int index)
+{
+    if (index < 1 || index > int(m_recordsets.size()) || !m_pRecordset)
+        return 0;
+    DbRecordset_t& entry = m_recordsets[size_t(index - 1)];
+    if (entry.keyName.isEmpty() || entry.linkIndex < 0 || !entry.recordset
+        || !entry.recordset->IsOpen())
+        return 0;
+    const QVariant link = m_pRecordset->GetFieldValue(entry.linkIndex);
+    const long value = link.isNull() ? 0 : long(link.toLongLong());
+    if (entry.keyIndex >= 0) {
+        const TabexBookmark bookmark = entry.recordset->GetIndexBookmark(entry.keyIndex, value);
+        if (!bookmark.IsNull()) {
+            entry.recordset->MoveBookmark(bookmark);
+            return 1;
+        }
+        // No linked record: past the end, so the columns of this data set read
+        // nothing rather than the record of another row.
+        if (!entry.recordset->IsEOF()) {
+            entry.recordset->MoveLast();
+            entry.recordset->MoveNext();
+        }
+        return 0;
+    }
+    // Without an index the key field is compared record by record: the value
+    // never becomes part of a search text.
+    TabexRecordset* recordset = entry.recordset;
+    if (recordset->IsBOF() && recordset->IsEOF())
+        return 0;
+    for (recordset->MoveFirst(); !recordset->IsEOF(); recordset->MoveNext()) {
+        const QVariant key = recordset->GetFieldValue(entry.keyName);
+        if (!key.isNull() && long(key.toLongLong()) == value)
+            return 1;
+    }
+    return 0;
+}
+
+void LattixDbGridBase::SyncRecordsets()
+{
+    for (int index = 1; index <= int(m_recordsets.size()); ++index)
+        dbSyncRecordset(index);
 }
 
 LattixColumn* LattixDbGridBase::ColAddBound(
@@ -166,6 +297,7 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
     if (!DataRowUnload())
         return 0;
     UnbindColumns();
+    dbUnbindRecordset();
     DataRowRemoveAll();
     m_pRecordset = recordset;
     m_nLoadFlags = flags;
@@ -176,6 +308,7 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
         return 0;
     }
     BindColumns();
+    dbBindRecordset();
     unsigned attrib = flags;
     m_bCursor = recordset->GetIdIndex() < 0;
     if (m_bCursor) {
@@ -251,6 +384,7 @@ int LattixDbGridBase::dbMove(int row, int report)
         } else {
             m_pRecordset->Move(id);
         }
+        SyncRecordsets();
     } catch (const DException& e) {
         if (report)
             EditError(e.GetErrorMessage());
@@ -438,12 +572,14 @@ void LattixDbGridBase::OnSinkUpdate(DSinkServer* server, long hint)
             DataRowRemoveAll();
         break;
     case DSinkServer::SinkItemUpdate:
-        if (m_bAutoRequery) {
-            try {
+        try {
+            if (m_bAutoRequery)
                 m_pRecordset->Requery();
-            } catch (const DException& e) {
-                EditError(e.GetErrorMessage());
-            }
+            for (DbRecordset_t& entry : m_recordsets)
+                if (entry.autoRequery && entry.recordset && entry.recordset->IsOpen())
+                    entry.recordset->Requery();
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
         }
         break;
     case DSinkServer::SinkItemUpdateEnd:

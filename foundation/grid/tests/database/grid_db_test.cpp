@@ -704,6 +704,64 @@ TEST_P(GridDbTest, SelectionsOfTheGridMarkRecordsOfAnyRecordset)
     EXPECT_EQ(marked(other), "1 2 3 4");
 }
 
+TEST_P(GridDbTest, SecondaryRecordsetsFollowTheRowsLinkField)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 1, 51, "P2"}, {4, 0, 51, "Q"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    class ParentGrid : public LattixDbGridBase
+    {
+    public:
+        LattixDbTextColumn* name = new LattixDbTextColumn(QStringLiteral("Nome"));
+        LattixDbTextColumn* parent = new LattixDbTextColumn(QStringLiteral("Nome"), 1);
+        ParentGrid()
+        {
+            ColAddBound(1, name, QStringLiteral("Nome"), 200);
+            ColAddBound(2, parent, QStringLiteral("Padre"), 200);
+        }
+        QString Parent(long id)
+        {
+            void* record = RecordGet(dbGetRow(id));
+            return record && !parent->IsNull(record) ? parent->GetValue(record)
+                                                     : QStringLiteral("-");
+        }
+    };
+    // The parents looked up through an index of the recordset, and through its
+    // key field when it has no index.
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "index" : "field");
+        TabexRecordset parents(&m_db);
+        parents.SetIdName(QString());
+        parents.SetOpenTable(QStringLiteral("Nodi"));
+        if (indexed)
+            parents.AddIndex(QStringLiteral("Id"));
+        parents.Open();
+        ParentGrid grid;
+        Show(grid);
+        const int index
+            = grid.dbAddRecordset(QStringLiteral("IdParent"), QStringLiteral("Id"), &parents);
+        EXPECT_EQ(index, 1);
+        EXPECT_EQ(
+            grid.dbAddRecordset(QStringLiteral("IdParent"), QStringLiteral("Id"), &parents), 1);
+        ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
+        EXPECT_EQ(grid.Parent(2), "P");
+        EXPECT_EQ(grid.Parent(3), "P");
+        // A row without a linked record shows nothing, not the previous row's parent.
+        EXPECT_EQ(grid.Parent(4), "-");
+        EXPECT_EQ(grid.Parent(1), "-");
+        // A removed entry keeps its place; the recordset it held is not the grid's.
+        EXPECT_EQ(grid.dbRemoveRecordset(&parents), 1);
+        EXPECT_EQ(grid.dbRemoveRecordset(&parents), -1);
+        EXPECT_EQ(grid.dbGetRecordsetCount(), 2);
+        EXPECT_TRUE(parents.IsOpen());
+    }
+    // A recordset the grid creates is its own, deleted with the grid.
+    ParentGrid grid;
+    EXPECT_EQ(grid.dbAddRecordset(QStringLiteral("IdParent"), QStringLiteral("Id")), 1);
+    EXPECT_NE(grid.dbGetSourceRecordset(1), nullptr);
+    EXPECT_EQ(grid.dbGetSourceRecordset(2), nullptr);
+}
+
 TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
 {
     const TabexFieldDef categorie[] = {
