@@ -67,6 +67,19 @@ public:
 
     // Adds a bound column under a grid column; the grid deletes it with the column.
     LattixColumn* ColAddBound(int id, LattixDataColumn* column, const QString& title, int width);
+    // A grid column over a field of the main recordset, its data column made
+    // and owned by the grid. The format adders name the text field that holds
+    // each row's format; the rich-text adder the field of the plain text.
+    LattixColumn* ColTextAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColLongAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColDoubleAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColDoubleFormatAdd(
+        int id, const QString& field, const QString& formatField, const QString& title, int width);
+    LattixColumn* ColDateAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColDateFormatAdd(
+        int id, const QString& field, const QString& formatField, const QString& title, int width);
+    LattixColumn* ColRtfAdd(
+        int id, const QString& field, const QString& textField, const QString& title, int width);
 
     // Shows the records of any open recordset. A recordset with an id column
     // holds its rows in memory (as a list or a tree) and the rows follow its

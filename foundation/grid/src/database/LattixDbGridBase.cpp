@@ -1,4 +1,5 @@
 #include <lattix/LattixDbList.h>
+#include <lattix/LattixDbRtfColumn.h>
 
 #include <tabex/TabexRecordset.h>
 
@@ -174,6 +175,48 @@ LattixColumn* LattixDbGridBase::ColAddBound(
     if (m_pRecordset && column->dbIsBindable())
         column->dbBind();
     return added;
+}
+
+LattixColumn* LattixDbGridBase::ColTextAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbTextColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColLongAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbLongColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColDoubleAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbDoubleColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColDoubleFormatAdd(
+    int id, const QString& field, const QString& formatField, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbDoubleFormatColumn(field, formatField), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColDateAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbDateColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColDateFormatAdd(
+    int id, const QString& field, const QString& formatField, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbDateFormatColumn(field, formatField), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColRtfAdd(
+    int id, const QString& field, const QString& textField, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbRtfColumn(field, textField), title, width);
 }
 
 long LattixDbGridBase::dbGetId(int row) const

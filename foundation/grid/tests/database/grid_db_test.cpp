@@ -762,6 +762,35 @@ TEST_P(GridDbTest, SecondaryRecordsetsFollowTheRowsLinkField)
     EXPECT_EQ(grid.dbGetSourceRecordset(2), nullptr);
 }
 
+TEST_P(GridDbTest, ColumnAddersBindTheirFieldsByName)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    class AddedGrid : public LattixDbGridBase
+    {
+    public:
+        AddedGrid()
+        {
+            ColTextAdd(1, QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
+            ColLongAdd(2, QStringLiteral("InsOrder"), QStringLiteral("Ordine"), 80);
+        }
+        int OnRowRemoveConfirm() override { return 1; }
+    } grid;
+    Show(grid);
+    ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
+    auto* name = dynamic_cast<LattixDbTextColumn*>(grid.ColFromId(1)->GetData());
+    auto* order = dynamic_cast<LattixDbLongColumn*>(grid.ColFromId(2)->GetData());
+    ASSERT_TRUE(name && order);
+    EXPECT_TRUE(name->dbIsBind() && order->dbIsBind());
+    void* record = grid.RecordGet(grid.dbGetRow(2));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(name->GetValue(record), "B");
+    EXPECT_EQ(order->GetValue(record), 51);
+    Type(grid, grid.dbGetRow(1), QStringLiteral("Alfa"));
+    EXPECT_EQ(Name(1), "Alfa");
+}
+
 TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
 {
     const TabexFieldDef categorie[] = {
