@@ -64,6 +64,17 @@ public:
     void dbBindRecordset(int index);
     void dbUnbindRecordset();
     int dbGetRecordsetCount() const { return int(m_recordsets.size()) + 1; }
+    // The recordset of an entry (0 the main one, made and owned by the grid
+    // when it has none); null for an index out of the list or a removed entry.
+    TabexRecordset* dbGetRecordset(int index);
+    TabexRecordset* dbAllocRecordset();
+    // Every recordset of the list reads from the database.
+    void dbSetDatabase(TabexDatabase* database);
+    // Opens the main recordset (closing it first when open) and every
+    // secondary one, each with its stored query; the rows are not loaded.
+    void dbOpen();
+    // Lets the rows go and closes every recordset of the list.
+    void dbClose();
 
     // Adds a bound column under a grid column; the grid deletes it with the column.
     LattixColumn* ColAddBound(int id, LattixDataColumn* column, const QString& title, int width);
@@ -224,6 +235,7 @@ protected:
     };
     // Entries 1 and up; the main recordset is entry 0.
     std::vector<DbRecordset_t> m_recordsets;
+    std::unique_ptr<TabexRecordset> m_pOwnedRecordset;
     void SyncRecordsets();
 
 private:

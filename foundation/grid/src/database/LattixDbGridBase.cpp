@@ -161,6 +161,55 @@ int LattixDbGridBase::dbSyncRecordset(int index)
     return 0;
 }
 
+TabexRecordset* LattixDbGridBase::dbGetRecordset(int index)
+{
+    if (index == 0)
+        return dbAllocRecordset();
+    return dbGetSourceRecordset(index);
+}
+
+TabexRecordset* LattixDbGridBase::dbAllocRecordset()
+{
+    if (!m_pRecordset) {
+        m_pOwnedRecordset = std::make_unique<TabexRecordset>();
+        m_pRecordset = m_pOwnedRecordset.get();
+    }
+    return m_pRecordset;
+}
+
+void LattixDbGridBase::dbSetDatabase(TabexDatabase* database)
+{
+    dbAllocRecordset()->SetDatabase(database);
+    for (DbRecordset_t& entry : m_recordsets)
+        if (entry.recordset)
+            entry.recordset->SetDatabase(database);
+}
+
+void LattixDbGridBase::dbOpen()
+{
+    TabexRecordset* recordset = dbAllocRecordset();
+    if (recordset->IsOpen())
+        dbClose();
+    recordset->Open();
+    for (DbRecordset_t& entry : m_recordsets)
+        if (entry.recordset && !entry.recordset->IsOpen())
+            entry.recordset->Open();
+}
+
+void LattixDbGridBase::dbClose()
+{
+    if (DataRowUnload()) {
+        UnbindColumns();
+        dbUnbindRecordset();
+        DataRowRemoveAll();
+    }
+    if (m_pRecordset && m_pRecordset->IsOpen())
+        m_pRecordset->Close();
+    for (DbRecordset_t& entry : m_recordsets)
+        if (entry.recordset && entry.recordset->IsOpen())
+            entry.recordset->Close();
+}
+
 void LattixDbGridBase::SyncRecordsets()
 {
     for (int index = 1; index <= int(m_recordsets.size()); ++index)
@@ -342,6 +391,9 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
     UnbindColumns();
     dbUnbindRecordset();
     DataRowRemoveAll();
+    // A main recordset the grid made goes when another takes its place.
+    if (m_pOwnedRecordset && recordset != m_pOwnedRecordset.get())
+        m_pOwnedRecordset.reset();
     m_pRecordset = recordset;
     m_nLoadFlags = flags;
     m_bookmarks.clear();

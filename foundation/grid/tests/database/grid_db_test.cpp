@@ -791,6 +791,44 @@ TEST_P(GridDbTest, ColumnAddersBindTheirFieldsByName)
     EXPECT_EQ(Name(1), "Alfa");
 }
 
+TEST_P(GridDbTest, TheGridOpensAndClosesTheRecordsetsItMade)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}});
+    class OwnGrid : public LattixDbGridBase
+    {
+    public:
+        LattixDbTextColumn* parent = new LattixDbTextColumn(QStringLiteral("Nome"), 1);
+        OwnGrid()
+        {
+            ColTextAdd(1, QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
+            ColAddBound(2, parent, QStringLiteral("Padre"), 200);
+        }
+    } grid;
+    Show(grid);
+    TabexRecordset* main = grid.dbGetRecordset(0);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(grid.dbGetRecordset(0), main);
+    EXPECT_EQ(grid.dbGetRecordset(1), nullptr);
+    ASSERT_EQ(grid.dbAddRecordset(QStringLiteral("IdParent"), QStringLiteral("Id")), 1);
+    TabexRecordset* parents = grid.dbGetRecordset(1);
+    ASSERT_NE(parents, nullptr);
+    for (TabexRecordset* recordset : {main, parents}) {
+        recordset->SetIdName(QString());
+        recordset->SetOpenTable(QStringLiteral("Nodi"));
+    }
+    main->SetOpenOrder(QStringLiteral("[Id]"));
+    grid.dbSetDatabase(&m_db);
+    grid.dbOpen();
+    EXPECT_TRUE(main->IsOpen() && parents->IsOpen());
+    ASSERT_EQ(grid.dbLoad(main, kEditFlags), 1);
+    void* record = grid.RecordGet(2);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(grid.parent->GetValue(record), "P");
+    grid.dbClose();
+    EXPECT_FALSE(main->IsOpen() || parents->IsOpen());
+    EXPECT_TRUE(grid.RowIsNull(grid.RowFirst()));
+}
+
 TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
 {
     const TabexFieldDef categorie[] = {
