@@ -4,6 +4,7 @@
 
 #include "RowsFixture.h"
 
+#include <lattix/DGCtrlCombo.h>
 #include <lattix/LattixDbList.h>
 
 #include <tabex/TabexSchema.h>
@@ -827,6 +828,52 @@ TEST_P(GridDbTest, TheGridOpensAndClosesTheRecordsetsItMade)
     grid.dbClose();
     EXPECT_FALSE(main->IsOpen() || parents->IsOpen());
     EXPECT_TRUE(grid.RowIsNull(grid.RowFirst()));
+}
+
+TEST_P(GridDbTest, ATableBoundColumnChoosesTheIdByName)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}});
+    TabexRecordset names(&m_db);
+    names.SetIdName(QString());
+    names.SetOpenTable(QStringLiteral("Nodi"));
+    names.SetOpenFilter(QStringLiteral("[IdParent]=0"));
+    names.SetOpenOrder(QStringLiteral("[Id]"));
+    names.Open();
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    class BindGrid : public LattixDbGridBase
+    {
+    public:
+        LattixDbTableBindColumn* parent = new LattixDbTableBindColumn(QStringLiteral("IdParent"));
+        BindGrid() { ColAddBound(1, parent, QStringLiteral("Padre"), 200); }
+    } grid;
+    grid.parent->Load(&names, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Nome"));
+    EXPECT_EQ(grid.parent->GetNames(), QStringList({"P - P", "Q - Q"}));
+    EXPECT_EQ(grid.parent->GetIds(), QList<long>({1, 3}));
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
+    const int row = grid.dbGetRow(2);
+    QString tip;
+    LattixData ask(&grid, LattixData::typeTooltipText, row, 0, grid.RecordGet(row));
+    ask.SetArg(7, reinterpret_cast<std::intptr_t>(&tip));
+    grid.DataExchange(ask);
+    EXPECT_EQ(tip, "P - P");
+    // Q chosen in the combo editor becomes P1's parent.
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(row, 0, 0, 0).center());
+    auto* combo = dynamic_cast<DGCtrlCombo*>(grid.GetCurrentEdit());
+    if (!combo) {
+        grid.BeginEdit(0, 0);
+        combo = dynamic_cast<DGCtrlCombo*>(grid.GetCurrentEdit());
+    }
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    combo->setCurrentIndex(1);
+    ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
+        << grid.GetLastEditError().toStdString();
+    EXPECT_EQ(Parent(2), 3);
 }
 
 TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
