@@ -106,6 +106,9 @@ public:
     // The id of the record of a row; 0 for a row without record (and for every
     // row of a recordset without id column).
     long dbGetId(int row) const;
+    // The bookmark of a row's record, also for a recordset without id column;
+    // null for a row without record.
+    TabexBookmark dbGetBookmark(int row) const;
     // The row that shows a record; NoIndex when none does.
     int dbGetRow(long id) const;
     // The same, and with expand non-zero a record inside collapsed branches of

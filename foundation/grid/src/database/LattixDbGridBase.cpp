@@ -274,6 +274,17 @@ long LattixDbGridBase::dbGetId(int row) const
     return data ? data->GetId() : 0;
 }
 
+TabexBookmark LattixDbGridBase::dbGetBookmark(int row) const
+{
+    LattixDataRow* data = RowIsNull(row) || !m_pRecordset ? nullptr : DataRowGet(row);
+    const long id = data ? data->GetId() : 0;
+    if (!id)
+        return TabexBookmark();
+    if (m_bCursor)
+        return id <= long(m_bookmarks.size()) ? m_bookmarks[size_t(id - 1)] : TabexBookmark();
+    return m_pRecordset->GetBookmark(id);
+}
+
 int LattixDbGridBase::dbGetRow(long id) const
 {
     if (!id || RowIsNull(RowFirst()))

@@ -623,6 +623,10 @@ TEST_P(GridDbTest, ARecordsetWithoutIdIsWalkedThroughItsCursor)
     EXPECT_FALSE(grid.RowHasAttrib(LattixCore::rowInsert));
     EXPECT_FALSE(grid.RowCanUp(2));
     EXPECT_EQ(grid.dbGetId(2), 0);
+    // The row still names its record by bookmark.
+    EXPECT_TRUE(rs.IsSameBookmark(grid.dbGetBookmark(3), grid.dbGetBookmark(3)));
+    EXPECT_FALSE(rs.IsSameBookmark(grid.dbGetBookmark(2), grid.dbGetBookmark(3)));
+    EXPECT_TRUE(grid.dbGetBookmark(4).IsNull()); // the append row
     Type(grid, 2, QStringLiteral("Bi"));
     EXPECT_EQ(Name(2), "Bi");
     EXPECT_EQ(grid.RowRemove(1, 1, 1), 1);
@@ -665,6 +669,7 @@ TEST_P(GridDbTest, ARecordInCollapsedBranchesIsShownOnlyWhenAsked)
     EXPECT_EQ(Shown(grid), "P Q");
     EXPECT_EQ(grid.dbGetRow(99, 1), LattixCore::NoIndex);
     EXPECT_EQ(grid.dbGetRow(3, 1), 3);
+    EXPECT_EQ(rs.GetId(grid.dbGetBookmark(3)), 3);
     EXPECT_EQ(Shown(grid), "P P1 P11 Q");
     EXPECT_EQ(grid.dbGetRow(4, 1), 4);
 }
