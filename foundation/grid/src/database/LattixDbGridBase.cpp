@@ -212,8 +212,14 @@ void LattixDbGridBase::dbClose()
 
 void LattixDbGridBase::SyncRecordsets()
 {
-    for (int index = 1; index <= int(m_recordsets.size()); ++index)
-        dbSyncRecordset(index);
+    // A secondary recordset that cannot be positioned leaves its columns empty
+    // for this row; the row's own record stays reachable.
+    for (int index = 1; index <= int(m_recordsets.size()); ++index) {
+        try {
+            dbSyncRecordset(index);
+        } catch (const DException&) {
+        }
+    }
 }
 
 LattixColumn* LattixDbGridBase::ColAddBound(
