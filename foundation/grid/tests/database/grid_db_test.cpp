@@ -830,6 +830,27 @@ TEST_P(GridDbTest, TheGridOpensAndClosesTheRecordsetsItMade)
     void* record = grid.RecordGet(2);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(grid.parent->GetValue(record), "P");
+    // The secondary recordset the grid made is read again in a bulk update.
+    class RenameServer : public DSinkServer
+    {
+    public:
+        std::function<void()> work;
+
+    protected:
+        void OnSinkAdviseUpdate() override
+        {
+            work();
+            DSinkServer::OnSinkAdviseUpdate();
+        }
+    } server;
+    server.work
+        = [&] { m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [Nome]='PP' WHERE [Id]=1")); };
+    grid.RowSetSinkServer(&server);
+    server.SinkAdviseUpdate();
+    grid.RowSetSinkServer(nullptr);
+    record = grid.RecordGet(2);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(grid.parent->GetValue(record), "PP");
     grid.dbClose();
     EXPECT_FALSE(main->IsOpen() || parents->IsOpen());
     EXPECT_TRUE(grid.RowIsNull(grid.RowFirst()));
