@@ -98,8 +98,18 @@ public:
     // the recordset's order and no row can be inserted between them.
     int dbLoad(TabexRecordset* recordset, unsigned flags)
     {
+        m_bSelectMode = false;
         return LoadRows(recordset, flags & 0x40Fu);
     }
+    // With select on, only the records the recordset marks as selected are
+    // shown, with their ancestors so a tree keeps its shape (a recordset with
+    // id column only); the mode lasts until the next plain load.
+    int dbLoad(TabexRecordset* recordset, unsigned flags, bool select)
+    {
+        m_bSelectMode = select;
+        return LoadRows(recordset, flags & 0x40Fu);
+    }
+    bool dbIsSelectMode() const { return m_bSelectMode; }
     // True while the rows come from a recordset without id column.
     bool dbIsCursor() const { return m_bCursor; }
 
@@ -224,6 +234,7 @@ protected:
     // Rows of a recordset without id column hold the position of their bookmark
     // here, plus one.
     bool m_bCursor = false;
+    bool m_bSelectMode = false;
     std::vector<TabexBookmark> m_bookmarks;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
     struct DbRecordset_t

@@ -388,7 +388,7 @@ void LattixDbGridBase::AddChildren(LattixDataRow* parentRow, const TabexBookmark
 {
     LattixDataRow* previous = nullptr;
     for (TabexBookmark b = first; !b.IsNull(); b = m_pRecordset->GetNext(b)) {
-        if (!dbLoadFilterRecord(b))
+        if ((m_bSelectMode && !m_pRecordset->IsSelected(b)) || !dbLoadFilterRecord(b))
             continue;
         LattixDataRow* row = DataRowAdd(previous, parentRow);
         row->SetId(m_pRecordset->GetId(b));
@@ -424,6 +424,8 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
     unsigned attrib = flags;
     m_bCursor = recordset->GetIdIndex() < 0;
     if (m_bCursor) {
+        // Records walked through a cursor carry no selection marks.
+        m_bSelectMode = false;
         // Without an id there is no place to insert at and no order to move in.
         attrib &= ~unsigned(rowInsert | rowMove);
         try {
@@ -448,6 +450,8 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
         }
     } else {
         try {
+            if (m_bSelectMode)
+                recordset->AnalizeSelect(TabexRecordset::analizeAncestors);
             AddChildren(nullptr, recordset->GetFirst());
         } catch (const DException& e) {
             EditError(e.GetErrorMessage());

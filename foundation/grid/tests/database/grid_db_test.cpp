@@ -708,6 +708,20 @@ TEST_P(GridDbTest, SelectionsOfTheGridMarkRecordsOfAnyRecordset)
     other.SetSelected(other.GetBookmark(4));
     EXPECT_EQ(grid.dbRecordsetSelect(&other, 0), 1);
     EXPECT_EQ(marked(other), "1 2 3 4");
+    // Loaded in select mode, the grid shows the marked records and the
+    // ancestors that lead to them; a plain load shows everything again.
+    rs.ResetSelect();
+    rs.SetSelected(rs.GetBookmark(2));
+    rs.SetSelected(rs.GetBookmark(4));
+    EXPECT_EQ(marked(rs), "2 4");
+    ASSERT_EQ(grid.dbLoad(&rs, kEditFlags, true), 1);
+    EXPECT_EQ(marked(rs), "1 2 4");
+    EXPECT_TRUE(grid.dbIsSelectMode());
+    grid.RowExpandAll(1);
+    EXPECT_EQ(Shown(grid), "P P1 R");
+    ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
+    EXPECT_FALSE(grid.dbIsSelectMode());
+    EXPECT_EQ(Shown(grid), "P P1 Q R"); // P stays expanded
 }
 
 TEST_P(GridDbTest, SecondaryRecordsetsFollowTheRowsLinkField)
