@@ -125,8 +125,9 @@ public:
     // a tree is brought into view by expanding every collapsed ancestor.
     int dbGetRow(long id, int expand);
     // Marks records selected in a recordset (the grid's own when null): with
-    // source 0 the records of every row loaded, shown or inside a collapsed
-    // branch; otherwise those of the rows selected in the grid. In another
+    // source 0, after a select-mode load only, the records of every row
+    // loaded, shown or inside a collapsed branch; otherwise those of the rows
+    // selected in the grid. In another
     // recordset the record with the same id is marked, when it holds one.
     // Marks are only added. 1 when at least one record was marked.
     int dbRecordsetSelect(TabexRecordset* recordset, int source);

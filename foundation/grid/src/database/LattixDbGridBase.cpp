@@ -349,6 +349,9 @@ int LattixDbGridBase::dbRecordsetSelect(TabexRecordset* recordset, int source)
                 mark(DataRowGet(row));
         return marked;
     }
+    // The loaded rows are a choice only when the load itself was one.
+    if (!m_bSelectMode)
+        return 0;
     // Depth first through the row store, collapsed branches included.
     std::vector<const LattixDataRow*> stack;
     for (const LattixDataRow* data = DataRowGetFirst(); data; data = data->GetNext())

@@ -703,11 +703,10 @@ TEST_P(GridDbTest, SelectionsOfTheGridMarkRecordsOfAnyRecordset)
     EXPECT_EQ(marked(rs), "3 4");
     EXPECT_EQ(grid.dbRecordsetSelect(&other, 1), 1);
     EXPECT_EQ(marked(other), "3 4");
-    // Every loaded row, the collapsed child included; marks are only added.
+    // The loaded rows are no choice outside the select mode.
     other.ResetSelect();
-    other.SetSelected(other.GetBookmark(4));
-    EXPECT_EQ(grid.dbRecordsetSelect(&other, 0), 1);
-    EXPECT_EQ(marked(other), "1 2 3 4");
+    EXPECT_EQ(grid.dbRecordsetSelect(&other, 0), 0);
+    EXPECT_EQ(marked(other), "");
     // Loaded in select mode, the grid shows the marked records and the
     // ancestors that lead to them; a plain load shows everything again.
     rs.ResetSelect();
@@ -717,6 +716,11 @@ TEST_P(GridDbTest, SelectionsOfTheGridMarkRecordsOfAnyRecordset)
     ASSERT_EQ(grid.dbLoad(&rs, kEditFlags, true), 1);
     EXPECT_EQ(marked(rs), "1 2 4");
     EXPECT_TRUE(grid.dbIsSelectMode());
+    // Every loaded row, the collapsed child included; marks are only added.
+    other.ResetSelect();
+    other.SetSelected(other.GetBookmark(3));
+    EXPECT_EQ(grid.dbRecordsetSelect(&other, 0), 1);
+    EXPECT_EQ(marked(other), "1 2 3 4");
     grid.RowExpandAll(1);
     EXPECT_EQ(Shown(grid), "P P1 R");
     ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
