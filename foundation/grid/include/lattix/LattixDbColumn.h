@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 
 class DVariant;
 class TabexDatabase;
@@ -205,4 +206,31 @@ public:
 private:
     QList<ItemData_t> m_items;
     QHash<long, int> m_index;
+};
+
+class TabexRecordsetBase;
+class LattixCore;
+
+// The id of a row of another table, edited with the grid's combo box over the
+// names of every row of a recordset (the names loaded by Load, in the
+// recordset's order). An id that is not among them shows as no choice.
+class LATTIX_EXPORT LattixDbTableBindColumn : public LattixDbLongColumn
+{
+public:
+    using LattixDbLongColumn::LattixDbLongColumn;
+
+    void DataExchange(LattixData& data) override;
+    // Reads the ids and names (each name followed by " - " and the extra
+    // field's text when one is named) from the recordset's first row to its
+    // end; a read that fails keeps what was read before it. With a grid whose
+    // combo editor is open, the editor takes the new names and keeps the
+    // chosen id selected when it is still there.
+    void Load(TabexRecordsetBase* recordset, const QString& idField, const QString& nameField,
+        const QString& extraField = QString(), LattixCore* grid = nullptr);
+    const QStringList& GetNames() const { return m_names; }
+    const QList<long>& GetIds() const { return m_ids; }
+
+private:
+    QStringList m_names;
+    QList<long> m_ids;
 };

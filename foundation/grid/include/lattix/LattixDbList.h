@@ -47,8 +47,50 @@ public:
     void dbSetAutoRequery(bool on) { m_bAutoRequery = on; }
     DSinkServer* GetSinkServer() const { return m_pSinkServer; }
 
+    // ---- secondary recordsets ----
+    // A secondary recordset follows the main one: on every row the grid moves
+    // to, it is positioned on its record whose key (an index of the recordset
+    // when it has one by that name, else the field) equals the main record's
+    // link field. Bound columns read it as data set `index`. A recordset
+    // registered twice keeps its index; a null one is created and owned by the
+    // grid (and re-queried with the main one). Removed entries keep their place.
+    int dbAddRecordset(const QString& linkField, const QString& keyName,
+        TabexRecordset* recordset = nullptr, bool autoRequery = false);
+    int dbRemoveRecordset(TabexRecordset* recordset);
+    void dbSetAutoRequery(int index, bool on);
+    // Positions the secondary recordset; 1 when its linked record was found.
+    int dbSyncRecordset(int index);
+    void dbBindRecordset();
+    void dbBindRecordset(int index);
+    void dbUnbindRecordset();
+    int dbGetRecordsetCount() const { return int(m_recordsets.size()) + 1; }
+    // The recordset of an entry (0 the main one, made and owned by the grid
+    // when it has none); null for an index out of the list or a removed entry.
+    TabexRecordset* dbGetRecordset(int index);
+    TabexRecordset* dbAllocRecordset();
+    // Every recordset of the list reads from the database.
+    void dbSetDatabase(TabexDatabase* database);
+    // Opens the main recordset (closing it first when open) and every
+    // secondary one, each with its stored query; the rows are not loaded.
+    void dbOpen();
+    // Lets the rows go and closes every recordset of the list.
+    void dbClose();
+
     // Adds a bound column under a grid column; the grid deletes it with the column.
     LattixColumn* ColAddBound(int id, LattixDataColumn* column, const QString& title, int width);
+    // A grid column over a field of the main recordset, its data column made
+    // and owned by the grid. The format adders name the text field that holds
+    // each row's format; the rich-text adder the field of the plain text.
+    LattixColumn* ColTextAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColLongAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColDoubleAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColDoubleFormatAdd(
+        int id, const QString& field, const QString& formatField, const QString& title, int width);
+    LattixColumn* ColDateAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColDateFormatAdd(
+        int id, const QString& field, const QString& formatField, const QString& title, int width);
+    LattixColumn* ColRtfAdd(
+        int id, const QString& field, const QString& textField, const QString& title, int width);
 
     // Shows the records of any open recordset. A recordset with an id column
     // holds its rows in memory (as a list or a tree) and the rows follow its
@@ -56,16 +98,39 @@ public:
     // the recordset's order and no row can be inserted between them.
     int dbLoad(TabexRecordset* recordset, unsigned flags)
     {
+        m_bSelectMode = false;
         return LoadRows(recordset, flags & 0x40Fu);
     }
+    // With select on, only the records the recordset marks as selected are
+    // shown, with their ancestors so a tree keeps its shape (a recordset with
+    // id column only); the mode lasts until the next plain load.
+    int dbLoad(TabexRecordset* recordset, unsigned flags, bool select)
+    {
+        m_bSelectMode = select;
+        return LoadRows(recordset, flags & 0x40Fu);
+    }
+    bool dbIsSelectMode() const { return m_bSelectMode; }
     // True while the rows come from a recordset without id column.
     bool dbIsCursor() const { return m_bCursor; }
 
     // The id of the record of a row; 0 for a row without record (and for every
     // row of a recordset without id column).
     long dbGetId(int row) const;
+    // The bookmark of a row's record, also for a recordset without id column;
+    // null for a row without record.
+    TabexBookmark dbGetBookmark(int row) const;
     // The row that shows a record; NoIndex when none does.
     int dbGetRow(long id) const;
+    // The same, and with expand non-zero a record inside collapsed branches of
+    // a tree is brought into view by expanding every collapsed ancestor.
+    int dbGetRow(long id, int expand);
+    // Marks records selected in a recordset (the grid's own when null): with
+    // source 0, after a select-mode load only, the records of every row
+    // loaded, shown or inside a collapsed branch; otherwise those of the rows
+    // selected in the grid. In another
+    // recordset the record with the same id is marked, when it holds one.
+    // Marks are only added. 1 when at least one record was marked.
+    int dbRecordsetSelect(TabexRecordset* recordset, int source);
 
     // ---- hooks of the core ----
     bool dbIsUsed() const override;
@@ -170,8 +235,23 @@ protected:
     // Rows of a recordset without id column hold the position of their bookmark
     // here, plus one.
     bool m_bCursor = false;
+    bool m_bSelectMode = false;
     std::vector<TabexBookmark> m_bookmarks;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
+    struct DbRecordset_t
+    {
+        bool owned = false;
+        bool autoRequery = false;
+        TabexRecordset* recordset = nullptr;
+        QString linkField;
+        long linkIndex = -1;
+        QString keyName;
+        int keyIndex = -1;
+    };
+    // Entries 1 and up; the main recordset is entry 0.
+    std::vector<DbRecordset_t> m_recordsets;
+    std::unique_ptr<TabexRecordset> m_pOwnedRecordset;
+    void SyncRecordsets();
 
 private:
     // Where records dropped before a row go: after `afterId` under `parentId`.

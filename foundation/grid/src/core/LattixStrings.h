@@ -44,5 +44,13 @@ enum : unsigned {
     RowRemoveTitle = 15037,
     RowRemoveStep = 15038,
     DataNotNull = 15039,
+    DbMoveFailed = 15100,
+    DbOrderSaveFailed = 15101,
+    DbRenumberFailed = 15102,
+    DbCodeMissing = 15103,
+    DbValueRange = 15104,
+    DbRtfEditorOnly = 15105,
+    DbFormulaNotComputable = 15106,
+    DbRtfUnreadable = 15107,
 };
 }

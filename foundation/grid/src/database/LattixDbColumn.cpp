@@ -1,17 +1,21 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixDbColumn.h>
 
+#include <lattix/DGCtrlCombo.h>
 #include <lattix/DGEditData.h>
 #include <lattix/LattixData.h>
 
 #include <tabex/TabexColumn.h>
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexRecordset.h>
+#include <tabex/TabexRecordsetBase.h>
 
 #include <kernix/DException.h>
 #include <kernix/DVariant.h>
 
 #include <QSqlQuery>
+
+#include "core/LattixStrings.h"
 
 // A value read from the recordset replaces the slice as it is stored: not
 // modified, loaded, null or not.
@@ -64,6 +68,11 @@ TabexColumn* LattixDbBinding::Find(LattixDataColumn* data, const QString& field)
 
 bool LattixDbBinding::Read(TabexColumn* column, DVariant& value)
 {
+    // A secondary recordset without a record linked to the row stands past its end.
+    if (TabexRecordset* recordset = column->GetRecordset(); recordset && recordset->IsEOF()) {
+        value.SetNull();
+        return false;
+    }
     column->GetValue(value);
     return !value.IsNull();
 }
@@ -440,7 +449,7 @@ void LattixDbReferenceColumn::DataExchange(LattixData& data)
         }
         const long found = FindId(typed);
         if (!found)
-            data.Fail(QStringLiteral("Il codice \"%1\" non esiste.").arg(typed));
+            data.Fail(LattixLoadString(LattixString::DbCodeMissing).arg(typed));
         SetValue(record, found);
         break;
     }
@@ -451,4 +460,58 @@ void LattixDbReferenceColumn::DataExchange(LattixData& data)
         break;
     }
     }
+}
+
+void LattixDbTableBindColumn::Load(TabexRecordsetBase* recordset, const QString& idField,
+    const QString& nameField, const QString& extraField, LattixCore* grid)
+{
+    DGCtrlCombo* combo = grid ? dynamic_cast<DGCtrlCombo*>(grid->GetCurrentEdit()) : nullptr;
+    long chosen = 0;
+    if (combo) {
+        const int selected = combo->GetCurSel();
+        if (selected >= 0 && selected < m_ids.size())
+            chosen = m_ids.at(selected);
+    }
+    m_names.clear();
+    m_ids.clear();
+    if (recordset) {
+        try {
+            if (!recordset->IsBOF())
+                recordset->MoveFirst();
+            while (!recordset->IsEOF()) {
+                const QVariant id = recordset->GetFieldValue(idField);
+                QString name = recordset->GetFieldValue(nameField).toString();
+                if (!extraField.isEmpty())
+                    name += QStringLiteral(" - ") + recordset->GetFieldValue(extraField).toString();
+                m_ids << (id.isNull() ? 0 : long(id.toLongLong()));
+                m_names << name;
+                recordset->MoveNext();
+            }
+        } catch (const DException&) {
+            // What was read stays; the list simply ends there.
+        }
+    }
+    if (combo) {
+        combo->SetItems(m_names, false);
+        combo->setCurrentIndex(chosen ? int(m_ids.indexOf(chosen)) : -1);
+        combo->update();
+    }
+}
+
+void LattixDbTableBindColumn::DataExchange(LattixData& data)
+{
+    void* record = data.GetRecord();
+    if (!data.IsSave())
+        data.SetNull(!record || IsNull(record));
+    int index = record && !IsNull(record) ? int(m_ids.indexOf(GetValue(record))) : -1;
+    DGComboData(data, m_names, index, false);
+    if (!data.IsModified() || !record)
+        return;
+    if (data.IsNull() || index < 0 || index >= m_ids.size()) {
+        if (!IsNullable())
+            data.FailNoNullable();
+        SetNull(record);
+        return;
+    }
+    SetValue(record, m_ids.at(index));
 }

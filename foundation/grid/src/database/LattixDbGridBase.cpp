@@ -1,9 +1,15 @@
 #include <lattix/LattixDbList.h>
+#include <lattix/LattixDbRtfColumn.h>
 
 #include <tabex/TabexRecordset.h>
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/LattixStrings.h"
 
 // A new row gets its record only when the core saves it: the core links the
 // new row into the row store first, so the record is placed after the row's
@@ -23,11 +29,197 @@ LattixDbGridBase::LattixDbGridBase(QWidget* parent)
 LattixDbGridBase::~LattixDbGridBase()
 {
     UnbindColumns();
+    for (DbRecordset_t& entry : m_recordsets)
+        if (entry.owned)
+            delete entry.recordset;
 }
 
 TabexRecordset* LattixDbGridBase::dbGetSourceRecordset(int dataSet)
 {
-    return dataSet == 0 ? m_pRecordset : nullptr;
+    if (dataSet == 0)
+        return m_pRecordset;
+    if (dataSet < 0 || dataSet > int(m_recordsets.size()))
+        return nullptr;
+    return m_recordsets[size_t(dataSet - 1)].recordset;
+}
+
+int LattixDbGridBase::dbAddRecordset(
+    const QString& linkField, const QString& keyName, TabexRecordset* recordset, bool autoRequery)
+{
+    if (recordset) {
+        for (size_t i = 0; i < m_recordsets.size(); ++i) {
+            if (m_recordsets[i].recordset == recordset) {
+                m_recordsets[i].autoRequery = autoRequery || m_recordsets[i].owned;
+                return int(i) + 1;
+            }
+        }
+    }
+    DbRecordset_t entry;
+    entry.owned = !recordset;
+    entry.autoRequery = !recordset || autoRequery;
+    entry.recordset = recordset ? recordset : new TabexRecordset();
+    entry.linkField = linkField;
+    entry.keyName = keyName;
+    m_recordsets.push_back(entry);
+    const int index = int(m_recordsets.size());
+    if (m_pRecordset && m_pRecordset->IsOpen())
+        dbBindRecordset(index);
+    return index;
+}
+
+int LattixDbGridBase::dbRemoveRecordset(TabexRecordset* recordset)
+{
+    if (!recordset)
+        return -1;
+    for (size_t i = 0; i < m_recordsets.size(); ++i) {
+        DbRecordset_t& entry = m_recordsets[i];
+        if (entry.recordset != recordset)
+            continue;
+        // Columns reading this data set let go of its fields first.
+        UnbindColumns();
+        if (entry.owned)
+            delete entry.recordset;
+        entry = DbRecordset_t();
+        if (m_pRecordset && m_pRecordset->IsOpen())
+            BindColumns();
+        return int(i) + 1;
+    }
+    return -1;
+}
+
+void LattixDbGridBase::dbSetAutoRequery(int index, bool on)
+{
+    if (index == 0)
+        m_bAutoRequery = on;
+    else if (index > 0 && index <= int(m_recordsets.size()))
+        m_recordsets[size_t(index - 1)].autoRequery = on;
+}
+
+void LattixDbGridBase::dbBindRecordset(int index)
+{
+    if (index < 1 || index > int(m_recordsets.size()) || !m_pRecordset)
+        return;
+    DbRecordset_t& entry = m_recordsets[size_t(index - 1)];
+    if (!entry.recordset || !entry.recordset->IsOpen() || entry.linkField.isEmpty()
+        || entry.keyName.isEmpty())
+        return;
+    entry.linkIndex = m_pRecordset->GetFieldIndex(entry.linkField);
+    // A key that is no index of the recordset is looked up as a field.
+    try {
+        entry.keyIndex = entry.recordset->GetIndex(entry.keyName);
+    } catch (const DException&) {
+        entry.keyIndex = -1;
+    }
+}
+
+void LattixDbGridBase::dbBindRecordset()
+{
+    for (int index = 1; index <= int(m_recordsets.size()); ++index)
+        dbBindRecordset(index);
+}
+
+void LattixDbGridBase::dbUnbindRecordset()
+{
+    for (DbRecordset_t& entry : m_recordsets)
+        entry.linkIndex = entry.keyIndex = -1;
+}
+
+int LattixDbGridBase::dbSyncRecordset(int index)
+{
+    if (index < 1 || index > int(m_recordsets.size()) || !m_pRecordset)
+        return 0;
+    DbRecordset_t& entry = m_recordsets[size_t(index - 1)];
+    if (entry.keyName.isEmpty() || entry.linkIndex < 0 || !entry.recordset
+        || !entry.recordset->IsOpen())
+        return 0;
+    const QVariant link = m_pRecordset->GetFieldValue(entry.linkIndex);
+    const long value = link.isNull() ? 0 : long(link.toLongLong());
+    if (entry.keyIndex >= 0) {
+        const TabexBookmark bookmark = entry.recordset->GetIndexBookmark(entry.keyIndex, value);
+        if (!bookmark.IsNull()) {
+            entry.recordset->MoveBookmark(bookmark);
+            return 1;
+        }
+        // No linked record: past the end, so the columns of this data set read
+        // nothing rather than the record of another row.
+        if (!entry.recordset->IsEOF()) {
+            entry.recordset->MoveLast();
+            entry.recordset->MoveNext();
+        }
+        return 0;
+    }
+    // Without an index the key field is compared record by record: the value
+    // never becomes part of a search text.
+    TabexRecordset* recordset = entry.recordset;
+    if (recordset->IsBOF() && recordset->IsEOF())
+        return 0;
+    for (recordset->MoveFirst(); !recordset->IsEOF(); recordset->MoveNext()) {
+        const QVariant key = recordset->GetFieldValue(entry.keyName);
+        if (!key.isNull() && long(key.toLongLong()) == value)
+            return 1;
+    }
+    return 0;
+}
+
+TabexRecordset* LattixDbGridBase::dbGetRecordset(int index)
+{
+    if (index == 0)
+        return dbAllocRecordset();
+    return dbGetSourceRecordset(index);
+}
+
+TabexRecordset* LattixDbGridBase::dbAllocRecordset()
+{
+    if (!m_pRecordset) {
+        m_pOwnedRecordset = std::make_unique<TabexRecordset>();
+        m_pRecordset = m_pOwnedRecordset.get();
+    }
+    return m_pRecordset;
+}
+
+void LattixDbGridBase::dbSetDatabase(TabexDatabase* database)
+{
+    dbAllocRecordset()->SetDatabase(database);
+    for (DbRecordset_t& entry : m_recordsets)
+        if (entry.recordset)
+            entry.recordset->SetDatabase(database);
+}
+
+void LattixDbGridBase::dbOpen()
+{
+    TabexRecordset* recordset = dbAllocRecordset();
+    if (recordset->IsOpen())
+        dbClose();
+    recordset->Open();
+    for (DbRecordset_t& entry : m_recordsets)
+        if (entry.recordset && !entry.recordset->IsOpen())
+            entry.recordset->Open();
+}
+
+void LattixDbGridBase::dbClose()
+{
+    if (DataRowUnload()) {
+        UnbindColumns();
+        dbUnbindRecordset();
+        DataRowRemoveAll();
+    }
+    if (m_pRecordset && m_pRecordset->IsOpen())
+        m_pRecordset->Close();
+    for (DbRecordset_t& entry : m_recordsets)
+        if (entry.recordset && entry.recordset->IsOpen())
+            entry.recordset->Close();
+}
+
+void LattixDbGridBase::SyncRecordsets()
+{
+    // A secondary recordset that cannot be positioned leaves its columns empty
+    // for this row; the row's own record stays reachable.
+    for (int index = 1; index <= int(m_recordsets.size()); ++index) {
+        try {
+            dbSyncRecordset(index);
+        } catch (const DException&) {
+        }
+    }
 }
 
 LattixColumn* LattixDbGridBase::ColAddBound(
@@ -40,10 +232,63 @@ LattixColumn* LattixDbGridBase::ColAddBound(
     return added;
 }
 
+LattixColumn* LattixDbGridBase::ColTextAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbTextColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColLongAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbLongColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColDoubleAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbDoubleColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColDoubleFormatAdd(
+    int id, const QString& field, const QString& formatField, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbDoubleFormatColumn(field, formatField), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColDateAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbDateColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColDateFormatAdd(
+    int id, const QString& field, const QString& formatField, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbDateFormatColumn(field, formatField), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColRtfAdd(
+    int id, const QString& field, const QString& textField, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbRtfColumn(field, textField), title, width);
+}
+
 long LattixDbGridBase::dbGetId(int row) const
 {
     LattixDataRow* data = RowIsNull(row) || m_bCursor ? nullptr : DataRowGet(row);
     return data ? data->GetId() : 0;
+}
+
+TabexBookmark LattixDbGridBase::dbGetBookmark(int row) const
+{
+    LattixDataRow* data = RowIsNull(row) || !m_pRecordset ? nullptr : DataRowGet(row);
+    const long id = data ? data->GetId() : 0;
+    if (!id)
+        return TabexBookmark();
+    if (m_bCursor)
+        return id <= long(m_bookmarks.size()) ? m_bookmarks[size_t(id - 1)] : TabexBookmark();
+    return m_pRecordset->GetBookmark(id);
 }
 
 int LattixDbGridBase::dbGetRow(long id) const
@@ -54,6 +299,74 @@ int LattixDbGridBase::dbGetRow(long id) const
         if (LattixDataRow* data = DataRowGet(row); data && data->GetId() == id)
             return row;
     return NoIndex;
+}
+
+int LattixDbGridBase::dbGetRow(long id, int expand)
+{
+    const int shown = dbGetRow(id);
+    if (shown != NoIndex || !expand || !m_pRecordset || m_bCursor || !m_pRecordset->IsTree())
+        return shown;
+    TabexBookmark bookmark = m_pRecordset->GetBookmark(id);
+    if (bookmark.IsNull())
+        return NoIndex;
+    // The ancestors, top level first: each must be shown before its child can be.
+    std::vector<long> chain;
+    for (bookmark = m_pRecordset->GetParent(bookmark); !bookmark.IsNull();
+         bookmark = m_pRecordset->GetParent(bookmark))
+        chain.insert(chain.begin(), m_pRecordset->GetId(bookmark));
+    for (const long ancestor : chain) {
+        const int row = dbGetRow(ancestor);
+        if (row == NoIndex)
+            return NoIndex;
+        LattixDataRow* data = DataRowGet(row);
+        if (data && !data->IsExpanded())
+            RowExpand(row, 1);
+    }
+    return dbGetRow(id);
+}
+
+int LattixDbGridBase::dbRecordsetSelect(TabexRecordset* recordset, int source)
+{
+    if (!recordset)
+        recordset = m_pRecordset;
+    if (!recordset || !m_pRecordset || m_bCursor)
+        return 0;
+    int marked = 0;
+    auto mark = [&](const LattixDataRow* data) {
+        if (!data || data->IsNull())
+            return;
+        const TabexBookmark bookmark = recordset->GetBookmark(data->GetId());
+        if (bookmark.IsNull())
+            return;
+        recordset->SetSelected(bookmark);
+        marked = 1;
+    };
+    if (source) {
+        if (RowIsNull(RowFirst()))
+            return 0;
+        for (int row = RowFirst(); row <= RowLast(); ++row)
+            if (RowIsSelected(row))
+                mark(DataRowGet(row));
+        return marked;
+    }
+    // The loaded rows are a choice only when the load itself was one.
+    if (!m_bSelectMode)
+        return 0;
+    // Depth first through the row store, collapsed branches included.
+    std::vector<const LattixDataRow*> stack;
+    for (const LattixDataRow* data = DataRowGetFirst(); data; data = data->GetNext())
+        stack.push_back(data);
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty()) {
+        const LattixDataRow* data = stack.back();
+        stack.pop_back();
+        mark(data);
+        std::vector<const LattixDataRow*> children;
+        for (const LattixDataRow* child = data->GetFirstChildren(); child; child = child->GetNext())
+            children.push_back(child);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return marked;
 }
 
 void LattixDbGridBase::BindColumns()
@@ -78,7 +391,7 @@ void LattixDbGridBase::AddChildren(LattixDataRow* parentRow, const TabexBookmark
 {
     LattixDataRow* previous = nullptr;
     for (TabexBookmark b = first; !b.IsNull(); b = m_pRecordset->GetNext(b)) {
-        if (!dbLoadFilterRecord(b))
+        if ((m_bSelectMode && !m_pRecordset->IsSelected(b)) || !dbLoadFilterRecord(b))
             continue;
         LattixDataRow* row = DataRowAdd(previous, parentRow);
         row->SetId(m_pRecordset->GetId(b));
@@ -96,7 +409,11 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
     if (!DataRowUnload())
         return 0;
     UnbindColumns();
+    dbUnbindRecordset();
     DataRowRemoveAll();
+    // A main recordset the grid made goes when another takes its place.
+    if (m_pOwnedRecordset && recordset != m_pOwnedRecordset.get())
+        m_pOwnedRecordset.reset();
     m_pRecordset = recordset;
     m_nLoadFlags = flags;
     m_bookmarks.clear();
@@ -106,9 +423,12 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
         return 0;
     }
     BindColumns();
+    dbBindRecordset();
     unsigned attrib = flags;
     m_bCursor = recordset->GetIdIndex() < 0;
     if (m_bCursor) {
+        // Records walked through a cursor carry no selection marks.
+        m_bSelectMode = false;
         // Without an id there is no place to insert at and no order to move in.
         attrib &= ~unsigned(rowInsert | rowMove);
         try {
@@ -133,6 +453,8 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
         }
     } else {
         try {
+            if (m_bSelectMode)
+                recordset->AnalizeSelect(TabexRecordset::analizeAncestors);
             AddChildren(nullptr, recordset->GetFirst());
         } catch (const DException& e) {
             EditError(e.GetErrorMessage());
@@ -145,7 +467,7 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
 
 void LattixDbGridBase::ReloadAfterFailure(const QString& message)
 {
-    ReloadAfterFailure(QStringLiteral("Spostamento non riuscito"), message);
+    ReloadAfterFailure(LattixLoadString(LattixString::DbMoveFailed), message);
 }
 
 void LattixDbGridBase::ReloadAfterFailure(const QString& title, const QString& message)
@@ -181,6 +503,7 @@ int LattixDbGridBase::dbMove(int row, int report)
         } else {
             m_pRecordset->Move(id);
         }
+        SyncRecordsets();
     } catch (const DException& e) {
         if (report)
             EditError(e.GetErrorMessage());
@@ -368,12 +691,14 @@ void LattixDbGridBase::OnSinkUpdate(DSinkServer* server, long hint)
             DataRowRemoveAll();
         break;
     case DSinkServer::SinkItemUpdate:
-        if (m_bAutoRequery) {
-            try {
+        try {
+            if (m_bAutoRequery)
                 m_pRecordset->Requery();
-            } catch (const DException& e) {
-                EditError(e.GetErrorMessage());
-            }
+            for (DbRecordset_t& entry : m_recordsets)
+                if (entry.autoRequery && entry.recordset && entry.recordset->IsOpen())
+                    entry.recordset->Requery();
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
         }
         break;
     case DSinkServer::SinkItemUpdateEnd:
@@ -466,8 +791,7 @@ int LattixDbGridBase::RowOrderSave()
         }
         transaction.CommitTrans();
     } catch (const DException& e) {
-        ReloadAfterFailure(
-            QStringLiteral("Salvataggio ordinamento non riuscito"), e.GetErrorMessage());
+        ReloadAfterFailure(LattixLoadString(LattixString::DbOrderSaveFailed), e.GetErrorMessage());
         return 0;
     }
     m_bReloading = true;
@@ -495,7 +819,7 @@ int LattixDbGridBase::dbOptimizeInsOrder()
         m_pRecordset->OptimizeOrder();
         transaction.CommitTrans();
     } catch (const DException& e) {
-        ReloadAfterFailure(QStringLiteral("Rinumerazione non riuscita"), e.GetErrorMessage());
+        ReloadAfterFailure(LattixLoadString(LattixString::DbRenumberFailed), e.GetErrorMessage());
         return 0;
     }
     return 1;

@@ -13,6 +13,8 @@
 
 #include <new>
 
+#include "core/LattixStrings.h"
+
 // The state byte: stateNull marks a row without formula, stateModified a row
 // whose slice differs from its record.
 
@@ -145,7 +147,7 @@ void LattixDbParserColumn::SetFormula(void* record, const QString& text, LattixD
     const QString copy = text.mid(start);
     if (copy.isEmpty()) {
         if (!IsNullable())
-            DThrowGenericException(QStringLiteral("Non può essere nullo."));
+            DThrowGenericException(LattixLoadString(LattixString::NotNullable));
         SetNull(record);
         return;
     }
@@ -158,7 +160,7 @@ void LattixDbParserColumn::SetFormula(void* record, const QString& text, LattixD
     formula.m_strFormula = copy;
     DParserExpression* parser = GetParser(record);
     if (!parser)
-        DThrowGenericException(QStringLiteral("Formula non calcolabile."));
+        DThrowGenericException(LattixLoadString(LattixString::DbFormulaNotComputable));
     DParserResult result;
     parser->Evaluate(formula, result);
     if (data) {
@@ -177,7 +179,7 @@ void LattixDbParserColumn::SetFormula(void* record, const QString& text, LattixD
     }
     if (m_bRange && (value < m_dMin || value > m_dMax))
         DThrowGenericException(
-            QStringLiteral("Il valore deve essere compreso tra %1 e %2.").arg(m_dMin).arg(m_dMax));
+            LattixLoadString(LattixString::DbValueRange).arg(m_dMin).arg(m_dMax));
     // Every check passed: the row takes the new value, formula and format.
     Value_t* slot = Slot(record);
     if (!m_bUseGeneralFormat && slot->format.isEmpty())

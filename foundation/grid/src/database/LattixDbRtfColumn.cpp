@@ -10,6 +10,8 @@
 
 #include <new>
 
+#include "core/LattixStrings.h"
+
 LattixDbRtfColumn::LattixDbRtfColumn(const QString& rtfField, const QString& textField, int dataSet)
     : m_strTextField(textField)
 {
@@ -123,7 +125,7 @@ void LattixDbRtfColumn::SetRtf(void* record, const DByteBuffer& rtf)
 {
     ScribaDocument document;
     if (rtf.GetSize() && !document.Load(rtf))
-        DThrowGenericException(QStringLiteral("Testo formattato non leggibile."));
+        DThrowGenericException(LattixLoadString(LattixString::DbRtfUnreadable));
     SetDocument(record, document);
 }
 
@@ -158,7 +160,7 @@ void LattixDbRtfColumn::DataExchange(LattixData& data)
     case LattixData::typeClipboardRead:
     case LattixData::typeDrop: {
         if (record && HasFormatting(record))
-            data.Fail(QStringLiteral("Il testo formattato si modifica nel suo editor."));
+            data.Fail(LattixLoadString(LattixString::DbRtfEditorOnly));
         DGEditData(data, text, &m_style);
         if (data.IsModified() && record) {
             if (text.isEmpty() && !IsNullable())

@@ -4,11 +4,13 @@
 
 #include "RowsFixture.h"
 
+#include <lattix/DGCtrlCombo.h>
 #include <lattix/LattixDbList.h>
 
 #include <tabex/TabexSchema.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DResourceLanguage.h>
 #include <kernix/DSinkServer.h>
 #include <kernix/DVariant.h>
 
@@ -621,6 +623,10 @@ TEST_P(GridDbTest, ARecordsetWithoutIdIsWalkedThroughItsCursor)
     EXPECT_FALSE(grid.RowHasAttrib(LattixCore::rowInsert));
     EXPECT_FALSE(grid.RowCanUp(2));
     EXPECT_EQ(grid.dbGetId(2), 0);
+    // The row still names its record by bookmark.
+    EXPECT_TRUE(rs.IsSameBookmark(grid.dbGetBookmark(3), grid.dbGetBookmark(3)));
+    EXPECT_FALSE(rs.IsSameBookmark(grid.dbGetBookmark(2), grid.dbGetBookmark(3)));
+    EXPECT_TRUE(grid.dbGetBookmark(4).IsNull()); // the append row
     Type(grid, 2, QStringLiteral("Bi"));
     EXPECT_EQ(Name(2), "Bi");
     EXPECT_EQ(grid.RowRemove(1, 1, 1), 1);
@@ -648,6 +654,270 @@ TEST_P(GridDbTest, TreeBranchesOpenAgainAfterAReload)
     grid.RowCollapse(grid.dbGetRow(3), 1);
     grid.LoadRecordset(&rs, kEditFlags);
     EXPECT_EQ(Shown(grid), "P P1 Q");
+}
+
+TEST_P(GridDbTest, ARecordInCollapsedBranchesIsShownOnlyWhenAsked)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 2, 1, "P11"}, {4, 0, 51, "Q"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "P Q");
+    EXPECT_EQ(grid.dbGetRow(3, 0), LattixCore::NoIndex);
+    EXPECT_EQ(Shown(grid), "P Q");
+    EXPECT_EQ(grid.dbGetRow(99, 1), LattixCore::NoIndex);
+    EXPECT_EQ(grid.dbGetRow(3, 1), 3);
+    EXPECT_EQ(rs.GetId(grid.dbGetBookmark(3)), 3);
+    EXPECT_EQ(Shown(grid), "P P1 P11 Q");
+    EXPECT_EQ(grid.dbGetRow(4, 1), 4);
+}
+
+TEST_P(GridDbTest, SelectionsOfTheGridMarkRecordsOfAnyRecordset)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}, {4, 0, 101, "R"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    TabexTreeRecordset<Voce> other;
+    OpenTree(other);
+    NodiGrid grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "P Q R");
+    auto marked = [](TabexRecordset& recordset) {
+        QStringList ids;
+        for (long id = 1; id <= 4; ++id)
+            if (recordset.IsSelected(recordset.GetBookmark(id)))
+                ids << QString::number(id);
+        return ids.join(' ');
+    };
+    rs.ResetSelect();
+    other.ResetSelect();
+    // Nothing selected in the grid: nothing marked.
+    EXPECT_EQ(grid.dbRecordsetSelect(nullptr, 1), 0);
+    EXPECT_EQ(marked(rs), "");
+    // Rows selected: their records, in the grid's recordset and, by id, in another.
+    grid.RowSelect(LattixCore::selectRows, 2, 3, 0);
+    EXPECT_EQ(grid.dbRecordsetSelect(nullptr, 1), 1);
+    EXPECT_EQ(marked(rs), "3 4");
+    EXPECT_EQ(grid.dbRecordsetSelect(&other, 1), 1);
+    EXPECT_EQ(marked(other), "3 4");
+    // The loaded rows are no choice outside the select mode.
+    other.ResetSelect();
+    EXPECT_EQ(grid.dbRecordsetSelect(&other, 0), 0);
+    EXPECT_EQ(marked(other), "");
+    // Loaded in select mode, the grid shows the marked records and the
+    // ancestors that lead to them; a plain load shows everything again.
+    rs.ResetSelect();
+    rs.SetSelected(rs.GetBookmark(2));
+    rs.SetSelected(rs.GetBookmark(4));
+    EXPECT_EQ(marked(rs), "2 4");
+    ASSERT_EQ(grid.dbLoad(&rs, kEditFlags, true), 1);
+    EXPECT_EQ(marked(rs), "1 2 4");
+    EXPECT_TRUE(grid.dbIsSelectMode());
+    // Every loaded row, the collapsed child included; marks are only added.
+    other.ResetSelect();
+    other.SetSelected(other.GetBookmark(3));
+    EXPECT_EQ(grid.dbRecordsetSelect(&other, 0), 1);
+    EXPECT_EQ(marked(other), "1 2 3 4");
+    grid.RowExpandAll(1);
+    EXPECT_EQ(Shown(grid), "P P1 R");
+    ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
+    EXPECT_FALSE(grid.dbIsSelectMode());
+    EXPECT_EQ(Shown(grid), "P P1 Q R"); // P stays expanded
+}
+
+TEST_P(GridDbTest, SecondaryRecordsetsFollowTheRowsLinkField)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 1, 51, "P2"}, {4, 0, 51, "Q"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    class ParentGrid : public LattixDbGridBase
+    {
+    public:
+        LattixDbTextColumn* name = new LattixDbTextColumn(QStringLiteral("Nome"));
+        LattixDbTextColumn* parent = new LattixDbTextColumn(QStringLiteral("Nome"), 1);
+        ParentGrid()
+        {
+            ColAddBound(1, name, QStringLiteral("Nome"), 200);
+            ColAddBound(2, parent, QStringLiteral("Padre"), 200);
+        }
+        QString Parent(long id)
+        {
+            void* record = RecordGet(dbGetRow(id));
+            return record && !parent->IsNull(record) ? parent->GetValue(record)
+                                                     : QStringLiteral("-");
+        }
+    };
+    // The parents looked up through an index of the recordset, and through its
+    // key field when it has no index.
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "index" : "field");
+        TabexRecordset parents(&m_db);
+        parents.SetIdName(QString());
+        parents.SetOpenTable(QStringLiteral("Nodi"));
+        if (indexed)
+            parents.AddIndex(QStringLiteral("Id"));
+        parents.Open();
+        ParentGrid grid;
+        Show(grid);
+        const int index
+            = grid.dbAddRecordset(QStringLiteral("IdParent"), QStringLiteral("Id"), &parents);
+        EXPECT_EQ(index, 1);
+        EXPECT_EQ(
+            grid.dbAddRecordset(QStringLiteral("IdParent"), QStringLiteral("Id"), &parents), 1);
+        ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
+        EXPECT_EQ(grid.Parent(2), "P");
+        EXPECT_EQ(grid.Parent(3), "P");
+        // A row without a linked record shows nothing, not the previous row's parent.
+        EXPECT_EQ(grid.Parent(4), "-");
+        EXPECT_EQ(grid.Parent(1), "-");
+        // A removed entry keeps its place; the recordset it held is not the grid's.
+        EXPECT_EQ(grid.dbRemoveRecordset(&parents), 1);
+        EXPECT_EQ(grid.dbRemoveRecordset(&parents), -1);
+        EXPECT_EQ(grid.dbGetRecordsetCount(), 2);
+        EXPECT_TRUE(parents.IsOpen());
+    }
+    // A recordset the grid creates is its own, deleted with the grid.
+    ParentGrid grid;
+    EXPECT_EQ(grid.dbAddRecordset(QStringLiteral("IdParent"), QStringLiteral("Id")), 1);
+    EXPECT_NE(grid.dbGetSourceRecordset(1), nullptr);
+    EXPECT_EQ(grid.dbGetSourceRecordset(2), nullptr);
+}
+
+TEST_P(GridDbTest, ColumnAddersBindTheirFieldsByName)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    class AddedGrid : public LattixDbGridBase
+    {
+    public:
+        AddedGrid()
+        {
+            ColTextAdd(1, QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
+            ColLongAdd(2, QStringLiteral("InsOrder"), QStringLiteral("Ordine"), 80);
+        }
+        int OnRowRemoveConfirm() override { return 1; }
+    } grid;
+    Show(grid);
+    ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
+    auto* name = dynamic_cast<LattixDbTextColumn*>(grid.ColFromId(1)->GetData());
+    auto* order = dynamic_cast<LattixDbLongColumn*>(grid.ColFromId(2)->GetData());
+    ASSERT_TRUE(name && order);
+    EXPECT_TRUE(name->dbIsBind() && order->dbIsBind());
+    void* record = grid.RecordGet(grid.dbGetRow(2));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(name->GetValue(record), "B");
+    EXPECT_EQ(order->GetValue(record), 51);
+    Type(grid, grid.dbGetRow(1), QStringLiteral("Alfa"));
+    EXPECT_EQ(Name(1), "Alfa");
+}
+
+TEST_P(GridDbTest, TheGridOpensAndClosesTheRecordsetsItMade)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}});
+    class OwnGrid : public LattixDbGridBase
+    {
+    public:
+        LattixDbTextColumn* parent = new LattixDbTextColumn(QStringLiteral("Nome"), 1);
+        OwnGrid()
+        {
+            ColTextAdd(1, QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
+            ColAddBound(2, parent, QStringLiteral("Padre"), 200);
+        }
+    } grid;
+    Show(grid);
+    TabexRecordset* main = grid.dbGetRecordset(0);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(grid.dbGetRecordset(0), main);
+    EXPECT_EQ(grid.dbGetRecordset(1), nullptr);
+    ASSERT_EQ(grid.dbAddRecordset(QStringLiteral("IdParent"), QStringLiteral("Id")), 1);
+    TabexRecordset* parents = grid.dbGetRecordset(1);
+    ASSERT_NE(parents, nullptr);
+    for (TabexRecordset* recordset : {main, parents}) {
+        recordset->SetIdName(QString());
+        recordset->SetOpenTable(QStringLiteral("Nodi"));
+    }
+    main->SetOpenOrder(QStringLiteral("[Id]"));
+    grid.dbSetDatabase(&m_db);
+    grid.dbOpen();
+    EXPECT_TRUE(main->IsOpen() && parents->IsOpen());
+    ASSERT_EQ(grid.dbLoad(main, kEditFlags), 1);
+    void* record = grid.RecordGet(2);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(grid.parent->GetValue(record), "P");
+    // The secondary recordset the grid made is read again in a bulk update.
+    class RenameServer : public DSinkServer
+    {
+    public:
+        std::function<void()> work;
+
+    protected:
+        void OnSinkAdviseUpdate() override
+        {
+            work();
+            DSinkServer::OnSinkAdviseUpdate();
+        }
+    } server;
+    server.work
+        = [&] { m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [Nome]='PP' WHERE [Id]=1")); };
+    grid.RowSetSinkServer(&server);
+    server.SinkAdviseUpdate();
+    grid.RowSetSinkServer(nullptr);
+    record = grid.RecordGet(2);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(grid.parent->GetValue(record), "PP");
+    grid.dbClose();
+    EXPECT_FALSE(main->IsOpen() || parents->IsOpen());
+    EXPECT_TRUE(grid.RowIsNull(grid.RowFirst()));
+}
+
+TEST_P(GridDbTest, ATableBoundColumnChoosesTheIdByName)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}});
+    TabexRecordset names(&m_db);
+    names.SetIdName(QString());
+    names.SetOpenTable(QStringLiteral("Nodi"));
+    names.SetOpenFilter(QStringLiteral("[IdParent]=0"));
+    names.SetOpenOrder(QStringLiteral("[Id]"));
+    names.Open();
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    class BindGrid : public LattixDbGridBase
+    {
+    public:
+        LattixDbTableBindColumn* parent = new LattixDbTableBindColumn(QStringLiteral("IdParent"));
+        BindGrid() { ColAddBound(1, parent, QStringLiteral("Padre"), 200); }
+    } grid;
+    grid.parent->Load(&names, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Nome"));
+    EXPECT_EQ(grid.parent->GetNames(), QStringList({"P - P", "Q - Q"}));
+    EXPECT_EQ(grid.parent->GetIds(), QList<long>({1, 3}));
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_EQ(grid.dbLoad(&rs, kEditFlags), 1);
+    const int row = grid.dbGetRow(2);
+    QString tip;
+    LattixData ask(&grid, LattixData::typeTooltipText, row, 0, grid.RecordGet(row));
+    ask.SetArg(7, reinterpret_cast<std::intptr_t>(&tip));
+    grid.DataExchange(ask);
+    EXPECT_EQ(tip, "P - P");
+    // Q chosen in the combo editor becomes P1's parent.
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(row, 0, 0, 0).center());
+    auto* combo = dynamic_cast<DGCtrlCombo*>(grid.GetCurrentEdit());
+    if (!combo) {
+        grid.BeginEdit(0, 0);
+        combo = dynamic_cast<DGCtrlCombo*>(grid.GetCurrentEdit());
+    }
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    combo->setCurrentIndex(1);
+    ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
+        << grid.GetLastEditError().toStdString();
+    EXPECT_EQ(Parent(2), 3);
 }
 
 TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
@@ -702,6 +972,12 @@ TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
     EXPECT_EQ(Parent(1), 20);
     EXPECT_FALSE(typeCode(QStringLiteral("XX")));
     EXPECT_EQ(grid.GetLastEditError(), "Il codice \"XX\" non esiste.");
+    EXPECT_EQ(Parent(1), 20);
+    // The message comes from the library's table in the interface language.
+    DResourceLanguage::SetLanguage(QStringLiteral("EN"));
+    EXPECT_FALSE(typeCode(QStringLiteral("YY")));
+    DResourceLanguage::SetLanguage(QStringLiteral("IT"));
+    EXPECT_EQ(grid.GetLastEditError(), "The code \"YY\" does not exist.");
     EXPECT_EQ(Parent(1), 20);
 }
 
