@@ -22,9 +22,9 @@
 #include <kernix/Kernix.h>
 
 #include <QBuffer>
-#include <QPageLayout>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPageLayout>
 
 namespace {
 
