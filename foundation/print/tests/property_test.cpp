@@ -4,10 +4,14 @@
 #include <folion/DPPage.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
+#include <folion/DPSize.h>
+
+#include <scriba/ScribaDocument.h>
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QTextDocument>
 
 #include <QPushButton>
 #include <QTimer>
@@ -231,4 +235,87 @@ TEST(Property, SectionRowAndColumnInTheGrid)
     });
     EXPECT_EQ(column.GetAlign() & DPPage::alignMask, DPPage::alignCenter);
     EXPECT_EQ(column.GetMargin().right(), 620);
+}
+
+// Fonts, sizes, rich texts and page-break texts: filled from the values, written
+// back only when edited, a font form that cannot be a font refused.
+TEST(Property, FontSizeRichTextAndCarryItems)
+{
+    DPFont font(100, QStringLiteral("DejaVu Sans"), DPFont::styleBold);
+    font.SetColor(0x0000FF);
+    DPFont rtfFont(DPFont::sizeHead);
+    int mask = 0;
+    DPSize automatic(-1);
+    DPSize fixed(1134);
+    DPSize reference(1, 2, 3, 4);
+    ScribaDocument document;
+    document.Load(QStringLiteral("Prima riga"), -1);
+    DPCarry carry;
+    carry.SetTexts(QStringLiteral("Riporto"), QStringLiteral("A riportare"));
+    const auto exchange = [&](DPPropertyGrid& grid, int save) {
+        DPPropertyExchange ex(nullptr, &grid, save);
+        DPPropertyItem* category = ex.EX_CategoryFont();
+        ex.EX_Font(category, QStringLiteral("Carattere"), font);
+        ex.EX_RtfFont(category, QStringLiteral("Carattere RTF"), rtfFont, mask);
+        DPPropertyItem* look = ex.EX_CategoryAppearance();
+        ex.EX_Dimension(look, QStringLiteral("Automatica"), automatic);
+        ex.EX_Dimension(look, QStringLiteral("Fissa"), fixed);
+        ex.EX_Dimension(look, QStringLiteral("Colonne"), reference);
+        ex.EX_Rtf(ex.EX_CategoryMisc(), QStringLiteral("Testo"), document);
+        ex.EX_Carry(carry);
+    };
+    DPPropertyGrid grid;
+    exchange(grid, 0);
+    EXPECT_EQ(grid.FindItem(QStringLiteral("Carattere"), QStringLiteral("Carattere"))->GetValue(),
+        QStringLiteral("DejaVu Sans, 10, Grassetto"));
+    EXPECT_EQ(
+        grid.FindItem(QStringLiteral("Carattere"), QStringLiteral("Carattere RTF"))->GetValue(),
+        QStringLiteral("Stile intestazione"));
+    EXPECT_EQ(
+        grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Automatica"))->GetValue(), 0);
+    EXPECT_EQ(grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Fissa"))->GetValue(), 1134);
+    EXPECT_TRUE(grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Colonne"))->IsReadOnly());
+    EXPECT_EQ(grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Testo"))->GetValue(),
+        QStringLiteral("Prima riga"));
+    EXPECT_EQ(
+        grid.FindItem(QStringLiteral("Riporto"), QStringLiteral("Testo fine pagina"))->GetValue(),
+        QStringLiteral("A riportare"));
+
+    // Nothing edited: nothing written.
+    exchange(grid, 1);
+    EXPECT_EQ(font.GetText(), QStringLiteral("DejaVu Sans, 10, Grassetto"));
+    EXPECT_EQ(automatic, DPSize(-1));
+
+    grid.FindItem(QStringLiteral("Carattere"), QStringLiteral("Carattere"))
+        ->EditValue(QStringLiteral("DejaVu Serif, 12, Corsivo"));
+    grid.FindItem(
+            QStringLiteral("Carattere"), QStringLiteral("Forza lo stile anche per i dati RTF"))
+        ->EditValue(1);
+    grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Automatica"))->EditValue(567);
+    grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Fissa"))->EditValue(0);
+    grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Testo"))
+        ->EditValue(QStringLiteral("{\\rtf1 non letto}"));
+    grid.FindItem(QStringLiteral("Riporto"), QStringLiteral("Visualizza riporto"))->EditValue(1);
+    grid.FindItem(QStringLiteral("Riporto"), QStringLiteral("Testo inizio pagina"))
+        ->EditValue(QStringLiteral("Da riporto"));
+    exchange(grid, 1);
+    EXPECT_EQ(font.GetText(), QStringLiteral("DejaVu Serif, 12, Corsivo"));
+    EXPECT_EQ(font.GetColor(), 0x0000FFu);
+    EXPECT_EQ(mask, 4);
+    EXPECT_EQ(automatic, DPSize(567));
+    EXPECT_EQ(fixed, DPSize(-1));
+    EXPECT_EQ(reference, DPSize(1, 2, 3, 4));
+    // Typed text is plain text, never read as RTF.
+    EXPECT_EQ(document.GetTextDocument().toPlainText(), QStringLiteral("{\\rtf1 non letto}"));
+    EXPECT_EQ(carry.GetUse(), 1);
+    EXPECT_EQ(carry.GetHeadText(), QStringLiteral("Da riporto"));
+    EXPECT_EQ(carry.GetFootText(), QStringLiteral("A riportare"));
+
+    // Forms that cannot be a font leave it as it was.
+    for (const QString& bad : {QStringLiteral("DejaVu Sans"), QStringLiteral(", 10"),
+             QStringLiteral("DejaVu Sans, 0"), QStringLiteral("DejaVu Sans, 5000")}) {
+        grid.FindItem(QStringLiteral("Carattere"), QStringLiteral("Carattere"))->EditValue(bad);
+        exchange(grid, 1);
+        EXPECT_EQ(font.GetText(), QStringLiteral("DejaVu Serif, 12, Corsivo")) << bad.toStdString();
+    }
 }

@@ -28,7 +28,11 @@
 #include <QVariant>
 
 class DAvedeer;
+class DPCarry;
+class DPFont;
 class DPObject;
+class DPSize;
+class ScribaDocument;
 
 class FOLION_EXPORT DPPropertyItem : public QTreeWidgetItem
 {
@@ -171,6 +175,24 @@ public:
         DPPropertyItem* category, const QString& caption, short& orientation, bool editable);
     // The four forcing bits (1, 2, 4, 8) of rich text, one check box each.
     void EX_FontRTFAttrib(DPPropertyItem* category, int& mask);
+    // A font in its written form ("DejaVu Sans, 10, Grassetto" or a style name). A
+    // form that names no face or no size from 1 to 999 points leaves the font as
+    // it was.
+    DPPropertyItem* EX_Font(DPPropertyItem* category, const QString& caption, DPFont& font);
+    // A font and the forcing bits of rich text (EX_FontRTFAttrib).
+    DPPropertyItem* EX_RtfFont(
+        DPPropertyItem* category, const QString& caption, DPFont& font, int& mask);
+    // A requested width: a length (negative: automatic, shown as 0) or, read-only,
+    // the reference to a range of columns.
+    DPPropertyItem* EX_Dimension(DPPropertyItem* category, const QString& caption, DPSize& size);
+    // A rich text, shown and edited as its plain text; an edit replaces the
+    // document with the plain text typed (never read as RTF). The item's changed
+    // flag tells whether the document was edited.
+    DPPropertyItem* EX_Rtf(
+        DPPropertyItem* category, const QString& caption, ScribaDocument& document);
+    // Page-break texts: their own category with the use flag, the two texts (in
+    // the printer's languages) and their font.
+    DPPropertyItem* EX_Carry(DPCarry& carry);
 
 private:
     DPPropertyItem* Item(DPPropertyItem* category, const QString& caption,

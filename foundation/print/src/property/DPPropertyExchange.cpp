@@ -1,6 +1,13 @@
+#include <folion/DAvedeer.h>
+#include <folion/DPColumn.h>
 #include <folion/DPObject.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPSize.h>
 #include <folion/Folion.h>
+
+#include <scriba/ScribaDocument.h>
+
+#include <QTextDocument>
 
 DPPropertyExchange::DPPropertyExchange(
     DAvedeer* printer, DPPropertyGrid* grid, int save, int threshold)
@@ -221,4 +228,94 @@ void DPPropertyExchange::EX_FontRTFAttrib(DPPropertyItem* category, int& mask)
         if (m_bSave && item && item->IsChanged())
             mask = set ? (mask | (1 << bit)) : (mask & ~(1 << bit));
     }
+}
+
+namespace {
+
+// The written form of a font the user may type: a style name, or a face and a size
+// from 1 to 999 points followed by style words.
+bool IsFontText(const QString& text)
+{
+    if (text.compare(DPFont(DPFont::sizeHead).GetText(), Qt::CaseInsensitive) == 0
+        || text.compare(DPFont(DPFont::sizeDefault).GetText(), Qt::CaseInsensitive) == 0)
+        return true;
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < 2 || parts[0].trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    const int points = parts[1].trimmed().toInt(&ok);
+    return ok && points >= 1 && points <= 999;
+}
+
+} // namespace
+
+DPPropertyItem* DPPropertyExchange::EX_Font(
+    DPPropertyItem* category, const QString& caption, DPFont& font)
+{
+    DPPropertyItem* item = Item(category, caption, DPPropertyItem::kindText, font.GetText(), false);
+    if (m_bSave && item && item->IsChanged()) {
+        const QString text = item->GetValue().toString().trimmed();
+        if (IsFontText(text)) {
+            // The colour is not part of the written form: it stays.
+            const unsigned long color = font.GetColor();
+            font.SetText(text);
+            font.SetColor(color);
+        }
+    }
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_RtfFont(
+    DPPropertyItem* category, const QString& caption, DPFont& font, int& mask)
+{
+    DPPropertyItem* item = EX_Font(category, caption, font);
+    EX_FontRTFAttrib(category, mask);
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Dimension(
+    DPPropertyItem* category, const QString& caption, DPSize& size)
+{
+    if (size.IsReference()) {
+        QString text = QStringLiteral("%1-%2").arg(size.GetFirstColumn()).arg(size.GetLastColumn());
+        return Item(category, caption, DPPropertyItem::kindText, text, true);
+    }
+    int twips = std::max(0, size.GetValue());
+    DPPropertyItem* item = EX_Twips(category, caption, twips, -1, 0, 31680);
+    if (m_bSave && item && item->IsChanged())
+        size = DPSize(twips > 0 ? twips : -1);
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Rtf(
+    DPPropertyItem* category, const QString& caption, ScribaDocument& document)
+{
+    QString text = document.GetTextDocument().toPlainText();
+    DPPropertyItem* item = Item(category, caption, DPPropertyItem::kindMultiLine, text, false);
+    if (m_bSave && item && item->IsChanged()) {
+        ScribaDocument typed;
+        typed.GetTextDocument().setPlainText(item->GetValue().toString());
+        document.Copy(&typed);
+    }
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Carry(DPCarry& carry)
+{
+    DPPropertyItem* category = EX_Category(FolionLoadString(15146));
+    int use = carry.GetUse();
+    EX_Bool(category, FolionLoadString(15147), use);
+    QString head = carry.GetHeadText();
+    QString foot = carry.GetFootText();
+    DPPropertyItem* headItem = EX_Text(category, FolionLoadString(15148), head);
+    DPPropertyItem* footItem = EX_Text(category, FolionLoadString(15149), foot);
+    DPFont font = carry.GetFont();
+    EX_Font(category, FolionLoadString(15015), font);
+    if (m_bSave) {
+        carry.SetUse(use);
+        if ((headItem && headItem->IsChanged()) || (footItem && footItem->IsChanged()))
+            carry.SetTexts(head, foot, m_pPrinter ? &m_pPrinter->GetLanguage() : nullptr);
+        carry.SetFont(font);
+    }
+    return category;
 }
