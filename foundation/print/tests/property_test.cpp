@@ -319,3 +319,48 @@ TEST(Property, FontSizeRichTextAndCarryItems)
         EXPECT_EQ(font.GetText(), QStringLiteral("DejaVu Serif, 12, Corsivo")) << bad.toStdString();
     }
 }
+
+TEST(Property, SectionLinesMarginsAndBackground)
+{
+    DPSection section;
+    section.SetMargin(QRect(QPoint(567, 567), QPoint(567, 567)));
+    section.SetTopBorder(DPBorder(20, DPBorder::solid));
+    const auto exchange = [&](DPPropertyGrid& grid, int save) {
+        DPPropertyExchange ex(nullptr, &grid, save);
+        ex.EX_SectionBorderAndBackground(
+            ex.EX_CategoryAppearance(), QStringLiteral("Bordi e sfondo"), section);
+    };
+    DPPropertyGrid grid;
+    exchange(grid, 0);
+    DPPropertyItem* group
+        = grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Bordi e sfondo"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(grid.FindItem(group, QStringLiteral("Linea superiore"))->GetValue(), 1);
+    EXPECT_EQ(grid.FindItem(group, QStringLiteral("Linea superiore - Spessore"))->GetValue(), 20);
+    EXPECT_EQ(
+        grid.FindItem(group, QStringLiteral("Sfondo"))->GetValue(), QStringLiteral("Automatico"));
+
+    exchange(grid, 1);
+    EXPECT_EQ(section.IsProperty(3), 0);
+
+    grid.FindItem(group, QStringLiteral("Linea sinistra"))->EditValue(6);
+    grid.FindItem(group, QStringLiteral("Linea sinistra - Spessore"))->EditValue(30);
+    grid.FindItem(group, QStringLiteral("Margine destro"))->EditValue(1134);
+    grid.FindItem(group, QStringLiteral("Sfondo"))->EditValue(QStringLiteral("#FF8000"));
+    exchange(grid, 1);
+    EXPECT_EQ(section.GetLeftBorder(), DPBorder(30, DPBorder::doubleLine));
+    EXPECT_EQ(section.GetTopBorder(), DPBorder(20, DPBorder::solid));
+    EXPECT_EQ(section.GetMargin().right(), 1134);
+    EXPECT_EQ(section.GetMargin().left(), 567);
+    EXPECT_EQ(section.GetBackColor(), 0x0080FFu);
+    EXPECT_TRUE(section.IsProperty(1));
+    EXPECT_TRUE(section.IsProperty(2));
+
+    // A background that is no colour leaves it; "Automatico" clears it.
+    grid.FindItem(group, QStringLiteral("Sfondo"))->EditValue(QStringLiteral("arancio"));
+    exchange(grid, 1);
+    EXPECT_EQ(section.GetBackColor(), 0x0080FFu);
+    grid.FindItem(group, QStringLiteral("Sfondo"))->EditValue(QStringLiteral("automatico"));
+    exchange(grid, 1);
+    EXPECT_TRUE(section.IsBackColorAutomatic());
+}

@@ -31,6 +31,7 @@ class DAvedeer;
 class DPCarry;
 class DPFont;
 class DPObject;
+class DPSection;
 class DPSize;
 class ScribaDocument;
 
@@ -193,6 +194,12 @@ public:
     // Page-break texts: their own category with the use flag, the two texts (in
     // the printer's languages) and their font.
     DPPropertyItem* EX_Carry(DPCarry& carry);
+    // The lines, margins and background of a section's drawing rectangle: an item
+    // summing them up, with one item below it for each edge's line style and
+    // thickness, each margin (twips, 0 to 31680) and the background ("#RRGGBB" or
+    // "Automatico"; a text that is neither leaves it as it was).
+    DPPropertyItem* EX_SectionBorderAndBackground(
+        DPPropertyItem* category, const QString& caption, DPSection& section);
 
 private:
     DPPropertyItem* Item(DPPropertyItem* category, const QString& caption,

@@ -2,6 +2,7 @@
 #include <folion/DPColumn.h>
 #include <folion/DPObject.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPSection.h>
 #include <folion/DPSize.h>
 #include <folion/Folion.h>
 
@@ -318,4 +319,107 @@ DPPropertyItem* DPPropertyExchange::EX_Carry(DPCarry& carry)
         carry.SetFont(font);
     }
     return category;
+}
+
+namespace {
+
+// 0x00BBGGRR as "#RRGGBB", automatic as its name.
+QString ColorText(unsigned color)
+{
+    if (color == 0xFFFFFFFFu)
+        return FolionLoadString(15318);
+    return QStringLiteral("#%1%2%3")
+        .arg(color & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((color >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+bool ReadColorText(const QString& text, unsigned& color)
+{
+    const QString written = text.trimmed();
+    if (written.compare(FolionLoadString(15318), Qt::CaseInsensitive) == 0) {
+        color = 0xFFFFFFFFu;
+        return true;
+    }
+    if (written.size() != 7 || !written.startsWith(QLatin1Char('#')))
+        return false;
+    bool ok = false;
+    const unsigned rgb = written.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    color = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    return true;
+}
+
+} // namespace
+
+DPPropertyItem* DPPropertyExchange::EX_SectionBorderAndBackground(
+    DPPropertyItem* category, const QString& caption, DPSection& section)
+{
+    const QRect margins = section.GetMargin();
+    // The group itself shows nothing: its items below it hold the values.
+    DPPropertyItem* group = Item(category, caption, DPPropertyItem::kindText, QString(), true);
+    if (!group)
+        return nullptr;
+    struct Edge
+    {
+        unsigned caption;
+        DPBorder border;
+        void (DPSection::*set)(const DPBorder&);
+    };
+    Edge edges[] = {
+        {15344, section.GetLeftBorder(), &DPSection::SetLeftBorder},
+        {15345, section.GetTopBorder(), &DPSection::SetTopBorder},
+        {15346, section.GetRightBorder(), &DPSection::SetRightBorder},
+        {15347, section.GetBottomBorder(), &DPSection::SetBottomBorder},
+    };
+    const QString styles = FolionLoadString(15348);
+    bool changed = false;
+    for (Edge& edge : edges) {
+        int style = edge.border.GetStyle();
+        int size = edge.border.GetSize();
+        const QString name = FolionLoadString(edge.caption);
+        DPPropertyItem* styleItem = EX_DropListComboBox(group, name, styles, style);
+        DPPropertyItem* sizeItem = EX_Integer(
+            group, name + QStringLiteral(" - ") + FolionLoadString(15349), size, 0, 1000);
+        if (m_bSave
+            && ((styleItem && styleItem->IsChanged()) || (sizeItem && sizeItem->IsChanged()))) {
+            DPBorder border = edge.border;
+            border.SetStyle(static_cast<DPBorder::LineStyle_e>(
+                qBound(0, style, static_cast<int>(DPBorder::thickThinLarge))));
+            border.SetSize(size);
+            (section.*edge.set)(border);
+            changed = true;
+        }
+    }
+    int left = margins.left();
+    int top = margins.top();
+    int right = margins.right();
+    int bottom = margins.bottom();
+    EX_Twips(group, FolionLoadString(15319), left, -1, 0, 31680);
+    EX_Twips(group, FolionLoadString(15320), top, -1, 0, 31680);
+    EX_Twips(group, FolionLoadString(15321), right, -1, 0, 31680);
+    EX_Twips(group, FolionLoadString(15322), bottom, -1, 0, 31680);
+    QString background = ColorText(section.GetBackColor());
+    DPPropertyItem* backItem = EX_Text(group, FolionLoadString(15350), background);
+    if (m_bSave) {
+        QRect edited = margins;
+        edited.setLeft(left);
+        edited.setTop(top);
+        edited.setRight(right);
+        edited.setBottom(bottom);
+        if (edited != margins) {
+            section.SetMargin(edited);
+            changed = true;
+        }
+        unsigned color = 0;
+        if (backItem && backItem->IsChanged() && ReadColorText(background, color)) {
+            section.SetBackColor(color);
+            changed = true;
+        }
+        if (changed)
+            section.SetProperty(3);
+    }
+    return group;
 }
