@@ -1,4 +1,5 @@
 #include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
 #include <folion/DPObject.h>
 #include <folion/DPObjectProperty.h>
 #include <folion/DPPage.h>
@@ -363,4 +364,33 @@ TEST(Property, SectionLinesMarginsAndBackground)
     grid.FindItem(group, QStringLiteral("Sfondo"))->EditValue(QStringLiteral("automatico"));
     exchange(grid, 1);
     EXPECT_TRUE(section.IsBackColorAutomatic());
+}
+
+TEST(Property, FixedTextsInTheLanguagesAsked)
+{
+    DPHeadFoot element(1, QStringLiteral("Testata"));
+    element.SetText(QStringLiteral("Elenco"));
+    const QStringList en {QStringLiteral("EN")};
+    const auto exchange = [&](DPPropertyGrid& grid, int save) {
+        DPPropertyExchange ex(nullptr, &grid, save);
+        ex.EX_FixedText(ex.EX_CategoryMisc(), element, &en);
+    };
+    DPPropertyGrid grid;
+    exchange(grid, 0);
+    // No English text yet: the standard one is shown.
+    DPPropertyItem* item = grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Testo"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetKind(), DPPropertyItem::kindMultiLine);
+    EXPECT_EQ(item->GetValue(), QStringLiteral("Elenco"));
+    exchange(grid, 1);
+    EXPECT_FALSE(element.IsProperty(1));
+
+    item->EditValue(QStringLiteral("List"));
+    exchange(grid, 1);
+    QString text;
+    EXPECT_EQ(element.FTGet(0, text, &en), 1);
+    EXPECT_EQ(text, QStringLiteral("List"));
+    element.FTGet(0, text, nullptr);
+    EXPECT_EQ(text, QStringLiteral("Elenco"));
+    EXPECT_TRUE(element.IsProperty(2));
 }

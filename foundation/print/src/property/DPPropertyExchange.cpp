@@ -423,3 +423,25 @@ DPPropertyItem* DPPropertyExchange::EX_SectionBorderAndBackground(
     }
     return group;
 }
+
+void DPPropertyExchange::EX_FixedText(
+    DPPropertyItem* category, DPObject& object, const QStringList* languages)
+{
+    const int count = object.FTCount();
+    for (int i = 0; i < count; ++i) {
+        const int type = object.FTType(i);
+        if (type != 1 && type != 2)
+            continue;
+        const QString caption = count > 1
+            ? QStringLiteral("%1 %2").arg(FolionLoadString(15006)).arg(i + 1)
+            : FolionLoadString(15006);
+        QString text;
+        object.FTGet(i, text, languages);
+        DPPropertyItem* item = type == 1 ? EX_Text(category, caption, text)
+                                         : EX_MultiLineText(category, caption, text);
+        if (m_bSave && item && item->IsChanged()) {
+            object.FTSet(i, text, languages);
+            object.SetProperty(3);
+        }
+    }
+}
