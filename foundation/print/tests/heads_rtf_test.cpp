@@ -1,6 +1,7 @@
 #include "FolionTestReport.h"
 
 #include <folion/DPHeadFootRtf.h>
+#include <folion/DPPropertyExchange.h>
 #include <folion/FolionOutput.h>
 
 #include <kernix/DArchive.h>
@@ -10,6 +11,7 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QtEndian>
 
 namespace {
@@ -143,4 +145,27 @@ TEST(RtfHeads, BadCountInTheRecordIsRefused)
     DPHeadFootDataRtf element;
     element.OnPaginateInit(nullptr);
     EXPECT_THROW(element.ProcessRead(ar), DArchiveException);
+}
+
+TEST(RtfHeads, RichTextInThePropertyGrid)
+{
+    DPHeadFootRtf element(3, QStringLiteral("Titolo"));
+    element.SetText(QStringLiteral("Computo metrico"));
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange ex(nullptr, &grid, 0);
+        element.PropertyExchange(ex);
+    }
+    DPPropertyItem* item = grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Testo"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetValue(), QStringLiteral("Computo metrico"));
+    item->EditValue(QStringLiteral("Stima dei lavori"));
+    {
+        DPPropertyExchange ex(nullptr, &grid, 1);
+        element.PropertyExchange(ex);
+    }
+    EXPECT_TRUE(element.IsProperty(2));
+    ScribaDocument document;
+    EXPECT_EQ(element.GetRtf(document, nullptr), 1);
+    EXPECT_EQ(document.GetTextDocument().toPlainText(), QStringLiteral("Stima dei lavori"));
 }

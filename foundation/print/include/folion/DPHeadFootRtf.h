@@ -34,6 +34,10 @@ public:
     int GetRtf(ScribaDocument& document, const QStringList* languages) const;
     void SetRtf(const ScribaDocument& document, const QStringList* languages);
 
+    // The base items, then the rich text of the printer's languages, edited as
+    // plain text.
+    void PropertyExchange(DPPropertyExchange& exchange) override;
+
     int FTCount() override { return 1; }
     int FTType(int) override { return 0; }
     int FTGet(int, QString&, const QStringList*) override { return 0; }

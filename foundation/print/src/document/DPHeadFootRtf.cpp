@@ -4,6 +4,7 @@
 #include <folion/DPHeadFootRtf.h>
 #include <folion/DPLanguageText.h>
 #include <folion/DPPage.h>
+#include <folion/DPPropertyExchange.h>
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
@@ -132,6 +133,21 @@ void DPHeadFootRtf::SetRtf(const ScribaDocument& document, const QStringList* la
         }
     }
     m_texts.push_back(Rtf_t {wanted, copy});
+}
+
+void DPHeadFootRtf::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPHeadFoot::PropertyExchange(exchange);
+    DAvedeer* printer = exchange.GetPrinter();
+    const QStringList* languages = printer ? &printer->GetLanguage() : nullptr;
+    ScribaDocument document;
+    GetRtf(document, languages);
+    DPPropertyItem* item
+        = exchange.EX_Rtf(exchange.EX_CategoryMisc(), FolionLoadString(15006), document);
+    if (exchange.IsGridSave() && item && item->IsChanged()) {
+        SetRtf(document, languages);
+        SetProperty(3);
+    }
 }
 
 QString DPHeadFootRtf::GetText(int pageNumber, int totalPages) const
