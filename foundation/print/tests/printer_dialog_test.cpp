@@ -1,3 +1,5 @@
+#include "FolionTestReport.h"
+
 #include <folion/DPPrinterDialog.h>
 #include <folion/FolionOutput.h>
 
@@ -7,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -127,4 +130,51 @@ TEST(PrinterDialog, ArchiveOutputHiddenWhenArchivingIsNotOffered)
         dialog.reject();
     });
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+}
+
+// The printer takes its paper, orientation and resolution from the printer dialog;
+// a dialog closed without OK starts nothing and changes nothing.
+TEST(PrinterDialog, PrinterTakesItsSettingsFromTheDialog)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 5; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    DPPrinterDialog& dialog = printer.GetPrinterDialog();
+
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.GetPrinter().setPageSize(QPageSize(QPageSize::A3));
+        dialog.reject();
+    });
+    EXPECT_EQ(printer.PreparePrinting(1, 0), 0);
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
+    EXPECT_EQ(printer.GetPageSize().id(), QPageSize::A4);
+    EXPECT_EQ(printer.GetResolution(), 150);
+
+    QTimer::singleShot(0, &dialog, [&] {
+        QPrinter& device = dialog.GetPrinter();
+        device.setPageSize(QPageSize(QPageSize::A5));
+        device.setPageOrientation(QPageLayout::Landscape);
+        device.setResolution(120);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_EQ(printer.PreparePrinting(1, 3), 1);
+    EXPECT_EQ(printer.GetPageSize().id(), QPageSize::A5);
+    EXPECT_EQ(printer.GetOrientation(), 2);
+    EXPECT_EQ(printer.GetResolution(), 120);
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    EXPECT_GE(printer.GetTotalPage(), 1);
+    printer.EndAvedeing();
+
+    // Without the dialog the printer as it stands is used.
+    dialog.GetPrinter().setPageOrientation(QPageLayout::Portrait);
+    ASSERT_EQ(printer.PreparePrinting(0, 0), 1);
+    EXPECT_EQ(printer.GetOrientation(), 1);
+    EXPECT_EQ(printer.GetPageSize().id(), QPageSize::A5);
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    printer.EndAvedeing();
 }

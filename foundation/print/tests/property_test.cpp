@@ -1,13 +1,18 @@
 #include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
 #include <folion/DPObject.h>
 #include <folion/DPObjectProperty.h>
 #include <folion/DPPage.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
+#include <folion/DPSize.h>
+
+#include <scriba/ScribaDocument.h>
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QTextDocument>
 
 #include <QPushButton>
 #include <QTimer>
@@ -231,4 +236,161 @@ TEST(Property, SectionRowAndColumnInTheGrid)
     });
     EXPECT_EQ(column.GetAlign() & DPPage::alignMask, DPPage::alignCenter);
     EXPECT_EQ(column.GetMargin().right(), 620);
+}
+
+// Fonts, sizes, rich texts and page-break texts: filled from the values, written
+// back only when edited, a font form that cannot be a font refused.
+TEST(Property, FontSizeRichTextAndCarryItems)
+{
+    DPFont font(100, QStringLiteral("DejaVu Sans"), DPFont::styleBold);
+    font.SetColor(0x0000FF);
+    DPFont rtfFont(DPFont::sizeHead);
+    int mask = 0;
+    DPSize automatic(-1);
+    DPSize fixed(1134);
+    DPSize reference(1, 2, 3, 4);
+    ScribaDocument document;
+    document.Load(QStringLiteral("Prima riga"), -1);
+    DPCarry carry;
+    carry.SetTexts(QStringLiteral("Riporto"), QStringLiteral("A riportare"));
+    const auto exchange = [&](DPPropertyGrid& grid, int save) {
+        DPPropertyExchange ex(nullptr, &grid, save);
+        DPPropertyItem* category = ex.EX_CategoryFont();
+        ex.EX_Font(category, QStringLiteral("Carattere"), font);
+        ex.EX_RtfFont(category, QStringLiteral("Carattere RTF"), rtfFont, mask);
+        DPPropertyItem* look = ex.EX_CategoryAppearance();
+        ex.EX_Dimension(look, QStringLiteral("Automatica"), automatic);
+        ex.EX_Dimension(look, QStringLiteral("Fissa"), fixed);
+        ex.EX_Dimension(look, QStringLiteral("Colonne"), reference);
+        ex.EX_Rtf(ex.EX_CategoryMisc(), QStringLiteral("Testo"), document);
+        ex.EX_Carry(carry);
+    };
+    DPPropertyGrid grid;
+    exchange(grid, 0);
+    EXPECT_EQ(grid.FindItem(QStringLiteral("Carattere"), QStringLiteral("Carattere"))->GetValue(),
+        QStringLiteral("DejaVu Sans, 10, Grassetto"));
+    EXPECT_EQ(
+        grid.FindItem(QStringLiteral("Carattere"), QStringLiteral("Carattere RTF"))->GetValue(),
+        QStringLiteral("Stile intestazione"));
+    EXPECT_EQ(
+        grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Automatica"))->GetValue(), 0);
+    EXPECT_EQ(grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Fissa"))->GetValue(), 1134);
+    EXPECT_TRUE(grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Colonne"))->IsReadOnly());
+    EXPECT_EQ(grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Testo"))->GetValue(),
+        QStringLiteral("Prima riga"));
+    EXPECT_EQ(
+        grid.FindItem(QStringLiteral("Riporto"), QStringLiteral("Testo fine pagina"))->GetValue(),
+        QStringLiteral("A riportare"));
+
+    // Nothing edited: nothing written.
+    exchange(grid, 1);
+    EXPECT_EQ(font.GetText(), QStringLiteral("DejaVu Sans, 10, Grassetto"));
+    EXPECT_EQ(automatic, DPSize(-1));
+
+    grid.FindItem(QStringLiteral("Carattere"), QStringLiteral("Carattere"))
+        ->EditValue(QStringLiteral("DejaVu Serif, 12, Corsivo"));
+    grid.FindItem(
+            QStringLiteral("Carattere"), QStringLiteral("Forza lo stile anche per i dati RTF"))
+        ->EditValue(1);
+    grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Automatica"))->EditValue(567);
+    grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Fissa"))->EditValue(0);
+    grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Testo"))
+        ->EditValue(QStringLiteral("{\\rtf1 non letto}"));
+    grid.FindItem(QStringLiteral("Riporto"), QStringLiteral("Visualizza riporto"))->EditValue(1);
+    grid.FindItem(QStringLiteral("Riporto"), QStringLiteral("Testo inizio pagina"))
+        ->EditValue(QStringLiteral("Da riporto"));
+    exchange(grid, 1);
+    EXPECT_EQ(font.GetText(), QStringLiteral("DejaVu Serif, 12, Corsivo"));
+    EXPECT_EQ(font.GetColor(), 0x0000FFu);
+    EXPECT_EQ(mask, 4);
+    EXPECT_EQ(automatic, DPSize(567));
+    EXPECT_EQ(fixed, DPSize(-1));
+    EXPECT_EQ(reference, DPSize(1, 2, 3, 4));
+    // Typed text is plain text, never read as RTF.
+    EXPECT_EQ(document.GetTextDocument().toPlainText(), QStringLiteral("{\\rtf1 non letto}"));
+    EXPECT_EQ(carry.GetUse(), 1);
+    EXPECT_EQ(carry.GetHeadText(), QStringLiteral("Da riporto"));
+    EXPECT_EQ(carry.GetFootText(), QStringLiteral("A riportare"));
+
+    // Forms that cannot be a font leave it as it was.
+    for (const QString& bad : {QStringLiteral("DejaVu Sans"), QStringLiteral(", 10"),
+             QStringLiteral("DejaVu Sans, 0"), QStringLiteral("DejaVu Sans, 5000")}) {
+        grid.FindItem(QStringLiteral("Carattere"), QStringLiteral("Carattere"))->EditValue(bad);
+        exchange(grid, 1);
+        EXPECT_EQ(font.GetText(), QStringLiteral("DejaVu Serif, 12, Corsivo")) << bad.toStdString();
+    }
+}
+
+TEST(Property, SectionLinesMarginsAndBackground)
+{
+    DPSection section;
+    section.SetMargin(QRect(QPoint(567, 567), QPoint(567, 567)));
+    section.SetTopBorder(DPBorder(20, DPBorder::solid));
+    const auto exchange = [&](DPPropertyGrid& grid, int save) {
+        DPPropertyExchange ex(nullptr, &grid, save);
+        ex.EX_SectionBorderAndBackground(
+            ex.EX_CategoryAppearance(), QStringLiteral("Bordi e sfondo"), section);
+    };
+    DPPropertyGrid grid;
+    exchange(grid, 0);
+    DPPropertyItem* group
+        = grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Bordi e sfondo"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(grid.FindItem(group, QStringLiteral("Linea superiore"))->GetValue(), 1);
+    EXPECT_EQ(grid.FindItem(group, QStringLiteral("Linea superiore - Spessore"))->GetValue(), 20);
+    EXPECT_EQ(
+        grid.FindItem(group, QStringLiteral("Sfondo"))->GetValue(), QStringLiteral("Automatico"));
+
+    exchange(grid, 1);
+    EXPECT_EQ(section.IsProperty(3), 0);
+
+    grid.FindItem(group, QStringLiteral("Linea sinistra"))->EditValue(6);
+    grid.FindItem(group, QStringLiteral("Linea sinistra - Spessore"))->EditValue(30);
+    grid.FindItem(group, QStringLiteral("Margine destro"))->EditValue(1134);
+    grid.FindItem(group, QStringLiteral("Sfondo"))->EditValue(QStringLiteral("#FF8000"));
+    exchange(grid, 1);
+    EXPECT_EQ(section.GetLeftBorder(), DPBorder(30, DPBorder::doubleLine));
+    EXPECT_EQ(section.GetTopBorder(), DPBorder(20, DPBorder::solid));
+    EXPECT_EQ(section.GetMargin().right(), 1134);
+    EXPECT_EQ(section.GetMargin().left(), 567);
+    EXPECT_EQ(section.GetBackColor(), 0x0080FFu);
+    EXPECT_TRUE(section.IsProperty(1));
+    EXPECT_TRUE(section.IsProperty(2));
+
+    // A background that is no colour leaves it; "Automatico" clears it.
+    grid.FindItem(group, QStringLiteral("Sfondo"))->EditValue(QStringLiteral("arancio"));
+    exchange(grid, 1);
+    EXPECT_EQ(section.GetBackColor(), 0x0080FFu);
+    grid.FindItem(group, QStringLiteral("Sfondo"))->EditValue(QStringLiteral("automatico"));
+    exchange(grid, 1);
+    EXPECT_TRUE(section.IsBackColorAutomatic());
+}
+
+TEST(Property, FixedTextsInTheLanguagesAsked)
+{
+    DPHeadFoot element(1, QStringLiteral("Testata"));
+    element.SetText(QStringLiteral("Elenco"));
+    const QStringList en {QStringLiteral("EN")};
+    const auto exchange = [&](DPPropertyGrid& grid, int save) {
+        DPPropertyExchange ex(nullptr, &grid, save);
+        ex.EX_FixedText(ex.EX_CategoryMisc(), element, &en);
+    };
+    DPPropertyGrid grid;
+    exchange(grid, 0);
+    // No English text yet: the standard one is shown.
+    DPPropertyItem* item = grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Testo"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetKind(), DPPropertyItem::kindMultiLine);
+    EXPECT_EQ(item->GetValue(), QStringLiteral("Elenco"));
+    exchange(grid, 1);
+    EXPECT_FALSE(element.IsProperty(1));
+
+    item->EditValue(QStringLiteral("List"));
+    exchange(grid, 1);
+    QString text;
+    EXPECT_EQ(element.FTGet(0, text, &en), 1);
+    EXPECT_EQ(text, QStringLiteral("List"));
+    element.FTGet(0, text, nullptr);
+    EXPECT_EQ(text, QStringLiteral("Elenco"));
+    EXPECT_TRUE(element.IsProperty(2));
 }

@@ -212,3 +212,32 @@ TEST(RichText, PlainDataTextsInTheirOwnFonts)
     again.SerializeProperty(ar, 106);
     EXPECT_EQ(again.GetDataTexts()[0].font, DPFont(140, FolionTestFont(), DPFont::styleBold));
 }
+
+TEST(RichText, TextTreeRecordEndsWithTheLevel)
+{
+    DPColumnRtfTextTree column;
+    EXPECT_EQ(column.GetDataType(), QStringLiteral("Rich Text Format (RTF) e testo ad albero"));
+    EXPECT_EQ(column.GetTabSize(), 284);
+    column.SetDataText(5, QStringLiteral("ab"), 2);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        column.ProcessWrite(ar);
+        // Written once: the next row starts at level 0 with no text.
+        column.ProcessWrite(ar);
+        ar.Flush();
+    }
+    EXPECT_EQ(bytes.left(15).toHex(), QByteArray("050000000261620200000000000000"));
+
+    DPColumnRtfTextTree again;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    again.OnPaginateInit();
+    again.ProcessRead(ar);
+    EXPECT_EQ(again.GetPaginateText(), QStringLiteral("ab"));
+    again.ProcessRead(ar);
+    EXPECT_FALSE(again.HasData());
+}

@@ -35,6 +35,7 @@
 class DArchive;
 class DPColumn;
 class DPPaginateThread;
+class DPPrinterDialog;
 class DPRow;
 class DPSection;
 class DState;
@@ -142,6 +143,21 @@ public:
     // stored or the pagination ends. Exceptions of the processing other than a
     // cancel are rethrown after the thread has stopped.
     void PreparePrinting();
+    // The print through the printer dialog. With dialog nonzero the dialog is
+    // shown with its full choices (the printer fixed when a preview is served) and
+    // anything but OK returns 0 and starts nothing; with dialog 0 the dialog's
+    // current printer is used as it stands. The paper, orientation and resolution
+    // of the pages are then taken from the dialog's printer, and printing is
+    // prepared as above. Returns 1 when printing goes on.
+    int PreparePrinting(int dialog, int currentPage);
+    // The printer dialog, created on first use (it needs the interface).
+    DPPrinterDialog& GetPrinterDialog();
+    QString GetDeviceName();
+    // Paper, orientation (1 portrait, 2 landscape) and resolution from the
+    // dialog's printer.
+    void TakePrinterSettings();
+    void SetPreview(int preview) { m_nPreview = preview; }
+    int IsPreview() const { return m_nPreview; }
     // Waits (running the event loop) until pagination has ended; returns the state.
     State WaitEnd();
     // Waits until page n is stored or pagination ends; true when it is there.
@@ -252,6 +268,8 @@ private:
     std::condition_variable m_recordsReady;
     std::condition_variable m_pagesReady;
 
+    std::unique_ptr<DPPrinterDialog> m_pPrinterDialog;
+    int m_nPreview = 0;
     std::unique_ptr<DPPaginateThread> m_thread;
     std::atomic<State> m_state {stateIdle};
     std::atomic<bool> m_bCancel {false};

@@ -145,6 +145,39 @@ private:
     DPPage::TextLines m_lines;
 };
 
+// A rich-text column with data texts, indented by the level of each row like the
+// tree column. Process record: the data-text column's, then the level (signed 32).
+class FOLION_EXPORT DPColumnRtfTextTree : public DPColumnRtfText
+{
+public:
+    DPColumnRtfTextTree(long id = 0, const QString& name = QString());
+    QString GetDataType() const override;
+    using DPColumnRtf::SetData;
+    using DPColumnRtf::SetDataFixed;
+    using DPColumnRtfText::SetDataText;
+    // Only the level of the row's content.
+    void SetDataLevel(int level);
+    void SetData(const QString& rtf, int level);
+    void SetData(const DByteBuffer& buffer, int level);
+    void SetData(ScribaDocument& document, int level, int copy);
+    void SetDataFixed(long id, int level);
+    void SetDataText(long id, const QString& text, int level);
+    void SetTabSize(int twips) { m_nIndent = twips; }
+    int GetTabSize() const { return m_nIndent; }
+    int GetIndentPixels() const;
+
+    void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
+    void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
+    void ProcessWrite(DArchive& ar) override;
+    void ProcessRead(DArchive& ar) override;
+    void OnPaginateInit() override;
+
+private:
+    int m_nIndent = 284;
+    qint32 m_nLevelProcess = 0;
+    qint32 m_nLevelPaginate = 0;
+};
+
 class FOLION_EXPORT DPColumnRtfNumera : public DPColumnRtf
 {
 public:

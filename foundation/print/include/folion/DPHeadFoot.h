@@ -16,6 +16,7 @@
 
 class DArchive;
 class DPPage;
+class QRect;
 class DPRow;
 class Folion;
 
@@ -59,7 +60,7 @@ public:
     const QString& GetText() const { return m_strText; }
     DPLanguageText& GetTexts() { return m_texts; }
     // Takes the text of the printer's languages (start of a pagination).
-    void OnPaginateInit(const QStringList* languages);
+    virtual void OnPaginateInit(const QStringList* languages);
 
     int FTCount() override { return 1; }
     int FTType(int) override { return 2; }
@@ -74,7 +75,14 @@ public:
     // page fields as written. totalPages < 0: not known (9999 is printed).
     virtual QString GetText(int pageNumber, int totalPages) const;
     // Whether the text asks for the total page count.
-    bool UsesTotalPages() const;
+    virtual bool UsesTotalPages() const;
+    // The height of the element in a width (pixels of a page of that resolution)
+    // and its drawing into a rectangle, for the page of that number; font is the
+    // element's font with the styles resolved by the printer.
+    virtual int CalcolateHeight(
+        DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages);
+    virtual void Draw(DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber,
+        int totalPages);
 
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;

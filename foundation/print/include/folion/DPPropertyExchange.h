@@ -28,7 +28,12 @@
 #include <QVariant>
 
 class DAvedeer;
+class DPCarry;
+class DPFont;
 class DPObject;
+class DPSection;
+class DPSize;
+class ScribaDocument;
 
 class FOLION_EXPORT DPPropertyItem : public QTreeWidgetItem
 {
@@ -171,6 +176,35 @@ public:
         DPPropertyItem* category, const QString& caption, short& orientation, bool editable);
     // The four forcing bits (1, 2, 4, 8) of rich text, one check box each.
     void EX_FontRTFAttrib(DPPropertyItem* category, int& mask);
+    // A font in its written form ("DejaVu Sans, 10, Grassetto" or a style name). A
+    // form that names no face or no size from 1 to 999 points leaves the font as
+    // it was.
+    DPPropertyItem* EX_Font(DPPropertyItem* category, const QString& caption, DPFont& font);
+    // A font and the forcing bits of rich text (EX_FontRTFAttrib).
+    DPPropertyItem* EX_RtfFont(
+        DPPropertyItem* category, const QString& caption, DPFont& font, int& mask);
+    // A requested width: a length (negative: automatic, shown as 0) or, read-only,
+    // the reference to a range of columns.
+    DPPropertyItem* EX_Dimension(DPPropertyItem* category, const QString& caption, DPSize& size);
+    // A rich text, shown and edited as its plain text; an edit replaces the
+    // document with the plain text typed (never read as RTF). The item's changed
+    // flag tells whether the document was edited.
+    DPPropertyItem* EX_Rtf(
+        DPPropertyItem* category, const QString& caption, ScribaDocument& document);
+    // Page-break texts: their own category with the use flag, the two texts (in
+    // the printer's languages) and their font.
+    DPPropertyItem* EX_Carry(DPCarry& carry);
+    // The lines, margins and background of a section's drawing rectangle: an item
+    // summing them up, with one item below it for each edge's line style and
+    // thickness, each margin (twips, 0 to 31680) and the background ("#RRGGBB" or
+    // "Automatico"; a text that is neither leaves it as it was).
+    // An object's plain fixed texts in the languages (none: the standard ones), one
+    // item each, captioned "Testo" and numbered when there are several; an edited
+    // text is stored for those languages and marks the object changed. Rich fixed
+    // texts are edited in their own page, not here.
+    void EX_FixedText(DPPropertyItem* category, DPObject& object, const QStringList* languages);
+    DPPropertyItem* EX_SectionBorderAndBackground(
+        DPPropertyItem* category, const QString& caption, DPSection& section);
 
 private:
     DPPropertyItem* Item(DPPropertyItem* category, const QString& caption,

@@ -1,3 +1,5 @@
+#include "columns/DPRtfRecord.h"
+
 #include <folion/DAvedeer.h>
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumnRtf.h>
@@ -17,47 +19,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-
-namespace {
-
-void WriteDocument(DArchive& ar, const ScribaDocument& document)
-{
-    DByteBuffer buffer;
-    document.Save(buffer);
-    ar << qint32(buffer.GetSize());
-    ar.Write(buffer.GetData(), buffer.GetSize());
-}
-
-void ReadDocument(DArchive& ar, ScribaDocument& document)
-{
-    qint32 size = 0;
-    ar >> size;
-    const QIODevice* device = ar.GetFile();
-    if (size < 0 || (device && !device->isSequential() && size > device->size() - device->pos()))
-        throw DArchiveException(DArchiveException::badData);
-    QByteArray bytes(size, Qt::Uninitialized);
-    ar.ReadExact(bytes.data(), size);
-    DByteBuffer buffer;
-    buffer.SetData(bytes.constData(), static_cast<unsigned>(size));
-    if (size == 0)
-        document.Empty();
-    else
-        document.Load(buffer);
-}
-
-// A device that measures at the page's resolution.
-QImage& MeasureDevice(int ppi)
-{
-    thread_local QImage image(1, 1, QImage::Format_RGB32);
-    const int dpm = qRound(ppi / 0.0254);
-    if (image.dotsPerMeterX() != dpm) {
-        image.setDotsPerMeterX(dpm);
-        image.setDotsPerMeterY(dpm);
-    }
-    return image;
-}
-
-} // namespace
 
 DPColumnRtf::DPColumnRtf(long id, const QString& name)
     : DPColumn(id, name)
@@ -144,7 +105,7 @@ void DPColumnRtf::ProcessWrite(DArchive& ar)
     if (m_nFixedProcess != 0)
         ar << m_paramsProcess;
     else
-        WriteDocument(ar, m_docProcess);
+        DPWriteRtfRecord(ar, m_docProcess);
     ResetData();
 }
 
@@ -159,7 +120,7 @@ void DPColumnRtf::ProcessRead(DArchive& ar)
         GetFixedText(
             fixed, *m_docPaginate, parameters, printer ? &printer->GetLanguage() : nullptr);
     } else {
-        ReadDocument(ar, *m_docPaginate);
+        DPReadRtfRecord(ar, *m_docPaginate);
     }
     const unsigned align = m_nAlign & DPPage::alignMask;
     if (align != DPPage::alignLeft) {
@@ -194,7 +155,7 @@ void DPColumnRtf::Measure(DPPage& page, DPRowInfo& info, int index, int width)
         cursor.select(QTextCursor::Document);
         cursor.mergeCharFormat(format);
     }
-    m_docPaginate->WordWrap(&MeasureDevice(page.GetPPI()), std::max(1, width));
+    m_docPaginate->WordWrap(&DPMeasureDevice(page.GetPPI()), std::max(1, width));
     // The lines as the document lays them out, from the top down.
     std::vector<std::pair<qreal, qreal>> lines;
     QAbstractTextDocumentLayout* layout = text.documentLayout();
@@ -601,4 +562,92 @@ void DPColumnRtfText::SerializeProperty(DArchive& ar, unsigned version)
         font.Serialize(ar);
         SetDataTextFont(id, font);
     }
+}
+
+// ---- DPColumnRtfTextTree -----------------------------------------------------------
+
+DPColumnRtfTextTree::DPColumnRtfTextTree(long id, const QString& name)
+    : DPColumnRtfText(id, name)
+{
+}
+
+QString DPColumnRtfTextTree::GetDataType() const
+{
+    return DPColumnRtfText::GetDataType() + FolionLoadString(15219);
+}
+
+void DPColumnRtfTextTree::SetDataLevel(int level)
+{
+    MarkRow();
+    m_nLevelProcess = level;
+}
+
+void DPColumnRtfTextTree::SetData(const QString& rtf, int level)
+{
+    DPColumnRtf::SetData(rtf);
+    m_nLevelProcess = level;
+}
+
+void DPColumnRtfTextTree::SetData(const DByteBuffer& buffer, int level)
+{
+    DPColumnRtf::SetData(buffer);
+    m_nLevelProcess = level;
+}
+
+void DPColumnRtfTextTree::SetData(ScribaDocument& document, int level, int copy)
+{
+    DPColumnRtf::SetData(document, copy);
+    m_nLevelProcess = level;
+}
+
+void DPColumnRtfTextTree::SetDataFixed(long id, int level)
+{
+    DPColumnRtf::SetDataFixed(id);
+    m_nLevelProcess = level;
+}
+
+void DPColumnRtfTextTree::SetDataText(long id, const QString& text, int level)
+{
+    DPColumnRtfText::SetDataText(id, text);
+    m_nLevelProcess = level;
+}
+
+int DPColumnRtfTextTree::GetIndentPixels() const
+{
+    const DPSection* section = GetSection();
+    return DPMetricToPixel(m_nIndent, section ? section->GetPPIx() : 600);
+}
+
+void DPColumnRtfTextTree::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
+{
+    // A negative level would widen the cell past its column.
+    const int indent = GetIndentPixels() * std::max(0, m_nLevelPaginate);
+    DPColumnRtfText::GetRowInfo(page, info, index, std::max(0, cellWidth - indent));
+}
+
+void DPColumnRtfTextTree::DrawRow(DPPage& page, int first, int last, const QRect& cell)
+{
+    QRect area = cell;
+    area.setLeft(
+        std::min(cell.right(), cell.left() + GetIndentPixels() * std::max(0, m_nLevelPaginate)));
+    DPColumnRtfText::DrawRow(page, first, last, area);
+}
+
+void DPColumnRtfTextTree::ProcessWrite(DArchive& ar)
+{
+    DPColumnRtfText::ProcessWrite(ar);
+    ar << m_nLevelProcess;
+    m_nLevelProcess = 0;
+}
+
+void DPColumnRtfTextTree::ProcessRead(DArchive& ar)
+{
+    DPColumnRtfText::ProcessRead(ar);
+    ar >> m_nLevelPaginate;
+}
+
+void DPColumnRtfTextTree::OnPaginateInit()
+{
+    DPColumnRtfText::OnPaginateInit();
+    m_nLevelPaginate = 0;
 }

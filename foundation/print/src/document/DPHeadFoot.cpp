@@ -1,4 +1,5 @@
 #include <folion/DPHeadFoot.h>
+#include <folion/DPPage.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -74,6 +75,24 @@ bool DPHeadFoot::UsesTotalPages() const
     bool total = false;
     DPExpandFields(m_strText, 1, -1, nullptr, &total);
     return total;
+}
+
+int DPHeadFoot::CalcolateHeight(
+    DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages)
+{
+    DPPage::TextLines lines;
+    page.SelectFont(font.ToQFont(ppi));
+    page.CalcolateText(GetText(pageNumber, totalPages), width, lines);
+    return static_cast<int>(lines.lines.size()) * lines.lineHeight;
+}
+
+void DPHeadFoot::Draw(
+    DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber, int totalPages)
+{
+    DPPage::TextLines lines;
+    page.SelectFont(font.ToQFont(ppi));
+    page.CalcolateText(GetText(pageNumber, totalPages), area.width(), lines);
+    page.DrawTextA(area, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
 }
 
 void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)

@@ -11,6 +11,7 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPPrinterDialog.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -23,6 +24,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPageLayout>
 
 namespace {
 
@@ -459,6 +461,50 @@ void DAvedeer::PreparePrinting()
     }
     m_recordsReady.notify_all();
     WaitPage(1);
+}
+
+DPPrinterDialog& DAvedeer::GetPrinterDialog()
+{
+    if (!m_pPrinterDialog)
+        m_pPrinterDialog = std::make_unique<DPPrinterDialog>();
+    return *m_pPrinterDialog;
+}
+
+QString DAvedeer::GetDeviceName()
+{
+    return GetPrinterDialog().GetDeviceName();
+}
+
+void DAvedeer::TakePrinterSettings()
+{
+    QPrinter& printer = GetPrinterDialog().GetPrinter();
+    const QPageLayout layout = printer.pageLayout();
+    if (layout.pageSize().isValid())
+        m_pageSize = layout.pageSize();
+    m_nOrientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    // A resolution the device cannot report keeps the one in use.
+    if (printer.resolution() > 0)
+        m_nPPI = printer.resolution();
+}
+
+int DAvedeer::PreparePrinting(int dialog, int currentPage)
+{
+    DPPrinterDialog& printerDialog = GetPrinterDialog();
+    printerDialog.Reset();
+    printerDialog.SetCurrentPage(currentPage);
+    if (dialog) {
+        printerDialog.SetPreview(m_nPreview);
+        printerDialog.SetPrintMode(1);
+        if (printerDialog.exec() != QDialog::Accepted)
+            return 0;
+    }
+    TakePrinterSettings();
+    // A preview that has paginated already is only asked for the output.
+    if (m_nPreview && dialog)
+        return 1;
+    PreparePrinting();
+    const State state = GetState();
+    return state == stateCancelled || state == stateFailed ? 0 : 1;
 }
 
 bool DAvedeer::WaitPage(int page)

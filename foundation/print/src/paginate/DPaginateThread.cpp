@@ -278,11 +278,8 @@ void DPPaginateThread::SetPendingBookmarks()
 
 int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width)
 {
-    DPPage::TextLines lines;
-    const DPFont font = m_printer.GetFont(element->GetFont());
-    m_page.SelectFont(font.ToQFont(m_pSection->GetPPIy()));
-    m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), width, lines);
-    return static_cast<int>(lines.lines.size()) * lines.lineHeight;
+    return element->CalcolateHeight(m_page, m_printer.GetFont(element->GetFont()),
+        m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages);
 }
 
 int DPPaginateThread::CommonHeight(bool foot)
@@ -307,12 +304,9 @@ void DPPaginateThread::DrawCommon(bool foot, int top)
         DPHeadFoot* element = m_pPrint->HeadFootGet(i);
         if (element->IsFoot() != foot || !(element->GetKind() & DPHeadFoot::kindPage))
             continue;
-        DPPage::TextLines lines;
-        m_page.SelectFont(m_printer.GetFont(element->GetFont()).ToQFont(m_pSection->GetPPIy()));
-        m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), area.width(), lines);
-        const int height = static_cast<int>(lines.lines.size()) * lines.lineHeight;
-        m_page.DrawTextA(QRect(area.left(), y, area.width(), height), element->GetStyle(), lines, 0,
-            static_cast<int>(lines.lines.size()));
+        const int height = ElementHeight(element, area.width());
+        element->Draw(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
+            QRect(area.left(), y, area.width(), height), m_nPage, m_nTotalPages);
         m_page.AddPart(foot ? DPPagePart::kindPageFoot : DPPagePart::kindPageHead,
             qint32(element->GetId()), height);
         y += height;
@@ -378,11 +372,8 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
                 area = column->GetPosition(QRect(
                     row->GetColumnLeft(index), m_nY, row->GetColumnPixelWidth(index), height));
             }
-            DPPage::TextLines lines;
-            m_page.SelectFont(m_printer.GetFont(element->GetFont()).ToQFont(m_pSection->GetPPIy()));
-            m_page.CalcolateText(element->GetText(m_nPage, m_nTotalPages), area.width(), lines);
-            m_page.DrawTextA(
-                area, element->GetStyle(), lines, 0, static_cast<int>(lines.lines.size()));
+            element->Draw(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
+                area, m_nPage, m_nTotalPages);
             if (!element->GetBorder().IsNull())
                 m_page.HBorder(element->GetBorder(), area.left(), area.right() + 1,
                     m_nY + height - element->GetBorder().GetExtent(m_page.GetPPI()));

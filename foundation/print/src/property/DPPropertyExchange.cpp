@@ -1,6 +1,14 @@
+#include <folion/DAvedeer.h>
+#include <folion/DPColumn.h>
 #include <folion/DPObject.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPSection.h>
+#include <folion/DPSize.h>
 #include <folion/Folion.h>
+
+#include <scriba/ScribaDocument.h>
+
+#include <QTextDocument>
 
 DPPropertyExchange::DPPropertyExchange(
     DAvedeer* printer, DPPropertyGrid* grid, int save, int threshold)
@@ -220,5 +228,220 @@ void DPPropertyExchange::EX_FontRTFAttrib(DPPropertyItem* category, int& mask)
             = EX_Bool(category, FolionLoadString(15142 + static_cast<unsigned>(bit)), set);
         if (m_bSave && item && item->IsChanged())
             mask = set ? (mask | (1 << bit)) : (mask & ~(1 << bit));
+    }
+}
+
+namespace {
+
+// The written form of a font the user may type: a style name, or a face and a size
+// from 1 to 999 points followed by style words.
+bool IsFontText(const QString& text)
+{
+    if (text.compare(DPFont(DPFont::sizeHead).GetText(), Qt::CaseInsensitive) == 0
+        || text.compare(DPFont(DPFont::sizeDefault).GetText(), Qt::CaseInsensitive) == 0)
+        return true;
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < 2 || parts[0].trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    const int points = parts[1].trimmed().toInt(&ok);
+    return ok && points >= 1 && points <= 999;
+}
+
+} // namespace
+
+DPPropertyItem* DPPropertyExchange::EX_Font(
+    DPPropertyItem* category, const QString& caption, DPFont& font)
+{
+    DPPropertyItem* item = Item(category, caption, DPPropertyItem::kindText, font.GetText(), false);
+    if (m_bSave && item && item->IsChanged()) {
+        const QString text = item->GetValue().toString().trimmed();
+        if (IsFontText(text)) {
+            // The colour is not part of the written form: it stays.
+            const unsigned long color = font.GetColor();
+            font.SetText(text);
+            font.SetColor(color);
+        }
+    }
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_RtfFont(
+    DPPropertyItem* category, const QString& caption, DPFont& font, int& mask)
+{
+    DPPropertyItem* item = EX_Font(category, caption, font);
+    EX_FontRTFAttrib(category, mask);
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Dimension(
+    DPPropertyItem* category, const QString& caption, DPSize& size)
+{
+    if (size.IsReference()) {
+        QString text = QStringLiteral("%1-%2").arg(size.GetFirstColumn()).arg(size.GetLastColumn());
+        return Item(category, caption, DPPropertyItem::kindText, text, true);
+    }
+    int twips = std::max(0, size.GetValue());
+    DPPropertyItem* item = EX_Twips(category, caption, twips, -1, 0, 31680);
+    if (m_bSave && item && item->IsChanged())
+        size = DPSize(twips > 0 ? twips : -1);
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Rtf(
+    DPPropertyItem* category, const QString& caption, ScribaDocument& document)
+{
+    QString text = document.GetTextDocument().toPlainText();
+    DPPropertyItem* item = Item(category, caption, DPPropertyItem::kindMultiLine, text, false);
+    if (m_bSave && item && item->IsChanged()) {
+        ScribaDocument typed;
+        typed.GetTextDocument().setPlainText(item->GetValue().toString());
+        document.Copy(&typed);
+    }
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_Carry(DPCarry& carry)
+{
+    DPPropertyItem* category = EX_Category(FolionLoadString(15146));
+    int use = carry.GetUse();
+    EX_Bool(category, FolionLoadString(15147), use);
+    QString head = carry.GetHeadText();
+    QString foot = carry.GetFootText();
+    DPPropertyItem* headItem = EX_Text(category, FolionLoadString(15148), head);
+    DPPropertyItem* footItem = EX_Text(category, FolionLoadString(15149), foot);
+    DPFont font = carry.GetFont();
+    EX_Font(category, FolionLoadString(15015), font);
+    if (m_bSave) {
+        carry.SetUse(use);
+        if ((headItem && headItem->IsChanged()) || (footItem && footItem->IsChanged()))
+            carry.SetTexts(head, foot, m_pPrinter ? &m_pPrinter->GetLanguage() : nullptr);
+        carry.SetFont(font);
+    }
+    return category;
+}
+
+namespace {
+
+// 0x00BBGGRR as "#RRGGBB", automatic as its name.
+QString ColorText(unsigned color)
+{
+    if (color == 0xFFFFFFFFu)
+        return FolionLoadString(15318);
+    return QStringLiteral("#%1%2%3")
+        .arg(color & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((color >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+bool ReadColorText(const QString& text, unsigned& color)
+{
+    const QString written = text.trimmed();
+    if (written.compare(FolionLoadString(15318), Qt::CaseInsensitive) == 0) {
+        color = 0xFFFFFFFFu;
+        return true;
+    }
+    if (written.size() != 7 || !written.startsWith(QLatin1Char('#')))
+        return false;
+    bool ok = false;
+    const unsigned rgb = written.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    color = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    return true;
+}
+
+} // namespace
+
+DPPropertyItem* DPPropertyExchange::EX_SectionBorderAndBackground(
+    DPPropertyItem* category, const QString& caption, DPSection& section)
+{
+    const QRect margins = section.GetMargin();
+    // The group itself shows nothing: its items below it hold the values.
+    DPPropertyItem* group = Item(category, caption, DPPropertyItem::kindText, QString(), true);
+    if (!group)
+        return nullptr;
+    struct Edge
+    {
+        unsigned caption;
+        DPBorder border;
+        void (DPSection::*set)(const DPBorder&);
+    };
+    Edge edges[] = {
+        {15344, section.GetLeftBorder(), &DPSection::SetLeftBorder},
+        {15345, section.GetTopBorder(), &DPSection::SetTopBorder},
+        {15346, section.GetRightBorder(), &DPSection::SetRightBorder},
+        {15347, section.GetBottomBorder(), &DPSection::SetBottomBorder},
+    };
+    const QString styles = FolionLoadString(15348);
+    bool changed = false;
+    for (Edge& edge : edges) {
+        int style = edge.border.GetStyle();
+        int size = edge.border.GetSize();
+        const QString name = FolionLoadString(edge.caption);
+        DPPropertyItem* styleItem = EX_DropListComboBox(group, name, styles, style);
+        DPPropertyItem* sizeItem = EX_Integer(
+            group, name + QStringLiteral(" - ") + FolionLoadString(15349), size, 0, 1000);
+        if (m_bSave
+            && ((styleItem && styleItem->IsChanged()) || (sizeItem && sizeItem->IsChanged()))) {
+            DPBorder border = edge.border;
+            border.SetStyle(static_cast<DPBorder::LineStyle_e>(
+                qBound(0, style, static_cast<int>(DPBorder::thickThinLarge))));
+            border.SetSize(size);
+            (section.*edge.set)(border);
+            changed = true;
+        }
+    }
+    int left = margins.left();
+    int top = margins.top();
+    int right = margins.right();
+    int bottom = margins.bottom();
+    EX_Twips(group, FolionLoadString(15319), left, -1, 0, 31680);
+    EX_Twips(group, FolionLoadString(15320), top, -1, 0, 31680);
+    EX_Twips(group, FolionLoadString(15321), right, -1, 0, 31680);
+    EX_Twips(group, FolionLoadString(15322), bottom, -1, 0, 31680);
+    QString background = ColorText(section.GetBackColor());
+    DPPropertyItem* backItem = EX_Text(group, FolionLoadString(15350), background);
+    if (m_bSave) {
+        QRect edited = margins;
+        edited.setLeft(left);
+        edited.setTop(top);
+        edited.setRight(right);
+        edited.setBottom(bottom);
+        if (edited != margins) {
+            section.SetMargin(edited);
+            changed = true;
+        }
+        unsigned color = 0;
+        if (backItem && backItem->IsChanged() && ReadColorText(background, color)) {
+            section.SetBackColor(color);
+            changed = true;
+        }
+        if (changed)
+            section.SetProperty(3);
+    }
+    return group;
+}
+
+void DPPropertyExchange::EX_FixedText(
+    DPPropertyItem* category, DPObject& object, const QStringList* languages)
+{
+    const int count = object.FTCount();
+    for (int i = 0; i < count; ++i) {
+        const int type = object.FTType(i);
+        if (type != 1 && type != 2)
+            continue;
+        const QString caption = count > 1
+            ? QStringLiteral("%1 %2").arg(FolionLoadString(15006)).arg(i + 1)
+            : FolionLoadString(15006);
+        QString text;
+        object.FTGet(i, text, languages);
+        DPPropertyItem* item = type == 1 ? EX_Text(category, caption, text)
+                                         : EX_MultiLineText(category, caption, text);
+        if (m_bSave && item && item->IsChanged()) {
+            object.FTSet(i, text, languages);
+            object.SetProperty(3);
+        }
     }
 }

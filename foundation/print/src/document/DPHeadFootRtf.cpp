@@ -1,0 +1,350 @@
+#include "columns/DPRtfRecord.h"
+
+#include <folion/DAvedeer.h>
+#include <folion/DPHeadFootRtf.h>
+#include <folion/DPLanguageText.h>
+#include <folion/DPPage.h>
+#include <folion/DPPropertyExchange.h>
+#include <folion/Folion.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DByteBuffer.h>
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The print fields of a document replaced, each keeping the format of its opening
+// brace.
+void ExpandFields(ScribaDocument& document, int pageNumber, int totalPages)
+{
+    QTextDocument& text = document.GetTextDocument();
+    static const QRegularExpression field(QStringLiteral("\\{[^{}]*\\}"));
+    QTextCursor cursor(&text);
+    while (true) {
+        cursor = text.find(field, cursor);
+        if (cursor.isNull())
+            break;
+        const QString written = cursor.selectedText();
+        const QString value = DPExpandFields(written, pageNumber, totalPages);
+        if (value == written)
+            continue;
+        QTextCursor first(&text);
+        first.setPosition(cursor.selectionStart() + 1);
+        cursor.insertText(value, first.charFormat());
+    }
+}
+
+void ApplyFont(ScribaDocument& document, const DPFont& font)
+{
+    QTextCharFormat format;
+    format.setFontFamilies({font.GetName()});
+    format.setFontPointSize(font.GetSize() > 0 ? font.GetSize() / 10.0 : 10.0);
+    format.setFontWeight((font.GetStyle() & DPFont::styleBold) ? QFont::Bold : QFont::Normal);
+    format.setFontItalic((font.GetStyle() & DPFont::styleItalic) != 0);
+    format.setFontUnderline((font.GetStyle() & DPFont::styleUnderline) != 0);
+    format.setFontStrikeOut((font.GetStyle() & DPFont::styleStrikeOut) != 0);
+    QTextCursor cursor(&document.GetTextDocument());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(format);
+}
+
+QString PlainText(const ScribaDocument& document)
+{
+    QString text;
+    document.WriteText(text);
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return text;
+}
+
+} // namespace
+
+// ---- DPHeadFootRtf -------------------------------------------------------------------
+
+DPHeadFootRtf::DPHeadFootRtf(long id, const QString& name)
+    : DPHeadFoot(id, name)
+    , m_display(std::make_unique<ScribaDocument>())
+{
+}
+
+DPHeadFootRtf::~DPHeadFootRtf() = default;
+
+QString DPHeadFootRtf::GetDataType() const
+{
+    return QStringLiteral("Rich Text Format (RTF)");
+}
+
+void DPHeadFootRtf::SetText(const QString& rtf)
+{
+    ScribaDocument document;
+    document.Load(rtf, -1);
+    SetText(document);
+}
+
+void DPHeadFootRtf::SetText(const DByteBuffer& buffer)
+{
+    ScribaDocument document;
+    document.Load(buffer);
+    SetText(document);
+}
+
+void DPHeadFootRtf::SetText(ScribaDocument& document)
+{
+    m_display->Move(document);
+    SetRtf(*m_display, nullptr);
+}
+
+int DPHeadFootRtf::GetRtf(ScribaDocument& document, const QStringList* languages) const
+{
+    const QStringList& wanted = languages ? *languages : DPLanguageText::Standard();
+    const Rtf_t* standard = nullptr;
+    for (const Rtf_t& entry : m_texts) {
+        if (DPLanguageText::Matches(entry.languages, wanted)) {
+            document.Copy(entry.document.get());
+            return 1;
+        }
+        if (!standard && DPLanguageText::Matches(entry.languages, DPLanguageText::Standard()))
+            standard = &entry;
+    }
+    if (standard)
+        document.Copy(standard->document.get());
+    else
+        document.Empty();
+    return 0;
+}
+
+void DPHeadFootRtf::SetRtf(const ScribaDocument& document, const QStringList* languages)
+{
+    const QStringList& wanted = languages ? *languages : DPLanguageText::Standard();
+    auto copy = std::make_shared<ScribaDocument>();
+    copy->Copy(&document);
+    for (Rtf_t& entry : m_texts) {
+        if (DPLanguageText::Matches(entry.languages, wanted)) {
+            entry.document = copy;
+            return;
+        }
+    }
+    m_texts.push_back(Rtf_t {wanted, copy});
+}
+
+void DPHeadFootRtf::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPHeadFoot::PropertyExchange(exchange);
+    DAvedeer* printer = exchange.GetPrinter();
+    const QStringList* languages = printer ? &printer->GetLanguage() : nullptr;
+    ScribaDocument document;
+    GetRtf(document, languages);
+    DPPropertyItem* item
+        = exchange.EX_Rtf(exchange.EX_CategoryMisc(), FolionLoadString(15006), document);
+    if (exchange.IsGridSave() && item && item->IsChanged()) {
+        SetRtf(document, languages);
+        SetProperty(3);
+    }
+}
+
+QString DPHeadFootRtf::GetText(int pageNumber, int totalPages) const
+{
+    ScribaDocument page;
+    page.Copy(m_display.get());
+    ExpandFields(page, pageNumber, totalPages);
+    return PlainText(page);
+}
+
+bool DPHeadFootRtf::UsesTotalPages() const
+{
+    // Asked before the pagination takes the languages' text: any of them counts.
+    for (const Rtf_t& entry : m_texts) {
+        bool total = false;
+        DPExpandFields(PlainText(*entry.document), 1, -1, nullptr, &total);
+        if (total)
+            return true;
+    }
+    return false;
+}
+
+void DPHeadFootRtf::OnPaginateInit(const QStringList* languages)
+{
+    DPHeadFoot::OnPaginateInit(languages);
+    NewDisplay();
+    GetRtf(*m_display, languages);
+}
+
+void DPHeadFootRtf::PreparePage(ScribaDocument&, const DPFont&) const
+{
+}
+
+int DPHeadFootRtf::Layout(ScribaDocument& document, const DPFont& font, int ppi, int width,
+    int pageNumber, int totalPages) const
+{
+    document.Copy(m_display.get());
+    if (document.IsEmpty())
+        return 0;
+    ExpandFields(document, pageNumber, totalPages);
+    PreparePage(document, font);
+    return document.WordWrap(&DPMeasureDevice(ppi), std::max(1, width));
+}
+
+int DPHeadFootRtf::CalcolateHeight(
+    DPPage&, const DPFont& font, int ppi, int width, int pageNumber, int totalPages)
+{
+    ScribaDocument document;
+    const int count = Layout(document, font, ppi, width, pageNumber, totalPages);
+    double height = 0;
+    for (int i = 0; i < count; ++i)
+        height += document.GetLine(i).height;
+    return static_cast<int>(std::ceil(height));
+}
+
+void DPHeadFootRtf::Draw(
+    DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber, int totalPages)
+{
+    ScribaDocument document;
+    const int count = Layout(document, font, ppi, area.width(), pageNumber, totalPages);
+    if (count == 0 || !page.GetDC())
+        return;
+    // The lines that start inside the rectangle.
+    double top = 0;
+    int last = 0;
+    while (last < count && top < area.height()) {
+        top += document.GetLine(last).height;
+        ++last;
+    }
+    if (last > 0)
+        document.Draw(*page.GetDC(), area, 0, last - 1);
+}
+
+// ---- DPHeadFootDataRtf ---------------------------------------------------------------
+
+DPHeadFootDataRtf::DPHeadFootDataRtf(long id, const QString& name)
+    : DPHeadFootRtf(id, name)
+{
+    SetFont(DPFont(DPFont::sizeHead));
+}
+
+DPHeadFootDataRtf::~DPHeadFootDataRtf() = default;
+
+QString DPHeadFootDataRtf::GetDataType() const
+{
+    return FolionLoadString(15074);
+}
+
+void DPHeadFootDataRtf::SetData(const QString& rtf)
+{
+    MarkRow();
+    ResetData();
+    m_docProcess.Load(rtf, -1);
+}
+
+void DPHeadFootDataRtf::SetData(const DByteBuffer& buffer)
+{
+    MarkRow();
+    ResetData();
+    m_docProcess.Load(buffer);
+}
+
+void DPHeadFootDataRtf::SetData(ScribaDocument& document, int copy)
+{
+    MarkRow();
+    ResetData();
+    if (copy)
+        m_docProcess.Copy(&document);
+    else
+        m_docProcess.Move(document);
+}
+
+void DPHeadFootDataRtf::ResetData()
+{
+    m_docProcess.Empty();
+    m_nFixedProcess = 0;
+    m_paramsProcess.clear();
+}
+
+void DPHeadFootDataRtf::SetDataFixed(long id)
+{
+    MarkRow();
+    m_docProcess.Empty();
+    m_paramsProcess.clear();
+    m_nFixedProcess = static_cast<qint32>(id);
+}
+
+void DPHeadFootDataRtf::SetDataFixedParam(long id, const QString& text)
+{
+    MarkRow();
+    DataFixedTextParam value;
+    value.id = id;
+    value.kind = 0;
+    value.text = text;
+    m_paramsProcess.append(value);
+}
+
+void DPHeadFootDataRtf::SetDataFixedParam(long id, const ScribaDocument& document)
+{
+    MarkRow();
+    DataFixedTextParam value;
+    value.id = id;
+    value.kind = 1;
+    value.document = std::make_shared<ScribaDocument>();
+    value.document->Copy(&document);
+    m_paramsProcess.append(value);
+}
+
+void DPHeadFootDataRtf::OnPaginateInit(const QStringList* languages)
+{
+    DPHeadFoot::OnPaginateInit(languages);
+    m_languages = languages ? *languages : QStringList();
+    NewDisplay();
+}
+
+void DPHeadFootDataRtf::ProcessWrite(DArchive& ar)
+{
+    ar << m_nFixedProcess;
+    if (m_nFixedProcess != 0)
+        ar << m_paramsProcess;
+    else
+        DPWriteRtfRecord(ar, m_docProcess);
+    ResetData();
+}
+
+void DPHeadFootDataRtf::ProcessRead(DArchive& ar)
+{
+    qint32 fixed = 0;
+    ar >> fixed;
+    if (fixed != 0) {
+        QList<DataFixedTextParam> parameters;
+        ar >> parameters;
+        GetFixedText(fixed, GetDisplay(), parameters, &m_languages);
+    } else {
+        DPReadRtfRecord(ar, GetDisplay());
+    }
+}
+
+void DPHeadFootDataRtf::OnProcessInit()
+{
+    ResetData();
+}
+
+void DPHeadFootDataRtf::PreparePage(ScribaDocument& document, const DPFont& font) const
+{
+    if (m_nApplyFont)
+        ApplyFont(document, font);
+}
+
+void DPHeadFootDataRtf::LoadFromXML(const DXMLNodePtr& node)
+{
+    DPHeadFoot::LoadFromXML(node);
+    DPFixedText::LoadFromXML(node);
+}
+
+void DPHeadFootDataRtf::SaveToXML(const DXMLNodePtr& node)
+{
+    DPHeadFoot::SaveToXML(node);
+    DPFixedText::SaveToXML(node);
+}

@@ -1,0 +1,171 @@
+#include "FolionTestReport.h"
+
+#include <folion/DPHeadFootRtf.h>
+#include <folion/DPPropertyExchange.h>
+#include <folion/FolionOutput.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DException.h>
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QtEndian>
+
+namespace {
+
+class RtfHeads : public TestReport
+{
+public:
+    void Define() override
+    {
+        TestReport::Define();
+        HeadFootAdd(m_rtfHead, 20010, DPSize(-1), QStringLiteral("Testata ricca"));
+        // The group takes the place of the first column's title.
+        m_title1.SetKind(0);
+        m_group.SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+        m_group.SetColumn(1);
+        m_row.HeadAdd(m_group, 9, DPSize(-1));
+    }
+    DPHeadFootRtf m_rtfHead;
+    DPHeadFootDataRtf m_group;
+};
+
+QStringList Pages(DAvedeer& printer)
+{
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    return text.GetText().split(
+        QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST(RtfHeads, RichHeadReplacesFieldsAndFollowsLanguages)
+{
+    RtfHeads report;
+    report.m_rtfHead.SetText(
+        QStringLiteral("Foglio {stampa.numeropagina} di {stampa.numerototalepagine}"));
+    ScribaDocument english;
+    english.Load(QStringLiteral("Sheet {stampa.numeropagina}"), -1);
+    const QStringList en {QStringLiteral("EN")};
+    report.m_rtfHead.SetRtf(english, &en);
+    EXPECT_TRUE(report.m_rtfHead.UsesTotalPages());
+    report.m_group.DefineFixedText(7, QStringLiteral("Gruppo"), QStringLiteral("Capitolo {p1}"));
+    report.m_group.DefineFixedTextParam(1, QStringLiteral("p1"), QString());
+    report.process = [&](TestReport&) {
+        for (int i = 1; i <= 90; ++i) {
+            if (i <= 45)
+                report.m_group.SetData(QStringLiteral("Gruppo %1").arg((i - 1) / 30 + 1));
+            else {
+                report.m_group.SetDataFixed(7);
+                report.m_group.SetDataFixedParam(1, QStringLiteral("secondo"));
+            }
+            report.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        }
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    const int total = printer.GetTotalPage();
+    ASSERT_GE(total, 2);
+    const QStringList pages = Pages(printer);
+    ASSERT_EQ(pages.size(), total);
+    for (int p = 0; p < total; ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Foglio %1 di %2\n").arg(p + 1).arg(total)))
+            << pages[p].left(300).toStdString();
+    }
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Gruppo 1\tQuantità\tImporto")))
+        << pages.first().left(300).toStdString();
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Capitolo secondo\tQuantità\tImporto")))
+        << pages.last().left(300).toStdString();
+    printer.EndAvedeing();
+
+    // The printer's languages choose the English text.
+    printer.PrintAdd(&report);
+    printer.SetLanguage(en);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    const QStringList english2 = Pages(printer);
+    ASSERT_FALSE(english2.isEmpty());
+    EXPECT_TRUE(english2.first().contains(QLatin1String("Sheet 1\n")));
+    EXPECT_FALSE(english2.first().contains(QLatin1String("Foglio")));
+    printer.EndAvedeing();
+}
+
+TEST(RtfHeads, DataRecordHoldsTheFixedIdOrTheDocument)
+{
+    DPHeadFootDataRtf element;
+    EXPECT_EQ(element.GetDataType(), QStringLiteral("Dati Rich Text Format (RTF)"));
+    element.SetData(QStringLiteral("ab"));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        element.ProcessWrite(ar);
+        element.SetDataFixed(7);
+        element.SetDataFixedParam(1, QStringLiteral("x"));
+        element.ProcessWrite(ar);
+        // Written once: nothing given is an empty document.
+        element.ProcessWrite(ar);
+        ar.Flush();
+    }
+    EXPECT_EQ(bytes.left(4).toHex(), QByteArray("00000000"));
+    // The document's stored form, then the second record with its fixed-text id.
+    const int size = qFromLittleEndian<qint32>(bytes.constData() + 4);
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(bytes.mid(8 + size, 4).toHex(), QByteArray("07000000"));
+
+    DPHeadFootDataRtf again;
+    again.DefineFixedText(7, QStringLiteral("Nota"), QStringLiteral("Valore {v}"));
+    again.DefineFixedTextParam(1, QStringLiteral("v"), QString());
+    again.OnPaginateInit(nullptr);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    again.ProcessRead(ar);
+    EXPECT_EQ(again.GetText(1, 1), QStringLiteral("ab"));
+    again.ProcessRead(ar);
+    EXPECT_EQ(again.GetText(1, 1), QStringLiteral("Valore x"));
+    again.ProcessRead(ar);
+    EXPECT_EQ(again.GetText(1, 1), QString());
+}
+
+TEST(RtfHeads, BadCountInTheRecordIsRefused)
+{
+    QByteArray bytes = QByteArray::fromHex("00000000ffffff7f");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    DPHeadFootDataRtf element;
+    element.OnPaginateInit(nullptr);
+    EXPECT_THROW(element.ProcessRead(ar), DArchiveException);
+}
+
+TEST(RtfHeads, RichTextInThePropertyGrid)
+{
+    DPHeadFootRtf element(3, QStringLiteral("Titolo"));
+    element.SetText(QStringLiteral("Computo metrico"));
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange ex(nullptr, &grid, 0);
+        element.PropertyExchange(ex);
+    }
+    DPPropertyItem* item = grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Testo"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetValue(), QStringLiteral("Computo metrico"));
+    item->EditValue(QStringLiteral("Stima dei lavori"));
+    {
+        DPPropertyExchange ex(nullptr, &grid, 1);
+        element.PropertyExchange(ex);
+    }
+    EXPECT_TRUE(element.IsProperty(2));
+    ScribaDocument document;
+    EXPECT_EQ(element.GetRtf(document, nullptr), 1);
+    EXPECT_EQ(document.GetTextDocument().toPlainText(), QStringLiteral("Stima dei lavori"));
+}
