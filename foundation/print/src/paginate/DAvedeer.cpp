@@ -58,7 +58,7 @@ DAvedeer::~DAvedeer()
 
 QString DAvedeer::GetType() const
 {
-    return QStringLiteral("Stampante");
+    return FolionLoadString(15014);
 }
 
 void DAvedeer::PrintAdd(Folion* print)
