@@ -35,8 +35,8 @@ int MulDiv(int a, int b, int c)
 LattixCore::LattixCore()
 {
     m_nullColumn.m_pGrid = nullptr;
+    // The dialog look until a window is made; its saved colours load on first use.
     m_pTheme = LattixThemeDialog::GetInstance();
-    m_pTheme->Init();
     m_font = QFont(QStringLiteral("Sans Serif"), m_nDefaultFontSize);
 }
 
