@@ -91,6 +91,7 @@ bool LattixCore::Init()
     bool ok = !LattixResources().LoadString(LattixString::InitError).isEmpty();
     for (int i = 0; ok && i < LattixEdit::CreateCount(); ++i)
         ok = LattixEdit::CreateAt(i)->Init();
+    ok = ok && StatusInit() != 0;
     if (!ok) {
         if (qobject_cast<QApplication*>(QCoreApplication::instance()))
             QMessageBox::critical(nullptr, QString(), LattixLoadString(LattixString::InitError));
