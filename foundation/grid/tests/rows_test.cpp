@@ -15,6 +15,8 @@ struct RowGrid
         grid.RowSetSize(17);
         grid.RowSetHeadSize(24, 1);
         grid.ColAdd(1, QStringLiteral("A"), 50, 0);
+        // The row metrics over the whole height, without the status line.
+        grid.ResetAttrib(LattixCore::attribStatus);
         grid.EventOnSize(300, height);
     }
 };

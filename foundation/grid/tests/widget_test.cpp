@@ -429,7 +429,7 @@ TEST_F(GridWidget, SizeFollowsTheWindow)
 {
     grid->resize(420, 500);
     QApplication::processEvents();
-    EXPECT_EQ(grid->GetPosition().height(), grid->viewport()->height());
+    EXPECT_EQ(grid->GetPosition().height(), grid->viewport()->height() - grid->StatusGetHeight());
     EXPECT_EQ(grid->RowGetVisible(), grid->RowsThatFit());
     grid->EventOnSize(-1, -1);
     EXPECT_EQ(grid->GetPosition().width(), grid->viewport()->width());

@@ -48,3 +48,13 @@ private:
 
     bool m_bCreated = false;
 };
+
+// The grid as the view of a document window: the same grid window, always in
+// the view look whatever holds it, painting every pixel itself.
+class LATTIX_EXPORT LattixView : public Lattix
+{
+    Q_OBJECT
+public:
+    explicit LattixView(QWidget* parent = nullptr);
+    ~LattixView() override;
+};

@@ -707,6 +707,40 @@ public:
     void RowSetFilter(int filter);
     void RowSetFilter(int filter, const QString& tooltip);
     int RowGetFilter() const { return m_bRowFilter; }
+
+    // ---- The status line: where the user is, the navigation buttons, the
+    // filter and sort areas.
+    enum : unsigned {
+        statusFirst = 49605,
+        statusPrev = 49608,
+        statusNext = 49606,
+        statusLast = 49610,
+        statusNew = 49611,
+    };
+    static int StatusInit();
+    static const QFont& StatusFont();
+    static int StatusHeight();
+    static int StatusButtonSize();
+    int StatusGetHeight() const;
+    void StatusEnable(int) { }
+    QRect StatusPosition() const;
+    QRect StatusButtonGetPosition(unsigned id) const;
+    QRect StatusNumberGetPosition() const;
+    QRect StatusFilterGetPosition() const;
+    QRect StatusOrderGetPosition() const;
+    QString StatusNumberText() const;
+    QString StatusFilterText() const;
+    QString StatusOrderText() const;
+    void StatusFilterCalcolate();
+    void StatusOrderCalcolate();
+    int StatusFilterWidth() const { return m_nStatusFilterWidth; }
+    int StatusOrderWidth() const { return m_nStatusOrderWidth; }
+    void StatusPaint(QPainter& dc);
+    void StatusButtonDraw(QPainter& dc, unsigned id, bool pressed, bool hot);
+    void StatusNumberDraw(QPainter& dc);
+    void StatusFilterDraw(QPainter& dc, bool pressed, bool hot);
+    void StatusOrderDraw(QPainter& dc, bool pressed, bool hot);
+    void StatusHitTest(QPoint point, HitTest_t& result) const;
     const QString& RowGetFilterTooltip() const { return m_strRowFilterTooltip; }
     virtual int RowFilterUpdate();
     virtual int RowCanFilterUpdate();
@@ -1003,6 +1037,8 @@ private:
     QScrollBar* m_pHScroll = nullptr;
     int m_nEditSuspend = 0;
     LattixTheme* m_pTheme = nullptr;
+    int m_nStatusFilterWidth = 0;
+    int m_nStatusOrderWidth = 0;
     int m_nFullRepaint = 1;
     int m_nRowFirstVisible = NoIndex;
     int m_nRowVisible = 0;

@@ -12,6 +12,7 @@
 #include <lattix/lattix_export.h>
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -124,6 +125,9 @@ public:
     // The calendar of a date cell: the chosen day goes into the editor.
     void ChooseDate(const QDate& date);
     int IsMultiLine() const { return (m_style.flags & DGEditStyle::flagMultiLine) != 0; }
+    // The drop-down open under the editor; hiding the editor closes it.
+    void SetDropDown(QWidget* popup) { m_pDropDown = popup; }
+    QWidget* GetDropDown() const { return m_pDropDown; }
 
     // Paints a cell that is not being edited; marks it drawn.
     static void EditPaint(
@@ -148,4 +152,5 @@ private:
     int m_nKind = 0;
     QString m_strFormat;
     int m_nFormatLimit = 0;
+    QPointer<QWidget> m_pDropDown;
 };

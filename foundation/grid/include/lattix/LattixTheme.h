@@ -1,23 +1,60 @@
 #pragma once
 
 // The colour set a grid paints with. Two shared themes exist: the dialog theme
-// (grids inside dialogs) and the view theme (grids that fill a view). The
-// saved-theme editor and the themes' own files come with the grid's property
-// dialog; here the colours have their built-in values.
+// (grids inside dialogs, built on the system colours) and the view theme (grids
+// that fill a view, with a palette chosen by the system colour scheme). Every
+// colour has a standard value decided by the theme and an optional custom value
+// set by the user; only custom values are saved.
 
 #include <lattix/lattix_export.h>
 
 #include <QColor>
+#include <QString>
 
 class QPainter;
+class QSettings;
+class LattixPropExchange;
+
+// A theme colour: it is the effective colour (the custom value when set, else the
+// standard one), so the paint code uses it as a plain colour.
+class LATTIX_EXPORT LattixThemeColor : public QColor
+{
+public:
+    LattixThemeColor() = default;
+    LattixThemeColor(const QColor& standard)
+        : QColor(standard)
+        , m_standard(standard)
+    {
+    }
+
+    void SetStandardValue(const QColor& color);
+    void SetCustomValue(const QColor& color);
+    void SetDefaultValue();
+    bool IsCustomValue() const { return m_custom.isValid(); }
+    QColor GetStandardColor() const { return m_standard; }
+    QColor GetCustomColor() const { return m_custom; }
+
+private:
+    void Refresh() { QColor::operator=(m_custom.isValid() ? m_custom : m_standard); }
+
+    QColor m_standard;
+    QColor m_custom; // invalid: no custom value
+};
+
+// The text under which a colour is saved: "-1" for none, else the Windows colour
+// word (blue in the high byte, red in the low one) as six hexadecimal digits.
+LATTIX_EXPORT QString LattixColorToText(const QColor& color);
+// The reverse: blanks removed, "-1" is none (an invalid colour), otherwise the
+// hexadecimal digits up to the first other character (none: black).
+LATTIX_EXPORT QColor LattixColorFromText(const QString& text);
 
 class LATTIX_EXPORT LattixTheme
 {
 public:
     struct Gradient
     {
-        QColor from;
-        QColor to;
+        LattixThemeColor from; // light colour
+        LattixThemeColor to; // dark colour
     };
 
     LattixTheme();
@@ -27,17 +64,63 @@ public:
 
     virtual void Init();
     virtual void DrawLine(QPainter* painter, int x, int y, int cx, int cy, QColor color);
+    void DrawHLine(QPainter* painter, int x, int y, int length, QColor color)
+    {
+        DrawLine(painter, x, y, length, 0, color);
+    }
+    void DrawVLine(QPainter* painter, int x, int y, int length, QColor color)
+    {
+        DrawLine(painter, x, y, 0, length, color);
+    }
+    void GradientFill(QPainter* painter, const QRect& rect, const Gradient& gradient);
 
-    Gradient grdColHead, grdColHeadFocused, grdColHeadSelected, grdColHeadFocusedSelected;
-    Gradient grdRowHead, grdRowHeadSelected, grdRowHeadFocused, grdRowHeadFocusedSelected;
+    // The 52 saved colours, in their fixed order, each with no standard passed.
+    void OnPropertyExchange(LattixPropExchange& px);
+    // The per-user settings section: the theme's name followed by the interface
+    // language code (none for Italian). Failures are shown, never thrown.
+    QString GetSectionName() const;
+    void Save();
+    void Load();
+
+    const QString& GetName() const { return m_strName; }
+
     Gradient grdHead, grdHeadSelected;
-    QColor clrBorderHead, clrBorderHeadFocused, clrBorderHeadSelected, clrTextHead;
-    QColor clrBorderGrid, clrCellBorder, clrSpace;
-    QColor clrCellFocusedBorder, clrCellKillFocusedBorder;
-    QColor clrCellRowFocused, clrCellRowKillFocused, clrCelleRowOdd, clrCellRowEven;
-    QColor clrCellRowFocusedText, clrCellRowKillFocusedText, clrCellRowOddText, clrCellRowEvenText;
-    QColor clrCellRowOddDisabledText, clrCellRowEvenDisabledText;
+    Gradient grdRowHead, grdRowHeadSelected, grdRowHeadFocused, grdRowHeadFocusedSelected;
+    Gradient grdColHead, grdColHeadSelected, grdColHeadFocused, grdColHeadFocusedSelected;
+    LattixThemeColor clrBorderHead, clrBorderHeadFocused, clrBorderHeadSelected, clrTextHead;
+    LattixThemeColor clrCellRowEven, clrCelleRowOdd, clrCellRowFocused, clrCellRowKillFocused;
+    LattixThemeColor clrCellEdit, clrCellBorder, clrCellFocusedBorder, clrCellKillFocusedBorder;
+    LattixThemeColor clrCellRowEvenText, clrCellRowOddText, clrCellRowFocusedText;
+    LattixThemeColor clrCellRowKillFocusedText, clrCellEditText;
+    LattixThemeColor clrBorderGrid, clrSpace;
+    LattixThemeColor clrCellRowEvenDisabledText, clrCellRowOddDisabledText;
+    LattixThemeColor clrStatusBarText, clrStatusBarShadow;
+    Gradient grdStatusBarTop, grdStatusBarBottom;
+    Gradient grdStatusBarTopSelected, grdStatusBarBottomSelected;
+    Gradient grdStatusBarTopFocusedSelected, grdStatusBarBottomFocusedSelected;
+    LattixThemeColor clrStatusBarBorderSelected, clrStatusBarBorderFocusedSelected;
+    LattixThemeColor clrStatusBarBorderFocused, clrStatusBarBorderNumber, clrStatusBarNumber;
+    Gradient grdStatusBarTopFilter, grdStatusBarBottomFilter;
+    Gradient grdStatusBarTopFilterHotPressed, grdStatusBarBottomFilterHotPressed;
+    Gradient grdStatusBarTopFilterHot, grdStatusBarBottomFilterHot;
+    LattixThemeColor clrStatusBarTextFilter, clrStatusBarTextFilterDisabled;
+    Gradient grdStatusBarTopOrder, grdStatusBarBottomOrder;
+    Gradient grdStatusBarTopOrderHotPressed, grdStatusBarBottomOrderHotPressed;
+    Gradient grdStatusBarTopOrderHot, grdStatusBarBottomOrderHot;
+    LattixThemeColor clrStatusBarTextOrder, clrStatusBarTextOrderDisabled;
+
+protected:
+    void ExchangeSettings(QSettings& settings, bool loading);
+    bool m_bLoaded = false;
+    QString m_strName;
 };
+
+// Exchanges one colour under the key; a valid standard becomes the colour's
+// standard value when loading and is the value that loads as no custom value.
+LATTIX_EXPORT int PX_Color(
+    LattixPropExchange* px, const char* key, LattixThemeColor& color, const QColor& standard);
+LATTIX_EXPORT int PX_Color(LattixPropExchange* px, const char* key, LattixTheme::Gradient& gradient,
+    const QColor& standardLight, const QColor& standardDark);
 
 class LATTIX_EXPORT LattixThemeDialog : public LattixTheme
 {
@@ -49,6 +132,10 @@ public:
 class LATTIX_EXPORT LattixThemeView : public LattixTheme
 {
 public:
+    LattixThemeView();
     static LattixThemeView* GetInstance();
     void Init() override;
+    // The palette the view theme takes: the neutral grey one when the system colour
+    // scheme is grey, the blue one otherwise.
+    static bool IsGreySystemScheme();
 };

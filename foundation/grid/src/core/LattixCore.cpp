@@ -35,8 +35,8 @@ int MulDiv(int a, int b, int c)
 LattixCore::LattixCore()
 {
     m_nullColumn.m_pGrid = nullptr;
+    // The dialog look until a window is made; its saved colours load on first use.
     m_pTheme = LattixThemeDialog::GetInstance();
-    m_pTheme->Init();
     m_font = QFont(QStringLiteral("Sans Serif"), m_nDefaultFontSize);
 }
 
@@ -91,6 +91,7 @@ bool LattixCore::Init()
     bool ok = !LattixResources().LoadString(LattixString::InitError).isEmpty();
     for (int i = 0; ok && i < LattixEdit::CreateCount(); ++i)
         ok = LattixEdit::CreateAt(i)->Init();
+    ok = ok && StatusInit() != 0;
     if (!ok) {
         if (qobject_cast<QApplication*>(QCoreApplication::instance()))
             QMessageBox::critical(nullptr, QString(), LattixLoadString(LattixString::InitError));

@@ -138,6 +138,8 @@ void DGCtrlEdit::EditShow(QRect cell)
 
 void DGCtrlEdit::EditHide()
 {
+    if (m_pDropDown)
+        m_pDropDown->close();
     hide();
 }
 

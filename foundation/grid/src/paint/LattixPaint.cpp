@@ -527,6 +527,8 @@ void LattixCore::EventOnPaint(QPainter& dc, const QRect& clipIn)
         PaintFocus(dc, m_nRowFocus, m_nColFocus, 0);
     }
     dc.restore();
+    if (clipIn.bottom() >= m_rectPosition.bottom() + 1)
+        StatusPaint(dc);
     if (m_nFullRepaint && !IsEdit() && RowIsVisible(m_nRowFocus) && ColIsVisible(m_nColFocus)
         && m_pEdit)
         ShowEditFocus(1, 0);
@@ -594,8 +596,10 @@ void LattixCore::HitTest(QPoint point, HitTest_t& result)
     const int y = point.y();
     const int width = m_rectPosition.right() + 1;
     const int height = m_rectPosition.bottom() + 1;
-    if (x < 0 || y < 0 || y >= height || x >= width)
-        return; // the status strip answers for the rest
+    if (x < 0 || y < 0 || y >= height || x >= width) {
+        StatusHitTest(point, result);
+        return;
+    }
     int row = RowFind(y);
     if (!RowIsNull(row) && row >= m_nRowFirstVisible + m_nRowVisible)
         row = NoIndex;
@@ -689,7 +693,10 @@ void LattixCore::SetSize(int cx, int cy)
         if (cy == -1)
             cy = m_pWnd->height();
     }
-    m_rectPosition = QRect(0, 0, std::max(cx, 0), std::max(cy, 0));
+    // The status line takes the foot of the window; the cells get the rest.
+    m_rectPosition = QRect(0, 0, std::max(cx, 0), std::max(cy - StatusGetHeight(), 0));
+    StatusFilterCalcolate();
+    StatusOrderCalcolate();
     RowSetFirstVisible(RowIsNull(m_nRowFirstVisible) ? m_nRowFirst : m_nRowFirstVisible, 0);
     ColAutoResize(-1, -1);
     int first = m_nColFirstVisible;

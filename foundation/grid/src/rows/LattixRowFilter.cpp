@@ -15,12 +15,23 @@ constexpr unsigned FilterLoadAttrib = 0x040F;
 
 void LattixCore::RowSetFilter(int filter)
 {
-    m_bRowFilter = filter;
+    bool any = filter != 0;
+    for (const LattixColumn* column : m_columns)
+        any = any || (column->GetState() & LattixColumn::stateFiltered) != 0;
+    const bool changed = (m_bRowFilter != 0) != any;
+    m_bRowFilter = any ? 1 : 0;
+    if (!any)
+        m_strRowFilterTooltip.clear();
+    // The filter area changes its text and width, so the line is laid out again.
+    if (changed && HasWindow()) {
+        StatusFilterCalcolate();
+        InvalidateAll();
+    }
 }
 
 void LattixCore::RowSetFilter(int filter, const QString& tooltip)
 {
-    m_bRowFilter = filter;
+    RowSetFilter(filter);
     m_strRowFilterTooltip = tooltip;
 }
 

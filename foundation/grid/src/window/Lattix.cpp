@@ -295,3 +295,12 @@ void Lattix::dropEvent(QDropEvent* event)
     else
         event->ignore();
 }
+
+LattixView::LattixView(QWidget* parent)
+    : Lattix(parent)
+{
+    setObjectName(QStringLiteral("LattixView"));
+    SetThemeView();
+}
+
+LattixView::~LattixView() = default;

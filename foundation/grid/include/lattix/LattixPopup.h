@@ -1,0 +1,81 @@
+#pragma once
+
+// The drop-down list and tree that open under a text cell being edited. The
+// column fills them and decides what a choice does through the grid's edit
+// events: 3 and 4 (filled, before showing), 5 (a tree item chosen) and 6 (a
+// list line chosen; 0 lets the list put the line's text into the editor).
+
+#include <lattix/lattix_export.h>
+
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+
+class DGCtrlEdit;
+
+enum : unsigned {
+    LattixEditEventListFill = 3,
+    LattixEditEventTreeFill = 4,
+    LattixEditEventTreeChoose = 5,
+    LattixEditEventListChoose = 6,
+};
+
+// Where a popup of that size goes for an editor: under it unless it would reach
+// the screen's bottom (then above), shifted left to stay on the screen but never
+// past its left edge.
+LATTIX_EXPORT QRect LattixPopupPlace(const QRect& editor, const QSize& size, const QRect& screen);
+
+class LATTIX_EXPORT LattixPopupListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    LattixPopupListBox();
+    ~LattixPopupListBox() override;
+
+    // Opens under the editor, filled by the column; false when it cannot.
+    bool Create(DGCtrlEdit* editor);
+    void SetEditText(const QString& text);
+    void Apply(int index);
+    void Close();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    DGCtrlEdit* m_pEdit = nullptr;
+    bool m_bClosing = false;
+};
+
+class LATTIX_EXPORT LattixPopupTreeBox : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    LattixPopupTreeBox();
+    ~LattixPopupTreeBox() override;
+
+    bool Create(DGCtrlEdit* editor);
+    // Items whose leading tabs give their level; the label stops at the first
+    // line break. The item data is the index in the list. Returns false (and
+    // loads nothing more) at an item more than one level below the last one.
+    bool Load(const QStringList& items, int selected);
+    void SetEditText(const QString& text);
+    void AutosaveSizeState(const QString& key, const QString& value);
+    virtual bool LoadSizeState(QSize& size);
+    virtual void SaveSizeState(const QSize& size);
+    void Apply(QTreeWidgetItem* item);
+    void Close();
+
+    int m_nVisibleRows = 15;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QString m_strSizeKey;
+    QString m_strSizeValue;
+    DGCtrlEdit* m_pEdit = nullptr;
+    bool m_bClosing = false;
+};

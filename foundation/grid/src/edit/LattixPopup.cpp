@@ -1,0 +1,290 @@
+// The drop-down list and tree of a text cell. Each is a popup window owned by
+// the editor: the grid's editing is suspended while it is open and resumed when
+// it goes, whatever closed it (a choice, Escape, a click outside).
+
+#include <lattix/Lattix.h>
+#include <lattix/LattixEdit.h>
+#include <lattix/LattixPopup.h>
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+
+QRect LattixPopupPlace(const QRect& editor, const QSize& size, const QRect& screen)
+{
+    QRect rect(QPoint(editor.left(), editor.bottom() + 1 + 1), size);
+    if (rect.bottom() + 1 >= screen.bottom() + 1)
+        rect.moveBottom(editor.top() - 1 - 1);
+    if (rect.right() > screen.right())
+        rect.moveLeft(rect.left() - (rect.right() - screen.right()));
+    if (rect.left() < screen.left())
+        rect.moveLeft(screen.left());
+    return rect;
+}
+
+namespace {
+
+QRect ScreenOf(QWidget* widget)
+{
+    QScreen* screen = widget->screen();
+    return screen ? screen->geometry() : QRect(0, 0, 1 << 15, 1 << 15);
+}
+
+int ItemHeight(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    return fm.height() + fm.leading();
+}
+
+LattixCore* GridOf(DGCtrlEdit* editor)
+{
+    return editor ? editor->GetGrid() : nullptr;
+}
+
+// Opens the popup beside the editor at the size chosen.
+void Show(QWidget* popup, DGCtrlEdit* editor, QSize size)
+{
+    const QRect at(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+    popup->setGeometry(LattixPopupPlace(at, size, ScreenOf(editor)));
+    popup->show();
+    popup->setFocus();
+}
+
+} // namespace
+
+LattixPopupListBox::LattixPopupListBox()
+{
+    setWindowFlags(Qt::Popup);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_bClosing && row >= 0 && isVisible())
+            Apply(row);
+    });
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!m_bClosing)
+            Apply(row(item));
+    });
+}
+
+LattixPopupListBox::~LattixPopupListBox() = default;
+
+bool LattixPopupListBox::Create(DGCtrlEdit* editor)
+{
+    LattixCore* grid = GridOf(editor);
+    if (!grid)
+        return false;
+    m_pEdit = editor;
+    grid->LoseFocusEdit();
+    setFont(editor->font());
+    const int itemHeight = ItemHeight(font());
+    grid->OnEditEvent(LattixEditEventListFill, 0, reinterpret_cast<long>(this));
+    int height = 15 * itemHeight + 2;
+    if (height < 3)
+        height = 100;
+    // The first line that begins with the editor's text is selected.
+    const QString text = editor->GetText();
+    blockSignals(true);
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->text().startsWith(text, Qt::CaseInsensitive)) {
+            setCurrentRow(i);
+            break;
+        }
+    }
+    blockSignals(false);
+    editor->SetDropDown(this);
+    Show(this, editor, QSize(editor->width(), height));
+    return true;
+}
+
+void LattixPopupListBox::SetEditText(const QString& text)
+{
+    if (m_pEdit)
+        m_pEdit->setPlainText(text);
+}
+
+void LattixPopupListBox::Apply(int index)
+{
+    LattixCore* grid = GridOf(m_pEdit);
+    if (index != -1 && grid) {
+        if (!grid->OnEditEvent(
+                LattixEditEventListChoose, unsigned(index), reinterpret_cast<long>(this)))
+            SetEditText(item(index)->text());
+        grid->SetEditModify(1);
+    }
+    Close();
+}
+
+void LattixPopupListBox::Close()
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    close();
+}
+
+void LattixPopupListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Close();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void LattixPopupListBox::hideEvent(QHideEvent* event)
+{
+    QListWidget::hideEvent(event);
+    m_bClosing = true;
+    if (m_pEdit) {
+        DGCtrlEdit* editor = m_pEdit;
+        m_pEdit = nullptr;
+        editor->SetDropDown(nullptr);
+        if (LattixCore* grid = GridOf(editor))
+            grid->SetFocusEdit();
+    }
+}
+
+LattixPopupTreeBox::LattixPopupTreeBox()
+{
+    setWindowFlags(Qt::Popup);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    connect(
+        this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { Apply(item); });
+}
+
+LattixPopupTreeBox::~LattixPopupTreeBox() = default;
+
+bool LattixPopupTreeBox::Create(DGCtrlEdit* editor)
+{
+    LattixCore* grid = GridOf(editor);
+    if (!grid)
+        return false;
+    m_pEdit = editor;
+    grid->LoseFocusEdit();
+    setFont(editor->font());
+    const int itemHeight = ItemHeight(font());
+    grid->OnEditEvent(LattixEditEventTreeFill, 0, reinterpret_cast<long>(this));
+    int height = m_nVisibleRows * itemHeight + 2;
+    if (height < 3)
+        height = 100;
+    QSize size(editor->width(), height);
+    QSize saved;
+    if (LoadSizeState(saved)) {
+        if (saved.width() > size.width())
+            size.setWidth(saved.width());
+        if (saved.height() > m_nVisibleRows + 2 * 4)
+            size.setHeight(saved.height());
+    }
+    editor->SetDropDown(this);
+    Show(this, editor, size);
+    return true;
+}
+
+bool LattixPopupTreeBox::Load(const QStringList& items, int selected)
+{
+    std::vector<QTreeWidgetItem*> last; // last item inserted at each level
+    QTreeWidgetItem* choose = nullptr;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString& line = items[i];
+        int level = 0;
+        while (level < line.size() && line[level] == QLatin1Char('\t'))
+            ++level;
+        if (level > int(last.size()))
+            return false;
+        QString label = line.mid(level);
+        const qsizetype cut = label.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (cut >= 0)
+            label.truncate(cut);
+        QTreeWidgetItem* item
+            = level == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(last[level - 1]);
+        item->setText(0, label);
+        item->setData(0, Qt::UserRole, i);
+        last.resize(level + 1);
+        last[level] = item;
+        if (i == selected)
+            choose = item;
+    }
+    if (choose)
+        setCurrentItem(choose);
+    return true;
+}
+
+void LattixPopupTreeBox::SetEditText(const QString& text)
+{
+    if (m_pEdit)
+        m_pEdit->setPlainText(text);
+}
+
+void LattixPopupTreeBox::AutosaveSizeState(const QString& key, const QString& value)
+{
+    m_strSizeKey = key;
+    m_strSizeValue = value;
+}
+
+bool LattixPopupTreeBox::LoadSizeState(QSize& size)
+{
+    if (m_strSizeKey.isEmpty() || m_strSizeValue.isEmpty())
+        return false;
+    size = QSettings().value(m_strSizeKey + QLatin1Char('/') + m_strSizeValue).toSize();
+    return true;
+}
+
+void LattixPopupTreeBox::SaveSizeState(const QSize& size)
+{
+    if (!m_strSizeKey.isEmpty() && !m_strSizeValue.isEmpty())
+        QSettings().setValue(m_strSizeKey + QLatin1Char('/') + m_strSizeValue, size);
+}
+
+void LattixPopupTreeBox::Apply(QTreeWidgetItem* item)
+{
+    LattixCore* grid = GridOf(m_pEdit);
+    // The column finds the item among the tree's: its index rides with it.
+    if (item && grid
+        && grid->OnEditEvent(LattixEditEventTreeChoose, item->data(0, Qt::UserRole).toUInt(),
+            reinterpret_cast<long>(this)))
+        grid->SetEditModify(1);
+    Close();
+}
+
+void LattixPopupTreeBox::Close()
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    close();
+}
+
+void LattixPopupTreeBox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        Close();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F4:
+        Apply(currentItem());
+        return;
+    default:
+        QTreeWidget::keyPressEvent(event);
+    }
+}
+
+void LattixPopupTreeBox::hideEvent(QHideEvent* event)
+{
+    QTreeWidget::hideEvent(event);
+    SaveSizeState(size());
+    m_bClosing = true;
+    if (m_pEdit) {
+        DGCtrlEdit* editor = m_pEdit;
+        m_pEdit = nullptr;
+        editor->SetDropDown(nullptr);
+        if (LattixCore* grid = GridOf(editor))
+            grid->SetFocusEdit();
+    }
+}

@@ -1,0 +1,368 @@
+// The status line at the foot of a grid: the record type, the focus row's number
+// out of the rows, five navigation buttons, the filter area and the sort area.
+
+#include <lattix/LattixCore.h>
+
+#include "../core/LattixStrings.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+#include <QStyle>
+
+namespace {
+
+struct StatusMetrics
+{
+    QFont font;
+    int lineHeight = 0;
+    int height = 0;
+    int button = 0;
+    int typeWidth = 0;
+    int numberWidth = 0;
+};
+
+const StatusMetrics& Metrics()
+{
+    static const StatusMetrics metrics = [] {
+        StatusMetrics m;
+        m.font = QApplication::font();
+        m.font.setPointSize(8);
+        const QFontMetrics fm(m.font);
+        m.lineHeight = fm.height() + fm.leading();
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        m.height = std::max(m.lineHeight + 5, bar);
+        m.button = m.height - 4;
+        m.typeWidth = 10 * fm.averageCharWidth();
+        m.numberWidth = 14 * fm.averageCharWidth();
+        return m;
+    }();
+    return metrics;
+}
+
+void Fill(QPainter& dc, const QRect& rect, const LattixTheme::Gradient& gradient)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
+    fill.setColorAt(0, gradient.from);
+    fill.setColorAt(1, gradient.to);
+    dc.fillRect(rect, fill);
+}
+
+// Two gradients split at the middle of the status line.
+void FillHalves(QPainter& dc, QRect rect, int middle, const LattixTheme::Gradient& top,
+    const LattixTheme::Gradient& bottom)
+{
+    Fill(dc, QRect(rect.left(), rect.top(), rect.width(), middle - rect.top()), top);
+    Fill(dc, QRect(rect.left(), middle, rect.width(), rect.bottom() + 1 - middle), bottom);
+}
+
+} // namespace
+
+int LattixCore::StatusInit()
+{
+    return Metrics().height > 0 ? 1 : 0;
+}
+
+const QFont& LattixCore::StatusFont()
+{
+    return Metrics().font;
+}
+
+int LattixCore::StatusHeight()
+{
+    return Metrics().height;
+}
+
+int LattixCore::StatusButtonSize()
+{
+    return Metrics().button;
+}
+
+int LattixCore::StatusGetHeight() const
+{
+    return HasAttrib(attribStatus) ? Metrics().height : 0;
+}
+
+QRect LattixCore::StatusPosition() const
+{
+    const int scroll = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int top = m_rectPosition.height();
+    return QRect(0, top, m_rectPosition.width() + scroll, Metrics().height);
+}
+
+QRect LattixCore::StatusButtonGetPosition(unsigned id) const
+{
+    const StatusMetrics& m = Metrics();
+    const int b = m.button;
+    const int top = StatusPosition().top() + 3;
+    int left = m.typeWidth;
+    switch (id) {
+    case statusFirst:
+        break;
+    case statusPrev:
+        left += b + 2;
+        break;
+    case statusNext:
+        left += 2 * b + m.numberWidth + 6;
+        break;
+    case statusLast:
+        left += 3 * b + m.numberWidth + 8;
+        break;
+    case statusNew:
+        left += 4 * b + m.numberWidth + 10;
+        break;
+    default:
+        return QRect();
+    }
+    return QRect(left, top, b, b);
+}
+
+QRect LattixCore::StatusNumberGetPosition() const
+{
+    const QRect status = StatusPosition();
+    const QRect prev = StatusButtonGetPosition(statusPrev);
+    return QRect(
+        prev.right() + 1 + 2, status.top() + 2, Metrics().numberWidth, status.height() - 3);
+}
+
+QRect LattixCore::StatusFilterGetPosition() const
+{
+    const QRect status = StatusPosition();
+    const QRect last = StatusButtonGetPosition(statusNew);
+    return QRect(last.right() + 1 + 3, status.top(), m_nStatusFilterWidth, status.height());
+}
+
+QRect LattixCore::StatusOrderGetPosition() const
+{
+    const QRect filter = StatusFilterGetPosition();
+    return QRect(filter.right() + 1 + 1, filter.top(), m_nStatusOrderWidth, filter.height());
+}
+
+QString LattixCore::StatusNumberText() const
+{
+    if (RowIsNull(m_nRowFocus))
+        return QString();
+    const int rows = m_nRowLast - m_nRowFirst + 1 - (RowHasAttrib(rowAppend) ? 1 : 0);
+    // "%rows" first: "%row" is its prefix.
+    return LattixLoadString(LattixString::StatusRowCount)
+        .replace(QLatin1String("%rows"), QString::number(rows))
+        .replace(QLatin1String("%row"), QString::number(m_nRowFocus));
+}
+
+QString LattixCore::StatusFilterText() const
+{
+    return LattixLoadString(
+        m_bRowFilter ? LattixString::StatusFiltered : LattixString::StatusNoFilter);
+}
+
+QString LattixCore::StatusOrderText() const
+{
+    if (OrderIsSet())
+        return LattixLoadString(LattixString::StatusOrdered);
+    return LattixLoadString(
+        OrderCanInsert() ? LattixString::StatusInsertOrder : LattixString::StatusNoOrder);
+}
+
+void LattixCore::StatusFilterCalcolate()
+{
+    m_nStatusFilterWidth = QFontMetrics(StatusFont()).horizontalAdvance(StatusFilterText()) + 6;
+}
+
+void LattixCore::StatusOrderCalcolate()
+{
+    bool sortable = false;
+    for (const LattixColumn* column : m_columns)
+        sortable = sortable || column->IsSortable();
+    m_nStatusOrderWidth
+        = sortable ? QFontMetrics(StatusFont()).horizontalAdvance(StatusOrderText()) + 6 : 0;
+}
+
+void LattixCore::StatusButtonDraw(QPainter& dc, unsigned id, bool pressed, bool hot)
+{
+    const LattixTheme& theme = *m_pTheme;
+    const QRect status = StatusPosition();
+    const int middle = status.top() + status.height() / 2;
+    QRect rect = StatusButtonGetPosition(id);
+    if (pressed || hot) {
+        const QColor frame = pressed && hot ? theme.clrStatusBarBorderFocusedSelected
+            : pressed                       ? theme.clrStatusBarBorderFocused
+                                            : theme.clrStatusBarBorderSelected;
+        dc.setPen(frame);
+        dc.setBrush(Qt::NoBrush);
+        dc.drawRect(rect.adjusted(0, 0, -1, -1));
+        rect.adjust(1, 1, -1, -1);
+        if (pressed && hot)
+            FillHalves(dc, rect, middle, theme.grdStatusBarTopFocusedSelected,
+                theme.grdStatusBarBottomFocusedSelected);
+        else
+            FillHalves(
+                dc, rect, middle, theme.grdStatusBarTopSelected, theme.grdStatusBarBottomSelected);
+    } else {
+        const QRect full(rect.left(), status.top() + 1, rect.width(), status.height() - 1);
+        FillHalves(dc, full, middle, theme.grdStatusBarTop, theme.grdStatusBarBottom);
+    }
+    // The navigation marks: bars and triangles in the status text colour.
+    dc.setPen(Qt::NoPen);
+    dc.setBrush(QColor(theme.clrStatusBarText));
+    const QPoint c = rect.center();
+    const int h = 3;
+    const auto left = [&](int x) {
+        dc.drawPolygon(
+            QPolygon({QPoint(x + h, c.y() - h), QPoint(x + h, c.y() + h), QPoint(x, c.y())}));
+    };
+    const auto right = [&](int x) {
+        dc.drawPolygon(
+            QPolygon({QPoint(x, c.y() - h), QPoint(x, c.y() + h), QPoint(x + h, c.y())}));
+    };
+    switch (id) {
+    case statusFirst:
+        dc.fillRect(QRect(c.x() - h - 1, c.y() - h, 1, 2 * h + 1), theme.clrStatusBarText);
+        left(c.x() - h + 1);
+        break;
+    case statusPrev:
+        left(c.x() - 2);
+        break;
+    case statusNext:
+        right(c.x() - 1);
+        break;
+    case statusLast:
+        right(c.x() - 2);
+        dc.fillRect(QRect(c.x() + 2, c.y() - h, 1, 2 * h + 1), theme.clrStatusBarText);
+        break;
+    case statusNew:
+        right(c.x() - 3);
+        dc.fillRect(QRect(c.x() + 2, c.y() - 2, 1, 5), theme.clrStatusBarText);
+        dc.fillRect(QRect(c.x(), c.y(), 5, 1), theme.clrStatusBarText);
+        break;
+    default:
+        break;
+    }
+}
+
+void LattixCore::StatusNumberDraw(QPainter& dc)
+{
+    const LattixTheme& theme = *m_pTheme;
+    const QRect box = StatusNumberGetPosition();
+    dc.setPen(QColor(theme.clrStatusBarBorderNumber));
+    dc.setBrush(Qt::NoBrush);
+    dc.drawRect(box.adjusted(0, 0, -1, -1));
+    dc.fillRect(box.adjusted(1, 1, -1, -1), theme.clrStatusBarNumber);
+    const QString text = StatusNumberText();
+    if (text.isEmpty())
+        return;
+    dc.save();
+    dc.setClipRect(box);
+    dc.setFont(StatusFont());
+    dc.setPen(QColor(theme.clrStatusBarText));
+    dc.drawText(box.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    dc.restore();
+}
+
+namespace {
+void DrawArea(QPainter& dc, const QRect& area, int top, bool on, bool pressed, bool hot,
+    const LattixTheme::Gradient* pairs, const QString& text, const QColor& textColor)
+{
+    if (area.width() <= 0)
+        return;
+    if (on) {
+        // pairs: own, hot or pressed, hot and pressed (top and bottom each).
+        const int which = pressed && hot ? 2 : (pressed || hot) ? 1 : 0;
+        const QRect rect(area.left() + 1, top + 2, area.width() - 3, area.bottom() + 1 - top - 2);
+        FillHalves(
+            dc, rect, area.top() + area.height() / 2, pairs[2 * which], pairs[2 * which + 1]);
+        if (pressed) {
+            dc.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            dc.setBrush(Qt::NoBrush);
+            dc.drawRect(rect.adjusted(0, 0, -1, -1));
+        }
+    }
+    dc.save();
+    dc.setClipRect(area);
+    dc.setFont(LattixCore::StatusFont());
+    dc.setPen(textColor);
+    dc.drawText(QPoint(area.left() + 3, top + 3 + QFontMetrics(dc.font()).ascent()), text);
+    dc.restore();
+}
+} // namespace
+
+void LattixCore::StatusFilterDraw(QPainter& dc, bool pressed, bool hot)
+{
+    const LattixTheme& t = *m_pTheme;
+    const LattixTheme::Gradient pairs[] = {t.grdStatusBarTopFilter, t.grdStatusBarBottomFilter,
+        t.grdStatusBarTopFilterHot, t.grdStatusBarBottomFilterHot,
+        t.grdStatusBarTopFilterHotPressed, t.grdStatusBarBottomFilterHotPressed};
+    DrawArea(dc, StatusFilterGetPosition(), StatusPosition().top(), m_bRowFilter != 0, pressed, hot,
+        pairs, StatusFilterText(),
+        m_bRowFilter ? t.clrStatusBarTextFilter : t.clrStatusBarTextFilterDisabled);
+}
+
+void LattixCore::StatusOrderDraw(QPainter& dc, bool pressed, bool hot)
+{
+    const LattixTheme& t = *m_pTheme;
+    const LattixTheme::Gradient pairs[] = {t.grdStatusBarTopOrder, t.grdStatusBarBottomOrder,
+        t.grdStatusBarTopOrderHot, t.grdStatusBarBottomOrderHot, t.grdStatusBarTopOrderHotPressed,
+        t.grdStatusBarBottomOrderHotPressed};
+    const bool set = OrderIsSet() != 0;
+    DrawArea(dc, StatusOrderGetPosition(), StatusPosition().top(), set, pressed, hot, pairs,
+        StatusOrderText(), set ? t.clrStatusBarTextOrder : t.clrStatusBarTextOrderDisabled);
+}
+
+void LattixCore::StatusPaint(QPainter& dc)
+{
+    if (!StatusGetHeight())
+        return;
+    const LattixTheme& theme = *m_pTheme;
+    const QRect status = StatusPosition();
+    const int middle = status.top() + status.height() / 2;
+    dc.save();
+    dc.setClipRect(status);
+    dc.fillRect(QRect(status.left(), status.top(), status.width(), 1), theme.clrStatusBarShadow);
+    FillHalves(
+        dc, status.adjusted(0, 1, 0, 0), middle, theme.grdStatusBarTop, theme.grdStatusBarBottom);
+    for (unsigned id : {statusFirst, statusPrev, statusNext, statusLast, statusNew})
+        StatusButtonDraw(dc, id, false, false);
+    dc.setFont(StatusFont());
+    dc.setPen(QColor(theme.clrStatusBarText));
+    dc.drawText(
+        QPoint(5, status.top() + 3 + QFontMetrics(StatusFont()).ascent()), m_strRowType + ":");
+    StatusNumberDraw(dc);
+    const auto separator = [&](int x) {
+        dc.fillRect(QRect(x, status.top(), 1, status.height()), theme.clrStatusBarShadow);
+    };
+    separator(StatusButtonGetPosition(statusNew).right() + 1 + 2);
+    StatusFilterDraw(dc, false, false);
+    separator(StatusFilterGetPosition().right() + 1);
+    if (m_nStatusOrderWidth > 0) {
+        StatusOrderDraw(dc, false, false);
+        separator(StatusOrderGetPosition().right() + 1);
+    }
+    dc.restore();
+}
+
+void LattixCore::StatusHitTest(QPoint point, HitTest_t& result) const
+{
+    if (!StatusGetHeight() || point.x() < 0 || point.y() < 0)
+        return;
+    const int top = StatusPosition().top() + 3;
+    if (point.y() < top || point.y() >= top + Metrics().button)
+        return;
+    for (unsigned id : {statusFirst, statusPrev, statusNext, statusLast, statusNew}) {
+        const QRect rect = StatusButtonGetPosition(id);
+        if (point.x() >= rect.left() && point.x() <= rect.right()) {
+            result.zone = zoneStatusButton;
+            result.command = id;
+            return;
+        }
+    }
+    const QRect filter = StatusFilterGetPosition();
+    if (point.x() >= filter.left() && point.x() <= filter.right()) {
+        result.zone = zoneStatusFilter;
+        return;
+    }
+    const QRect order = StatusOrderGetPosition();
+    if (m_nStatusOrderWidth > 0 && point.x() >= order.left() && point.x() <= order.right())
+        result.zone = zoneStatusOrder;
+}

@@ -1,0 +1,123 @@
+// The status line: the count text, its layout and hit testing, the filter and
+// sort areas and its painting at the foot of the grid.
+
+#include "LattixTestGrid.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct StatusGrid
+{
+    TestGrid grid {2};
+    StatusGrid(int rows, unsigned rowAttrib)
+    {
+        grid.SetAttrib(LattixCore::attribStatus);
+        grid.RowSetType(QStringLiteral("Voce"));
+        grid.resize(520, 240);
+        grid.Fill(rows);
+        grid.Load(rowAttrib);
+        grid.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+};
+} // namespace
+
+TEST(Status, CountLeavesOutTheAppendRow)
+{
+    StatusGrid withAppend(100, LattixCore::rowAppend | LattixCore::rowEdit);
+    ASSERT_EQ(withAppend.grid.RowLast() - withAppend.grid.RowFirst() + 1, 101);
+    withAppend.grid.MoveFocus(12, 1, 1, 1, 0);
+    EXPECT_EQ(withAppend.grid.StatusNumberText(), QStringLiteral(" 12 di 100"));
+
+    StatusGrid plain(101, 0);
+    plain.grid.MoveFocus(12, 1, 1, 1, 0);
+    EXPECT_EQ(plain.grid.StatusNumberText(), QStringLiteral(" 12 di 101"));
+    EXPECT_EQ(plain.grid.RowPaintWindowThumb(40), QStringLiteral("Voce:  40 di 101"));
+}
+
+TEST(Status, LayoutAndHitTestFollowTheButtons)
+{
+    StatusGrid g(5, 0);
+    LattixCore& core = g.grid;
+    const int s = LattixCore::StatusHeight();
+    const int b = LattixCore::StatusButtonSize();
+    EXPECT_EQ(b, s - 4);
+    EXPECT_EQ(core.StatusGetHeight(), s);
+    const QRect status = core.StatusPosition();
+    EXPECT_EQ(status.top() + s, g.grid.viewport()->height());
+    const QRect first = core.StatusButtonGetPosition(LattixCore::statusFirst);
+    const QRect prev = core.StatusButtonGetPosition(LattixCore::statusPrev);
+    const QRect number = core.StatusNumberGetPosition();
+    const QRect next = core.StatusButtonGetPosition(LattixCore::statusNext);
+    EXPECT_EQ(prev.left(), first.left() + b + 2);
+    EXPECT_EQ(number.left(), prev.right() + 1 + 2);
+    EXPECT_EQ(next.left(), number.right() + 1 + 2);
+    EXPECT_EQ(first.top(), status.top() + 3);
+
+    const struct
+    {
+        QPoint point;
+        int zone;
+        unsigned command;
+    } cases[] = {
+        {first.center(), LattixCore::zoneStatusButton, LattixCore::statusFirst},
+        {next.center(), LattixCore::zoneStatusButton, LattixCore::statusNext},
+        {core.StatusButtonGetPosition(LattixCore::statusNew).center(), LattixCore::zoneStatusButton,
+            LattixCore::statusNew},
+        {QPoint(core.StatusFilterGetPosition().center().x(), first.center().y()),
+            LattixCore::zoneStatusFilter, 0},
+        {QPoint(first.center().x(), status.top() + 1), 0, 0},
+    };
+    for (const auto& c : cases) {
+        LattixCore::HitTest_t hit;
+        core.HitTest(c.point, hit);
+        EXPECT_EQ(hit.zone, c.zone) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(hit.command, c.command);
+    }
+    // No sortable column: no sort area, and nothing there to hit.
+    EXPECT_EQ(core.StatusOrderWidth(), 0);
+    LattixCore::HitTest_t hit;
+    core.HitTest(QPoint(core.StatusFilterGetPosition().right() + 5, first.center().y()), hit);
+    EXPECT_EQ(hit.zone, 0);
+    core.StatusEnable(0);
+    EXPECT_EQ(core.StatusGetHeight(), s);
+}
+
+TEST(Status, FilterChangesTextAndWidth)
+{
+    StatusGrid g(5, 0);
+    EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Nessun filtro"));
+    const int before = g.grid.StatusFilterWidth();
+    g.grid.RowSetFilter(1, QStringLiteral("Codice = 3"));
+    EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Filtrato"));
+    EXPECT_NE(g.grid.StatusFilterWidth(), before);
+    g.grid.RowSetFilter(0);
+    EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Nessun filtro"));
+    EXPECT_EQ(g.grid.StatusFilterWidth(), before);
+}
+
+TEST(Status, PaintedWithTheThemeAtTheFoot)
+{
+    StatusGrid g(5, 0);
+    g.grid.RowSetFilter(1);
+    const QImage image = g.grid.RenderImage();
+    const LattixTheme* theme = g.grid.GetTheme();
+    const QRect status = g.grid.StatusPosition();
+    EXPECT_EQ(image.pixelColor(2, status.top()), QColor(theme->clrStatusBarShadow));
+    const QRect number = g.grid.StatusNumberGetPosition();
+    EXPECT_EQ(
+        image.pixelColor(number.left(), number.top()), QColor(theme->clrStatusBarBorderNumber));
+    // The separator after the new-row button.
+    const int separator = g.grid.StatusButtonGetPosition(LattixCore::statusNew).right() + 3;
+    EXPECT_EQ(image.pixelColor(separator, status.bottom() - 1), QColor(theme->clrStatusBarShadow));
+
+    TestGrid hidden(2);
+    hidden.ResetAttrib(LattixCore::attribStatus);
+    hidden.resize(300, 200);
+    hidden.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+    EXPECT_EQ(hidden.StatusGetHeight(), 0);
+}

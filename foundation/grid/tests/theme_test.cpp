@@ -1,0 +1,129 @@
+// Grid themes: the saved text of a colour, the exchange of colours with a
+// standard, the per-user section of a theme and the shared look of two grids.
+
+#include "LattixTestGrid.h"
+
+#include <lattix/LattixPropExchange.h>
+
+#include <QImage>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(Theme, ColourTextIsTheWindowsColourWord)
+{
+    EXPECT_EQ(LattixColorToText(QColor(255, 0, 0)), QStringLiteral("0000FF"));
+    EXPECT_EQ(LattixColorToText(QColor(255, 255, 255)), QStringLiteral("FFFFFF"));
+    EXPECT_EQ(LattixColorToText(QColor(0x12, 0x34, 0x56)), QStringLiteral("563412"));
+    EXPECT_EQ(LattixColorToText(QColor()), QStringLiteral("-1"));
+
+    const struct
+    {
+        const char* text;
+        QColor color;
+    } cases[] = {
+        {"-1", QColor()},
+        {" - 1", QColor()},
+        {"0000FF", QColor(255, 0, 0)},
+        {"00 FF 00", QColor(0, 255, 0)},
+        {"FFzz", QColor(255, 0, 0)},
+        {"zz", QColor(0, 0, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LattixColorFromText(QString::fromLatin1(c.text)), c.color) << c.text;
+}
+
+namespace {
+// Stores one colour under "ColorBackError" and loads it back with red as standard.
+LattixThemeColor RoundTrip(const QColor& stored)
+{
+    LattixThemeColor out(stored);
+    LattixPropExchange store(false, DXMLDocumentPtr(), "Griglia");
+    PX_Color(&store, "ColorBackError", out, QColor());
+    LattixThemeColor in(QColor(1, 2, 3));
+    LattixPropExchange load(true, store.GetDocument(), "Griglia");
+    EXPECT_EQ(PX_Color(&load, "ColorBackError", in, QColor(255, 0, 0)), 1);
+    return in;
+}
+} // namespace
+
+TEST(Theme, ExchangeAgainstTheStandardColour)
+{
+    const LattixThemeColor red = RoundTrip(QColor(255, 0, 0));
+    EXPECT_FALSE(red.IsCustomValue());
+    EXPECT_EQ(QColor(red), QColor(255, 0, 0));
+    const LattixThemeColor green = RoundTrip(QColor(0, 255, 0));
+    EXPECT_TRUE(green.IsCustomValue());
+    EXPECT_EQ(QColor(green), QColor(0, 255, 0));
+    LattixThemeColor any;
+    EXPECT_EQ(PX_Color(nullptr, "x", any, QColor()), 0);
+}
+
+TEST(Theme, SavedSectionHoldsEffectiveColoursAndLoadsThemAsCustom)
+{
+    LattixThemeView* theme = LattixThemeView::GetInstance();
+    EXPECT_EQ(theme->GetSectionName(), QStringLiteral("GridThemeView"));
+    EXPECT_EQ(
+        LattixThemeDialog::GetInstance()->GetSectionName(), QStringLiteral("GridThemeDialog"));
+    theme->clrSpace.SetCustomValue(QColor(255, 0, 0));
+    theme->clrCellBorder.SetDefaultValue();
+    const QColor border = theme->clrCellBorder;
+    theme->Save();
+    {
+        QSettings settings;
+        EXPECT_EQ(settings.value(QStringLiteral("GridThemeView/clrSpace")).toString(),
+            QStringLiteral("0000FF"));
+        EXPECT_EQ(settings.value(QStringLiteral("GridThemeView/clrCellBorder")).toString(),
+            LattixColorToText(border));
+        EXPECT_EQ(settings.value(QStringLiteral("GridThemeView/grdHead/LightColor")).toString(),
+            LattixColorToText(theme->grdHead.from));
+        settings.setValue(QStringLiteral("GridThemeView/clrTextHead"), QStringLiteral(" - 1"));
+    }
+    theme->clrSpace.SetDefaultValue();
+    theme->clrTextHead.SetCustomValue(QColor(9, 9, 9));
+    theme->Load();
+    EXPECT_EQ(QColor(theme->clrSpace), QColor(255, 0, 0));
+    EXPECT_TRUE(theme->clrCellBorder.IsCustomValue());
+    EXPECT_EQ(QColor(theme->clrCellBorder), border);
+    EXPECT_FALSE(theme->clrTextHead.IsCustomValue());
+    theme->clrSpace.SetDefaultValue();
+    theme->clrCellBorder.SetDefaultValue();
+    QSettings().remove(QStringLiteral("GridThemeView"));
+}
+
+TEST(Theme, ViewPaletteFollowsTheSystemScheme)
+{
+    const LattixThemeView* theme = LattixThemeView::GetInstance();
+    const QColor expected
+        = LattixThemeView::IsGreySystemScheme() ? QColor(64, 64, 64) : QColor(146, 179, 221);
+    EXPECT_EQ(theme->clrSpace.GetStandardColor(), expected);
+    EXPECT_EQ(QColor(theme->grdRowHeadFocused.from), QColor(255, 213, 141));
+}
+
+TEST(Theme, TwoGridsShareTheViewThemeAndRepaintWithIt)
+{
+    TestGrid first(2);
+    TestGrid second(2);
+    for (TestGrid* grid : {&first, &second}) {
+        grid->SetThemeView();
+        grid->resize(400, 240);
+        grid->Fill(2);
+        grid->Load(0);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
+    }
+    EXPECT_EQ(first.GetTheme(), second.GetTheme());
+    const QColor space(12, 200, 34);
+    LattixThemeView::GetInstance()->clrSpace.SetCustomValue(space);
+    for (TestGrid* grid : {&first, &second}) {
+        const QImage image = grid->RenderImage();
+        EXPECT_EQ(image.pixelColor(image.width() - 30, image.height() - 30), space);
+    }
+    // Changing the theme of a grid repaints it with the other colours.
+    first.SetThemeDialog();
+    const QImage image = first.RenderImage();
+    EXPECT_EQ(image.pixelColor(image.width() - 30, image.height() - 30),
+        QColor(LattixThemeDialog::GetInstance()->clrSpace));
+    LattixThemeView::GetInstance()->clrSpace.SetDefaultValue();
+}
