@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -177,4 +178,78 @@ TEST(PrinterDialog, PrinterTakesItsSettingsFromTheDialog)
     EXPECT_EQ(printer.GetPageSize().id(), QPageSize::A5);
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     printer.EndAvedeing();
+}
+
+TEST(PrinterDialog, PageLimitsAndFromToPages)
+{
+    struct Case
+    {
+        int minPage, maxPage, fromPage, toPage;
+        int wantMin, wantMax, wantFrom, wantTo;
+    };
+    const Case cases[] = {
+        {1, 65535, 1, 65535, 1, 65535, 1, 65535},
+        {0, -5, 3, 4, 1, 1, 1, 1},
+        {1, 65535, 0, 70000, 1, 65535, 1, 65535},
+        {1, 100, 9, 3, 1, 100, 9, 9},
+    };
+    for (const Case& c : cases) {
+        DPPrinterDialog dialog;
+        dialog.SetMinMaxPage(c.minPage, c.maxPage);
+        dialog.SetFromToPage(c.fromPage, c.toPage);
+        EXPECT_EQ(dialog.GetMinPage(), c.wantMin);
+        EXPECT_EQ(dialog.GetMaxPage(), c.wantMax);
+        EXPECT_EQ(dialog.GetFromPage(), c.wantFrom);
+        EXPECT_EQ(dialog.GetToPage(), c.wantTo);
+        dialog.Reset();
+        EXPECT_EQ(dialog.GetMaxPage(), 0);
+        EXPECT_EQ(dialog.GetToPage(), 0);
+    }
+}
+
+TEST(PrinterDialog, FullPreparationSetsThePageLimits)
+{
+    TestReport report;
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    DPPrinterDialog& dialog = printer.GetPrinterDialog();
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_EQ(dialog.GetMinPage(), 1);
+        EXPECT_EQ(dialog.GetMaxPage(), 65535);
+        EXPECT_EQ(dialog.GetFromPage(), 1);
+        EXPECT_EQ(dialog.GetToPage(), 65535);
+        dialog.reject();
+    });
+    EXPECT_EQ(printer.PreparePrinting(1, 0), 0);
+}
+
+// The set-up starts from the application's settings; only an OK changes them.
+TEST(PrinterDialog, PrintSetupKeepsTheApplicationSettings)
+{
+    const auto answer = [](auto&& act) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<DPPrinterDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+        return DAvedeer::PrintSetup();
+    };
+    EXPECT_EQ(answer([](DPPrinterDialog& dialog) {
+        dialog.GetPrinter().setPageOrientation(QPageLayout::Landscape);
+        dialog.GetPrinter().setPageSize(QPageSize(QPageSize::A3));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    }),
+        QDialog::Accepted);
+    EXPECT_EQ(answer([](DPPrinterDialog& dialog) {
+        EXPECT_EQ(dialog.GetPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(dialog.GetPrinter().pageLayout().pageSize().id(), QPageSize::A3);
+        dialog.GetPrinter().setPageOrientation(QPageLayout::Portrait);
+        dialog.reject();
+    }),
+        QDialog::Rejected);
+    QPrinter printer;
+    ASSERT_TRUE(DAvedeer::GetApplicationPrinter(printer));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A3);
 }

@@ -36,6 +36,7 @@ class DArchive;
 class DPColumn;
 class DPPaginateThread;
 class DPPrinterDialog;
+class QPrinter;
 class DPRow;
 class DPSection;
 class DState;
@@ -152,6 +153,12 @@ public:
     int PreparePrinting(int dialog, int currentPage);
     // The printer dialog, created on first use (it needs the interface).
     DPPrinterDialog& GetPrinterDialog();
+    // The printer set-up of the application: a dialog of its own in set-up mode,
+    // started from the application's printer settings, which an OK updates.
+    // Returns the dialog's answer.
+    static int PrintSetup();
+    // The application's printer settings into a printer; false when none were set.
+    static bool GetApplicationPrinter(QPrinter& printer);
     QString GetDeviceName();
     // Paper, orientation (1 portrait, 2 landscape) and resolution from the
     // dialog's printer.

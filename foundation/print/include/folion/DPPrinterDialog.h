@@ -60,6 +60,15 @@ public:
     Range GetRange() const { return m_nRange; }
     QString GetPageList() const { return m_strPageList; }
     void SetRange(Range range, const QString& pageList = QString());
+    // The pages the document can have and the from/to pages proposed; 0 when not
+    // set (a reset clears them). A minimum below 1 is taken as 1, a maximum below
+    // the minimum as the minimum; from and to are kept inside the limits.
+    void SetMinMaxPage(int minPage, int maxPage);
+    int GetMinPage() const { return m_nMinPage; }
+    int GetMaxPage() const { return m_nMaxPage; }
+    void SetFromToPage(int fromPage, int toPage);
+    int GetFromPage() const { return m_nFromPage; }
+    int GetToPage() const { return m_nToPage; }
     Pages GetPages() const { return m_nPages; }
     void SetPages(Pages pages) { m_nPages = pages; }
     int IsArchive() const { return m_nArchive; }
@@ -109,6 +118,10 @@ private:
     QString m_strPageList;
     Pages m_nPages = pagesAll;
     int m_nArchive = 0;
+    int m_nMinPage = 0;
+    int m_nMaxPage = 0;
+    int m_nFromPage = 0;
+    int m_nToPage = 0;
 
     QComboBox* m_pPrinterName = nullptr;
     QComboBox* m_pOutput = nullptr;

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 DPPrinterDialog::DPPrinterDialog(QWidget* parent)
@@ -40,6 +41,28 @@ void DPPrinterDialog::Reset()
     m_nPages = pagesAll;
     m_nOutput = 0;
     m_nArchive = 0;
+    m_nMinPage = 0;
+    m_nMaxPage = 0;
+    m_nFromPage = 0;
+    m_nToPage = 0;
+}
+
+void DPPrinterDialog::SetMinMaxPage(int minPage, int maxPage)
+{
+    m_nMinPage = std::max(1, minPage);
+    m_nMaxPage = std::max(m_nMinPage, maxPage);
+    if (m_nFromPage || m_nToPage)
+        SetFromToPage(m_nFromPage, m_nToPage);
+}
+
+void DPPrinterDialog::SetFromToPage(int fromPage, int toPage)
+{
+    if (m_nMaxPage > 0) {
+        fromPage = std::clamp(fromPage, m_nMinPage, m_nMaxPage);
+        toPage = std::clamp(toPage, m_nMinPage, m_nMaxPage);
+    }
+    m_nFromPage = fromPage;
+    m_nToPage = std::max(fromPage, toPage);
 }
 
 void DPPrinterDialog::OutputAdd(const QString& name, int onlyData)

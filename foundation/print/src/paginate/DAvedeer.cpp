@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPageLayout>
+#include <QPrinter>
 
 namespace {
 
@@ -487,11 +488,63 @@ void DAvedeer::TakePrinterSettings()
         m_nPPI = printer.resolution();
 }
 
+namespace {
+
+// The application's printer settings, shared by every printer set-up.
+struct ApplicationPrinter
+{
+    std::mutex lock;
+    bool set = false;
+    QString name;
+    QPageLayout layout;
+};
+
+ApplicationPrinter& TheApplicationPrinter()
+{
+    static ApplicationPrinter settings;
+    return settings;
+}
+
+} // namespace
+
+bool DAvedeer::GetApplicationPrinter(QPrinter& printer)
+{
+    ApplicationPrinter& settings = TheApplicationPrinter();
+    std::lock_guard<std::mutex> guard(settings.lock);
+    if (!settings.set)
+        return false;
+    if (!settings.name.isEmpty())
+        printer.setPrinterName(settings.name);
+    printer.setPageLayout(settings.layout);
+    return true;
+}
+
+int DAvedeer::PrintSetup()
+{
+    DPPrinterDialog dialog;
+    dialog.SetPreview(0);
+    dialog.SetPrintMode(0);
+    GetApplicationPrinter(dialog.GetPrinter());
+    const int answer = dialog.exec();
+    if (answer == QDialog::Accepted) {
+        ApplicationPrinter& settings = TheApplicationPrinter();
+        std::lock_guard<std::mutex> guard(settings.lock);
+        settings.set = true;
+        settings.name = dialog.GetPrinter().printerName();
+        settings.layout = dialog.GetPrinter().pageLayout();
+    }
+    return answer;
+}
+
 int DAvedeer::PreparePrinting(int dialog, int currentPage)
 {
     DPPrinterDialog& printerDialog = GetPrinterDialog();
     printerDialog.Reset();
     printerDialog.SetCurrentPage(currentPage);
+    if (!m_nPreview || !dialog) {
+        printerDialog.SetMinMaxPage(1, 65535);
+        printerDialog.SetFromToPage(1, 65535);
+    }
     if (dialog) {
         printerDialog.SetPreview(m_nPreview);
         printerDialog.SetPrintMode(1);
