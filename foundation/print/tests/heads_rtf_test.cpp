@@ -169,3 +169,47 @@ TEST(RtfHeads, RichTextInThePropertyGrid)
     EXPECT_EQ(element.GetRtf(document, nullptr), 1);
     EXPECT_EQ(document.GetTextDocument().toPlainText(), QStringLiteral("Stima dei lavori"));
 }
+
+// The data kind has no rich text of its own in the grid: its font with the
+// forcing flag and its alignments instead.
+TEST(RtfHeads, DataElementFontAndAlignmentsInThePropertyGrid)
+{
+    DPHeadFootDataRtf element(4, QStringLiteral("Nota"));
+    element.SetStyle(32u | 4u);
+    DPPropertyGrid grid;
+    const auto exchange = [&](int save) {
+        DPPropertyExchange ex(nullptr, &grid, save);
+        element.PropertyExchange(ex);
+    };
+    exchange(0);
+    EXPECT_EQ(grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Testo")), nullptr);
+    DPPropertyItem* font = grid.FindItem(QStringLiteral("Carattere"), QStringLiteral("Testo"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetValue(), element.GetFont().GetText());
+    DPPropertyItem* force = grid.FindItem(QStringLiteral("Carattere"),
+        QStringLiteral("Forza il tipo di carattere anche per i dati RTF"));
+    ASSERT_NE(force, nullptr);
+    EXPECT_EQ(force->GetValue(), 1);
+    DPPropertyItem* vertical
+        = grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Allinamento verticale"));
+    DPPropertyItem* horizontal
+        = grid.FindItem(QStringLiteral("Generale"), QStringLiteral("Allinamento orizzontale"));
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_EQ(vertical->GetValue(), 1);
+    // "Automatico" comes first, so right is the fourth entry.
+    EXPECT_EQ(horizontal->GetValue(), 3);
+
+    exchange(1);
+    EXPECT_EQ(element.IsProperty(3), 0);
+
+    horizontal->EditValue(0);
+    force->EditValue(0);
+    font->EditValue(QStringLiteral("DejaVu Serif, 12, Corsivo"));
+    exchange(1);
+    EXPECT_EQ(element.GetStyle(), 32u);
+    EXPECT_EQ(element.GetApplyFont(), 0);
+    EXPECT_EQ(element.GetFont().GetText(), QStringLiteral("DejaVu Serif, 12, Corsivo"));
+    EXPECT_TRUE(element.IsProperty(1));
+    EXPECT_TRUE(element.IsProperty(2));
+}

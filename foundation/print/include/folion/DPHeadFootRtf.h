@@ -103,6 +103,10 @@ public:
     int GetApplyFont() const { return m_nApplyFont; }
 
     int FTCount() override { return 0; }
+    // The head/foot items without the rich text of the layout (the module gives
+    // it), then the font with the apply-font flag, the fixed texts in the
+    // printer's languages and the two alignments of the style.
+    void PropertyExchange(DPPropertyExchange& exchange) override;
     bool UsesTotalPages() const override { return false; }
     void OnPaginateInit(const QStringList* languages) override;
     void ProcessWrite(DArchive& ar) override;

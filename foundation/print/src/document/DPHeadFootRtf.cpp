@@ -296,6 +296,38 @@ void DPHeadFootDataRtf::SetDataFixedParam(long id, const ScribaDocument& documen
     m_paramsProcess.append(value);
 }
 
+void DPHeadFootDataRtf::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPHeadFoot::PropertyExchange(exchange);
+    DAvedeer* printer = exchange.GetPrinter();
+    const QStringList* languages = printer ? &printer->GetLanguage() : nullptr;
+    const bool save = exchange.IsGridSave();
+    bool changed = false;
+    DPFont font = GetFont();
+    int apply = m_nApplyFont;
+    DPPropertyItem* fontItem
+        = exchange.EX_RtfFont(exchange.EX_CategoryFont(), FolionLoadString(15006), font, apply);
+    if (save && fontItem && fontItem->IsChanged()) {
+        SetFont(font);
+        changed = true;
+    }
+    if (save && apply != m_nApplyFont) {
+        m_nApplyFont = apply;
+        changed = true;
+    }
+    exchange.EX_FixedText(exchange.EX_CategoryFont(), *this, languages);
+    unsigned style = GetStyle();
+    DPPropertyItem* misc = exchange.EX_CategoryMisc();
+    exchange.EX_VerticalAlign(misc, FolionLoadString(15070), style);
+    exchange.EX_HorizontalAlign(misc, FolionLoadString(15071), style, true);
+    if (save && style != GetStyle()) {
+        SetStyle(style);
+        changed = true;
+    }
+    if (changed)
+        SetProperty(3);
+}
+
 void DPHeadFootDataRtf::OnPaginateInit(const QStringList* languages)
 {
     DPHeadFoot::OnPaginateInit(languages);
