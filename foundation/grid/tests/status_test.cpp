@@ -121,3 +121,59 @@ TEST(Status, PaintedWithTheThemeAtTheFoot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
     EXPECT_EQ(hidden.StatusGetHeight(), 0);
 }
+
+TEST(Status, TooltipsOfTheButtonsAndAreas)
+{
+    StatusGrid g(5, 0);
+    LattixCore& core = g.grid;
+    const struct
+    {
+        unsigned id;
+        const char* text;
+    } buttons[] = {
+        {LattixCore::statusFirst, "Prima riga"},
+        {LattixCore::statusPrev, "Riga precedente"},
+        {LattixCore::statusNext, "Riga successiva"},
+        {LattixCore::statusLast, "Ultima riga"},
+        {LattixCore::statusNew, "Nuova riga"},
+    };
+    QString text;
+    QRect rect;
+    for (const auto& b : buttons) {
+        const QRect button = core.StatusButtonGetPosition(b.id);
+        ASSERT_TRUE(core.EventOnToolTip(button.center(), text, rect)) << b.id;
+        EXPECT_EQ(text, QString::fromUtf8(b.text));
+        EXPECT_EQ(rect, button);
+    }
+
+    const int bandY = core.StatusButtonGetPosition(LattixCore::statusFirst).center().y();
+    const QPoint filter(core.StatusFilterGetPosition().center().x(), bandY);
+    ASSERT_TRUE(core.EventOnToolTip(filter, text, rect));
+    EXPECT_EQ(text, QStringLiteral("Nessun filtro corrente"));
+    core.RowSetFilter(1, QStringLiteral("Codice = 3"));
+    ASSERT_TRUE(core.EventOnToolTip(filter, text, rect));
+    EXPECT_EQ(text, QStringLiteral("Filtro attivato:\r\nCodice = 3"));
+
+    // The sort area lists the keys, the direction in brackets where it has a name.
+    LattixOrderState order;
+    core.ColSetAllSortable(&order);
+    core.StatusOrderCalcolate();
+    ASSERT_GT(core.StatusOrderWidth(), 0);
+    const auto orderTip = [&] {
+        const QPoint at(core.StatusOrderGetPosition().center().x(), bandY);
+        EXPECT_TRUE(core.EventOnToolTip(at, text, rect));
+        return text;
+    };
+    EXPECT_EQ(orderTip(), QStringLiteral("Nessun ordinamento corrente"));
+    core.OrderSetCanInsert(true);
+    core.OrderReset();
+    EXPECT_EQ(orderTip(), QStringLiteral("Ordinamento per inserimento"));
+    order.RemoveAll();
+    // Each new key goes first.
+    core.OrderSetInsertDesc();
+    core.ColSetOrderAsc(1);
+    core.ColSetOrderDesc(2);
+    EXPECT_EQ(orderTip(),
+        QStringLiteral("Ordinamento per:\r\nColonna 2 [Discendente], Colonna 1, "
+                       "Inserimento [Discendente]"));
+}

@@ -5,6 +5,8 @@
 
 #include <lattix/LattixPropExchange.h>
 
+#include <kernix/DRegistry.h>
+
 #include <QImage>
 #include <QSettings>
 #include <QTest>
@@ -69,17 +71,30 @@ TEST(Theme, SavedSectionHoldsEffectiveColoursAndLoadsThemAsCustom)
     theme->clrSpace.SetCustomValue(QColor(255, 0, 0));
     theme->clrCellBorder.SetDefaultValue();
     const QColor border = theme->clrCellBorder;
+    DRegistry registry;
+    const QString gradient = QStringLiteral("GridThemeView\\grdHead");
+    // A gradient's section is emptied before it is written.
+    ASSERT_EQ(
+        registry.WriteProfileStringA(gradient, QStringLiteral("Stale"), QStringLiteral("1")), 1);
     theme->Save();
+    EXPECT_EQ(
+        registry.GetProfileStringA(QStringLiteral("GridThemeView"), QStringLiteral("clrSpace")),
+        QStringLiteral("0000FF"));
+    EXPECT_EQ(registry.GetProfileStringA(
+                  QStringLiteral("GridThemeView"), QStringLiteral("clrCellBorder")),
+        LattixColorToText(border));
+    EXPECT_EQ(registry.GetProfileStringA(gradient, QStringLiteral("LightColor")),
+        LattixColorToText(theme->grdHead.from));
+    EXPECT_EQ(registry.GetProfileStringA(gradient, QStringLiteral("Stale"), QStringLiteral("-")),
+        QStringLiteral("-"));
     {
+        // The same section and value names as the user's settings hold them.
         QSettings settings;
-        EXPECT_EQ(settings.value(QStringLiteral("GridThemeView/clrSpace")).toString(),
-            QStringLiteral("0000FF"));
-        EXPECT_EQ(settings.value(QStringLiteral("GridThemeView/clrCellBorder")).toString(),
-            LattixColorToText(border));
-        EXPECT_EQ(settings.value(QStringLiteral("GridThemeView/grdHead/LightColor")).toString(),
-            LattixColorToText(theme->grdHead.from));
-        settings.setValue(QStringLiteral("GridThemeView/clrTextHead"), QStringLiteral(" - 1"));
+        EXPECT_EQ(settings.value(QStringLiteral("GridThemeView/grdHead/DarkColor")).toString(),
+            LattixColorToText(theme->grdHead.to));
     }
+    registry.WriteProfileStringA(
+        QStringLiteral("GridThemeView"), QStringLiteral("clrTextHead"), QStringLiteral(" - 1"));
     theme->clrSpace.SetDefaultValue();
     theme->clrTextHead.SetCustomValue(QColor(9, 9, 9));
     theme->Load();

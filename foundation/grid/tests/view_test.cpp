@@ -3,6 +3,8 @@
 
 #include "LattixTestGrid.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QTest>
 
@@ -35,4 +37,35 @@ TEST(View, LibraryStartBuildsTheSharedObjects)
     // Each editor kind has its own number from 100 on, in registration order.
     for (int i = 0; i < LattixEdit::CreateCount(); ++i)
         EXPECT_EQ(LattixEdit::CreateAt(i)->GetNumber(), 100u + unsigned(i));
+}
+
+TEST(View, EditorCommandsComeBeforeRowCommands)
+{
+    TestGrid grid(2);
+    grid.Fill(3);
+    grid.Load(LattixCore::rowEdit | LattixCore::rowCopy);
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+
+    LattixCmdState state;
+    EXPECT_EQ(grid.OnCmdMsg(LattixCore::cmdCopy, &state), 1) << "the rows take copy";
+    EXPECT_EQ(grid.OnCmdMsg(1, &state), 0) << "nobody takes an unknown command";
+
+    if (!grid.GetCurrentEdit())
+        grid.BeginEdit(0, 0);
+    ASSERT_NE(grid.GetCurrentEdit(), nullptr);
+    QWidget* editor = grid.GetCurrentEdit()->EditWindow();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor, "selectAll"));
+    QApplication::clipboard()->clear();
+    state = LattixCmdState();
+    EXPECT_EQ(grid.OnCmdMsg(LattixCore::cmdCopy, &state), 1);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(grid.OnCmdMsg(LattixCore::cmdCopy), 1);
+    // The editor's text alone, not the row's copy with its columns.
+    EXPECT_EQ(QApplication::clipboard()->text(), grid.Text(2, 0));
+    EXPECT_FALSE(QApplication::clipboard()->text().contains(QLatin1Char('\t')));
 }

@@ -23,6 +23,10 @@ public:
     // Renders the whole grid as it would show on screen.
     QImage RenderImage();
     int RowDragDrop(QMimeData* data, Qt::DropActions allowed) override;
+    // Routes a command as a document view does: the open in-cell editor's own
+    // text commands (cut, copy, paste) first, then the grid's row commands. With
+    // a state it only says whether the command is enabled. 1 when one took it.
+    int OnCmdMsg(unsigned id, LattixCmdState* state = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

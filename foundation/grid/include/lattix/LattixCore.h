@@ -731,6 +731,8 @@ public:
     QString StatusNumberText() const;
     QString StatusFilterText() const;
     QString StatusOrderText() const;
+    // What the status line's button, filter area or sort area says in its tooltip.
+    QString StatusTooltipText(const HitTest_t& hit);
     void StatusFilterCalcolate();
     void StatusOrderCalcolate();
     int StatusFilterWidth() const { return m_nStatusFilterWidth; }

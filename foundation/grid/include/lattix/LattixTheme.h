@@ -12,7 +12,7 @@
 #include <QString>
 
 class QPainter;
-class QSettings;
+class DRegistry;
 class LattixPropExchange;
 
 // A theme colour: it is the effective colour (the custom value when set, else the
@@ -110,7 +110,8 @@ public:
     LattixThemeColor clrStatusBarTextOrder, clrStatusBarTextOrderDisabled;
 
 protected:
-    void ExchangeSettings(QSettings& settings, bool loading);
+    // Exchanges every saved key under the section; false when a write failed.
+    bool ExchangeSettings(DRegistry& registry, const QString& section, bool loading);
     bool m_bLoaded = false;
     QString m_strName;
 };

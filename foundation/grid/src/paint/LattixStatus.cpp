@@ -166,6 +166,53 @@ QString LattixCore::StatusOrderText() const
         OrderCanInsert() ? LattixString::StatusInsertOrder : LattixString::StatusNoOrder);
 }
 
+QString LattixCore::StatusTooltipText(const HitTest_t& hit)
+{
+    switch (hit.zone) {
+    case zoneStatusButton: {
+        // A command string holds the menu prompt, a line break and the short tip.
+        const QString command = LattixLoadString(hit.command);
+        const qsizetype breakAt = command.indexOf(QLatin1Char('\n'));
+        return breakAt < 0 ? QString() : command.mid(breakAt + 1);
+    }
+    case zoneStatusFilter:
+        if (m_bRowFilter)
+            return LattixLoadString(LattixString::StatusTipFilter) + m_strRowFilterTooltip;
+        return LattixLoadString(LattixString::StatusTipNoFilter);
+    case zoneStatusOrder: {
+        if (!OrderIsSet())
+            return LattixLoadString(OrderCanInsert() ? LattixString::StatusTipInsertOrder
+                                                     : LattixString::StatusTipNoOrder);
+        QStringList entries;
+        const LattixOrderState& state = *m_pOrderState;
+        for (int i = 0; i < state.Count(); ++i) {
+            const int id = state[i].column;
+            const int direction = state[i].type;
+            QString entry;
+            QString name;
+            if (id == 0) {
+                if (!OrderCanInsert())
+                    continue;
+                entry = OrderInsertName();
+                name = OrderInsertOrderName(direction, false);
+            } else {
+                const int col = ColFindId(id);
+                if (ColIsNull(col))
+                    continue;
+                entry = m_columns[col]->GetTitleName();
+                name = ColGetOrderName(col, direction, false);
+            }
+            if (!name.isEmpty())
+                entry += QStringLiteral(" [") + name + QLatin1Char(']');
+            entries << entry;
+        }
+        return LattixLoadString(LattixString::StatusTipOrder) + entries.join(QStringLiteral(", "));
+    }
+    default:
+        return QString();
+    }
+}
+
 void LattixCore::StatusFilterCalcolate()
 {
     m_nStatusFilterWidth = QFontMetrics(StatusFont()).horizontalAdvance(StatusFilterText()) + 6;

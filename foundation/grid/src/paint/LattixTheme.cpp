@@ -5,12 +5,12 @@
 
 #include <kernix/DEdit.h>
 #include <kernix/DException.h>
+#include <kernix/DRegistry.h>
 #include <kernix/DResourceLanguage.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
-#include <QSettings>
 
 #include <exception>
 
@@ -264,28 +264,33 @@ void LattixTheme::OnPropertyExchange(LattixPropExchange& px)
     }
 }
 
-void LattixTheme::ExchangeSettings(QSettings& settings, bool loading)
+bool LattixTheme::ExchangeSettings(DRegistry& registry, const QString& section, bool loading)
 {
-    const auto one = [&](const QString& key, LattixThemeColor& color) {
+    bool written = true;
+    const auto one = [&](const QString& group, const QString& key, LattixThemeColor& color) {
         if (loading)
-            ApplyLoaded(color, settings.value(key, QStringLiteral("-1")).toString(), QColor());
+            ApplyLoaded(
+                color, registry.GetProfileStringA(group, key, QStringLiteral("-1")), QColor());
         else
-            settings.setValue(key, LattixColorToText(color));
+            written = registry.WriteProfileStringA(group, key, LattixColorToText(color)) != 0
+                && written;
     };
     for (const ThemeKey& key : kThemeKeys) {
         const QString name = QString::fromLatin1(key.key);
         if (key.color) {
-            one(name, this->*key.color);
+            one(section, name, this->*key.color);
             continue;
         }
+        // A gradient is a section of its own below the theme's, emptied before it is
+        // written so nothing stale is left in it.
         Gradient& gradient = this->*key.gradient;
-        settings.beginGroup(name);
+        const QString group = section + QLatin1Char('\\') + name;
         if (!loading)
-            settings.remove(QString());
-        one(QStringLiteral("LightColor"), gradient.from);
-        one(QStringLiteral("DarkColor"), gradient.to);
-        settings.endGroup();
+            registry.WriteProfileStringA(group, QString(), QString());
+        one(group, QStringLiteral("LightColor"), gradient.from);
+        one(group, QStringLiteral("DarkColor"), gradient.to);
     }
+    return written;
 }
 
 QString LattixTheme::GetSectionName() const
@@ -296,12 +301,8 @@ QString LattixTheme::GetSectionName() const
 void LattixTheme::Save()
 {
     try {
-        QSettings settings;
-        settings.beginGroup(GetSectionName());
-        ExchangeSettings(settings, false);
-        settings.endGroup();
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
+        DRegistry registry;
+        if (!ExchangeSettings(registry, GetSectionName(), false))
             EDITError(QStringLiteral("Impossibile salvare i colori della griglia \"%1\".")
                           .arg(GetSectionName()));
     } catch (const DException& e) {
@@ -314,10 +315,8 @@ void LattixTheme::Save()
 void LattixTheme::Load()
 {
     try {
-        QSettings settings;
-        settings.beginGroup(GetSectionName());
-        ExchangeSettings(settings, true);
-        settings.endGroup();
+        DRegistry registry;
+        ExchangeSettings(registry, GetSectionName(), true);
     } catch (const DException& e) {
         EDITError(e);
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // and tooltip events to the engine, and its scroll bars' moves.
 
 #include <lattix/Lattix.h>
+#include <lattix/LattixEdit.h>
 
 #include <kernix/Kernix.h>
 
@@ -115,6 +116,34 @@ Lattix::~Lattix()
     EventOnDestroy();
     SetWnd(nullptr);
     SetScrollBars(nullptr, nullptr);
+}
+
+int Lattix::OnCmdMsg(unsigned id, LattixCmdState* state)
+{
+    // While the editor is open its text is what the user means to cut or copy.
+    const char* editorSlot = id == cmdCut ? "cut()"
+        : id == cmdCopy                   ? "copy()"
+        : id == cmdPaste                  ? "paste()"
+                                          : nullptr;
+    if (LattixEdit* edit = GetCurrentEdit(); edit && editorSlot) {
+        QWidget* window = edit->EditWindow();
+        if (window && window->metaObject()->indexOfMethod(editorSlot) >= 0) {
+            if (state)
+                state->enabled = window->isEnabled();
+            else
+                QMetaObject::invokeMethod(window, QByteArray(editorSlot).chopped(2).constData());
+            return 1;
+        }
+    }
+    const int row = RowGetPosition();
+    LattixCmdState rowState;
+    if (!OnRowCanCommand(id, row, rowState))
+        return 0;
+    if (state)
+        *state = rowState;
+    else if (rowState.enabled)
+        RowCommand(id, row);
+    return 1;
 }
 
 QImage Lattix::RenderImage()

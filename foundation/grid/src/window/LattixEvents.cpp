@@ -716,6 +716,18 @@ bool LattixCore::EventOnToolTip(QPoint point, QString& text, QRect& rect)
         rect = ColGetPosition(hit.column, colPositionHead, 0);
         break;
     }
+    case zoneStatusButton:
+        text = StatusTooltipText(hit);
+        rect = StatusButtonGetPosition(hit.command);
+        break;
+    case zoneStatusFilter:
+        text = StatusTooltipText(hit);
+        rect = StatusFilterGetPosition();
+        break;
+    case zoneStatusOrder:
+        text = StatusTooltipText(hit);
+        rect = StatusOrderGetPosition();
+        break;
     default:
         return false;
     }
