@@ -4,6 +4,9 @@
 
 #include <lattix/Lattix.h>
 #include <lattix/LattixDataReferenceColumn.h>
+#include <lattix/LattixOrderState.h>
+
+#include <kernix/DVariant.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -144,4 +147,40 @@ TEST_F(ModuleReferenceCells, UnknownCodeEmptiesANullableCell)
     grid->unit.SetNullable();
     ASSERT_TRUE(Type(1, QStringLiteral("XX")));
     EXPECT_EQ(grid->ids[0], 0);
+}
+
+TEST_F(ModuleReferenceCells, SortKeysPutEmptyCellsFirstAndFollowTheOrder)
+{
+    LattixOrderState state;
+    grid->ColSetAllSortable(&state);
+    void* record = grid->RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    const struct
+    {
+        long id;
+        int order;
+        const char* key;
+    } cases[] = {
+        {0, 1, "0"},
+        {-1, 1, "2"},
+        {10, 0, "1"},
+        {10, 1, "1MC - Metri cubi"},
+        {10, -1, "1MC - Metri cubi"},
+        {30, -1, "1NR - "},
+        {10, 2, "1Metri cubi - MC"},
+        {30, -2, "1 - NR"},
+        {99, 1, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        grid->unit.SetValue(record, c.id);
+        grid->ColSetOrder(1, c.order);
+        DVariant order;
+        LattixData sort(grid.get(), LattixData::typeOrderValue, 1, 0, record);
+        sort.SetOrderTarget(&order);
+        grid->DataExchange(sort);
+        QString key;
+        order.GetValue(key);
+        EXPECT_EQ(key, QString::fromUtf8(c.key));
+    }
 }

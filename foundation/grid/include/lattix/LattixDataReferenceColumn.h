@@ -62,6 +62,9 @@ private:
         QString text;
         long textId = -1;
     };
+    // The sort key of the id under the column's order: by code for +1 and -1,
+    // by text for +2 and -2.
+    QString OrderKey(const LattixData& data, long id) const;
     Slot_t* Slot(void* record) const
     {
         return static_cast<Slot_t*>(LattixDataColumn::GetValue(record));

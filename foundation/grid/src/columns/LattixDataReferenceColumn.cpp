@@ -1,5 +1,6 @@
 #include <lattix/DGEditData.h>
 #include <lattix/DGStaticData.h>
+#include <lattix/LattixCore.h>
 #include <lattix/LattixData.h>
 #include <lattix/LattixDataReferenceColumn.h>
 
@@ -136,6 +137,27 @@ void LattixDataReferenceColumn::SetValue(void* record, long id)
     ModifyState(record, stateNull, stateModified);
 }
 
+QString LattixDataReferenceColumn::OrderKey(const LattixData& data, long id) const
+{
+    // Empty cells sort before filled ones, cells of several values after them.
+    if (id == 0)
+        return QStringLiteral("0");
+    if (id == -1)
+        return QStringLiteral("2");
+    QString key = QStringLiteral("1");
+    const int index = FindItemData(id);
+    LattixCore* grid = data.GetGrid();
+    if (index < 0 || !grid || data.GetColumn() < 0)
+        return key;
+    const ItemData_t& item = m_items.at(index);
+    const int order = grid->ColGetOrder(grid->ColGetId(data.GetColumn()));
+    if (order == 1 || order == -1)
+        key += item.code + QStringLiteral(" - ") + item.text;
+    else if (order == 2 || order == -2)
+        key += item.text + QStringLiteral(" - ") + item.code;
+    return key;
+}
+
 void LattixDataReferenceColumn::DataExchange(LattixData& data)
 {
     void* record = data.GetRecord();
@@ -168,6 +190,9 @@ void LattixDataReferenceColumn::DataExchange(LattixData& data)
         }
         break;
     }
+    case LattixData::typeOrderValue:
+        data.SetOrderValue(OrderKey(data, id));
+        break;
     default:
         SetText(record, id);
         DGStaticData(data, Slot(record)->text);
