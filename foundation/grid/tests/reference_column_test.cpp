@@ -128,6 +128,10 @@ TEST_F(ModuleReferenceCells, TypedCodeSetsTheReferencedRow)
 {
     ASSERT_TRUE(Type(2, QStringLiteral("NR")));
     EXPECT_EQ(grid->ids[1], 30);
+    void* record = grid->RecordGet(2);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(grid->unit.GetValueText(record), QStringLiteral("NR"));
+    EXPECT_EQ(grid->unit.GetValueText(grid->RecordGet(1)), QStringLiteral("MC - Metri cubi"));
 }
 
 TEST_F(ModuleReferenceCells, UnknownCodeIsRefusedByANonNullableColumn)
