@@ -4,15 +4,16 @@
 #include <lattix/LattixData.h>
 #include <lattix/LattixDataReferenceColumn.h>
 
+#include "core/LattixStrings.h"
+
 #include <new>
 
 namespace {
 
-// The cell that stands for several values. Kept here until the library's
-// string table carries it.
+// The cell that stands for several values.
 QString multiText()
 {
-    return QStringLiteral("[Multi]");
+    return LattixLoadString(15022);
 }
 
 } // namespace
