@@ -1,5 +1,6 @@
 #include "LattixTestGrid.h"
 
+#include <lattix/LattixColumn.h>
 #include <lattix/LattixProperty.h>
 
 #include <QApplication>
@@ -54,6 +55,10 @@ TEST(GridProperty, OpensChangesAndConfirms)
     ASSERT_TRUE(grid.ColGetAttrib() & 0x400);
     Toggle(dialog, 4126);
 
+    // One-shot restore of the titles.
+    grid.ColGet(0)->SetTitle(QStringLiteral("Altro"));
+    Toggle(dialog, 4139);
+
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
     QTest::qWait(20);
 
@@ -64,6 +69,7 @@ TEST(GridProperty, OpensChangesAndConfirms)
     EXPECT_FALSE(grid.ColGetAttrib() & 0x400);
     EXPECT_EQ(grid.ColGetFixed(), 2);
     EXPECT_FALSE(grid.ColIsAutoResize());
+    EXPECT_EQ(grid.ColGetTextHead(0), QStringLiteral("Colonna 1"));
 }
 
 TEST(GridProperty, CancelChangesNothing)

@@ -1,7 +1,9 @@
 #include <lattix/LattixProperty.h>
 
 #include <kernix/DRegistry.h>
+#include <lattix/LattixColumn.h>
 #include <lattix/LattixCore.h>
+#include <lattix/LattixKeyboard.h>
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -95,7 +97,9 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     m_pFixed->setValue(grid->ColGetFixed());
     m_pFixed->setEnabled(!m_bAutoResize);
     m_pPropertyGrid->setItemWidget(fixed, 1, m_pFixed);
+    AddYesNo(cols, 4136, QStringLiteral("Ripristina dimensioni colonne"), false, true);
     AddYesNo(cols, 4138, QStringLiteral("Ripristina ordine colonne"), false, true);
+    AddYesNo(cols, 4139, QStringLiteral("Ripristina nomi colonne"), false, true);
 
     m_pPropertyGrid->expandAll();
     m_pPropertyGrid->resizeColumnToContents(0);
@@ -105,6 +109,12 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QPushButton* keyboard
+        = buttons->addButton(QStringLiteral("Tastiera..."), QDialogButtonBox::ActionRole);
+    connect(keyboard, &QPushButton::clicked, this, [this] {
+        LattixKeyboard dialog(this);
+        dialog.exec();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pPropertyGrid);
     layout->addWidget(buttons);
@@ -221,6 +231,12 @@ void LattixProperty::accept()
     grid->ColSetAttrib(col);
     if (IsOn(4138))
         grid->ColOrder();
+    if (IsOn(4136))
+        for (int c = 0; c < grid->ColCount(); ++c)
+            grid->ColSetSize(c, grid->ColGet(c)->GetDefaultWidth());
+    if (IsOn(4139))
+        for (int c = 0; c < grid->ColCount(); ++c)
+            grid->ColGet(c)->SetTitle(grid->ColGet(c)->GetDefaultTitle());
     grid->ColSetAutoResize(IsOn(4142));
     const int fixed = m_pFixed->value();
     if (fixed >= 0 && fixed < grid->ColCount() && fixed != grid->ColGetFixed())
