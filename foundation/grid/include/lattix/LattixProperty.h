@@ -24,6 +24,8 @@ public:
     QTreeWidgetItem* FindItem(int id) const;
     QSpinBox* GetFixedBox() const { return m_pFixed; }
     void accept() override;
+    // Remembers the size and place for the next opening, whichever button closed it.
+    void done(int result) override;
 
 private:
     QTreeWidgetItem* AddCategory(const QString& caption);

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -118,7 +119,16 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pPropertyGrid);
     layout->addWidget(buttons);
-    resize(560, 420);
+    const QByteArray geometry
+        = QSettings().value(QStringLiteral("LattixProperty/Geometry")).toByteArray();
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        resize(560, 420);
+}
+
+void LattixProperty::done(int result)
+{
+    QSettings().setValue(QStringLiteral("LattixProperty/Geometry"), saveGeometry());
+    QDialog::done(result);
 }
 
 LattixProperty::~LattixProperty() = default;
