@@ -36,6 +36,33 @@ template <typename V> DVariant variantOf(const V& value)
     return variant;
 }
 
+// The bound value of the current record into the row's slice, as a V.
+template <typename V, typename Column>
+void loadBound(Column* data, TabexColumn* column, void* record)
+{
+    DVariant value;
+    if (column && LattixDbBinding::Read(column, value)) {
+        V typed {};
+        value.GetValue(typed);
+        data->SetValue(record, typed);
+        markLoaded(data, record, false);
+    } else {
+        data->SetNull(record);
+        markLoaded(data, record, true);
+    }
+}
+
+// The row's slice into the bound column of the current record.
+template <typename Column> void saveBound(Column* data, TabexColumn* column, void* record)
+{
+    if (!column)
+        return;
+    if (data->IsNull(record))
+        LattixDbBinding::WriteNull(column);
+    else
+        LattixDbBinding::Write(column, variantOf(data->GetValue(record)));
+}
+
 } // namespace
 
 LattixDbSource::~LattixDbSource() = default;
@@ -89,101 +116,45 @@ void LattixDbBinding::WriteNull(TabexColumn* column)
 
 void LattixDbTextColumn::LoadRecord(void* record)
 {
-    DVariant value;
-    if (m_pColumn && LattixDbBinding::Read(m_pColumn, value)) {
-        QString text;
-        value.GetValue(text);
-        SetValue(record, text);
-        markLoaded(this, record, false);
-    } else {
-        SetNull(record);
-        markLoaded(this, record, true);
-    }
+    loadBound<QString>(this, m_pColumn, record);
 }
 
 void LattixDbTextColumn::SaveRecord(void* record)
 {
-    if (m_pColumn) {
-        if (IsNull(record))
-            LattixDbBinding::WriteNull(m_pColumn);
-        else
-            LattixDbBinding::Write(m_pColumn, variantOf(GetValue(record)));
-    }
+    saveBound(this, m_pColumn, record);
     LattixDataColumn::SaveRecord(record);
 }
 
 void LattixDbLongColumn::LoadRecord(void* record)
 {
-    DVariant value;
-    if (m_pColumn && LattixDbBinding::Read(m_pColumn, value)) {
-        long number = 0;
-        value.GetValue(number);
-        SetValue(record, number);
-        markLoaded(this, record, false);
-    } else {
-        SetNull(record);
-        markLoaded(this, record, true);
-    }
+    loadBound<long>(this, m_pColumn, record);
 }
 
 void LattixDbLongColumn::SaveRecord(void* record)
 {
-    if (m_pColumn) {
-        if (IsNull(record))
-            LattixDbBinding::WriteNull(m_pColumn);
-        else
-            LattixDbBinding::Write(m_pColumn, variantOf(GetValue(record)));
-    }
+    saveBound(this, m_pColumn, record);
     LattixDataColumn::SaveRecord(record);
 }
 
 void LattixDbDoubleColumn::LoadRecord(void* record)
 {
-    DVariant value;
-    if (m_pColumn && LattixDbBinding::Read(m_pColumn, value)) {
-        double number = 0.0;
-        value.GetValue(number);
-        SetValue(record, number);
-        markLoaded(this, record, false);
-    } else {
-        SetNull(record);
-        markLoaded(this, record, true);
-    }
+    loadBound<double>(this, m_pColumn, record);
 }
 
 void LattixDbDoubleColumn::SaveRecord(void* record)
 {
-    if (m_pColumn) {
-        if (IsNull(record))
-            LattixDbBinding::WriteNull(m_pColumn);
-        else
-            LattixDbBinding::Write(m_pColumn, variantOf(GetValue(record)));
-    }
+    saveBound(this, m_pColumn, record);
     LattixDataColumn::SaveRecord(record);
 }
 
 void LattixDbDateColumn::LoadRecord(void* record)
 {
-    DVariant value;
-    if (m_pColumn && LattixDbBinding::Read(m_pColumn, value)) {
-        CDate date;
-        value.GetValue(date);
-        SetValue(record, date);
-        markLoaded(this, record, false);
-    } else {
-        SetNull(record);
-        markLoaded(this, record, true);
-    }
+    loadBound<CDate>(this, m_pColumn, record);
 }
 
 void LattixDbDateColumn::SaveRecord(void* record)
 {
-    if (m_pColumn) {
-        if (IsNull(record))
-            LattixDbBinding::WriteNull(m_pColumn);
-        else
-            LattixDbBinding::Write(m_pColumn, variantOf(GetValue(record)));
-    }
+    saveBound(this, m_pColumn, record);
     LattixDataColumn::SaveRecord(record);
 }
 
