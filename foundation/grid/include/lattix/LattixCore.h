@@ -1014,6 +1014,11 @@ protected:
     int SortLoadCache(int row, SortCache* cache);
     int RowMoveBase(int row, int& column);
     void RowMovePlace(int row, LattixDataRow* data, int target);
+    // A moved row and the rows shown under it leave the index and the view.
+    void RowTakeOut(int row, int count);
+    // The end of every tree move: the module is told, the grid repainted and the
+    // focus follows the row.
+    int RowMoveDone(int target, int column);
     int RowDataLoadXML(const QByteArray& bytes, int row);
     void ThumbTooltip(const QString& text, QPoint at);
     void SortRebuildIndex(

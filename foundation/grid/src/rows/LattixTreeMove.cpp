@@ -112,12 +112,20 @@ void LattixCore::RowMovePlace(int row, LattixDataRow* data, int target)
     Q_UNUSED(row);
 }
 
-namespace {
-void TakeOut(std::vector<LattixDataRow*>& index, int row, int count)
+void LattixCore::RowTakeOut(int row, int count)
 {
-    index.erase(index.begin() + (row - 1), index.begin() + (row - 1 + count));
+    m_dataRowIndex.erase(
+        m_dataRowIndex.begin() + (row - 1), m_dataRowIndex.begin() + (row - 1 + count));
+    RowRemoveInternal(row, count, 1);
 }
-} // namespace
+
+int LattixCore::RowMoveDone(int target, int column)
+{
+    OnRowReparent(target);
+    InvalidateAll();
+    MoveFocus(target, column, 1, 1, 0);
+    return 1;
+}
 
 int LattixCore::RowUp(int row)
 {
@@ -134,14 +142,10 @@ int LattixCore::RowUp(int row)
     const int partnerRows = DataRowCountExpandedChild(partner) + 1;
     // The partner goes right after the row.
     DataRowReparent(partner, data, nullptr);
-    TakeOut(m_dataRowIndex, row, n + 1);
-    RowRemoveInternal(row, n + 1, 1);
+    RowTakeOut(row, n + 1);
     const int target = row - partnerRows;
     RowMovePlace(row, data, target);
-    OnRowReparent(target);
-    InvalidateAll();
-    MoveFocus(target, column, 1, 1, 0);
-    return 1;
+    return RowMoveDone(target, column);
 }
 
 int LattixCore::RowDown(int row)
@@ -158,14 +162,10 @@ int LattixCore::RowDown(int row)
     const int n = DataRowCountExpandedChild(data);
     const int partnerRows = DataRowCountExpandedChild(partner) + 1;
     DataRowReparent(data, partner, nullptr);
-    TakeOut(m_dataRowIndex, row, n + 1);
-    RowRemoveInternal(row, n + 1, 1);
+    RowTakeOut(row, n + 1);
     const int target = row + partnerRows;
     RowMovePlace(row, data, target);
-    OnRowReparent(target);
-    InvalidateAll();
-    MoveFocus(target, column, 1, 1, 0);
-    return 1;
+    return RowMoveDone(target, column);
 }
 
 int LattixCore::RowLeft(int row)
@@ -185,14 +185,10 @@ int LattixCore::RowLeft(int row)
     for (LattixDataRow* next = data->m_pNext; next; next = next->m_pNext)
         following += 1 + DataRowCountExpandedChild(next);
     DataRowReparent(data, parent, nullptr);
-    TakeOut(m_dataRowIndex, row, n + 1);
-    RowRemoveInternal(row, n + 1, 1);
+    RowTakeOut(row, n + 1);
     const int target = row + following;
     RowMovePlace(row, data, target);
-    OnRowReparent(target);
-    InvalidateAll();
-    MoveFocus(target, column, 1, 1, 0);
-    return 1;
+    return RowMoveDone(target, column);
 }
 
 int LattixCore::RowRight(int row)
@@ -210,8 +206,7 @@ int LattixCore::RowRight(int row)
     const bool expanded = parent->IsExpanded();
     const int n = DataRowCountExpandedChild(data);
     DataRowReparent(data, last, last ? nullptr : parent);
-    TakeOut(m_dataRowIndex, row, n + 1);
-    RowRemoveInternal(row, n + 1, 1);
+    RowTakeOut(row, n + 1);
     int target = row;
     if (!expanded) {
         // The new parent stands right above and opens with the row inside it.
@@ -221,10 +216,7 @@ int LattixCore::RowRight(int row)
     } else {
         RowMovePlace(row, data, target);
     }
-    OnRowReparent(target);
-    InvalidateAll();
-    MoveFocus(target, column, 1, 1, 0);
-    return 1;
+    return RowMoveDone(target, column);
 }
 
 // ---- Inserting
