@@ -10,6 +10,8 @@
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
+#include "document/DPRecordList.h"
+
 // ---- DPRowInfo -------------------------------------------------------------------
 
 void DPRowInfo::Reset(int columns)
@@ -448,18 +450,7 @@ void DPRow::SerializeProperty(DArchive& ar, unsigned version)
             m_border = DPBorder();
             m_border2 = DPBorder();
         }
-        for (qint32 i = 0; i < count; ++i) {
-            qint32 id = 0;
-            ar >> id;
-            const long length = ar.ReadSession();
-            DPColumn* column = ColumnFind(id);
-            if (!column) {
-                ar.SkipSession(length);
-                continue;
-            }
-            column->SerializeProperty(ar, version);
-            column->SetProperty(propertyCustom);
-        }
+        DPReadRecords(ar, version, count, [this](qint32 id) { return ColumnFind(id); });
         m_nLineSpacing = 80;
         if (record >= 2) {
             qint32 spacing = 80;
@@ -723,18 +714,7 @@ void DPSection::SerializeProperty(DArchive& ar, unsigned version)
         ar >> m_nBackColor;
     qint32 count = 0;
     ar >> count;
-    for (qint32 i = 0; i < count; ++i) {
-        qint32 id = 0;
-        ar >> id;
-        const long length = ar.ReadSession();
-        DPRow* row = RowFind(id);
-        if (!row) {
-            ar.SkipSession(length);
-            continue;
-        }
-        row->SerializeProperty(ar, version);
-        row->SetProperty(propertyCustom);
-    }
+    DPReadRecords(ar, version, count, [this](qint32 id) { return RowFind(id); });
     // The common heads and feet: none are the section's own, so every element
     // record is passed over by its length.
     if (version > 102) {

@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QLocale>
 
+#include "document/DPRecordList.h"
+
 // ---- library ---------------------------------------------------------------------
 
 extern "C" const char* FolionVersion()
@@ -335,18 +337,7 @@ void Folion::SerializeProperty(DArchive& ar, unsigned version)
         }
         qint32 count = 0;
         ar >> count;
-        for (qint32 i = 0; i < count; ++i) {
-            qint32 id = 0;
-            ar >> id;
-            const long length = ar.ReadSession();
-            DPSection* section = SectionFind(id);
-            if (!section) {
-                ar.SkipSession(length);
-                continue;
-            }
-            section->SerializeProperty(ar, version);
-            section->SetProperty(propertyCustom);
-        }
+        DPReadRecords(ar, version, count, [this](qint32 id) { return SectionFind(id); });
         SerializeHeadFoot(ar, version);
     }
 }
@@ -376,18 +367,7 @@ void Folion::SerializeHeadFoot(DArchive& ar, unsigned version)
     }
     qint32 count = 0;
     ar >> count;
-    for (qint32 i = 0; i < count; ++i) {
-        qint32 id = 0;
-        ar >> id;
-        const long length = ar.ReadSession();
-        DPHeadFoot* element = HeadFootFind(id);
-        if (!element) {
-            ar.SkipSession(length);
-            continue;
-        }
-        element->SerializeProperty(ar, version);
-        element->SetProperty(propertyCustom);
-    }
+    DPReadRecords(ar, version, count, [this](qint32 id) { return HeadFootFind(id); });
 }
 
 // ---- producing calls --------------------------------------------------------------

@@ -27,6 +27,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include "document/DPRecordList.h"
+
 namespace {
 
 // The signature of the saved layout state: the library's name and the maker notice.
@@ -187,18 +189,7 @@ void DAvedeer::LoadState(DState& state)
         ar >> m_strSavedText;
     qint32 count = 0;
     ar >> count;
-    for (qint32 i = 0; i < count; ++i) {
-        qint32 id = 0;
-        ar >> id;
-        const long length = ar.ReadSession();
-        Folion* print = PrintFind(id);
-        if (!print) {
-            ar.SkipSession(length);
-            continue;
-        }
-        print->SerializeProperty(ar, version);
-        print->SetProperty(propertyCustom);
-    }
+    DPReadRecords(ar, version, count, [this](qint32 id) { return PrintFind(id); });
 }
 
 // ---- stores ----------------------------------------------------------------------
