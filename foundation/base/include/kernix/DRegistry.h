@@ -179,3 +179,12 @@ private:
 
     QString m_strSection;
 };
+
+class QWidget;
+
+// A window's size and place, kept with the user's window data under its name
+// (value "Placement", in Qt's own saved-geometry form, which brings a window saved
+// on a screen that is gone back onto a visible one). Loading answers whether a
+// stored placement was applied.
+KERNIX_EXPORT bool DLoadWindowPlacement(QWidget* window, const QString& name);
+KERNIX_EXPORT void DSaveWindowPlacement(const QWidget* window, const QString& name);

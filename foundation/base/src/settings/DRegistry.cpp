@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
+#include <QWidget>
 
 namespace {
 
@@ -525,4 +526,20 @@ bool DRegistryManager::DeleteKey(const QString& key)
 bool DRegistryManager::DeleteValue(const QString& entry)
 {
     return DeleteKey(entry);
+}
+
+bool DLoadWindowPlacement(QWidget* window, const QString& name)
+{
+    QByteArray placement;
+    return DRegistryManager(DRegistryManager::WindowData, name)
+               .GetProfileBinary(QStringLiteral("Placement"), placement)
+        && !placement.isEmpty() && window->restoreGeometry(placement);
+}
+
+void DSaveWindowPlacement(const QWidget* window, const QString& name)
+{
+    const QByteArray placement = window->saveGeometry();
+    DRegistryManager(DRegistryManager::WindowData, name)
+        .WriteProfileBinary(
+            QStringLiteral("Placement"), placement.constData(), unsigned(placement.size()));
 }

@@ -77,22 +77,6 @@ struct WaitCursor
 
 } // namespace
 
-void TabexLoadPlacement(QWidget* window, const QString& name)
-{
-    QByteArray placement;
-    if (DRegistryManager(DRegistryManager::WindowData, name)
-            .GetProfileBinary(QStringLiteral("Placement"), placement))
-        window->restoreGeometry(placement);
-}
-
-void TabexSavePlacement(const QWidget* window, const QString& name)
-{
-    const QByteArray placement = window->saveGeometry();
-    DRegistryManager(DRegistryManager::WindowData, name)
-        .WriteProfileBinary(
-            QStringLiteral("Placement"), placement.constData(), unsigned(placement.size()));
-}
-
 // ---- the SQLite page ----
 
 void TabexConnectMSJet::SetFileChooser(FileChooser chooser)
@@ -345,7 +329,7 @@ void TabexConnect::Init()
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // The dialog widens but keeps its height: the pages are laid out for it.
     setFixedHeight(sizeHint().height());
-    TabexLoadPlacement(this, placementName());
+    DLoadWindowPlacement(this, placementName());
 }
 
 void TabexConnect::OnTypeChanged()
@@ -386,7 +370,7 @@ void TabexConnect::done(int result)
 {
     // Saved whichever way the dialog ends, as the user left it.
     if (m_bInit)
-        TabexSavePlacement(this, placementName());
+        DSaveWindowPlacement(this, placementName());
     QDialog::done(result);
 }
 

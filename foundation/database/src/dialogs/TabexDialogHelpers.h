@@ -16,14 +16,6 @@ void TabexDialogMessage(unsigned stringId);
 // configuration file, up to the first missing or empty one, each trimmed.
 QStringList TabexConfigList(const QString& prefix);
 
-// A dialog's size and position, kept in the user's settings below
-// "WindowData/<name>" (value "Placement", the window's own geometry form, which
-// brings a window saved on a screen that is gone back onto a visible one).
-// Loading leaves the window as it is when nothing was saved or the value does
-// not read.
-void TabexLoadPlacement(QWidget* window, const QString& name);
-void TabexSavePlacement(const QWidget* window, const QString& name);
-
 // A combo box that says when its list is about to open, so that the list can be
 // filled on demand.
 class TabexDropCombo : public QComboBox

@@ -5,6 +5,8 @@
 #include <kernix/DDateSelect.h>
 #include <kernix/DNumberSelect.h>
 
+#include <kernix/DRegistry.h>
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -14,7 +16,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -30,9 +31,7 @@ LattixEditDlg::LattixEditDlg(QWidget* parent)
     layout->addWidget(m_pEdit);
     m_pEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_pEdit->installEventFilter(this);
-    const QByteArray geometry
-        = QSettings().value(QStringLiteral("LattixEditDlg/Geometry")).toByteArray();
-    if (geometry.isEmpty() || !restoreGeometry(geometry))
+    if (!DLoadWindowPlacement(this, QStringLiteral("LattixEditDlg")))
         resize(420, 260);
     m_pEdit->setFocus();
 }
@@ -58,7 +57,7 @@ void LattixEditDlg::SetReadOnly(bool readOnly)
 void LattixEditDlg::Leave()
 {
     m_strText = m_pEdit->toPlainText();
-    QSettings().setValue(QStringLiteral("LattixEditDlg/Geometry"), saveGeometry());
+    DSaveWindowPlacement(this, QStringLiteral("LattixEditDlg"));
     QDialog::accept();
 }
 

@@ -8,7 +8,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -119,15 +118,13 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pPropertyGrid);
     layout->addWidget(buttons);
-    const QByteArray geometry
-        = QSettings().value(QStringLiteral("LattixProperty/Geometry")).toByteArray();
-    if (geometry.isEmpty() || !restoreGeometry(geometry))
+    if (!DLoadWindowPlacement(this, QStringLiteral("LattixProperty")))
         resize(560, 420);
 }
 
 void LattixProperty::done(int result)
 {
-    QSettings().setValue(QStringLiteral("LattixProperty/Geometry"), saveGeometry());
+    DSaveWindowPlacement(this, QStringLiteral("LattixProperty"));
     QDialog::done(result);
 }
 
