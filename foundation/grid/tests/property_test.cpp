@@ -1,10 +1,13 @@
 #include "LattixTestGrid.h"
 
+#include <kernix/DRegistry.h>
+#include <lattix/Lattix.h>
 #include <lattix/LattixColumn.h>
 #include <lattix/LattixProperty.h>
 
 #include <QApplication>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -84,3 +87,18 @@ TEST(GridProperty, CancelChangesNothing)
 }
 
 } // namespace
+
+TEST(GridProperty, RichTextInPlaceFollowsTheConfiguration)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DConfigRegistry::SetConfigFileName(dir.filePath(QStringLiteral("quarvel.ini")));
+    Lattix grid;
+    DConfigRegistry config;
+    for (const int inPlace : {0, 1, 0}) {
+        config.WriteProfileInt(QStringLiteral("Grid"), QStringLiteral("EditRtfInPlace"), inPlace);
+        grid.OnSetGrid();
+        EXPECT_EQ(grid.ColHasAttrib(LattixCore::colRtfSeparate), inPlace == 0) << inPlace;
+    }
+    DConfigRegistry::SetConfigFileName(QString());
+}

@@ -6,8 +6,9 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixMouseTrack.h>
 
+#include <kernix/DRegistry.h>
+
 #include <QMessageBox>
-#include <QSettings>
 #include <QToolTip>
 #include <QWidget>
 
@@ -350,7 +351,9 @@ int LattixCore::OnEditCell(int row, int col)
 
 void LattixCore::OnSetGrid()
 {
-    const int inPlace = QSettings().value(QStringLiteral("Grid/EditRtfInPlace"), 1).toInt();
+    // The program's configuration, where the property dialog writes it.
+    const int inPlace = DConfigRegistry().GetProfileIntA(
+        QStringLiteral("Grid"), QStringLiteral("EditRtfInPlace"), 1);
     const bool separate = ColHasAttrib(colRtfSeparate);
     if ((inPlace == 0) != separate) {
         if (inPlace == 0)
