@@ -6,10 +6,13 @@
 #include <lattix/LattixProperty.h>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -101,4 +104,260 @@ TEST(GridProperty, RichTextInPlaceFollowsTheConfiguration)
         EXPECT_EQ(grid.ColHasAttrib(LattixCore::colRtfSeparate), inPlace == 0) << inPlace;
     }
     DConfigRegistry::SetConfigFileName(QString());
+}
+
+namespace {
+
+// Counts the owner's notices of a changed layout and adds a colour of its own.
+class ColourGrid : public TestGrid
+{
+public:
+    int stateChanges = 0;
+    LattixThemeColor own {QColor(10, 20, 30)};
+    void OnStateChange() override { ++stateChanges; }
+    void OnPropertyColorSet(QTreeWidgetItem* colours) override
+    {
+        PropertyColorAdd(colours, 90001, QStringLiteral("Colore del modulo"), own);
+    }
+    void OnPropertyColorGet(QTreeWidget* propertyGrid) override
+    {
+        PropertyColorGet(propertyGrid, 90001, own);
+    }
+};
+
+// Opens the item's popup and clicks the button the test picks in it.
+void PickInPopup(CPropertyItemColor* item, const std::function<QToolButton*(QWidget*)>& pick)
+{
+    item->GetButton()->click();
+    CPropertyInplaceColor* popup = CPropertyInplaceColor::Current();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetItem(), item);
+    QToolButton* button = pick(popup);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QToolButton* ColourButton(QWidget* popup, const QString& text)
+{
+    for (QToolButton* button : popup->findChildren<QToolButton*>(QStringLiteral("colour")))
+        if (button->toolTip() == text)
+            return button;
+    return nullptr;
+}
+
+void Confirm(LattixProperty& dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    QTest::qWait(20);
+}
+
+} // namespace
+
+TEST(GridProperty, CaptionsAndDescriptionsComeFromTheStringTable)
+{
+    TestGrid grid(2);
+    LattixProperty dialog(&grid, nullptr);
+    const struct
+    {
+        int id;
+        const char* caption;
+        const char* description;
+    } cases[] = {
+        {15026, "Generale", ""},
+        {4120, "Versione", ""},
+        {4119, "Carattere", ""},
+        {4128, "Copia/incolla righe", "Abilita la copia e l'incolla di righe."},
+        {4129, "Taglia righe", "Abilita il taglia di righe."},
+        {4141, "Ripristina dimensione intestazione righe", ""},
+        {1048, "Colonne iniziali fisse", ""},
+        {15029, "Colori", ""},
+        {15030, "Cella corrente", ""},
+        {4055, "Bordo dell'ultima cella corrente", ""},
+    };
+    for (const auto& c : cases) {
+        QTreeWidgetItem* item = dialog.FindItem(c.id);
+        ASSERT_NE(item, nullptr) << c.id;
+        EXPECT_EQ(item->text(0), QString::fromUtf8(c.caption)) << c.id;
+        EXPECT_EQ(item->toolTip(0), QString::fromUtf8(c.description)) << c.id;
+    }
+    EXPECT_EQ(dialog.FindItem(4120)->text(1), QStringLiteral("2.0"));
+    // "Cella corrente" holds its five colours, "Ultima cella corrente" its three.
+    EXPECT_EQ(dialog.FindItem(15030)->childCount(), 5);
+    EXPECT_EQ(dialog.FindItem(15031)->childCount(), 3);
+    EXPECT_EQ(dialog.FindItem(4044)->parent(), dialog.FindItem(15030));
+}
+
+TEST(GridProperty, ColoursPickedAreWrittenToTheThemeOnlyOnOk)
+{
+    LattixTheme* theme = LattixThemeDialog::GetInstance();
+    ColourGrid grid;
+    grid.SetThemeDialog();
+    theme->clrSpace.SetCustomValue(QColor(1, 2, 3));
+    const QColor standardEven = theme->clrCellRowEven.GetStandardColor();
+
+    {
+        LattixProperty dialog(&grid, nullptr);
+        dialog.open();
+        CPropertyItemColor* even = LattixProperty::FindColor(dialog.GetPropertyGrid(), 4047);
+        ASSERT_NE(even, nullptr);
+        PickInPopup(even, [](QWidget* p) { return ColourButton(p, QStringLiteral("255; 0; 0")); });
+        EXPECT_EQ(even->GetColor(), QColor(255, 0, 0));
+        EXPECT_EQ(even->text(1), QStringLiteral("255; 0; 0"));
+        dialog.reject();
+    }
+    EXPECT_FALSE(theme->clrCellRowEven.IsCustomValue()) << "Annulla discards picked colours";
+
+    LattixProperty dialog(&grid, nullptr);
+    dialog.open();
+    QTreeWidget* tree = dialog.GetPropertyGrid();
+    CPropertyItemColor* space = LattixProperty::FindColor(tree, 4046);
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->GetColor(), QColor(1, 2, 3));
+    // "Automatico" is the standard colour: the custom value goes.
+    PickInPopup(
+        space, [](QWidget* p) { return p->findChild<QToolButton*>(QStringLiteral("automatic")); });
+    PickInPopup(LattixProperty::FindColor(tree, 4047),
+        [](QWidget* p) { return ColourButton(p, QStringLiteral("0; 0; 255")); });
+    // The module's own colour, added through its hook.
+    CPropertyItemColor* own = LattixProperty::FindColor(tree, 90001);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->text(0), QStringLiteral("Colore del modulo"));
+    EXPECT_EQ(own->parent(), dialog.FindItem(15029));
+    own->SetValue(QStringLiteral("7; 8; 9"));
+    Confirm(dialog);
+
+    EXPECT_FALSE(theme->clrSpace.IsCustomValue());
+    EXPECT_EQ(theme->clrCellRowEven.GetCustomColor(), QColor(0, 0, 255));
+    EXPECT_EQ(grid.own.GetCustomColor(), QColor(7, 8, 9));
+    EXPECT_EQ(QSettings().value(QStringLiteral("GridThemeDialog/clrCellRowEven")).toString(),
+        QStringLiteral("FF0000"));
+    theme->clrCellRowEven.SetDefaultValue();
+    EXPECT_EQ(QColor(theme->clrCellRowEven), standardEven);
+    theme->Save();
+}
+
+TEST(GridProperty, ColourTextForms)
+{
+    const struct
+    {
+        const char* text;
+        QColor colour;
+    } cases[] = {
+        {"255; 0; 0", QColor(255, 0, 0)},
+        {" 1 ;2;  3 ", QColor(1, 2, 3)},
+        {"256; 0; 0", QColor()},
+        {"1; 2", QColor()},
+        {"", QColor()},
+        {"a; b; c", QColor()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CPropertyItemColor::StringToRGB(QString::fromUtf8(c.text)), c.colour) << c.text;
+    EXPECT_EQ(CPropertyItemColor::RGBToString(QColor(12, 34, 56)), QStringLiteral("12; 34; 56"));
+}
+
+TEST(GridProperty, ReadOnlyColourOpensNoPopup)
+{
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    auto* root = new QTreeWidgetItem(&tree);
+    LattixThemeColor colour(QColor(9, 9, 9));
+    auto* item = new CPropertyItemColor(root, 4046, colour);
+    item->SetReadOnly(true);
+    item->OnInplaceButtonDown();
+    EXPECT_FALSE(CPropertyInplaceColor::Current() && CPropertyInplaceColor::Current()->isVisible()
+        && CPropertyInplaceColor::Current()->GetItem() == item);
+    EXPECT_FALSE(item->GetButton()->isEnabled());
+}
+
+TEST(GridProperty, GradientChildrenFollowTheReadBackRule)
+{
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    auto* root = new QTreeWidgetItem(&tree);
+    LattixTheme::Gradient gradient {QColor(200, 200, 200), QColor(50, 50, 50)};
+    gradient.to.SetCustomValue(QColor(1, 1, 1));
+    auto* item = new CPropertyItemGradient(root, 4046, gradient);
+    EXPECT_EQ(item->childCount(), 2);
+    EXPECT_EQ(item->GetFrom()->text(0), QStringLiteral("Da"));
+    EXPECT_EQ(item->GetTo()->text(0), QStringLiteral("A"));
+    item->GetFrom()->SetValue(QStringLiteral("10; 20; 30"));
+    item->GetTo()->SetValue(QStringLiteral("50; 50; 50"));
+    item->ReadBack(gradient);
+    EXPECT_EQ(gradient.from.GetCustomColor(), QColor(10, 20, 30));
+    EXPECT_FALSE(gradient.to.IsCustomValue()) << "equal to its standard colour";
+}
+
+TEST(GridProperty, RestoresSizesAndAppliesTheFont)
+{
+    TestGrid grid(3);
+    grid.Fill(3);
+    grid.Load();
+    grid.EventOnSize(400, 300);
+    const int row = grid.RowGetDefaultSize();
+    const int headRow = grid.RowGetDefaultHeadSize();
+    const int headCol = grid.ColGetDefaultHeadSize();
+    grid.RowSetSize(row + 7);
+    grid.RowSetHeadSize(headRow + 5, 0);
+    grid.ColSetHeadSize(headCol + 9, 0);
+
+    LattixProperty dialog(&grid, nullptr);
+    dialog.open();
+    for (const int id : {4140, 4141, 4137}) {
+        ASSERT_NE(dialog.FindItem(id), nullptr) << id;
+        EXPECT_EQ(dialog.FindItem(id)->checkState(0), Qt::Unchecked) << id;
+        Toggle(dialog, id);
+    }
+    Confirm(dialog);
+    EXPECT_EQ(grid.RowGetSize(), row);
+    EXPECT_EQ(grid.RowGetHeadSize(), headRow);
+    EXPECT_EQ(grid.ColGetHeadSize(), headCol);
+
+    // A larger font grows the sizes with it.
+    LattixProperty bigger(&grid, nullptr);
+    bigger.open();
+    QFont font = grid.GetGridFont();
+    font.setPointSize(font.pointSize() * 2);
+    font.setBold(true);
+    bigger.SetFont(font);
+    EXPECT_TRUE(bigger.GetFontButton()->text().contains(QString::number(font.pointSize())));
+    Confirm(bigger);
+    EXPECT_EQ(grid.GetGridFont().pointSize(), font.pointSize());
+    EXPECT_TRUE(grid.GetGridFont().bold());
+    EXPECT_GT(grid.RowGetSize(), row);
+}
+
+TEST(GridProperty, ConfirmingUntouchedKeepsTheGridAndTellsTheOwnerOnce)
+{
+    ColourGrid grid;
+    grid.Fill(2);
+    grid.Load();
+    grid.StateUnlock();
+    const unsigned row = grid.RowGetAttrib();
+    const unsigned col = grid.ColGetAttrib();
+    const int size = grid.RowGetSize();
+    grid.stateChanges = 0;
+    LattixProperty dialog(&grid, nullptr);
+    dialog.open();
+    Confirm(dialog);
+    EXPECT_EQ(grid.stateChanges, 1);
+    EXPECT_EQ(grid.RowGetAttrib(), row);
+    EXPECT_EQ(grid.ColGetAttrib(), col);
+    EXPECT_EQ(grid.RowGetSize(), size);
+}
+
+TEST(GridProperty, HeadMenuCommandOpensTheDialog)
+{
+    TestGrid grid(2);
+    grid.Fill(2);
+    grid.Load();
+    EXPECT_TRUE(grid.HeadCanCommand(LattixCore::cmdProperty));
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* dialog = qobject_cast<LattixProperty*>(QApplication::activeModalWidget());
+        seen = dialog != nullptr;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(grid.HeadCommand(LattixCore::cmdProperty), 1);
+    EXPECT_TRUE(seen);
 }

@@ -64,6 +64,8 @@ class QPainter;
 class QScrollBar;
 class QWidget;
 class QKeyEvent;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // The state of one command for a menu item or a button: enabled, checked.
 struct LattixCmdState
@@ -225,6 +227,7 @@ public:
         cmdColShow = 49655,
         cmdColShowFirst = 49656,
         cmdColViewData = 49749,
+        cmdProperty = 49630,
     };
 
     // Class-wide settings.
@@ -282,6 +285,10 @@ public:
     int RowGetVisible() const { return m_nRowVisible; }
     int RowGetFirstVisible() const { return m_nRowFirstVisible; }
     int RowGetBottom() const { return m_nRowsBottom; }
+    // The sizes the grid was declared with, scaled to the current font.
+    int RowGetDefaultSize() const { return m_nSizeRowDefaultValue; }
+    int RowGetDefaultHeadSize() const { return m_nHeadSizeRowDefaultValue; }
+    int ColGetDefaultHeadSize() const { return m_nHeadSizeColDefaultValue; }
 
     // ---- Attributes ---------------------------------------------------------------
     void SetAttrib(unsigned bits) { m_nAttrib |= bits; }
@@ -688,6 +695,13 @@ public:
     virtual int OnEditCell(int row, int col);
     virtual void OnSetGrid();
     virtual void OnKillGrid();
+    // ---- Property dialog ---------------------------------------------------------------
+    // Runs the property dialog over the grid window; the dialog's result.
+    int Property();
+    // Module grids add their own colours under the dialog's "Colori" category, and
+    // read them back on OK (usually through PropertyColorAdd and PropertyColorGet).
+    virtual void OnPropertyColorGet(QTreeWidget* propertyGrid);
+    virtual void OnPropertyColorSet(QTreeWidgetItem* colours);
     virtual void DataExchange(LattixData& data);
     virtual int OnCellLDblClick(int row, int col);
     virtual void OnLoad();
@@ -978,6 +992,14 @@ public:
     DVariant* SortGetData(LattixDataRow* dataRow, SortCache* cache);
 
 protected:
+    // A colour item with the caption of string id under the parent item (the
+    // current resources' string, as a module makes its own current with
+    // DUseResource, else the grid library's), and the reading back of the item of
+    // that id into the colour.
+    void PropertyColorAdd(QTreeWidgetItem* parent, unsigned id, LattixThemeColor& colour);
+    void PropertyColorAdd(
+        QTreeWidgetItem* parent, unsigned id, const QString& caption, LattixThemeColor& colour);
+    void PropertyColorGet(QTreeWidget* propertyGrid, unsigned id, LattixThemeColor& colour);
     void RowCalcolate(int first, int scroll);
     virtual void RowScroll(int dy, int top, int bottom);
     virtual void RowInvalidate(int top, int bottom);
@@ -1035,6 +1057,7 @@ private:
     friend class LattixSelectRow;
     friend class LattixMoveCol;
     friend class LattixOnCell;
+    friend class LattixProperty;
 
     LattixColumn* ColTake(int pos);
     void ColDelete(int col);

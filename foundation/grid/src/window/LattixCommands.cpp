@@ -542,6 +542,9 @@ int LattixCore::OnHeadCanCommand(unsigned id, LattixCmdState& state)
     case cmdOrderSaveInsert:
     case cmdOrderView:
         return OnRowCanCommand(id, RowGetPosition(), state);
+    case cmdProperty:
+        state.enabled = true;
+        return 1;
     default:
         return 0;
     }
@@ -570,6 +573,18 @@ int LattixCore::OnHeadCommand(unsigned id)
         OrderSetInsert(id == cmdOrderInsertAsc ? 1 : -1);
         Sort();
         return 1;
+    case cmdProperty: {
+        // The dialog may change sizes, order and permissions: the focus leaves
+        // the cells (saving the row) and comes back to the same cell after.
+        const int row = RowGetPosition();
+        const int col = ColGetPosition();
+        if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+            return 0;
+        Property();
+        if (!RowIsNull(row) && !ColIsNull(col))
+            MoveFocus(row, col, 1, 1, 0);
+        return 1;
+    }
     default:
         return RowCommand(id, RowGetPosition());
     }
