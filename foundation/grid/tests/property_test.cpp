@@ -361,3 +361,66 @@ TEST(GridProperty, HeadMenuCommandOpensTheDialog)
     EXPECT_EQ(grid.HeadCommand(LattixCore::cmdProperty), 1);
     EXPECT_TRUE(seen);
 }
+
+TEST(GridProperty, ConfigurationRulesRolloverAndRichTextInPlace)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DConfigRegistry::SetConfigFileName(dir.filePath(QStringLiteral("quarvel.ini")));
+    DConfigRegistry config;
+    DRegistry user(DRegistry::CurrentUser);
+    const QString grid_ = QStringLiteral("Grid");
+    const struct
+    {
+        int allowed; // the configuration's "Rollover"
+        bool rtfGranted; // the owner's default column bit 0x8000
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto& c : cases) {
+        config.WriteProfileInt(grid_, QStringLiteral("Rollover"), c.allowed);
+        user.WriteProfileInt(grid_, QStringLiteral("Rollover"), 7);
+        LattixCore::s_bRollover = true;
+        TestGrid grid(3);
+        if (!c.rtfGranted)
+            grid.ColResetDefaultAttrib(LattixCore::colRtfSeparate);
+        const bool separate = grid.ColHasAttrib(LattixCore::colRtfSeparate);
+        LattixProperty dialog(&grid, nullptr);
+        dialog.open();
+        auto* rollover = static_cast<CPropertyItemSiNo*>(dialog.FindItem(4041));
+        EXPECT_EQ(rollover->IsReadOnly(), c.allowed == 0);
+        rollover->SetValue(false);
+        Toggle(dialog, 1038);
+        // A fixed count of every column or more is ignored.
+        dialog.GetFixedBox()->setValue(grid.ColCount());
+        Confirm(dialog);
+
+        EXPECT_EQ(LattixCore::s_bRollover, c.allowed == 0) << c.allowed;
+        EXPECT_EQ(static_cast<int>(user.GetProfileIntA(grid_, QStringLiteral("Rollover"), -1)),
+            c.allowed ? 0 : 7);
+        // Written whatever the owner granted, and the configuration follows it.
+        EXPECT_NE(grid.ColHasAttrib(LattixCore::colRtfSeparate), separate);
+        EXPECT_EQ(
+            static_cast<int>(config.GetProfileIntA(grid_, QStringLiteral("EditRtfInPlace"), -1)),
+            grid.ColHasAttrib(LattixCore::colRtfSeparate) ? 0 : 1);
+        EXPECT_EQ(grid.ColGetFixed(), 0);
+    }
+    LattixCore::s_bRollover = true;
+    DConfigRegistry::SetConfigFileName(QString());
+}
+
+TEST(GridProperty, KeyboardButtonOpensTheKeyboardDialog)
+{
+    TestGrid grid(2);
+    LattixProperty dialog(&grid, nullptr);
+    dialog.open();
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            title = modal->windowTitle();
+            modal->reject();
+        }
+    });
+    QTest::mouseClick(dialog.GetKeyboardButton(), Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("Tastiera"));
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+}

@@ -154,10 +154,15 @@ public:
     QFont GetFont() const { return m_font; }
     void SetFont(const QFont& font);
     QPushButton* GetFontButton() const { return m_pFontButton; }
+    QPushButton* GetKeyboardButton() const { return m_pKeyboardButton; }
     void accept() override;
     // Remembers the size and place for the next opening, whichever button closed it.
     void done(int result) override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
     // Finds a colour item of the property grid by caption id.
     static CPropertyItemColor* FindColor(QTreeWidget* propertyGrid, int id);
     static QTreeWidgetItem* FindItem(QTreeWidget* propertyGrid, int id);
@@ -173,6 +178,7 @@ private:
     QTreeWidget* m_pPropertyGrid;
     QSpinBox* m_pFixed = nullptr;
     QPushButton* m_pFontButton = nullptr;
+    QPushButton* m_pKeyboardButton = nullptr;
     QFont m_font;
     bool m_bAutoResize = false;
 };

@@ -7,6 +7,7 @@
 
 #include <kernix/DRegistry.h>
 #include <kernix/DResourceHandle.h>
+#include <kernix/DResourceLanguage.h>
 #include <lattix/LattixColumn.h>
 #include <lattix/LattixCore.h>
 #include <lattix/LattixKeyboard.h>
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -542,24 +542,40 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     grid->OnPropertyColorSet(colours);
 
     m_pPropertyGrid->expandAll();
-    m_pPropertyGrid->resizeColumnToContents(0);
     connect(m_pPropertyGrid, &QTreeWidget::itemChanged, this, &LattixProperty::OnItemChanged);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    QPushButton* keyboard
-        = buttons->addButton(QStringLiteral("Tastiera..."), QDialogButtonBox::ActionRole);
-    connect(keyboard, &QPushButton::clicked, this, [this] {
+    // The buttons stand in a column at the right: "Tastiera..." at the top, OK
+    // and "Annulla" at the bottom, while the property grid takes the rest.
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Annulla"), this);
+    m_pKeyboardButton = new QPushButton(QStringLiteral("Tastiera..."), this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pKeyboardButton, &QPushButton::clicked, this, [this] {
+        DUseResource use(LattixResourceLanguage().GetResourceHandle());
         LattixKeyboard dialog(this);
         dialog.exec();
     });
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pPropertyGrid);
-    layout->addWidget(buttons);
+    auto* column = new QVBoxLayout;
+    column->addWidget(m_pKeyboardButton);
+    column->addStretch(1);
+    column->addWidget(ok);
+    column->addWidget(cancel);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_pPropertyGrid, 1);
+    layout->addLayout(column);
     if (!DLoadWindowPlacement(this, QStringLiteral("LattixProperty")))
         resize(560, 520);
+}
+
+// The captions take 65% of the width, the values the rest.
+void LattixProperty::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int width = m_pPropertyGrid->viewport()->width();
+    if (width > 0)
+        m_pPropertyGrid->header()->resizeSection(0, width * 65 / 100);
 }
 
 void LattixProperty::done(int result)
@@ -751,6 +767,7 @@ void LattixProperty::accept()
 
 int LattixCore::Property()
 {
+    DUseResource use(LattixResourceLanguage().GetResourceHandle());
     LattixProperty dialog(this, m_pWnd);
     return dialog.exec();
 }
