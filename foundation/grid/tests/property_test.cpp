@@ -6,6 +6,7 @@
 #include <lattix/LattixProperty.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -324,6 +325,17 @@ TEST(GridProperty, RestoresSizesAndAppliesTheFont)
     EXPECT_EQ(grid.GetGridFont().pointSize(), font.pointSize());
     EXPECT_TRUE(grid.GetGridFont().bold());
     EXPECT_GT(grid.RowGetSize(), row);
+
+    // A font given in pixels reaches the grid in points at the window's resolution.
+    LattixProperty pixels(&grid, nullptr);
+    pixels.open();
+    QFont pixelFont(grid.GetGridFont().family());
+    pixelFont.setPixelSize(24);
+    pixels.SetFont(pixelFont);
+    Confirm(pixels);
+    EXPECT_EQ(
+        grid.GetGridFont().pointSize(), (24 * 72 + grid.logicalDpiY() / 2) / grid.logicalDpiY());
+    EXPECT_FALSE(grid.GetGridFont().bold());
 }
 
 TEST(GridProperty, ConfirmingUntouchedKeepsTheGridAndTellsTheOwnerOnce)
@@ -423,4 +435,28 @@ TEST(GridProperty, KeyboardButtonOpensTheKeyboardDialog)
     EXPECT_EQ(title, QStringLiteral("Tastiera"));
     EXPECT_TRUE(dialog.isVisible());
     dialog.reject();
+}
+
+TEST(GridProperty, OtherColoursComeFromTheFullChooser)
+{
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    tree.show();
+    auto* root = new QTreeWidgetItem(&tree);
+    LattixThemeColor colour(QColor(9, 9, 9));
+    auto* item = new CPropertyItemColor(root, 4046, colour);
+    QString changed;
+    QObject::connect(
+        &tree, &QTreeWidget::itemChanged, &tree, [&changed](QTreeWidgetItem* which, int column) {
+            if (column == 1)
+                changed = which->text(1);
+        });
+    PickInPopup(
+        item, [](QWidget* p) { return p->findChild<QToolButton*>(QStringLiteral("other")); });
+    auto* chooser = tree.findChild<QColorDialog*>(QStringLiteral("LattixPropertyColorChooser"));
+    ASSERT_NE(chooser, nullptr);
+    chooser->setCurrentColor(QColor(40, 50, 60));
+    chooser->accept();
+    EXPECT_EQ(item->GetColor(), QColor(40, 50, 60));
+    EXPECT_EQ(changed, QStringLiteral("40; 50; 60")) << "the property grid tells its listeners";
 }

@@ -675,8 +675,14 @@ void LattixProperty::accept()
     grid->StateLock();
     QDialog::accept();
 
-    // The size in points is the font's own: Qt keeps it apart from the device.
-    const int points = m_font.pointSize() > 0 ? m_font.pointSize() : LattixCore::m_nDefaultFontSize;
+    // A font given in pixels is turned into points at the grid window's resolution.
+    int points = m_font.pointSize();
+    if (points <= 0 && m_font.pixelSize() > 0) {
+        const int dpi = grid->GetWnd() ? grid->GetWnd()->logicalDpiY() : 96;
+        points = std::max(1, (m_font.pixelSize() * 72 + dpi / 2) / std::max(dpi, 1));
+    }
+    if (points <= 0)
+        points = LattixCore::m_nDefaultFontSize;
     grid->SetGridFont(
         m_font.family(), points, m_font.weight() >= QFont::Bold ? 1 : 0, m_font.italic() ? 1 : 0);
 
@@ -712,14 +718,14 @@ void LattixProperty::accept()
     for (const AttribItem& a : kColItems)
         apply(a);
     if (rowDef & 0x20) {
+        // Cutting goes with copying: switched off with it. While copying stays
+        // on, a cut item the owner did not grant is read-only and keeps its bit.
         put(row, 0x20, IsOn(4128));
-        if (rowDef & 0x4000)
-            put(row, 0x4000, IsOn(4128) && IsOn(4129));
+        put(row, 0x4000, IsOn(4128) && IsOn(4129));
     }
     if (rowDef & 0x10) {
         put(row, 0x10, IsOn(4130));
-        if (rowDef & 0x80)
-            put(row, 0x80, IsOn(4130) && IsOn(4131));
+        put(row, 0x80, IsOn(4130) && IsOn(4131));
     }
     const bool rtfInPlace = IsOn(1038);
     put(col, 0x8000, !rtfInPlace);
