@@ -265,8 +265,7 @@ TEST(GridProperty, ReadOnlyColourOpensNoPopup)
     auto* item = new CPropertyItemColor(root, 4046, colour);
     item->SetReadOnly(true);
     item->OnInplaceButtonDown();
-    EXPECT_FALSE(CPropertyInplaceColor::Current() && CPropertyInplaceColor::Current()->isVisible()
-        && CPropertyInplaceColor::Current()->GetItem() == item);
+    EXPECT_EQ(CPropertyInplaceColor::Current(), nullptr);
     EXPECT_FALSE(item->GetButton()->isEnabled());
 }
 
