@@ -306,4 +306,33 @@ TEST_P(CopyWizardDbTest, TreeWizardUndoesEverythingWhenOneItemFails)
     EXPECT_EQ(Names(), "P(Q(R)) Z T");
 }
 
+TEST_P(CopyWizardDbTest, TheGridWizardOffersSelectedRowsWithoutSelectedAncestorsAtTheTop)
+{
+    Tree target;
+    Open(target, 1);
+    NodiGrid grid;
+    grid.LoadRecordset(&target, 0x40F);
+    Tree source;
+    Open(source, 2);
+    for (long id : {11L, 12L, 14L})
+        source.SetSelected(source.TabexRecordset::GetBookmark(id));
+    LattixCopyWizard wizard(&grid);
+    wizard.SetGrid(&grid);
+    wizard.SetRecordset(&source);
+    // Level by level: Z on the top level, then Q under the unselected P.
+    ASSERT_EQ(wizard.LoadData(), 2);
+    EXPECT_EQ(source.GetId(wizard.GetTopRows()[0]), 14);
+    EXPECT_EQ(source.GetId(wizard.GetTopRows()[1]), 11);
+    // A read-only grid takes nothing.
+    grid.SetReadOnly(true);
+    EXPECT_EQ(wizard.Copy(0, 0, nullptr), 0);
+    EXPECT_EQ(grid.copies, 0);
+    grid.SetReadOnly(false);
+    QList<long> copied;
+    EXPECT_EQ(wizard.Copy(1, 0, nullptr, &copied), 2);
+    EXPECT_EQ(copied.size(), 2);
+    EXPECT_EQ(Names(), "T Z Q(R)");
+    EXPECT_EQ(grid.RowLast(), 4);
+}
+
 TABEX_BACKENDS(CopyWizardDbTest);
