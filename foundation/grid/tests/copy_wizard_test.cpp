@@ -5,8 +5,10 @@
 #include <lattix/DCopyWizard.h>
 
 #include <kernix/DProgress.h>
+#include <kernix/DTreeHelpers.h>
 
 #include <QApplication>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -127,6 +129,44 @@ TEST(CopyWizard, OffersTheSelectedRowsWithTheirLabelsAndDescriptions)
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("next"))->text(), "Avanti >");
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("finish"))->text(), "Fine");
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("cancel"))->text(), "Annulla");
+}
+
+// Two image groups; B takes the second.
+class ImageWizard : public TestWizard
+{
+public:
+    void OnLoadImage(QList<QIcon>& images) override
+    {
+        for (int i = 0; i < 6; ++i) {
+            QPixmap pixmap(4, 4);
+            pixmap.fill(QColor(i * 40, 0, 0));
+            images << QIcon(pixmap);
+        }
+    }
+    void OnAddTreeItem(void* item, QString& text, int& image) override
+    {
+        TestWizard::OnAddTreeItem(item, text, image);
+        image = static_cast<Node*>(item)->name == "B" ? 1 : 0;
+    }
+};
+
+TEST(CopyWizard, ImagesShowBranchesOpenClosedAndLeaves)
+{
+    Forest f;
+    ImageWizard w;
+    w.GetTopItems() = {&f.a, &f.b};
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto image = [&](const QString& name) {
+        return w.Find(name)->treeItem->data(0, DTreeImageRole).toInt();
+    };
+    EXPECT_EQ(image(QStringLiteral("A")), 0);
+    EXPECT_EQ(image(QStringLiteral("A2")), 2);
+    EXPECT_EQ(image(QStringLiteral("B")), 5);
+    w.GetTree()->expandItem(w.Find(QStringLiteral("A"))->treeItem);
+    EXPECT_EQ(image(QStringLiteral("A")), 1);
+    w.GetTree()->collapseItem(w.Find(QStringLiteral("A"))->treeItem);
+    EXPECT_EQ(image(QStringLiteral("A")), 0);
 }
 
 TEST(CopyWizard, ButtonsWalkEveryRowInOrderAndTheLastNextFinishes)
