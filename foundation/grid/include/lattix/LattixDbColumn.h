@@ -230,6 +230,10 @@ public:
     const QStringList& GetNames() const { return m_names; }
     const QList<long>& GetIds() const { return m_ids; }
 
+protected:
+    // Replaces the entries; an open combo editor of the grid follows as Load says.
+    void SetEntries(const QStringList& names, const QList<long>& ids, LattixCore* grid);
+
 private:
     QStringList m_names;
     QList<long> m_ids;

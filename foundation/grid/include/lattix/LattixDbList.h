@@ -26,8 +26,14 @@
 
 #include <kernix/DSinkServer.h>
 
+#include <QIcon>
+#include <QList>
+
 #include <memory>
 #include <vector>
+
+class LattixCopyWizard;
+class ScribaView;
 
 class LATTIX_EXPORT LattixDbGridBase : public Lattix, public LattixDbSource
 {
@@ -215,6 +221,36 @@ public:
     // (the fields of the bound columns); the new record's id, 0 for none.
     virtual long OnItemCopy(TabexRecordset* source, long afterId, long parentId);
 
+    // ---- the copy wizard ----
+    // With the option on, records pasted or dropped from another archive or
+    // database are first shown in a copy wizard (LattixCopyWizard.h) with
+    // their subtrees, and only the rows the user keeps ticked are copied; a
+    // move never shows it. The wizard's context is the source archive.
+    void SetRowDataCopyWizard(int show) { m_bCopyWizard = show != 0; }
+    int GetRowDataCopyWizard() const { return m_bCopyWizard ? 1 : 0; }
+    // The label and description of a row: the text with each field name
+    // between "#" signs replaced by the row's value of that field.
+    void SetRowDataCopyWizardAddItem(const QString& text) { m_strCopyWizardAddItem = text; }
+    void SetRowDataCopyWizardViewItem(const QString& text) { m_strCopyWizardViewItem = text; }
+    const QString& GetRowDataCopyWizardAddItem() const { return m_strCopyWizardAddItem; }
+    const QString& GetRowDataCopyWizardViewItem() const { return m_strCopyWizardViewItem; }
+    // The images of the wizard's rows (groups of closed-branch, open-branch and
+    // leaf images); none here.
+    virtual void OnRowDataCopyWizardLoadImage(
+        long context, TabexRecordset* source, QList<QIcon>& images);
+    // A row's label (the label text filled in) and image group (0).
+    virtual void OnRowDataCopyWizardAddItem(long context, TabexRecordset* source,
+        const TabexBookmark& bookmark, QString& text, int& image);
+    // A row's description (the description text filled in) into the view.
+    virtual void OnRowDataCopyWizardViewItem(
+        long context, TabexRecordset* source, const TabexBookmark& bookmark, ScribaView* view);
+    // A new wizard over the grid window; the caller deletes it.
+    virtual LattixCopyWizard* OnRowDataCopyWizardGetDialog(long context, TabexRecordset* source);
+    // A template filled in from the source's record (fields that the source
+    // does not have stay as written).
+    static QString FillCopyTemplate(
+        const QString& text, TabexRecordset* source, const TabexBookmark& bookmark);
+
 protected:
     // Rebuilds the rows from the recordset; `flags` gives the editing rows
     // attributes (remove, insert, append row, change, move).
@@ -238,6 +274,9 @@ protected:
     bool m_bSelectMode = false;
     std::vector<TabexBookmark> m_bookmarks;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
+    bool m_bCopyWizard = false;
+    QString m_strCopyWizardAddItem;
+    QString m_strCopyWizardViewItem;
     struct DbRecordset_t
     {
         bool owned = false;
@@ -260,6 +299,10 @@ private:
     // Copies a source record and, in a tree, its subtree; the new root's id.
     long CopySubtree(TabexRecordset* source, long id, long afterId, long parentId);
     void AddNewPlaced(long afterId, long parentId);
+    // Marks the records and their subtrees selected in the source; `marked`
+    // gets the marks that were not there before.
+    static void MarkCopySource(
+        TabexRecordset* source, const QList<long>& ids, std::vector<TabexBookmark>& marked);
     void AddChildren(LattixDataRow* parentRow, const TabexBookmark& first);
     void MarkExpanded(LattixDataRow* row);
     void MarkAllExpanded();

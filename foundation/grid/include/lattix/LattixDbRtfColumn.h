@@ -53,6 +53,8 @@ public:
     // Whether the row's rich text holds anything plain text would lose.
     bool HasFormatting(void* record) const;
     DGEditStyle& GetStyle() { return m_style; }
+    // The field of the plain text, when the binding is named after construction.
+    void SetTextField(const QString& field) { m_strTextField = field; }
 
 private:
     Value_t* Slot(void* record) const

@@ -28,6 +28,8 @@ enum : unsigned {
     StatusOrdered = 1056,
     StatusNoOrder = 1057,
     StatusInsertOrder = 1058,
+    CopyWizardTitle = 1116,
+    CopyFailed = 1117,
     StatusRowCount = 4118,
     NotNullable = 4143,
     OrderActive = 4144,

@@ -436,15 +436,8 @@ void LattixDbReferenceColumn::DataExchange(LattixData& data)
 void LattixDbTableBindColumn::Load(TabexRecordsetBase* recordset, const QString& idField,
     const QString& nameField, const QString& extraField, LattixCore* grid)
 {
-    DGCtrlCombo* combo = grid ? dynamic_cast<DGCtrlCombo*>(grid->GetCurrentEdit()) : nullptr;
-    long chosen = 0;
-    if (combo) {
-        const int selected = combo->GetCurSel();
-        if (selected >= 0 && selected < m_ids.size())
-            chosen = m_ids.at(selected);
-    }
-    m_names.clear();
-    m_ids.clear();
+    QStringList names;
+    QList<long> ids;
     if (recordset) {
         try {
             if (!recordset->IsBOF())
@@ -454,14 +447,29 @@ void LattixDbTableBindColumn::Load(TabexRecordsetBase* recordset, const QString&
                 QString name = recordset->GetFieldValue(nameField).toString();
                 if (!extraField.isEmpty())
                     name += QStringLiteral(" - ") + recordset->GetFieldValue(extraField).toString();
-                m_ids << (id.isNull() ? 0 : long(id.toLongLong()));
-                m_names << name;
+                ids << (id.isNull() ? 0 : long(id.toLongLong()));
+                names << name;
                 recordset->MoveNext();
             }
         } catch (const DException&) {
             // What was read stays; the list simply ends there.
         }
     }
+    SetEntries(names, ids, grid);
+}
+
+void LattixDbTableBindColumn::SetEntries(
+    const QStringList& names, const QList<long>& ids, LattixCore* grid)
+{
+    DGCtrlCombo* combo = grid ? dynamic_cast<DGCtrlCombo*>(grid->GetCurrentEdit()) : nullptr;
+    long chosen = 0;
+    if (combo) {
+        const int selected = combo->GetCurSel();
+        if (selected >= 0 && selected < m_ids.size())
+            chosen = m_ids.at(selected);
+    }
+    m_names = names;
+    m_ids = ids;
     if (combo) {
         combo->SetItems(m_names, false);
         combo->setCurrentIndex(chosen ? int(m_ids.indexOf(chosen)) : -1);

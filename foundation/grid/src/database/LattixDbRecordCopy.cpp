@@ -1,10 +1,13 @@
 #include <lattix/LattixDbList.h>
 
+#include <lattix/LattixCopyWizard.h>
+
 #include <tabex/TabexColumn.h>
 #include <tabex/TabexRecordset.h>
 
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
+#include <kernix/DProgress.h>
 #include <kernix/DVariant.h>
 
 #include <QBuffer>
@@ -289,10 +292,34 @@ int LattixDbGridBase::RecordDataLoad(const QByteArray& bytes, int row, int effec
     bool owned = false;
     TabexRecordset* source = nullptr;
     QList<long> placed;
+    std::unique_ptr<LattixCopyWizard> wizard;
+    std::vector<TabexBookmark> marked;
     try {
-        TabexTransaction transaction(target, 0, 1);
         source = OnItemCopyOpen(database, sameArchive, data.archive, owned);
-        if (source) {
+        bool cancelled = false;
+        // The user chooses before anything is written, so no transaction
+        // waits on the dialog.
+        if (source && effect == 1 && !sameArchive && m_bCopyWizard && source->IsData()) {
+            wizard.reset(OnRowDataCopyWizardGetDialog(data.archive, source));
+            if (wizard) {
+                MarkCopySource(source, data.ids, marked);
+                wizard->SetGrid(this);
+                wizard->SetContext(data.archive);
+                wizard->SetInsertRow(row);
+                wizard->SetRecordset(source);
+                cancelled = !wizard->LoadData() || wizard->DoModal() != DCopyWizard::IDOK;
+            }
+        }
+        TabexTransaction transaction(target, 0, 1);
+        if (wizard && !cancelled) {
+            DProgress progress(this);
+            progress.SetRange(0, 100);
+            QList<long> ids;
+            if (wizard->Copy(afterId, parentId, &progress, &ids) > 0)
+                placed = ids;
+            if (!placed.isEmpty())
+                transaction.CommitTrans();
+        } else if (source && !cancelled) {
             for (long id : data.ids) {
                 if (source->GetBookmark(id).IsNull())
                     continue;
@@ -317,7 +344,10 @@ int LattixDbGridBase::RecordDataLoad(const QByteArray& bytes, int row, int effec
         placed.clear();
         EditError(e.GetErrorMessage());
     }
+    wizard.reset();
     if (source) {
+        for (const TabexBookmark& b : marked)
+            source->ResetSelected(b);
         OnItemCopyClose(source);
         if (owned)
             delete source;
@@ -337,6 +367,91 @@ int LattixDbGridBase::RecordDataLoad(const QByteArray& bytes, int row, int effec
             effect == 2 ? m_pSinkServer->SinkAdviseItemReparent(id, m_pRecordset, this)
                         : m_pSinkServer->SinkAdviseItemAdd(id, m_pRecordset, this);
     return int(placed.size());
+}
+
+void LattixDbGridBase::MarkCopySource(
+    TabexRecordset* source, const QList<long>& ids, std::vector<TabexBookmark>& marked)
+{
+    // The copied records are offered with their whole subtrees; only marks set
+    // here are taken back afterwards.
+    std::vector<TabexBookmark> stack;
+    for (long id : ids) {
+        const TabexBookmark b = source->GetBookmark(id);
+        if (!b.IsNull())
+            stack.push_back(b);
+    }
+    while (!stack.empty()) {
+        const TabexBookmark b = stack.back();
+        stack.pop_back();
+        if (!source->IsSelected(b)) {
+            source->SetSelected(b);
+            marked.push_back(b);
+        }
+        for (TabexBookmark c = source->GetFirstChildren(b); !c.IsNull(); c = source->GetNext(c))
+            stack.push_back(c);
+    }
+}
+
+void LattixDbGridBase::OnRowDataCopyWizardLoadImage(long, TabexRecordset*, QList<QIcon>&)
+{
+}
+
+void LattixDbGridBase::OnRowDataCopyWizardAddItem(
+    long, TabexRecordset* source, const TabexBookmark& bookmark, QString& text, int& image)
+{
+    text = FillCopyTemplate(m_strCopyWizardAddItem, source, bookmark);
+    image = 0;
+}
+
+void LattixDbGridBase::OnRowDataCopyWizardViewItem(
+    long, TabexRecordset* source, const TabexBookmark& bookmark, ScribaView* view)
+{
+    if (view && !m_strCopyWizardViewItem.isEmpty())
+        view->setPlainText(FillCopyTemplate(m_strCopyWizardViewItem, source, bookmark));
+}
+
+LattixCopyWizard* LattixDbGridBase::OnRowDataCopyWizardGetDialog(long, TabexRecordset*)
+{
+    return new LattixCopyWizard(this);
+}
+
+QString LattixDbGridBase::FillCopyTemplate(
+    const QString& text, TabexRecordset* source, const TabexBookmark& bookmark)
+{
+    if (text.isEmpty() || !source || bookmark.IsNull() || !text.contains(u'#'))
+        return text;
+    source->MoveBookmark(bookmark);
+    QString out;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype open = text.indexOf(u'#', from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'#', open + 1);
+        if (close < 0) {
+            out += text.mid(from);
+            break;
+        }
+        out += text.mid(from, open - from);
+        const QString field = text.mid(open + 1, close - open - 1);
+        bool known = false;
+        QString value;
+        if (!field.isEmpty()) {
+            try {
+                source->Bind(field);
+                value = source->GetFieldValue(field).toString();
+                known = true;
+            } catch (const DException&) {
+            }
+        }
+        if (known) {
+            out += value;
+            from = close + 1;
+        } else {
+            // Not a field: the first sign stays as written and may open the next name.
+            out += text.mid(open, close - open);
+            from = close;
+        }
+    }
+    return out;
 }
 
 int LattixDbGridBase::RecycledDataLoad(const QByteArray& bytes, int row)
