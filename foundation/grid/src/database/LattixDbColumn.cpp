@@ -3,6 +3,7 @@
 
 #include <lattix/DGCtrlCombo.h>
 #include <lattix/DGEditData.h>
+#include <lattix/DGStaticData.h>
 #include <lattix/LattixData.h>
 
 #include <tabex/TabexColumn.h>
@@ -12,10 +13,12 @@
 
 #include <kernix/DException.h>
 #include <kernix/DVariant.h>
+#include <kernix/Kernix.h>
 
 #include <QSqlQuery>
 
 #include "core/LattixStrings.h"
+#include "database/LattixReferenceLoad.h"
 
 // A value read from the recordset replaces the slice as it is stored: not
 // modified, loaded, null or not.
@@ -358,25 +361,33 @@ long LattixDbReferenceColumn::FindId(const QString& codice) const
     return 0;
 }
 
-void LattixDbReferenceColumn::Load(TabexDatabase* database, const QString& table, const QString& id,
-    const QString& codice, const QString& text, const QString& order)
+void LattixDbReferenceColumn::Load(TabexRecordsetBase* recordset, const QString& id,
+    const QString& codice, const QString& text, const QString& extra)
 {
     Reset();
-    if (!database || !database->IsOpen())
-        return;
-    auto bracket = [](const QString& name) -> QString { return u'[' + name + u']'; };
-    QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4")
-                      .arg(bracket(id), bracket(codice), bracket(text), bracket(table));
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + bracket(order);
-    QSqlQuery query = database->Query(sql);
-    while (query.next())
-        Add(long(query.value(0).toLongLong()), query.value(1).toString(),
-            query.value(2).toString());
+    lattix_reference::ReadQuery(recordset, id, codice, text, extra,
+        [this](long rowId, const QString& rowCode, const QString& rowText, int) {
+            Add(rowId, rowCode, rowText, 0);
+        });
+}
+
+void LattixDbReferenceColumn::Load(TabexDatabase* database, const QString& sql, const QString& id,
+    const QString& codice, const QString& text, const QVariantList& parameters)
+{
+    TabexRecordsetBase query;
+    query.Open(database, sql, 0, parameters);
+    Load(&query, id, codice, text);
+    query.Close();
 }
 
 void LattixDbReferenceColumn::OnLoad(TabexDatabase*, long)
 {
+}
+
+long LattixDbReferenceColumn::GetMultiValue(LattixData& data)
+{
+    void* record = data.GetRecord();
+    return record && !IsNull(record) ? GetValue(record) : 0;
 }
 
 void LattixDbReferenceColumn::LoadEvent(long hint)
@@ -385,8 +396,10 @@ void LattixDbReferenceColumn::LoadEvent(long hint)
     OnLoad(recordset ? recordset->GetDatabase() : nullptr, hint);
 }
 
-void LattixDbReferenceColumn::OnSinkUpdate(DSinkServer*, long hint)
+void LattixDbReferenceColumn::OnSinkUpdate(DSinkServer* server, long hint)
 {
+    if (server && server->SinkGetItemData())
+        hint = 0;
     LoadEvent(hint);
     if (LattixCore* grid = GetGrid())
         grid->RowReload(false);
@@ -395,12 +408,23 @@ void LattixDbReferenceColumn::OnSinkUpdate(DSinkServer*, long hint)
 void LattixDbReferenceColumn::DataExchange(LattixData& data)
 {
     void* record = data.GetRecord();
-    const long id = record && !IsNull(record) ? GetValue(record) : 0;
+    const long id = GetMultiValue(data);
+    if (data.GetType() == LattixData::typeViewRowData) {
+        data.ViewRowDataAdd(GetText(id));
+        return;
+    }
+    // Without code input the cell only shows its text: nothing to type, no
+    // drop-down.
+    if (!InputCodeGetState()) {
+        DGStaticData(data, GetText(id));
+        return;
+    }
     switch (data.GetType()) {
     case LattixData::typeEditBegin:
     case LattixData::typeClipboardWrite:
+    case LattixData::typeDropQuery:
     case LattixData::typeDrag: {
-        QString codice = GetCodice(id);
+        QString codice = id == -1 ? QString() : GetCodice(id);
         DGEditData(data, codice, &GetStyle());
         break;
     }
@@ -422,6 +446,9 @@ void LattixDbReferenceColumn::DataExchange(LattixData& data)
         if (!found)
             data.Fail(LattixLoadString(LattixString::DbCodeMissing).arg(typed));
         SetValue(record, found);
+        if (data.GetType() == LattixData::typeDrop)
+            if (LattixCore* grid = data.GetGrid())
+                grid->CellRedraw(data.GetRow(), data.GetColumn(), 0);
         break;
     }
     default: {
@@ -431,6 +458,10 @@ void LattixDbReferenceColumn::DataExchange(LattixData& data)
         break;
     }
     }
+    if (m_bViewMode == 1)
+        DGEditDataTreeBox(data);
+    else if (m_bViewMode == 2)
+        DGEditDataListBox(data);
 }
 
 void LattixDbTableBindColumn::Load(TabexRecordsetBase* recordset, const QString& idField,
