@@ -313,10 +313,24 @@ TEST_F(ModuleReferenceCells, WithTheFoundationsCodeInputOffTheCellOnlyShowsItsTe
     InputCodeSetState(0);
     Click(1);
     EXPECT_EQ(Editor(), nullptr);
+    // A tree column still offers its box; the editor takes no keys.
+    ASSERT_TRUE(Leave());
+    grid->unit.SetViewComboTree();
+    Click(2);
+    auto* editor = dynamic_cast<DGCtrlEdit*>(grid->GetCurrentEdit());
     InputCodeSetState(1);
-    Click(1);
-    EXPECT_NE(Editor(), nullptr);
-    grid->UndoEdit();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+    QTest::keyClicks(editor, QStringLiteral("NR"));
+    EXPECT_EQ(editor->GetText(), QStringLiteral("KG"));
+    InputCodeSetState(0);
+    editor->EditButtonEvent();
+    auto* tree = dynamic_cast<LattixPopupTreeBox*>(editor->GetDropDown());
+    ASSERT_NE(tree, nullptr);
+    tree->Apply(tree->topLevelItem(2));
+    ASSERT_TRUE(Leave()) << grid->GetLastEditError().toStdString();
+    InputCodeSetState(1);
+    EXPECT_EQ(grid->ids[1], 30);
 }
 
 TEST_F(ModuleReferenceCells, TheHeadMenuSortsByCodeOrByText)

@@ -11,6 +11,7 @@
 #include <lattix/LattixData.h>
 #include <lattix/LattixDataReferenceColumn.h>
 #include <lattix/LattixDbColumn.h>
+#include <lattix/LattixEdit.h>
 
 #include <tabex/TabexColumn.h>
 #include <tabex/TabexDatabase.h>
@@ -443,7 +444,16 @@ void LattixDataReferenceColumn::DataExchange(LattixData& data)
         data.SetOrderValue(OrderKey(data, GetMultiValue(data)));
         return;
     }
-    if (!InputCodeGetState()) {
+    const LattixData::Type_e type = data.GetType();
+    if (!InputCodeGetState() && m_bViewMode != viewPlain
+        && (type == LattixData::typeEditBegin || type == LattixData::typeEditSave)) {
+        // No code can be typed, yet the drop-down box still offers the entries:
+        // its pick reaches the row through an editor that takes no keys.
+        CodeExchange(data, record);
+        if (type == LattixData::typeEditBegin)
+            if (auto* edit = dynamic_cast<DGCtrlEdit*>(data.GetEdit()))
+                edit->setReadOnly(true);
+    } else if (!InputCodeGetState()) {
         const long id = GetMultiValue(data);
         SetText(record, id);
         DGStaticData(data, Slot(record)->text);
