@@ -188,6 +188,21 @@ public:
     void DataExchange(LattixData& data) override;
     // Fills the drop-down boxes and applies a pick from either to the focus row.
     long OnEditEvent(LattixCore* grid, unsigned code, unsigned wparam, long lparam) override;
+    // The long column's record, followed by the row's cached text and the id
+    // (and list) it was made for.
+    void ConstructRecord(void* record) override;
+    void DestructRecord(void* record) override;
+    int GetRecordSize() override;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+
+    void SetValue(void* record, long id);
+    void SetNull(void* record);
+    // Makes the row's text anew when its id or the list changed.
+    void SetText(void* record, long id);
+    void SetText(void* record, long id, const QString& text);
+    long GetTextID(void* record) const { return Cache(record)->textId; }
+    const QString& GetValueText(void* record) const { return Cache(record)->text; }
 
     void Add(long id, const QString& codice, const QString& text, unsigned char level = 0);
     void Reset();
@@ -221,11 +236,25 @@ public:
     int GetViewMode() const { return m_bViewMode; }
 
 private:
+    struct Cache_t
+    {
+        QString text;
+        long textId = -1;
+        unsigned generation = 0;
+    };
+    static constexpr int kCacheOffset
+        = int((sizeof(long) + alignof(Cache_t) - 1) / alignof(Cache_t) * alignof(Cache_t));
+    Cache_t* Cache(void* record) const
+    {
+        return reinterpret_cast<Cache_t*>(
+            static_cast<unsigned char*>(LattixDataColumn::GetValue(record)) + kCacheOffset);
+    }
     static QString DisplayText(const ItemData_t& item)
     {
         return item.codice + QStringLiteral(" - ") + item.text;
     }
 
+    unsigned m_nGeneration = 1;
     unsigned char m_bViewMode = 0;
     QList<ItemData_t> m_items;
     QHash<long, int> m_index;

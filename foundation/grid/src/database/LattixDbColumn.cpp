@@ -17,6 +17,8 @@
 
 #include <QSqlQuery>
 
+#include <new>
+
 #include "core/LattixStrings.h"
 #include "database/LattixReferenceLoad.h"
 
@@ -320,12 +322,74 @@ void LattixDbReferenceColumn::Add(
     if (!m_index.contains(id))
         m_index.insert(id, int(m_items.size()));
     m_items.append({id, codice, text, level});
+    ++m_nGeneration;
 }
 
 void LattixDbReferenceColumn::Reset()
 {
     m_items.clear();
     m_index.clear();
+    ++m_nGeneration;
+}
+
+void LattixDbReferenceColumn::ConstructRecord(void* record)
+{
+    LattixDbLongColumn::ConstructRecord(record);
+    new (Cache(record)) Cache_t();
+    SetText(record, 0);
+}
+
+void LattixDbReferenceColumn::DestructRecord(void* record)
+{
+    Cache(record)->~Cache_t();
+    LattixDbLongColumn::DestructRecord(record);
+}
+
+int LattixDbReferenceColumn::GetRecordSize()
+{
+    return kCacheOffset + int(sizeof(Cache_t));
+}
+
+void LattixDbReferenceColumn::NewRecord(void* record)
+{
+    LattixDbLongColumn::NewRecord(record);
+    SetText(record, IsNull(record) ? 0 : GetValue(record));
+}
+
+void LattixDbReferenceColumn::LoadRecord(void* record)
+{
+    LattixDbLongColumn::LoadRecord(record);
+    SetText(record, IsNull(record) ? 0 : GetValue(record));
+}
+
+void LattixDbReferenceColumn::SetValue(void* record, long id)
+{
+    LattixDbLongColumn::SetValue(record, id);
+    SetText(record, id);
+}
+
+void LattixDbReferenceColumn::SetNull(void* record)
+{
+    LattixDbLongColumn::SetNull(record);
+    SetText(record, 0);
+}
+
+void LattixDbReferenceColumn::SetText(void* record, long id)
+{
+    Cache_t* cache = Cache(record);
+    if (cache->textId == id && cache->generation == m_nGeneration)
+        return;
+    cache->text = GetText(id);
+    cache->textId = id;
+    cache->generation = m_nGeneration;
+}
+
+void LattixDbReferenceColumn::SetText(void* record, long id, const QString& text)
+{
+    Cache_t* cache = Cache(record);
+    cache->text = text;
+    cache->textId = id;
+    cache->generation = m_nGeneration;
 }
 
 int LattixDbReferenceColumn::FindCodice(const QString& codice) const
@@ -338,6 +402,9 @@ int LattixDbReferenceColumn::FindCodice(const QString& codice) const
 
 QString LattixDbReferenceColumn::GetText(long id) const
 {
+    // The cell that stands for several values.
+    if (id == -1)
+        return LattixLoadString(15022);
     const int index = FindItemData(id);
     if (!id || index < 0)
         return QString();
@@ -409,14 +476,21 @@ void LattixDbReferenceColumn::DataExchange(LattixData& data)
 {
     void* record = data.GetRecord();
     const long id = GetMultiValue(data);
+    // The row's text, made anew only when its id or the list changed.
+    auto shown = [&]() -> QString {
+        if (!record)
+            return GetText(id);
+        SetText(record, id);
+        return GetValueText(record);
+    };
     if (data.GetType() == LattixData::typeViewRowData) {
-        data.ViewRowDataAdd(GetText(id));
+        data.ViewRowDataAdd(shown());
         return;
     }
     // Without code input the cell only shows its text: nothing to type, no
     // drop-down.
     if (!InputCodeGetState()) {
-        DGStaticData(data, GetText(id));
+        DGStaticData(data, shown());
         return;
     }
     switch (data.GetType()) {
@@ -453,7 +527,7 @@ void LattixDbReferenceColumn::DataExchange(LattixData& data)
     }
     default: {
         data.SetNull(id == 0);
-        QString text = GetText(id);
+        QString text = shown();
         DGEditData(data, text, &GetStyle());
         break;
     }

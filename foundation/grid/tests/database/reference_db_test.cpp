@@ -66,6 +66,8 @@ protected:
     void SetUp() override
     {
         RowsTest::SetUp();
+        if (IsSkipped())
+            return;
         m_db.CheckSchema(QStringLiteral("Categorie"), kCategorie, kCategorieIndexes);
         m_db.Execute(QStringLiteral("INSERT INTO [Categorie] ([Id], [Codice], [Descrizione], "
                                     "[Nota]) VALUES (10, 'C1', 'Muri', 'in pietra'), "
@@ -275,6 +277,16 @@ TEST_P(ReferenceDbTest, TheBoundColumnsDropDownsPutThePickedCodeInTheEditor)
         ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
             << grid.GetLastEditError().toStdString();
         EXPECT_EQ(Parent(1), 11);
+        void* record = grid.RecordGet(1);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(grid.ref->GetValueText(record), "C11 - A secco");
+        EXPECT_EQ(grid.ref->GetTextID(record), 11);
+        // A new list makes the row's text anew.
+        grid.ref->Reset();
+        grid.ref->Add(11, QStringLiteral("C11"), QStringLiteral("Pietra"));
+        grid.ref->SetText(record, 11);
+        EXPECT_EQ(grid.ref->GetValueText(record), "C11 - Pietra");
+        EXPECT_EQ(grid.ref->GetText(-1), "[Multi]");
         m_db.Execute(QStringLiteral("UPDATE [Nodi] SET [IdParent]=0"));
         rs.Requery();
     }
