@@ -29,6 +29,14 @@ void FillTree(LattixPopupTreeBox* tree, const Items& items, int selected, Label 
     tree->Load(lines, selected);
 }
 
+// The popup an edit event names: a tree box for events 4 and 5, else a list box.
+QWidget* BoxOf(unsigned code, long lparam)
+{
+    if (code == LattixEditEventTreeFill || code == LattixEditEventTreeChoose)
+        return reinterpret_cast<LattixPopupTreeBox*>(lparam);
+    return reinterpret_cast<LattixPopupListBox*>(lparam);
+}
+
 void SetEditText(QWidget* box, const QString& text)
 {
     if (auto* tree = dynamic_cast<LattixPopupTreeBox*>(box))
@@ -81,7 +89,7 @@ long LattixDataReferenceColumn::Pick(LattixCore* grid, unsigned index, QWidget* 
 long LattixDataReferenceColumn::OnEditEvent(
     LattixCore* grid, unsigned code, unsigned wparam, long lparam)
 {
-    auto* box = reinterpret_cast<QWidget*>(lparam);
+    QWidget* box = BoxOf(code, lparam);
     switch (code) {
     case LattixEditEventListFill: {
         auto* list = static_cast<LattixPopupListBox*>(box);
@@ -165,7 +173,7 @@ int LattixDataReferenceColumn::Command(unsigned id, int column)
 long LattixDbReferenceColumn::OnEditEvent(
     LattixCore* grid, unsigned code, unsigned wparam, long lparam)
 {
-    auto* box = reinterpret_cast<QWidget*>(lparam);
+    QWidget* box = BoxOf(code, lparam);
     switch (code) {
     case LattixEditEventListFill: {
         auto* list = static_cast<LattixPopupListBox*>(box);
