@@ -2,13 +2,20 @@
 // the referenced id and shows its text; a code not in the list empties a
 // nullable cell and is refused by any other, the row left as it was.
 
+#include <lattix/DGCtrlCombo.h>
 #include <lattix/Lattix.h>
 #include <lattix/LattixDataReferenceColumn.h>
+#include <lattix/LattixEdit.h>
 #include <lattix/LattixOrderState.h>
+#include <lattix/LattixPopup.h>
 
+#include <kernix/DExist.h>
 #include <kernix/DVariant.h>
+#include <kernix/Kernix.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -75,6 +82,22 @@ protected:
     void TearDown() override { grid.reset(); }
 
     QPlainTextEdit* Editor() { return dynamic_cast<QPlainTextEdit*>(grid->GetCurrentEdit()); }
+    // Clicks into the cell of a grid row.
+    void Click(int row)
+    {
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->CellGetPosition(row, 0, 0, 0).center());
+    }
+    bool Leave() { return grid->MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0); }
+    // The ids of the rows from the first.
+    std::vector<long> RowIds()
+    {
+        std::vector<long> ids;
+        for (int row = grid->RowFirst(); row <= grid->RowLast(); ++row)
+            if (void* record = grid->RecordGet(row); record && !grid->RowIsAppend(row))
+                ids.push_back(grid->unit.GetValue(record));
+        return ids;
+    }
     // Types the code into the cell of the grid row (row 1 shows the first
     // stored row) and leaves it downwards; true when the cell took it.
     bool Type(int row, const QString& text)
@@ -187,4 +210,191 @@ TEST_F(ModuleReferenceCells, SortKeysPutEmptyCellsFirstAndFollowTheOrder)
         order.GetValue(key);
         EXPECT_EQ(key, QString::fromUtf8(c.key));
     }
+}
+
+TEST_F(ModuleReferenceCells, WithoutCodeInputTheComboBoxChoosesAndANullEntryEmptiesTheRow)
+{
+    grid->unit.SetNoCodeInput();
+    Click(1);
+    auto* combo = dynamic_cast<DGCtrlCombo*>(grid->GetCurrentEdit());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(2), QStringLiteral("NR"));
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    combo->setCurrentIndex(2);
+    ASSERT_TRUE(Leave()) << grid->GetLastEditError().toStdString();
+    EXPECT_EQ(grid->ids[0], 30);
+
+    // With the null entry first, an empty row shows it and choosing it empties
+    // the row.
+    grid->unit.Reset();
+    grid->unit.Add(0, QStringLiteral("(nessuna)"), 0);
+    grid->unit.Add(10, QStringLiteral("MC"), QStringLiteral("Metri cubi"), 0);
+    grid->unit.Add(30, QStringLiteral("NR"), QString(), 0);
+    grid->ids[1] = 0;
+    grid->RowReload(false);
+    Click(2);
+    combo = dynamic_cast<DGCtrlCombo*>(grid->GetCurrentEdit());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("(nessuna)"));
+    ASSERT_TRUE(Leave());
+    Click(1);
+    combo = dynamic_cast<DGCtrlCombo*>(grid->GetCurrentEdit());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    combo->setCurrentIndex(0);
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(grid->ids[0], 0);
+}
+
+TEST_F(ModuleReferenceCells, TheTreeBoxOffersTheLevelsAndKeepsAPickWithoutCode)
+{
+    grid->unit.Reset();
+    grid->unit.Add(10, QStringLiteral("OP"), QStringLiteral("Opere"), 0);
+    grid->unit.Add(20, QStringLiteral("\tScavi a mano"));
+    grid->unit.Add(30, QStringLiteral("IM"), QStringLiteral("Impianti"), 0);
+    grid->unit.SetViewComboTree();
+    grid->RowReload(false);
+    Click(1);
+    auto* editor = dynamic_cast<DGCtrlEdit*>(grid->GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetText(), QStringLiteral("OP"));
+    EXPECT_EQ(editor->EditButtonGet(), LattixCore::buttonDropDown);
+    editor->EditButtonEvent();
+    auto* tree = dynamic_cast<LattixPopupTreeBox*>(editor->GetDropDown());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* scavi = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(scavi, nullptr);
+    EXPECT_EQ(scavi->text(0), QStringLiteral("Scavi a mano"));
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    tree->Apply(scavi);
+    EXPECT_EQ(editor->GetText(), QString());
+    ASSERT_TRUE(Leave()) << grid->GetLastEditError().toStdString();
+    EXPECT_EQ(grid->ids[0], 20);
+    EXPECT_EQ(grid->unit.GetValueText(grid->RecordGet(1)), QStringLiteral("Scavi a mano"));
+
+    // A code typed after the pick wins.
+    Click(1);
+    editor = dynamic_cast<DGCtrlEdit*>(grid->GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    editor->EditButtonEvent();
+    tree = dynamic_cast<LattixPopupTreeBox*>(editor->GetDropDown());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->currentItem(), scavi = tree->topLevelItem(0)->child(0));
+    tree->Apply(tree->topLevelItem(0));
+    EXPECT_EQ(editor->GetText(), QStringLiteral("OP"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("IM"));
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(grid->ids[0], 30);
+}
+
+TEST_F(ModuleReferenceCells, TheListBoxPutsThePickedCodeInTheEditor)
+{
+    grid->unit.SetViewComboList();
+    Click(2);
+    auto* editor = dynamic_cast<DGCtrlEdit*>(grid->GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    editor->EditButtonEvent();
+    auto* list = dynamic_cast<LattixPopupListBox*>(editor->GetDropDown());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("MC - Metri cubi"));
+    list->setCurrentRow(2);
+    EXPECT_EQ(editor->GetText(), QStringLiteral("NR"));
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(grid->ids[1], 30);
+}
+
+TEST_F(ModuleReferenceCells, WithTheFoundationsCodeInputOffTheCellOnlyShowsItsText)
+{
+    InputCodeSetState(0);
+    Click(1);
+    EXPECT_EQ(Editor(), nullptr);
+    // A tree column still offers its box; the editor takes no keys.
+    ASSERT_TRUE(Leave());
+    grid->unit.SetViewComboTree();
+    Click(2);
+    auto* editor = dynamic_cast<DGCtrlEdit*>(grid->GetCurrentEdit());
+    InputCodeSetState(1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+    QTest::keyClicks(editor, QStringLiteral("NR"));
+    EXPECT_EQ(editor->GetText(), QStringLiteral("KG"));
+    InputCodeSetState(0);
+    editor->EditButtonEvent();
+    auto* tree = dynamic_cast<LattixPopupTreeBox*>(editor->GetDropDown());
+    ASSERT_NE(tree, nullptr);
+    tree->Apply(tree->topLevelItem(2));
+    ASSERT_TRUE(Leave()) << grid->GetLastEditError().toStdString();
+    InputCodeSetState(1);
+    EXPECT_EQ(grid->ids[1], 30);
+}
+
+TEST_F(ModuleReferenceCells, TheHeadMenuSortsByCodeOrByText)
+{
+    LattixOrderState state;
+    grid->ColSetAllSortable(&state);
+    grid->ids = {30, 10};
+    grid->RowReload(false);
+    auto commands = [&] {
+        QMenu menu;
+        grid->OnColTrackMenuLoad(menu, 0);
+        QStringList items;
+        for (QAction* action : menu.actions())
+            if (action->data().isValid())
+                items << QString::number(action->data().toUInt()) + u' ' + action->text();
+        return items.mid(0, 4);
+    };
+    EXPECT_EQ(commands(),
+        QStringList(
+            {"49138 Ordina per codice dalla A alla Z", "49139 Ordina per codice dalla Z alla A",
+                "15075 Ordina per testo dalla A alla Z", "15076 Ordina per testo dalla Z alla A"}));
+    const struct
+    {
+        unsigned command;
+        std::vector<long> ids;
+    } cases[] = {
+        {15075, {30, 10}}, // "" before "Metri cubi"
+        {49138, {10, 30}}, // "MC" before "NR"
+        {15076, {10, 30}},
+        {49139, {30, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(grid->OnColCommand(c.command, 0));
+        EXPECT_EQ(RowIds(), c.ids);
+        LattixCmdState check;
+        ASSERT_TRUE(grid->OnColCanCommand(c.command, 0, check));
+        EXPECT_TRUE(check.enabled);
+        EXPECT_TRUE(check.checked);
+    }
+    // A list of texts alone keeps the grid's own items.
+    grid->unit.Reset();
+    grid->unit.Add(1, QStringLiteral("Solo testo"));
+    EXPECT_EQ(commands().mid(0, 2),
+        QStringList({"49138 Ordina dalla A alla Z", "49139 Ordina dalla Z alla A"}));
+}
+
+TEST_F(ModuleReferenceCells, NewRowsTakeTheDefaultOfASingleId)
+{
+    ReferenceGrid& grid = *this->grid;
+    void* record = grid.RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    grid.unit.NewRecord(record);
+    EXPECT_TRUE(grid.unit.IsNull(record));
+    DExist one;
+    one.Set(20);
+    grid.unit.SetDefault(one);
+    grid.unit.NewRecord(record);
+    EXPECT_EQ(grid.unit.GetValue(record), 20);
+    EXPECT_EQ(grid.unit.GetValueText(record), QStringLiteral("KG - Chilogrammi"));
+    EXPECT_TRUE(grid.unit.IsModified(record));
+    one.Set(10);
+    grid.unit.SetDefault(one);
+    grid.unit.NewRecord(record);
+    EXPECT_EQ(grid.unit.GetValue(record), 0);
+    EXPECT_TRUE(grid.unit.IsNull(record));
 }

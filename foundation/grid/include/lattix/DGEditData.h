@@ -35,6 +35,11 @@ LATTIX_EXPORT void DGEditData(LattixData& data, double& value, QString& format,
 LATTIX_EXPORT void DGEditData(LattixData& data, CDate& value, QString& format,
     const DGEditStyle* style = nullptr, int formatLimit = 0);
 
+// Add-ons after the text handler: the edited cell gets a drop-down button whose
+// list or tree the column fills (edit events 3 to 6).
+LATTIX_EXPORT void DGEditDataListBox(LattixData& data);
+LATTIX_EXPORT void DGEditDataTreeBox(LattixData& data);
+
 // Bounds checks for the requests that bring a value in (typed, pasted, dropped).
 LATTIX_EXPORT void DGEditCheckMinMax(LattixData& data, long value, long min, long max);
 LATTIX_EXPORT void DGEditCheckMinMax(LattixData& data, double value, double min, double max);

@@ -15,6 +15,8 @@
 
 class LattixCore;
 class LattixData;
+class QMenu;
+struct LattixCmdState;
 
 class LATTIX_EXPORT LattixDataColumn
 {
@@ -55,6 +57,10 @@ public:
     virtual int dbBind();
     virtual void dbUnbind();
     virtual int Command(unsigned id, int column);
+    // The column's own items of its head menu, after the grid's; and their
+    // state (non-zero when the command is the column's).
+    virtual void TrackMenuLoad(QMenu& menu, int column);
+    virtual int CanCommand(unsigned id, int column, LattixCmdState& state);
     virtual QString GetOrderName(int order, bool ascendingName);
     virtual void GetOrderList(QList<int>& orders);
 

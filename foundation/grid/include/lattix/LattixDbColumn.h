@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QVariantList>
 
 class DVariant;
 class TabexDatabase;
@@ -165,8 +166,11 @@ public:
 };
 
 // The id of a row of another table, shown as that row's code and text joined by
-// " - " and typed as its code. The entries are the column's own list, filled by
-// the module (Add, Load, or OnLoad on a change notice of the referenced data).
+// " - " and typed as its code, or picked from a drop-down tree or list box in
+// those view modes. The entries are the column's own list, filled by the module
+// (Add, Load, or OnLoad on a change notice of the referenced data).
+class TabexRecordsetBase;
+
 class LATTIX_EXPORT LattixDbReferenceColumn : public LattixDbLongColumn, public DSinkClient
 {
 public:
@@ -182,6 +186,23 @@ public:
     ~LattixDbReferenceColumn() override;
 
     void DataExchange(LattixData& data) override;
+    // Fills the drop-down boxes and applies a pick from either to the focus row.
+    long OnEditEvent(LattixCore* grid, unsigned code, unsigned wparam, long lparam) override;
+    // The long column's record, followed by the row's cached text and the id
+    // (and list) it was made for.
+    void ConstructRecord(void* record) override;
+    void DestructRecord(void* record) override;
+    int GetRecordSize() override;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+
+    void SetValue(void* record, long id);
+    void SetNull(void* record);
+    // Makes the row's text anew when its id or the list changed.
+    void SetText(void* record, long id);
+    void SetText(void* record, long id, const QString& text);
+    long GetTextID(void* record) const { return Cache(record)->textId; }
+    const QString& GetValueText(void* record) const { return Cache(record)->text; }
 
     void Add(long id, const QString& codice, const QString& text, unsigned char level = 0);
     void Reset();
@@ -194,21 +215,51 @@ public:
     virtual QString GetCodice(long id) const;
     // The first entry whose code is the text (case counts, then ignored); 0 for none.
     virtual long FindId(const QString& codice) const;
-    // Fills the list from a table of the database: its id, code and text
-    // fields, in the order of `order` (all names of code, never user input).
-    void Load(TabexDatabase* database, const QString& table, const QString& id,
-        const QString& codice, const QString& text, const QString& order = QString());
+    // Fills the list from a query, from its first row to its end: the id, code
+    // and text fields (all names of code), the text followed by " - " and the
+    // extra field's text when one is named. A read error keeps what was read.
+    void Load(TabexRecordsetBase* recordset, const QString& id, const QString& codice,
+        const QString& text, const QString& extra = QString());
+    // The same from an SQL text of the program run on the database, its values
+    // as bound parameters; a query that cannot be opened reaches the caller.
+    void Load(TabexDatabase* database, const QString& sql, const QString& id, const QString& codice,
+        const QString& text, const QVariantList& parameters = QVariantList());
     // A derived column fills its list here; called at every change notice.
     virtual void OnLoad(TabexDatabase* database, long hint);
+    // The id a request's cell stands for; -1 for a cell of several values.
+    virtual long GetMultiValue(LattixData& data);
     void LoadEvent(long hint);
+    // An item notice reloads with hint 0; then every row of the grid reloads.
     void OnSinkUpdate(DSinkServer* server, long hint) override;
+    void SetViewComboTree() { m_bViewMode = 1; }
+    void SetViewComboList() { m_bViewMode = 2; }
+    int GetViewMode() const { return m_bViewMode; }
 
 private:
+    struct Cache_t
+    {
+        QString text;
+        long textId = -1;
+        unsigned generation = 0;
+    };
+    static constexpr int kCacheOffset
+        = int((sizeof(long) + alignof(Cache_t) - 1) / alignof(Cache_t) * alignof(Cache_t));
+    Cache_t* Cache(void* record) const
+    {
+        return reinterpret_cast<Cache_t*>(
+            static_cast<unsigned char*>(LattixDataColumn::GetValue(record)) + kCacheOffset);
+    }
+    static QString DisplayText(const ItemData_t& item)
+    {
+        return item.codice + QStringLiteral(" - ") + item.text;
+    }
+
+    unsigned m_nGeneration = 1;
+    unsigned char m_bViewMode = 0;
     QList<ItemData_t> m_items;
     QHash<long, int> m_index;
 };
 
-class TabexRecordsetBase;
 class LattixCore;
 
 // The id of a row of another table, edited with the grid's combo box over the

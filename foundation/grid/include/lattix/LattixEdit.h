@@ -116,6 +116,11 @@ public:
     // (whose length the cell keeps to formatLimit).
     void SetFormat(int kind, const QString& format, int formatLimit, bool textOnly);
     int GetKind() const { return m_nKind; }
+    // The cell's button drops down a list (kind 3) or a tree (kind 4) that the
+    // column fills through the grid's edit events.
+    void SetListBox() { m_nKind = kindListBox; }
+    void SetTreeBox() { m_nKind = kindTreeBox; }
+    enum : int { kindListBox = 3, kindTreeBox = 4 };
     const QString& GetFormat() const { return m_strFormat; }
     // The editor's menu (the library's menu 4011): the edit commands, and the
     // calendar for a date. Built for a context-menu request; the caller shows it.

@@ -160,6 +160,15 @@ int LattixDataColumn::Command(unsigned, int)
     return 0;
 }
 
+void LattixDataColumn::TrackMenuLoad(QMenu&, int)
+{
+}
+
+int LattixDataColumn::CanCommand(unsigned, int, LattixCmdState&)
+{
+    return 0;
+}
+
 QString LattixDataColumn::GetOrderName(int order, bool ascendingName)
 {
     if (order < 0)

@@ -3,6 +3,7 @@
 
 #include <lattix/DGCtrlCombo.h>
 #include <lattix/DGEditData.h>
+#include <lattix/DGStaticData.h>
 #include <lattix/LattixData.h>
 
 #include <tabex/TabexColumn.h>
@@ -12,10 +13,14 @@
 
 #include <kernix/DException.h>
 #include <kernix/DVariant.h>
+#include <kernix/Kernix.h>
 
 #include <QSqlQuery>
 
+#include <new>
+
 #include "core/LattixStrings.h"
+#include "database/LattixReferenceLoad.h"
 
 // A value read from the recordset replaces the slice as it is stored: not
 // modified, loaded, null or not.
@@ -317,12 +322,74 @@ void LattixDbReferenceColumn::Add(
     if (!m_index.contains(id))
         m_index.insert(id, int(m_items.size()));
     m_items.append({id, codice, text, level});
+    ++m_nGeneration;
 }
 
 void LattixDbReferenceColumn::Reset()
 {
     m_items.clear();
     m_index.clear();
+    ++m_nGeneration;
+}
+
+void LattixDbReferenceColumn::ConstructRecord(void* record)
+{
+    LattixDbLongColumn::ConstructRecord(record);
+    new (Cache(record)) Cache_t();
+    SetText(record, 0);
+}
+
+void LattixDbReferenceColumn::DestructRecord(void* record)
+{
+    Cache(record)->~Cache_t();
+    LattixDbLongColumn::DestructRecord(record);
+}
+
+int LattixDbReferenceColumn::GetRecordSize()
+{
+    return kCacheOffset + int(sizeof(Cache_t));
+}
+
+void LattixDbReferenceColumn::NewRecord(void* record)
+{
+    LattixDbLongColumn::NewRecord(record);
+    SetText(record, IsNull(record) ? 0 : GetValue(record));
+}
+
+void LattixDbReferenceColumn::LoadRecord(void* record)
+{
+    LattixDbLongColumn::LoadRecord(record);
+    SetText(record, IsNull(record) ? 0 : GetValue(record));
+}
+
+void LattixDbReferenceColumn::SetValue(void* record, long id)
+{
+    LattixDbLongColumn::SetValue(record, id);
+    SetText(record, id);
+}
+
+void LattixDbReferenceColumn::SetNull(void* record)
+{
+    LattixDbLongColumn::SetNull(record);
+    SetText(record, 0);
+}
+
+void LattixDbReferenceColumn::SetText(void* record, long id)
+{
+    Cache_t* cache = Cache(record);
+    if (cache->textId == id && cache->generation == m_nGeneration)
+        return;
+    cache->text = GetText(id);
+    cache->textId = id;
+    cache->generation = m_nGeneration;
+}
+
+void LattixDbReferenceColumn::SetText(void* record, long id, const QString& text)
+{
+    Cache_t* cache = Cache(record);
+    cache->text = text;
+    cache->textId = id;
+    cache->generation = m_nGeneration;
 }
 
 int LattixDbReferenceColumn::FindCodice(const QString& codice) const
@@ -335,6 +402,9 @@ int LattixDbReferenceColumn::FindCodice(const QString& codice) const
 
 QString LattixDbReferenceColumn::GetText(long id) const
 {
+    // The cell that stands for several values.
+    if (id == -1)
+        return LattixLoadString(15022);
     const int index = FindItemData(id);
     if (!id || index < 0)
         return QString();
@@ -358,25 +428,33 @@ long LattixDbReferenceColumn::FindId(const QString& codice) const
     return 0;
 }
 
-void LattixDbReferenceColumn::Load(TabexDatabase* database, const QString& table, const QString& id,
-    const QString& codice, const QString& text, const QString& order)
+void LattixDbReferenceColumn::Load(TabexRecordsetBase* recordset, const QString& id,
+    const QString& codice, const QString& text, const QString& extra)
 {
     Reset();
-    if (!database || !database->IsOpen())
-        return;
-    auto bracket = [](const QString& name) -> QString { return u'[' + name + u']'; };
-    QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4")
-                      .arg(bracket(id), bracket(codice), bracket(text), bracket(table));
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + bracket(order);
-    QSqlQuery query = database->Query(sql);
-    while (query.next())
-        Add(long(query.value(0).toLongLong()), query.value(1).toString(),
-            query.value(2).toString());
+    lattix_reference::ReadQuery(recordset, id, codice, text, extra,
+        [this](long rowId, const QString& rowCode, const QString& rowText, int) {
+            Add(rowId, rowCode, rowText, 0);
+        });
+}
+
+void LattixDbReferenceColumn::Load(TabexDatabase* database, const QString& sql, const QString& id,
+    const QString& codice, const QString& text, const QVariantList& parameters)
+{
+    TabexRecordsetBase query;
+    query.Open(database, sql, 0, parameters);
+    Load(&query, id, codice, text);
+    query.Close();
 }
 
 void LattixDbReferenceColumn::OnLoad(TabexDatabase*, long)
 {
+}
+
+long LattixDbReferenceColumn::GetMultiValue(LattixData& data)
+{
+    void* record = data.GetRecord();
+    return record && !IsNull(record) ? GetValue(record) : 0;
 }
 
 void LattixDbReferenceColumn::LoadEvent(long hint)
@@ -385,8 +463,10 @@ void LattixDbReferenceColumn::LoadEvent(long hint)
     OnLoad(recordset ? recordset->GetDatabase() : nullptr, hint);
 }
 
-void LattixDbReferenceColumn::OnSinkUpdate(DSinkServer*, long hint)
+void LattixDbReferenceColumn::OnSinkUpdate(DSinkServer* server, long hint)
 {
+    if (server && server->SinkGetItemData())
+        hint = 0;
     LoadEvent(hint);
     if (LattixCore* grid = GetGrid())
         grid->RowReload(false);
@@ -395,12 +475,30 @@ void LattixDbReferenceColumn::OnSinkUpdate(DSinkServer*, long hint)
 void LattixDbReferenceColumn::DataExchange(LattixData& data)
 {
     void* record = data.GetRecord();
-    const long id = record && !IsNull(record) ? GetValue(record) : 0;
+    const long id = GetMultiValue(data);
+    // The row's text, made anew only when its id or the list changed.
+    auto shown = [&]() -> QString {
+        if (!record)
+            return GetText(id);
+        SetText(record, id);
+        return GetValueText(record);
+    };
+    if (data.GetType() == LattixData::typeViewRowData) {
+        data.ViewRowDataAdd(shown());
+        return;
+    }
+    // Without code input the cell only shows its text: nothing to type, no
+    // drop-down.
+    if (!InputCodeGetState()) {
+        DGStaticData(data, shown());
+        return;
+    }
     switch (data.GetType()) {
     case LattixData::typeEditBegin:
     case LattixData::typeClipboardWrite:
+    case LattixData::typeDropQuery:
     case LattixData::typeDrag: {
-        QString codice = GetCodice(id);
+        QString codice = id == -1 ? QString() : GetCodice(id);
         DGEditData(data, codice, &GetStyle());
         break;
     }
@@ -422,15 +520,22 @@ void LattixDbReferenceColumn::DataExchange(LattixData& data)
         if (!found)
             data.Fail(LattixLoadString(LattixString::DbCodeMissing).arg(typed));
         SetValue(record, found);
+        if (data.GetType() == LattixData::typeDrop)
+            if (LattixCore* grid = data.GetGrid())
+                grid->CellRedraw(data.GetRow(), data.GetColumn(), 0);
         break;
     }
     default: {
         data.SetNull(id == 0);
-        QString text = GetText(id);
+        QString text = shown();
         DGEditData(data, text, &GetStyle());
         break;
     }
     }
+    if (m_bViewMode == 1)
+        DGEditDataTreeBox(data);
+    else if (m_bViewMode == 2)
+        DGEditDataListBox(data);
 }
 
 void LattixDbTableBindColumn::Load(TabexRecordsetBase* recordset, const QString& idField,

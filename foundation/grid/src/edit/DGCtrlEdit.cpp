@@ -8,6 +8,7 @@
 
 #include <lattix/LattixCore.h>
 #include <lattix/LattixEdit.h>
+#include <lattix/LattixPopup.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -150,12 +151,34 @@ QWidget* DGCtrlEdit::EditWindow()
 
 int DGCtrlEdit::EditButtonGet()
 {
+    if (m_nKind == kindListBox || m_nKind == kindTreeBox)
+        return LattixCore::buttonDropDown;
     return (m_style.flags & DGEditStyle::flagOpenEdit) ? LattixCore::buttonPush
                                                        : LattixCore::buttonNone;
 }
 
 void DGCtrlEdit::EditButtonEvent()
 {
+    if (m_nKind == kindListBox || m_nKind == kindTreeBox) {
+        if (m_pDropDown)
+            m_pDropDown->close();
+        // A popup that opened owns itself and ends with its window.
+        bool opened = false;
+        if (m_nKind == kindListBox) {
+            auto* list = new LattixPopupListBox;
+            opened = list->Create(this);
+            if (!opened)
+                delete list;
+        } else {
+            auto* tree = new LattixPopupTreeBox;
+            opened = tree->Create(this);
+            if (!opened)
+                delete tree;
+        }
+        if (!opened && m_pGrid)
+            m_pGrid->SetFocusEdit();
+        return;
+    }
     if (m_style.flags & DGEditStyle::flagOpenEdit) {
         OpenEdit();
         return;

@@ -495,6 +495,20 @@ void DGEditCheckPicture(LattixData& data, const QString& picture, const QString&
         data.Fail(LattixLoadString(LattixString::WrongInput));
 }
 
+void DGEditDataListBox(LattixData& data)
+{
+    if (data.GetType() == LattixData::typeEditBegin)
+        if (auto* edit = dynamic_cast<DGCtrlEdit*>(data.GetEdit()))
+            edit->SetListBox();
+}
+
+void DGEditDataTreeBox(LattixData& data)
+{
+    if (data.GetType() == LattixData::typeEditBegin)
+        if (auto* edit = dynamic_cast<DGCtrlEdit*>(data.GetEdit()))
+            edit->SetTreeBox();
+}
+
 void DGEditCheckMinMax(LattixData& data, long value, long min, long max)
 {
     if (!data.IsSave() || (value >= min && value <= max))

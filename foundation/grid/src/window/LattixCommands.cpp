@@ -340,9 +340,12 @@ int LattixCore::OnRowCommand(unsigned id, int row)
 // ---- Columns
 // -------------------------------------------------------------------------------------
 
-void LattixCore::OnColTrackMenuLoad(QMenu& menu, int)
+void LattixCore::OnColTrackMenuLoad(QMenu& menu, int col)
 {
     LoadMenu(menu, 4078);
+    if (!ColIsNull(col))
+        if (LattixDataColumn* data = m_columns[col]->GetData())
+            data->TrackMenuLoad(menu, col);
     // The hidden columns, one item each, under "Visualizza".
     QList<QAction*> shows;
     for (QAction* action : menu.actions())
@@ -379,6 +382,10 @@ void LattixCore::ColTrackMenu(QPoint point, int col)
 int LattixCore::OnColCanCommand(unsigned id, int col, LattixCmdState& state)
 {
     const bool valid = !ColIsNull(col);
+    if (valid)
+        if (LattixDataColumn* data = m_columns[col]->GetData())
+            if (data->CanCommand(id, col, state))
+                return 1;
     int hiddenFixed = 0;
     for (int c = 0; c < m_nColFixed && c < ColCount(); ++c)
         hiddenFixed += m_columns[c]->m_nWidth < 0;

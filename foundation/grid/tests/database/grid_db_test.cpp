@@ -944,8 +944,9 @@ TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
         LattixDbReferenceColumn* ref = new LattixDbReferenceColumn(QStringLiteral("IdParent"));
         RefGrid() { ColAddBound(2, ref, QStringLiteral("Categoria"), 200); }
     } grid;
-    grid.ref->Load(&m_db, QStringLiteral("Categorie"), QStringLiteral("Id"),
-        QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Codice"));
+    grid.ref->Load(&m_db,
+        QStringLiteral("SELECT [Id], [Codice], [Descrizione] FROM [Categorie] ORDER BY [Codice]"),
+        QStringLiteral("Id"), QStringLiteral("Codice"), QStringLiteral("Descrizione"));
     ASSERT_EQ(grid.ref->GetItems().size(), 2);
     EXPECT_EQ(grid.ref->GetText(20), "C2 - Solai");
     EXPECT_EQ(grid.ref->GetText(0), "");
