@@ -525,3 +525,30 @@ TEST(RtfCell, TheRowDataPaneShowsTheRichText)
     pane.Add(2.5, QStringLiteral("0.00"));
     EXPECT_TRUE(pane.GetPlainText().contains(QStringLiteral("da buffer")));
 }
+
+TEST(RtfCell, ADropTargetGetsLinksOnlyFromTheDraggingGridWithSelectedRows)
+{
+    struct Linking : RtfGrid
+    {
+        using RtfGrid::RtfGrid;
+        long item = 0;
+        int RowCanDataLink(LattixRowDataLink& link) override { return link.GetItem() != 99; }
+        int RowDataLink(LattixRowDataLink& link) override
+        {
+            item = link.GetItem();
+            return 2;
+        }
+    };
+    Linking grid(false);
+    const int asker = 0;
+    EXPECT_EQ(LattixRowDataLink::DoRouting(&grid, 0, &asker, 7), 0) << "not dragging";
+    grid.SetDragSource(true);
+    EXPECT_EQ(LattixRowDataLink::DoRouting(&grid, 0, &asker, 7), 0) << "no selected rows";
+    grid.RowSelect(LattixCore::selectRange, 1, 2, 0);
+    EXPECT_EQ(LattixRowDataLink::DoRouting(&grid, 0, &asker, 7), 1);
+    EXPECT_EQ(grid.item, 0) << "asking links nothing";
+    EXPECT_EQ(LattixRowDataLink::DoRouting(&grid, 1, &asker, 7), 2);
+    EXPECT_EQ(grid.item, 7);
+    EXPECT_EQ(LattixRowDataLink::DoRouting(&grid, 1, &asker, 99), 0) << "refused by the grid";
+    grid.SetDragSource(false);
+}

@@ -177,3 +177,23 @@ void LattixData::ViewRowDataAddNewParagraph()
     if (LattixRowDataView* pane = GetRowDataView())
         pane->AddNewParagraph();
 }
+
+// ---- Links asked by a drop target ------------------------------------------------------
+
+int LattixRowDataLink::DoRouting(LattixCore* grid, int apply, long from, long item)
+{
+    // Only the grid the dragged rows come from answers, and only for its
+    // selected rows.
+    if (!grid || !grid->IsDragSource() || !grid->RowIsSelected())
+        return 0;
+    LattixRowDataLink link;
+    link.source = grid;
+    link.from = from;
+    link.item = item;
+    return grid->DoRowDataLink(link, apply);
+}
+
+int LattixRowDataLink::DoRouting(LattixCore* grid, int apply, const void* from, long item)
+{
+    return DoRouting(grid, apply, long(reinterpret_cast<std::intptr_t>(from)), item);
+}
