@@ -12,6 +12,8 @@
 #include <scriba/ScribaView.h>
 
 #include <kernix/DRegistry.h>
+#include <kernix/DXMLDocument.h>
+#include <kernix/DXMLValue.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -495,7 +497,47 @@ TEST(RtfCell, BinaryClipboardCellHasTheStoredLayout)
     EXPECT_THROW(read.ClipboardRead(value, text, 0xFFFFFFFF, 1), DArchiveException);
 }
 
-TEST(RtfCell, CopiedRowsPasteTheirRichTextIntoAnotherRow)
+TEST(RtfCell, XmlClipboardCellCarriesTheBytesInHexadecimal)
+{
+    RtfGrid grid(false);
+    DXMLDocumentPtr document = DXMLCreate();
+    DXMLNodePtr root = DXMLCreate(document, "brontelxmlgrid");
+    DXMLNodePtr row = DXMLCreate(root, "row");
+    DXMLNodePtr cell = DXMLCreate(row, "nota");
+    LattixClipboardArchive unused;
+    LattixData write(&grid, LattixData::typeClipboardWrite, 1, 0, nullptr);
+    write.SetClipboard(&unused, LattixData::clipXML);
+    write.SetClipboardCell(&cell);
+    write.ClipboardWrite(Rtf("{\\rtf1 Ab}"), QStringLiteral("Ab"), 0xFFFFFFFF, 1);
+    QString type;
+    ASSERT_TRUE(DXMLGetAttrib(cell, "type", type));
+    EXPECT_EQ(type, QStringLiteral("rtf"));
+    QString hex;
+    ASSERT_TRUE(DXMLGetValue(cell, "rtf", hex));
+    EXPECT_EQ(hex, QString::fromLatin1(QByteArray("{\\rtf1 Ab}").toHex()));
+
+    auto read = [&](const DXMLNodePtr& from, DByteBuffer& value, QString& text) {
+        LattixData data(&grid, LattixData::typeClipboardRead, 1, 0, nullptr);
+        data.SetClipboard(&unused, LattixData::clipXML);
+        data.SetClipboardCell(&from);
+        return data.ClipboardRead(value, text, 0xFFFFFFFF, 1);
+    };
+    DByteBuffer value;
+    QString text;
+    ASSERT_EQ(read(cell, value, text), 1);
+    EXPECT_EQ(value.ToByteArray(), QByteArray("{\\rtf1 Ab}"));
+    EXPECT_EQ(text, QStringLiteral("Ab"));
+
+    // Bad hexadecimal empties both the bytes and the text.
+    DXMLNodePtr bad = DXMLCreate(row, "nota");
+    DXMLSetValue(bad, QStringLiteral("Testo"));
+    DXMLSetValue(bad, "rtf", QStringLiteral("zz"));
+    ASSERT_EQ(read(bad, value, text), 1);
+    EXPECT_TRUE(value.IsEmpty());
+    EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(RtfCell, CopiedRowsCarryTheRichTextCell)
 {
     RtfGrid grid(false);
     grid.table[0] = {Rtf("{\\rtf1\\ansi {\\b Copiato}}"), QStringLiteral("Copiato")};
