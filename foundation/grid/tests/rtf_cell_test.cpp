@@ -79,11 +79,13 @@ struct Stored
 class RtfGrid : public Lattix
 {
 public:
-    LattixDataRtfColumn note;
+    // Owned by the grid, which destroys its row records first.
+    LattixDataRtfColumn& note = *new LattixDataRtfColumn;
     std::vector<Stored> table;
 
     explicit RtfGrid(bool inPlace, int rows = 8)
     {
+        note.SetAutoDelete();
         note.SetEditInPlace(inPlace);
         ColAdd(1, &note, QStringLiteral("Descrizione"), 200);
         LattixDataRow* after = nullptr;
@@ -419,7 +421,47 @@ TEST(RtfCell, InPlacePaintingLaysOutOncePerWidth)
     EXPECT_FALSE(note.GetDocument(record).IsEmpty());
     note.SetValue(record, Rtf("{\\rtf1 altro}"));
     EXPECT_EQ(note.GetWrapWidth(record), 0) << "a new value is laid out again";
+    EXPECT_EQ(note.GetViewText(record), QStringLiteral("Riga grassetta"))
+        << "new bytes leave the plain text to the caller";
     grid.DataSave(1, &record, 0, 1);
+}
+
+TEST(RtfCell, NewRowsTakeTheDefaultWhoseTextFollowsTheStyle)
+{
+    struct DefaultGrid : Lattix
+    {
+        LattixDataRtfColumn& column = *new LattixDataRtfColumn;
+        DefaultGrid()
+        {
+            column.SetAutoDelete();
+            ColAdd(1, &column, QStringLiteral("Nota"), 80);
+            DataRowAdd(nullptr, nullptr)->SetId(0);
+            DataRowLoad(rowEdit, 1);
+        }
+    };
+    DefaultGrid grid;
+    LattixDataRtfColumn& column = grid.column;
+    column.GetStyle().limit = 3;
+    column.GetStyle().multiLine = 0;
+    EXPECT_TRUE(column.IsDefaultNull());
+    column.SetDefaultValue(Rtf("{\\rtf1 Alfa\\par Beta}"));
+    EXPECT_FALSE(column.IsDefaultNull());
+    EXPECT_EQ(column.GetDefaultText(), QStringLiteral("Alf"));
+    const QString given = QStringLiteral("dato");
+    column.SetDefaultValue(Rtf("{\\rtf1 Alfa}"), &given);
+    EXPECT_EQ(column.GetDefaultText(), given);
+
+    void* row = nullptr;
+    ASSERT_TRUE(grid.DataLoad(1, &row, 0));
+    column.NewRecord(row);
+    EXPECT_EQ(column.GetViewText(row), given);
+    EXPECT_EQ(column.GetValue(row).ToByteArray(), QByteArray("{\\rtf1 Alfa}"));
+    EXPECT_TRUE(column.IsModified(row));
+    EXPECT_FALSE(column.IsNull(row));
+    column.SetNull(row);
+    EXPECT_TRUE(column.IsNull(row));
+    EXPECT_TRUE(column.GetValue(row).IsEmpty());
+    grid.DataSave(1, &row, 0, 1);
 }
 
 TEST(RtfCell, TheConfigurationTurnsEveryColumnToFrameEditing)
