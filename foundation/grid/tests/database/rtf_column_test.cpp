@@ -4,12 +4,14 @@
 
 #include "TabexTestDatabase.h"
 
+#include <lattix/DGRtfEditData.h>
 #include <lattix/LattixClipboard.h>
 #include <lattix/LattixDataRtfColumn.h>
 #include <lattix/LattixDbList.h>
 #include <lattix/LattixDbRtfColumn.h>
 
 #include <scriba/ScribaDocument.h>
+#include <scriba/ScribaView.h>
 
 #include <tabex/TabexSchema.h>
 
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -179,6 +182,52 @@ TEST_P(RtfColumnTest, AFrameColumnReadsTheRtfOfACellOnlyWhenFirstNeeded)
     Request(grid, LattixData::typeClipboardWrite, 2, record);
     EXPECT_EQ(grid.note->moves, 1) << "read once";
     grid.DataSave(2, &record, 0, 1);
+}
+
+TEST_P(RtfColumnTest, TheUserEditsALateReadRichTextInTheFrameAndTheRowIsStored)
+{
+    TabexListRecordset<Riga> rs;
+    OpenList(rs);
+    NoteGrid grid(false);
+    grid.resize(400, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.LoadRecordset(&rs, 0x40F);
+    grid.note->GetRtfColumn()->SetLoadOnUse();
+    grid.RowReload(false);
+
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(2, 0, 0, 0).center());
+    auto* editor = dynamic_cast<DGCtrlRtfEdit*>(grid.GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(grid.note->moves, 1) << "opening the cell reads its RTF";
+    QString shown;
+    WhenDialogShows([&shown](QDialog* frame) {
+        auto* view = frame->findChild<ScribaView*>(QStringLiteral("ScribaFrameView"));
+        ASSERT_NE(view, nullptr);
+        shown = view->toPlainText();
+        QTest::keyClicks(view, QStringLiteral("Nuova "));
+        auto* ok = frame->findChild<QPushButton*>(QStringLiteral("ScribaFrameOk"));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTest::keyClick(editor, Qt::Key_F2);
+    EXPECT_EQ(shown, QStringLiteral("Prima nota"));
+    ASSERT_TRUE(grid.MoveFocus(1, 0, 1, 1, 0)) << grid.GetLastEditError().toStdString();
+    const QVariantList stored = Stored(2);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].toString(), QStringLiteral("Nuova Prima ")) << "cut to the field";
+    const QByteArray bytes = stored[0].toByteArray();
+    DByteBuffer value;
+    value.SetData(bytes.constData(), unsigned(bytes.size()));
+    ScribaDocument document;
+    ASSERT_EQ(document.Load(value), 1);
+    QString text;
+    document.WriteText(text);
+    EXPECT_EQ(text, QStringLiteral("Nuova Prima nota"));
+    EXPECT_TRUE(document.GetRtf().contains("\\b")) << "the formatting stays";
+    EXPECT_EQ(Stored(1)[1].toString(), QStringLiteral("Prima nota")) << "the other row stays";
 }
 
 TEST_P(RtfColumnTest, InPlaceColumnsReadTheRtfWithTheRow)
