@@ -49,12 +49,30 @@ class LattixCore;
 
 // The link that a drop asks between a row of the grid it comes from and a row
 // of the grid it lands on.
-struct LattixRowDataLink
+struct LATTIX_EXPORT LattixRowDataLink
 {
     LattixCore* source = nullptr;
     int sourceRow = -1;
     LattixCore* target = nullptr;
     int targetRow = -1;
+    // A window that rows are being dragged onto asks the grid they come from:
+    // the asker's identity, its item the rows would link to, and a row (none).
+    long from = 0;
+    long item = 0;
+    int row = int(0x80000000);
+
+    int IsFrom(long asker) const { return from == asker; }
+    int IsFrom(const void* asker) const
+    {
+        return from == long(reinterpret_cast<std::intptr_t>(asker));
+    }
+    long GetItem() const { return item; }
+    int GetRow() const { return row; }
+    // Asks the grid whether (apply 0) it can link, or (apply non-zero) links,
+    // its selected rows to the item; 0 unless the grid is the source of a drag
+    // in progress and has selected rows.
+    static int DoRouting(LattixCore* grid, int apply, long from, long item);
+    static int DoRouting(LattixCore* grid, int apply, const void* from, long item);
 };
 class LattixRowDataView;
 class QMenu;

@@ -206,8 +206,7 @@ public:
     }
     void SetDBColumn(const QString& rtfField, const QString& textField, int dataSet = 0)
     {
-        dbSetColumn(rtfField, dataSet);
-        SetTextField(textField);
+        dbSetColumn(rtfField, textField, dataSet);
     }
 };
 

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 class CDate;
+class DByteBuffer;
 class DXMLNodePtr;
 class DVariant;
 class LattixCore;
@@ -173,6 +174,9 @@ public:
     void ClipboardWrite(const QString* text);
     void ClipboardWrite(const QString& text) { ClipboardWrite(&text); }
     void ClipboardWrite(const CDate& date, const QString& format);
+    // A rich-text cell: its RTF bytes (compressed or not) and plain text, with
+    // the limits its plain text was made with (max 0xFFFFFFFF: none).
+    void ClipboardWrite(const DByteBuffer& rtf, const QString& text, unsigned max, int multiLine);
 
     void ClipboardBeginRead();
     int ClipboardIsEof() const;
@@ -188,6 +192,9 @@ public:
     // gives a null date. formatLength: 0 keeps the format, below 0 takes the
     // cell's whole, n its first n characters.
     int ClipboardRead(CDate& date, QString& format, int formatLength = 0);
+    // A rich-text cell whatever the cell holds: a cell that is no rich text
+    // gives its text as the value; the text is cut to the reader's limits.
+    int ClipboardRead(DByteBuffer& rtf, QString& text, unsigned max, int multiLine);
 
     // Row data view (kind 14): each column adds its title and value to the pane.
     void SetRowDataView(LattixRowDataView* pane)

@@ -12,6 +12,10 @@
 #include <QByteArray>
 #include <QString>
 
+class CDate;
+class DByteBuffer;
+class ScribaDocument;
+
 class LATTIX_EXPORT LattixRowDataView : public ScribaCore
 {
 public:
@@ -25,6 +29,14 @@ public:
     // A rich text of a cell, as its RTF bytes; bytes that are no RTF add nothing.
     virtual void AddRtf(const QByteArray& rtf);
     virtual void AddNewParagraph();
+    // At the end: a text, a rich text (a document, or stored RTF compressed or
+    // not), a number or a date in its format (nothing when it cannot be
+    // formatted).
+    void Add(const QString& text) { AddText(text); }
+    void Add(const ScribaDocument& document);
+    void Add(const DByteBuffer& rtf);
+    void Add(double value, const QString& format);
+    void Add(const CDate& date, const QString& format);
 
     QString GetHtml() const { return toHtml(); }
     QString GetPlainText() const { return toPlainText(); }

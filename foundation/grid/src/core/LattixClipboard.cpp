@@ -9,9 +9,13 @@
 #include <lattix/LattixClipboard.h>
 #include <lattix/LattixData.h>
 
+#include <scriba/Scriba.h>
+
+#include <kernix/DByteBuffer.h>
 #include <kernix/DCodePage.h>
 #include <kernix/DDate.h>
 #include <kernix/DException.h>
+#include <kernix/DTextUtil.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
@@ -483,6 +487,18 @@ int LattixData::ClipboardRead(QString& text)
             ar->ReadString();
             break;
         }
+        case LattixClipboardTag::Rtf: {
+            // The rich-text cell's plain text.
+            const std::uint32_t n = ar->ReadUInt32();
+            if (n > static_cast<std::uint64_t>(ar->GetData().size() - ar->GetPosition()))
+                throw DArchiveException(DArchiveException::badData);
+            for (std::uint32_t i = 0; i < n; ++i)
+                ar->ReadByte();
+            text = ar->ReadString();
+            ar->ReadUInt32();
+            ar->ReadInt32();
+            break;
+        }
         default:
             SetNull(1);
             return 0;
@@ -708,5 +724,118 @@ int LattixData::ClipboardRead(CDate& date, QString& format, int formatLength)
     if (!text.isEmpty() && DDateEdit(text, format.isEmpty() ? DDateShort() : format, read))
         date = read;
     SetNull(date.IsNull());
+    return 1;
+}
+
+// ---- Rich-text cells --------------------------------------------------------------------------
+// The value travels as RTF bytes with its plain text; a reader whose limits
+// keep more of the text than the writer's did makes the text again from the
+// bytes.
+
+namespace {
+
+// The bytes of a rich-text cell as read from outside: compacted for storage
+// when they can be, as they are otherwise.
+void CompactRtf(DByteBuffer& rtf)
+{
+    try {
+        rtf.Compress();
+    } catch (const DException&) {
+        // An uncompressed value is a stored form too.
+    }
+}
+
+QByteArray ReadBytes(LattixClipboardArchive* ar)
+{
+    const std::uint32_t n = ar->ReadUInt32();
+    if (n > static_cast<std::uint64_t>(ar->GetData().size() - ar->GetPosition()))
+        throw DArchiveException(DArchiveException::badData);
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(n));
+    for (std::uint32_t i = 0; i < n; ++i)
+        bytes.append(ar->ReadByte());
+    return bytes;
+}
+
+} // namespace
+
+void LattixData::ClipboardWrite(
+    const DByteBuffer& rtf, const QString& text, unsigned max, int multiLine)
+{
+    LattixClipboardArchive* ar = GetClipboardArchive();
+    switch (GetClipboardType()) {
+    case clipText:
+        ar->WriteChars(SingleLineCell(text));
+        break;
+    case clipBinary:
+        ar->WriteInt32(LattixClipboardTag::Rtf);
+        ar->WriteUInt32(rtf.GetSize());
+        for (unsigned i = 0; i < rtf.GetSize(); ++i)
+            ar->WriteByte(static_cast<char>(rtf.GetData()[i]));
+        ar->WriteString(text);
+        ar->WriteUInt32(max);
+        ar->WriteInt32(multiLine);
+        break;
+    case clipXML: {
+        const DXMLNodePtr* cell = GetClipboardCell();
+        if (!cell || !*cell || IsNull())
+            break;
+        XmlCell(*this, LattixClipboardTag::Rtf, text);
+        DXMLNodePtr bytes = DXMLCreate(*cell, "rtf");
+        DXMLSetValue(bytes, rtf.GetHexString());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int LattixData::ClipboardRead(DByteBuffer& rtf, QString& text, unsigned max, int multiLine)
+{
+    LattixClipboardArchive* ar = GetClipboardArchive();
+    rtf.RemoveAll();
+    text.clear();
+    if (GetClipboardType() == clipBinary && GetArg(9) == LattixClipboardTag::Rtf) {
+        const QByteArray bytes = ReadBytes(ar);
+        rtf.SetData(bytes.constData(), static_cast<unsigned>(bytes.size()));
+        text = ar->ReadString();
+        const unsigned storedMax = ar->ReadUInt32();
+        const int storedMultiLine = ar->ReadInt32();
+        SetArg(10, 1);
+        if (storedMax < max || (!storedMultiLine && multiLine))
+            text = ScribaRtfToText(rtf, max, multiLine);
+        else
+            DLimitString(text, max, multiLine);
+        SetNull(rtf.IsEmpty());
+        return 1;
+    }
+    if (GetClipboardType() == clipXML) {
+        const DXMLNodePtr* cell = GetClipboardCell();
+        if (!cell || !*cell)
+            return 0;
+        text = XmlText(*this);
+        QString hex;
+        if (DXMLGetValue(*cell, "rtf", hex)) {
+            if (!rtf.SetHexString(hex.trimmed())) {
+                rtf.RemoveAll();
+                text.clear();
+            }
+        } else {
+            const QByteArray bytes = text.toUtf8();
+            rtf.SetData(bytes.constData(), static_cast<unsigned>(bytes.size()));
+        }
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        SetArg(10, 1);
+    } else {
+        // Text, or a cell of another type: its text is the value.
+        if (!ClipboardRead(text))
+            return 0;
+        const QByteArray bytes = text.toUtf8();
+        rtf.SetData(bytes.constData(), static_cast<unsigned>(bytes.size()));
+    }
+    CompactRtf(rtf);
+    DLimitString(text, max, multiLine);
+    SetNull(rtf.IsEmpty());
     return 1;
 }

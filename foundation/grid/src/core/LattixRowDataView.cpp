@@ -1,7 +1,12 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixRowDataView.h>
 
+#include <scriba/ScribaDocument.h>
 #include <scriba/ScribaRtf.h>
+
+#include <kernix/DByteBuffer.h>
+#include <kernix/DDate.h>
+#include <kernix/DNumber.h>
 
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -55,6 +60,32 @@ void LattixRowDataView::AddRtf(const QByteArray& rtf)
 void LattixRowDataView::AddNewParagraph()
 {
     End().insertBlock(QTextBlockFormat(), QTextCharFormat());
+}
+
+void LattixRowDataView::Add(const ScribaDocument& document)
+{
+    AddRtf(document.GetRtf());
+}
+
+void LattixRowDataView::Add(const DByteBuffer& rtf)
+{
+    ScribaDocument document;
+    if (document.Load(rtf))
+        Add(document);
+}
+
+void LattixRowDataView::Add(double value, const QString& format)
+{
+    QString text;
+    if (DNumber(value, format, text))
+        AddText(text);
+}
+
+void LattixRowDataView::Add(const CDate& date, const QString& format)
+{
+    QString text;
+    if (DDate(date, format, text))
+        AddText(text);
 }
 
 // ---- The grid's side
@@ -145,4 +176,24 @@ void LattixData::ViewRowDataAddNewParagraph()
 {
     if (LattixRowDataView* pane = GetRowDataView())
         pane->AddNewParagraph();
+}
+
+// ---- Links asked by a drop target ------------------------------------------------------
+
+int LattixRowDataLink::DoRouting(LattixCore* grid, int apply, long from, long item)
+{
+    // Only the grid the dragged rows come from answers, and only for its
+    // selected rows.
+    if (!grid || !grid->IsDragSource() || !grid->RowIsSelected())
+        return 0;
+    LattixRowDataLink link;
+    link.source = grid;
+    link.from = from;
+    link.item = item;
+    return grid->DoRowDataLink(link, apply);
+}
+
+int LattixRowDataLink::DoRouting(LattixCore* grid, int apply, const void* from, long item)
+{
+    return DoRouting(grid, apply, long(reinterpret_cast<std::intptr_t>(from)), item);
 }

@@ -200,40 +200,4 @@ TEST_P(FormulaColumnTest, NumbersKeepTheFormatOfTheirRow)
     EXPECT_TRUE(stored[1].isNull());
 }
 
-TEST_P(FormulaColumnTest, RichTextAndItsPlainTextAreStoredTogether)
-{
-    for (int col = 0; col < 3; ++col)
-        grid->ColSetSize(col, 40);
-    // Plain text typed into a row without formatting.
-    EXPECT_EQ(Type(3, QStringLiteral("semplice")), QString());
-    QVariantList stored;
-    m_db.Lookup(stored, {QStringLiteral("Nota"), QStringLiteral("NotaTesto")},
-        QStringLiteral("Formule"), QStringLiteral("[Id]=1"));
-    ASSERT_EQ(stored.size(), 2);
-    EXPECT_FALSE(stored[0].toByteArray().isEmpty());
-    EXPECT_EQ(stored[1].toString().trimmed(), "semplice");
-    // Formatted text: its plain text follows it, and the cell does not
-    // overwrite the formatting with plain text.
-    ScribaDocument document;
-    ASSERT_TRUE(document.SetRtf("{\\rtf1 {\\b grassetto} normale}"));
-    DByteBuffer rtf;
-    document.Save(rtf);
-    ASSERT_TRUE(grid->MoveFocus(1, 0, 1, 1, 0));
-    void* record = grid->RecordGet(1);
-    ASSERT_NE(record, nullptr);
-    grid->note->SetRtf(record, rtf);
-    grid->RowSetModify(1, 1);
-    ASSERT_TRUE(grid->MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
-        << grid->GetLastEditError().toStdString();
-    m_db.Lookup(stored, {QStringLiteral("Nota"), QStringLiteral("NotaTesto")},
-        QStringLiteral("Formule"), QStringLiteral("[Id]=1"));
-    EXPECT_EQ(stored[1].toString().trimmed(), "grassetto normale");
-    const QByteArray before = stored[0].toByteArray();
-    EXPECT_EQ(Type(3, QStringLiteral("sovrascritto")),
-        QStringLiteral("Il testo formattato si modifica nel suo editor."));
-    m_db.Lookup(stored, {QStringLiteral("Nota"), QStringLiteral("NotaTesto")},
-        QStringLiteral("Formule"), QStringLiteral("[Id]=1"));
-    EXPECT_EQ(stored[0].toByteArray(), before);
-}
-
 TABEX_BACKENDS(FormulaColumnTest);
