@@ -422,9 +422,6 @@ long LattixDbReferenceColumn::FindId(const QString& codice) const
     for (const ItemData_t& item : m_items)
         if (item.codice == codice)
             return item.id;
-    for (const ItemData_t& item : m_items)
-        if (item.codice.compare(codice, Qt::CaseInsensitive) == 0)
-            return item.id;
     return 0;
 }
 

@@ -950,7 +950,9 @@ TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
     ASSERT_EQ(grid.ref->GetItems().size(), 2);
     EXPECT_EQ(grid.ref->GetText(20), "C2 - Solai");
     EXPECT_EQ(grid.ref->GetText(0), "");
-    EXPECT_EQ(grid.ref->FindId(QStringLiteral("c1")), 10);
+    EXPECT_EQ(grid.ref->FindId(QStringLiteral("C1")), 10);
+    EXPECT_EQ(grid.ref->FindId(QStringLiteral("c1")), 0) << "codes are compared exactly";
+    EXPECT_EQ(grid.ref->FindCodice(QStringLiteral("c1")), 1);
     grid.ColSetSize(0, 100);
     Show(grid);
     grid.LoadRecordset(&rs, kEditFlags);
@@ -969,7 +971,7 @@ TEST_P(GridDbTest, ReferencesAreTypedAsCodesAndShownWithTheirText)
         grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0);
         return false;
     };
-    EXPECT_TRUE(typeCode(QStringLiteral("c2")));
+    EXPECT_TRUE(typeCode(QStringLiteral("C2")));
     EXPECT_EQ(Parent(1), 20);
     EXPECT_FALSE(typeCode(QStringLiteral("XX")));
     EXPECT_EQ(grid.GetLastEditError(), "Il codice \"XX\" non esiste.");
