@@ -3,6 +3,7 @@
 
 #include "LattixTestGrid.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 
@@ -91,6 +92,10 @@ TEST(Status, FilterChangesTextAndWidth)
     StatusGrid g(5, 0);
     EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Nessun filtro"));
     const int before = g.grid.StatusFilterWidth();
+    // The text, the mark and its gap, and 6 pixels of margin.
+    EXPECT_EQ(before,
+        QFontMetrics(LattixCore::StatusFont()).horizontalAdvance(QStringLiteral("Nessun filtro"))
+            + 14 + 2 + 6);
     g.grid.RowSetFilter(1, QStringLiteral("Codice = 3"));
     EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Filtrato"));
     EXPECT_NE(g.grid.StatusFilterWidth(), before);

@@ -49,12 +49,18 @@ class LattixCore;
 
 // The link that a drop asks between a row of the grid it comes from and a row
 // of the grid it lands on.
-struct LattixRowDataLink
+struct LATTIX_EXPORT LattixRowDataLink
 {
     LattixCore* source = nullptr;
     int sourceRow = -1;
     LattixCore* target = nullptr;
     int targetRow = -1;
+
+    // The event by which a window asks a grid for a link: registered once per
+    // process under the name "LattixRowDataLink", so that every library that
+    // asks finds the same number.
+    static const char* const s_lpszRowDataLink;
+    static int RowDataLinkEvent();
 };
 class LattixRowDataView;
 class QMenu;
@@ -757,6 +763,9 @@ public:
     virtual int RowDataLink(LattixRowDataLink& link);
     // 0 when refused; 1 when accepted and perform is 0; otherwise the link's result.
     int DoRowDataLink(LattixRowDataLink& link, int perform);
+    // A link asked of the grid through its window: only the source of a drag in
+    // progress, with rows selected, answers.
+    int EventOnRowDataLink(unsigned apply, LattixRowDataLink* link);
 
     // ---- Hot tracking ------------------------------------------------------------------
     void Rollover(const HitTest_t* hit);
@@ -875,6 +884,15 @@ public:
     // Pasted data is outside input: the readers check every length against what is
     // there, and a paste that breaks off removes the row it was filling.
     static QString ClipboardMime();
+    // Clipboard formats are known by the names they are registered under; the
+    // MIME type that carries a registered name is the same in every process.
+    static const char* const s_lpszClipboardFormat; // "LattixClipboard"
+    static const char* const s_lpszXMLClipboardFormat; // "LattixXMLClipboard"
+    static const char* const s_lpszRTFClipboardFormat; // "Rich Text Format"
+    static QString RegisterClipboardFormat(const QString& name);
+    // A module grid's own row format: its name followed by "Clipboard".
+    static QString GetClipboardName(const QString& name);
+    static QString GetDataDatabaseFormatName(const QString& name) { return GetClipboardName(name); }
     // The XML form ("brontelxmlgrid" with one "row" element a row and one element
     // a cell of every column that has an XML node name), when the grid has such
     // columns; pasted XML is parsed by the foundation's guarded reader.

@@ -28,6 +28,8 @@ public:
     class LATTIX_EXPORT LattixEditCreate
     {
     public:
+        // A module's editor kind: numbered after every kind registered so far,
+        // never below the numbers the library keeps for its own.
         LattixEditCreate();
         virtual ~LattixEditCreate();
         LattixEditCreate(const LattixEditCreate&) = delete;
@@ -37,7 +39,25 @@ public:
         virtual bool Init();
         unsigned GetNumber() const { return m_nNumber; }
 
+        // The library's own kinds carry fixed numbers, whatever order their
+        // static objects are built in: module code and saved data refer to them.
+        enum : unsigned {
+            numberButton = 100,
+            numberColor = 101,
+            numberCombo = 102,
+            numberText = 103,
+            numberHyperLink = 104,
+            numberRtf = 105,
+            numberRtfInPlace = 106,
+            numberFirstFree = 107,
+        };
+
+    protected:
+        explicit LattixEditCreate(unsigned number);
+
     private:
+        void Register();
+
         unsigned m_nNumber;
     };
 
@@ -90,6 +110,10 @@ public:
     class LATTIX_EXPORT LattixEditCreateDGCtrlEdit : public LattixEditCreate
     {
     public:
+        LattixEditCreateDGCtrlEdit()
+            : LattixEditCreate(numberText)
+        {
+        }
         LattixEdit* Create(LattixCore* grid) override;
     };
     static LattixEditCreateDGCtrlEdit s_create;

@@ -214,6 +214,7 @@ void LattixData::ClipboardWrite(long value)
     LattixClipboardArchive* ar = GetClipboardArchive();
     switch (GetClipboardType()) {
     case clipText:
+    case clipRTF:
         if (!IsNull())
             ar->WriteChars(QString::number(value));
         break;
@@ -236,6 +237,7 @@ void LattixData::ClipboardWrite(unsigned long value)
     LattixClipboardArchive* ar = GetClipboardArchive();
     switch (GetClipboardType()) {
     case clipText:
+    case clipRTF:
         if (!IsNull())
             ar->WriteChars(QString::number(value));
         break;
@@ -258,6 +260,7 @@ void LattixData::ClipboardWrite(double value, const QString& format)
     LattixClipboardArchive* ar = GetClipboardArchive();
     switch (GetClipboardType()) {
     case clipText:
+    case clipRTF:
         if (!IsNull())
             ar->WriteChars(QString::number(value, 'g', 15));
         break;
@@ -291,6 +294,11 @@ void LattixData::ClipboardWrite(const QString* text)
     case clipXML:
         if (text && !text->isEmpty())
             XmlCell(*this, LattixClipboardTag::String, *text);
+        break;
+    case clipRTF:
+        // The rich-text table holds the whole text, line breaks and TABs kept.
+        if (text)
+            ar->WriteChars(*text);
         break;
     default:
         break;
@@ -615,6 +623,7 @@ void LattixData::ClipboardWrite(const CDate& date, const QString& format)
     const bool null = IsNull() || date.IsNull();
     switch (GetClipboardType()) {
     case clipText:
+    case clipRTF:
         if (!null) {
             QString text;
             DDateEdit(date, format, text);

@@ -25,11 +25,28 @@ std::vector<LattixEdit::LattixEditCreate*>& EditKinds()
 
 LattixEdit::LattixEditCreate::LattixEditCreate()
 {
+    unsigned number = numberFirstFree;
+    for (const LattixEditCreate* kind : EditKinds())
+        number = std::max(number, kind->m_nNumber + 1);
+    m_nNumber = number;
+    Register();
+}
+
+LattixEdit::LattixEditCreate::LattixEditCreate(unsigned number)
+    : m_nNumber(number)
+{
+    Register();
+}
+
+void LattixEdit::LattixEditCreate::Register()
+{
     auto& kinds = EditKinds();
     if (kinds.size() == kinds.capacity())
         kinds.reserve(kinds.size() + 10);
-    m_nNumber = static_cast<unsigned>(100 + kinds.size());
-    kinds.push_back(this);
+    // Kept in number order, so that the list reads as the editors' numbers.
+    const auto at = std::find_if(kinds.begin(), kinds.end(),
+        [this](const LattixEditCreate* kind) { return kind->m_nNumber > m_nNumber; });
+    kinds.insert(at, this);
 }
 
 LattixEdit::LattixEditCreate::~LattixEditCreate()

@@ -351,26 +351,7 @@ void LattixCore::RowPaintHead(QPainter& dc, QRect rect, int row, int focused, in
         marker = 7;
     const QRect inner = rect.adjusted(1, 1, -1, -1);
     if (marker) {
-        dc.save();
-        dc.setRenderHint(QPainter::Antialiasing);
-        dc.setPen(QPen(m_pTheme->clrTextHead, 1));
-        const QPoint c = inner.center();
-        if (marker == 6) {
-            // A pencil: the row holds changes not saved yet.
-            dc.setBrush(m_pTheme->clrTextHead);
-            dc.drawPolygon(QPolygon({QPoint(c.x() - 4, c.y() + 4), QPoint(c.x() - 3, c.y() + 1),
-                QPoint(c.x() + 3, c.y() - 5), QPoint(c.x() + 5, c.y() - 3),
-                QPoint(c.x() - 1, c.y() + 3)}));
-        } else {
-            // A star: the empty row where new data goes.
-            for (int i = 0; i < 3; ++i) {
-                QLineF line(QPointF(c.x(), c.y() - 4), QPointF(c.x(), c.y() + 4));
-                QTransform turn;
-                turn.translate(c.x(), c.y()).rotate(60 * i).translate(-c.x(), -c.y());
-                dc.drawLine(turn.map(line));
-            }
-        }
-        dc.restore();
+        m_pTheme->DrawImage(dc, marker, inner);
     } else if (RowHasAttrib(rowNumbers)) {
         dc.setFont(m_font);
         dc.setPen(m_pTheme->clrTextHead);

@@ -216,6 +216,8 @@ QString LattixCore::StatusTooltipText(const HitTest_t& hit)
 void LattixCore::StatusFilterCalcolate()
 {
     m_nStatusFilterWidth = QFontMetrics(StatusFont()).horizontalAdvance(StatusFilterText()) + 6;
+    if (const unsigned image = m_bRowFilter ? 8 : 9; m_pTheme && m_pTheme->GetImage(image, 0))
+        m_nStatusFilterWidth += LattixTheme::ImageSize(image).width() + 2;
 }
 
 void LattixCore::StatusOrderCalcolate()
@@ -225,6 +227,9 @@ void LattixCore::StatusOrderCalcolate()
         sortable = sortable || column->IsSortable();
     m_nStatusOrderWidth
         = sortable ? QFontMetrics(StatusFont()).horizontalAdvance(StatusOrderText()) + 6 : 0;
+    if (const unsigned image = OrderIsSet() ? 10 : 11;
+        sortable && m_pTheme && m_pTheme->GetImage(image, 0))
+        m_nStatusOrderWidth += LattixTheme::ImageSize(image).width() + 2;
 }
 
 void LattixCore::StatusButtonDraw(QPainter& dc, unsigned id, bool pressed, bool hot)
@@ -251,42 +256,12 @@ void LattixCore::StatusButtonDraw(QPainter& dc, unsigned id, bool pressed, bool 
         const QRect full(rect.left(), status.top() + 1, rect.width(), status.height() - 1);
         FillHalves(dc, full, middle, theme.grdStatusBarTop, theme.grdStatusBarBottom);
     }
-    // The navigation marks: bars and triangles in the status text colour.
-    dc.setPen(Qt::NoPen);
-    dc.setBrush(QColor(theme.clrStatusBarText));
-    const QPoint c = rect.center();
-    const int h = 3;
-    const auto left = [&](int x) {
-        dc.drawPolygon(
-            QPolygon({QPoint(x + h, c.y() - h), QPoint(x + h, c.y() + h), QPoint(x, c.y())}));
-    };
-    const auto right = [&](int x) {
-        dc.drawPolygon(
-            QPolygon({QPoint(x, c.y() - h), QPoint(x, c.y() + h), QPoint(x + h, c.y())}));
-    };
-    switch (id) {
-    case statusFirst:
-        dc.fillRect(QRect(c.x() - h - 1, c.y() - h, 1, 2 * h + 1), theme.clrStatusBarText);
-        left(c.x() - h + 1);
-        break;
-    case statusPrev:
-        left(c.x() - 2);
-        break;
-    case statusNext:
-        right(c.x() - 1);
-        break;
-    case statusLast:
-        right(c.x() - 2);
-        dc.fillRect(QRect(c.x() + 2, c.y() - h, 1, 2 * h + 1), theme.clrStatusBarText);
-        break;
-    case statusNew:
-        right(c.x() - 3);
-        dc.fillRect(QRect(c.x() + 2, c.y() - 2, 1, 5), theme.clrStatusBarText);
-        dc.fillRect(QRect(c.x(), c.y(), 5, 1), theme.clrStatusBarText);
-        break;
-    default:
-        break;
-    }
+    const unsigned image = id == statusFirst ? 1
+        : id == statusPrev                   ? 2
+        : id == statusNext                   ? 3
+        : id == statusLast                   ? 4
+                                             : 5;
+    m_pTheme->DrawImage(dc, image, rect, true, pressed, hot);
 }
 
 void LattixCore::StatusNumberDraw(QPainter& dc)
@@ -310,7 +285,8 @@ void LattixCore::StatusNumberDraw(QPainter& dc)
 
 namespace {
 void DrawArea(QPainter& dc, const QRect& area, int top, bool on, bool pressed, bool hot,
-    const LattixTheme::Gradient* pairs, const QString& text, const QColor& textColor)
+    const LattixTheme::Gradient* pairs, const QString& text, const QColor& textColor,
+    LattixTheme& theme, unsigned image)
 {
     if (area.width() <= 0)
         return;
@@ -328,9 +304,17 @@ void DrawArea(QPainter& dc, const QRect& area, int top, bool on, bool pressed, b
     }
     dc.save();
     dc.setClipRect(area);
+    int textLeft = area.left() + 3;
+    if (theme.GetImage(image, 0)) {
+        // The mark in its normal form while on, disabled while off.
+        const QSize size = LattixTheme::ImageSize(image);
+        const int y = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
+        theme.DrawImage(dc, image, QRect(QPoint(area.left() + 2, y), size), on);
+        textLeft = area.left() + 2 + size.width() + 2;
+    }
     dc.setFont(LattixCore::StatusFont());
     dc.setPen(textColor);
-    dc.drawText(QPoint(area.left() + 3, top + 3 + QFontMetrics(dc.font()).ascent()), text);
+    dc.drawText(QPoint(textLeft, top + 3 + QFontMetrics(dc.font()).ascent()), text);
     dc.restore();
 }
 } // namespace
@@ -343,7 +327,8 @@ void LattixCore::StatusFilterDraw(QPainter& dc, bool pressed, bool hot)
         t.grdStatusBarTopFilterHotPressed, t.grdStatusBarBottomFilterHotPressed};
     DrawArea(dc, StatusFilterGetPosition(), StatusPosition().top(), m_bRowFilter != 0, pressed, hot,
         pairs, StatusFilterText(),
-        m_bRowFilter ? t.clrStatusBarTextFilter : t.clrStatusBarTextFilterDisabled);
+        m_bRowFilter ? t.clrStatusBarTextFilter : t.clrStatusBarTextFilterDisabled, *m_pTheme,
+        m_bRowFilter ? 8 : 9);
 }
 
 void LattixCore::StatusOrderDraw(QPainter& dc, bool pressed, bool hot)
@@ -354,7 +339,8 @@ void LattixCore::StatusOrderDraw(QPainter& dc, bool pressed, bool hot)
         t.grdStatusBarBottomOrderHotPressed};
     const bool set = OrderIsSet() != 0;
     DrawArea(dc, StatusOrderGetPosition(), StatusPosition().top(), set, pressed, hot, pairs,
-        StatusOrderText(), set ? t.clrStatusBarTextOrder : t.clrStatusBarTextOrderDisabled);
+        StatusOrderText(), set ? t.clrStatusBarTextOrder : t.clrStatusBarTextOrderDisabled,
+        *m_pTheme, set ? 10 : 11);
 }
 
 void LattixCore::StatusPaint(QPainter& dc)

@@ -28,14 +28,33 @@
 #include <algorithm>
 #include <memory>
 
+const char* const LattixCore::s_lpszClipboardFormat = "LattixClipboard";
+const char* const LattixCore::s_lpszXMLClipboardFormat = "LattixXMLClipboard";
+const char* const LattixCore::s_lpszRTFClipboardFormat = "Rich Text Format";
+
+QString LattixCore::RegisterClipboardFormat(const QString& name)
+{
+    // The MIME form under which the platform layer carries a format named as
+    // another system registers it; the same name always gives the same type.
+    return QStringLiteral("application/x-qt-windows-mime;value=\"") + name + QLatin1Char('"');
+}
+
+QString LattixCore::GetClipboardName(const QString& name)
+{
+    return name + QStringLiteral("Clipboard");
+}
+
 QString LattixCore::ClipboardMime()
 {
-    return QStringLiteral("application/x-lattixclipboard");
+    static const QString mime = RegisterClipboardFormat(QString::fromLatin1(s_lpszClipboardFormat));
+    return mime;
 }
 
 QString LattixCore::ClipboardXmlMime()
 {
-    return QStringLiteral("application/x-lattixxmlclipboard");
+    static const QString mime
+        = RegisterClipboardFormat(QString::fromLatin1(s_lpszXMLClipboardFormat));
+    return mime;
 }
 
 QString LattixCore::ClipboardRtfMime()
@@ -45,8 +64,9 @@ QString LattixCore::ClipboardRtfMime()
 
 QByteArray LattixCore::RowDataRtf(const std::vector<int>& rows, int withHeadings)
 {
-    // A table of the visible columns; each cell holds what the text form holds,
-    // so a cell that gives no text (a password) gives nothing here either.
+    // A table of the visible columns; each cell holds the cell's plain text (the
+    // text form's value, but whole: line breaks and TABs stay), so a cell that
+    // gives no text (a password) gives nothing here either.
     std::vector<int> columns;
     for (int col = 0; col < ColCount(); ++col)
         if (ColGetSize(col) > 0)
@@ -71,7 +91,7 @@ QByteArray LattixCore::RowDataRtf(const std::vector<int>& rows, int withHeadings
         QStringList line;
         for (int col : columns) {
             LattixClipboardArchive cell;
-            data.SetClipboard(&cell, LattixData::clipText);
+            data.SetClipboard(&cell, LattixData::clipRTF);
             data.SetColumn(col);
             data.SetNull(0);
             DataExchange(data);

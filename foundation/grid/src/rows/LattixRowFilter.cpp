@@ -5,6 +5,8 @@
 #include <kernix/DDockingPaneManagerLayout.h>
 #include <kernix/DStringBuffer.h>
 
+#include <QEvent>
+
 #include <QAction>
 #include <QWidget>
 
@@ -116,4 +118,19 @@ int LattixCore::DoRowDataLink(LattixRowDataLink& link, int perform)
     if (!perform)
         return 1;
     return RowDataLink(link);
+}
+
+int LattixCore::EventOnRowDataLink(unsigned apply, LattixRowDataLink* link)
+{
+    if (!m_bDragSource || !link || m_nRowSelected == 0)
+        return 0;
+    return DoRowDataLink(*link, apply != 0);
+}
+
+const char* const LattixRowDataLink::s_lpszRowDataLink = "LattixRowDataLink";
+
+int LattixRowDataLink::RowDataLinkEvent()
+{
+    static const int type = QEvent::registerEventType();
+    return type;
 }

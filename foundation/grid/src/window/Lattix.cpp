@@ -283,10 +283,47 @@ bool Lattix::viewportEvent(QEvent* event)
         EventOnMouseLeave();
         break;
     default:
+        if (event->type() == LattixRowDataLink::RowDataLinkEvent()) {
+            auto* ask = static_cast<LattixRowDataLinkEvent*>(event);
+            ask->result = EventOnRowDataLink(ask->apply, ask->link);
+            return true;
+        }
         break;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
+
+bool Lattix::event(QEvent* event)
+{
+    // The link may be asked of the grid's frame as well as of its cell window.
+    if (event->type() == LattixRowDataLink::RowDataLinkEvent())
+        return viewportEvent(event);
+    return QAbstractScrollArea::event(event);
+}
+
+LattixRowDataLinkEvent::LattixRowDataLinkEvent(unsigned applyLink, LattixRowDataLink* rowLink)
+    : QEvent(static_cast<QEvent::Type>(LattixRowDataLink::RowDataLinkEvent()))
+    , apply(applyLink)
+    , link(rowLink)
+{
+}
+
+LattixRowDataLinkEvent::~LattixRowDataLinkEvent() = default;
+
+QEvent::Type LattixCommandBarEvent::EventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+LattixCommandBarEvent::LattixCommandBarEvent(QObject* commandBar, unsigned command)
+    : QEvent(EventType())
+    , bar(commandBar)
+    , id(command)
+{
+}
+
+LattixCommandBarEvent::~LattixCommandBarEvent() = default;
 
 // ---- Drag and drop
 // --------------------------------------------------------------------------------
@@ -333,3 +370,13 @@ LattixView::LattixView(QWidget* parent)
 }
 
 LattixView::~LattixView() = default;
+
+bool LattixView::event(QEvent* event)
+{
+    if (event->type() == LattixCommandBarEvent::EventType()) {
+        if (m_pOwner)
+            QCoreApplication::sendEvent(m_pOwner, event);
+        return true;
+    }
+    return Lattix::event(event);
+}
