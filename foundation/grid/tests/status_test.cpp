@@ -3,8 +3,11 @@
 
 #include "LattixTestGrid.h"
 
+#include <lattix/LattixOrderState.h>
+
 #include <QFontMetrics>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -181,4 +184,114 @@ TEST(Status, TooltipsOfTheButtonsAndAreas)
     EXPECT_EQ(orderTip(),
         QStringLiteral("Ordinamento per:\r\nColonna 2 [Discendente], Colonna 1, "
                        "Inserimento [Discendente]"));
+}
+
+namespace {
+struct ThumbGrid : TestGrid
+{
+    ThumbGrid()
+        : TestGrid(2)
+    {
+    }
+    using LattixCore::ThumbTooltip;
+};
+} // namespace
+
+TEST(Status, HorizontalBarSitsBesideTheStatusAreas)
+{
+    StatusGrid g(5, 0);
+    LattixCore& core = g.grid;
+    QWidget* window = g.grid.viewport();
+    core.ColSetSize(0, 400);
+    core.ColSetSize(1, 400);
+    QScrollBar* bar = core.GetHScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(core.GetScrollFlags() & 2, 2);
+    // Five rows fit: no vertical bar, the horizontal one runs to the window's edge.
+    EXPECT_EQ(core.GetScrollFlags() & 1, 0);
+    EXPECT_FALSE(core.GetVScrollBar()->isVisible());
+    // No sortable column: the bar starts right after the filter area.
+    EXPECT_EQ(core.StatusOrderWidth(), 0);
+    EXPECT_EQ(bar->geometry(),
+        QRect(QPoint(core.StatusFilterGetPosition().right() + 2,
+                  window->height() - LattixCore::ScrollHeight()),
+            QPoint(window->width() - 1, window->height() - 1)));
+    EXPECT_EQ(core.GetPosition().height(), window->height() - core.StatusGetHeight());
+
+    // A filter changes the area's width and the bar moves with it.
+    const int before = bar->x();
+    core.RowSetFilter(1);
+    EXPECT_NE(bar->x(), before);
+    EXPECT_EQ(bar->x(), core.StatusFilterGetPosition().right() + 2);
+    // With sortable columns the sort area comes first.
+    LattixOrderState order;
+    core.ColSetAllSortable(&order);
+    core.Sort();
+    ASSERT_GT(core.StatusOrderWidth(), 0);
+    EXPECT_EQ(bar->x(), core.StatusOrderGetPosition().right() + 2);
+    EXPECT_EQ(bar->x(), core.StatusAreasRight() + 1);
+
+    // The bar's positions count the scrolling columns; the last never goes first.
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 0);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(core.ColGetFirstVisible(), 1);
+}
+
+TEST(Status, VerticalBarOnlyWhenTheRowsDoNotFit)
+{
+    ThumbGrid grid;
+    grid.SetAttrib(LattixCore::attribStatus);
+    grid.resize(300, 240);
+    grid.Fill(3);
+    grid.Load(0);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QScrollBar* bar = grid.GetVScrollBar();
+    EXPECT_FALSE(bar->isVisible());
+    // While the thumb's tooltip shows the bar stays, fitting or not.
+    grid.ThumbTooltip(QStringLiteral("Voce:  1 di 3"), QPoint(0, 0));
+    grid.RowSetScroll();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(grid.GetPosition().width(), grid.viewport()->width() - LattixCore::ScrollWidth());
+    grid.ThumbTooltip(QString(), QPoint());
+    grid.RowSetScroll();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(grid.GetPosition().width(), grid.viewport()->width());
+
+    grid.Fill(100);
+    grid.Load(0);
+    ASSERT_TRUE(bar->isVisible());
+    const int page
+        = (grid.GetPosition().height() - grid.RowGetHeadSize()) / (grid.RowGetSize() + 1);
+    EXPECT_EQ(bar->minimum(), grid.RowFirst());
+    EXPECT_EQ(bar->maximum(), grid.RowLast());
+    EXPECT_EQ(bar->pageStep(), page);
+    EXPECT_EQ(bar->geometry(),
+        QRect(grid.viewport()->width() - LattixCore::ScrollWidth(), 0, LattixCore::ScrollWidth(),
+            grid.viewport()->height() - grid.StatusGetHeight()));
+}
+
+TEST(Status, WithoutTheLineTheBarTakesTheWholeWidth)
+{
+    TestGrid grid(2);
+    grid.ResetAttrib(LattixCore::attribStatus);
+    grid.resize(300, 200);
+    grid.Fill(3);
+    grid.Load(0);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.ColSetSize(0, 400);
+    EXPECT_EQ(grid.StatusGetHeight(), 0);
+    EXPECT_EQ(grid.StatusAreasRight(), 0);
+    QScrollBar* bar = grid.GetHScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const int v = (grid.GetScrollFlags() & 1) ? LattixCore::ScrollWidth() : 0;
+    EXPECT_EQ(bar->geometry(),
+        QRect(0, grid.viewport()->height() - LattixCore::ScrollHeight(),
+            grid.viewport()->width() - v, LattixCore::ScrollHeight()));
+    EXPECT_EQ(grid.GetPosition().height(), grid.viewport()->height() - LattixCore::ScrollHeight());
+    grid.ColSetSize(0, 60);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(grid.GetPosition().height(), grid.viewport()->height());
 }

@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -260,7 +261,17 @@ public:
     // ---- Window -------------------------------------------------------------
     void SetWnd(QWidget* window) { m_pWnd = window; }
     QWidget* GetWnd() const { return m_pWnd; }
+    // The grid's own scroll bars, children of its window that StatusSize places:
+    // the vertical one down the right of the cells, the horizontal one beside
+    // the status line (under the cells when the line is hidden).
     void SetScrollBars(QScrollBar* vertical, QScrollBar* horizontal);
+    QScrollBar* GetVScrollBar() const { return m_pVScroll; }
+    QScrollBar* GetHScrollBar() const { return m_pHScroll; }
+    enum : int { idVScroll = 1000, idHScroll = 1001 };
+    // Bit 0: the vertical bar is shown; bit 1: the horizontal bar is shown.
+    int GetScrollFlags() const { return m_nScrollFlags; }
+    static int ScrollWidth();
+    static int ScrollHeight();
     bool HasWindow() const { return m_pWnd != nullptr; }
 
     // ---- Font, look and sizes --------------------------------------------------
@@ -749,6 +760,15 @@ public:
     void StatusFilterDraw(QPainter& dc, bool pressed, bool hot);
     void StatusOrderDraw(QPainter& dc, bool pressed, bool hot);
     void StatusHitTest(QPoint point, HitTest_t& result) const;
+    // Places the scroll bars in a window of that client size and leaves in
+    // width and height the size that the cells get.
+    void StatusSize(int& width, int& height);
+    // The right end of the status areas (the sort area, or the filter area when
+    // there is no sort area); 0 when the status line is hidden.
+    int StatusAreasRight() const;
+    // Places the bars again in the client size the grid was laid out in (after
+    // the status areas changed their widths).
+    void StatusPlaceBars();
     const QString& RowGetFilterTooltip() const { return m_strRowFilterTooltip; }
     virtual int RowFilterUpdate();
     virtual int RowCanFilterUpdate();
@@ -1060,6 +1080,10 @@ private:
     QWidget* m_pWnd = nullptr;
     QScrollBar* m_pVScroll = nullptr;
     QScrollBar* m_pHScroll = nullptr;
+    int m_nScrollFlags = 0;
+    int m_nRelayout = 0;
+    QSize m_sizeClient {-1, -1}; // the window's client size the grid was last laid out in
+    void ScrollRelayout();
     int m_nEditSuspend = 0;
     LattixTheme* m_pTheme = nullptr;
     int m_nStatusFilterWidth = 0;

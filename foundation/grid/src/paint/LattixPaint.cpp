@@ -674,10 +674,15 @@ void LattixCore::SetSize(int cx, int cy)
         if (cy == -1)
             cy = m_pWnd->height();
     }
-    // The status line takes the foot of the window; the cells get the rest.
-    m_rectPosition = QRect(0, 0, std::max(cx, 0), std::max(cy - StatusGetHeight(), 0));
+    // The status line takes the foot of the window and the scroll bars their
+    // sides; the cells get the rest.
     StatusFilterCalcolate();
     StatusOrderCalcolate();
+    cx = std::max(cx, 0);
+    cy = std::max(cy, 0);
+    m_sizeClient = QSize(cx, cy);
+    StatusSize(cx, cy);
+    m_rectPosition = QRect(0, 0, cx, cy);
     RowSetFirstVisible(RowIsNull(m_nRowFirstVisible) ? m_nRowFirst : m_nRowFirstVisible, 0);
     ColAutoResize(-1, -1);
     int first = m_nColFirstVisible;

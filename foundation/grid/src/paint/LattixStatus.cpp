@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <QScrollBar>
 #include <QStyle>
 
 namespace {
@@ -86,11 +87,70 @@ int LattixCore::StatusGetHeight() const
     return HasAttrib(attribStatus) ? Metrics().height : 0;
 }
 
+int LattixCore::ScrollWidth()
+{
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+int LattixCore::ScrollHeight()
+{
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
 QRect LattixCore::StatusPosition() const
 {
-    const int scroll = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // As wide as the cells and the vertical bar, whether the bar shows or not.
     const int top = m_rectPosition.height();
-    return QRect(0, top, m_rectPosition.width() + scroll, Metrics().height);
+    return QRect(0, top, m_rectPosition.width() + ScrollWidth(), Metrics().height);
+}
+
+int LattixCore::StatusAreasRight() const
+{
+    if (!StatusGetHeight())
+        return 0;
+    const QRect area
+        = m_nStatusOrderWidth > 0 ? StatusOrderGetPosition() : StatusFilterGetPosition();
+    return area.right() + 1;
+}
+
+void LattixCore::StatusPlaceBars()
+{
+    if (!m_pWnd || m_sizeClient.width() < 0)
+        return;
+    int width = m_sizeClient.width();
+    int height = m_sizeClient.height();
+    StatusSize(width, height);
+}
+
+void LattixCore::StatusSize(int& width, int& height)
+{
+    const int v = (m_nScrollFlags & 1) ? ScrollWidth() : 0;
+    const int barHeight = ScrollHeight();
+    QRect vertical;
+    QRect horizontal;
+    if (StatusGetHeight()) {
+        const int s = StatusGetHeight();
+        vertical = QRect(width - v, 0, v, std::max(height - s, 0));
+        const int left = StatusAreasRight() + 1;
+        horizontal = QRect(left, height - barHeight, std::max(width - v - left, 0), barHeight);
+        height -= s;
+    } else {
+        vertical = QRect(width - v, 0, v, height);
+        horizontal = QRect(0, height - barHeight, std::max(width - v, 0), barHeight);
+        if (m_nScrollFlags & 2)
+            height -= barHeight;
+    }
+    width -= v;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (m_pVScroll) {
+        m_pVScroll->setGeometry(vertical);
+        m_pVScroll->setVisible((m_nScrollFlags & 1) != 0);
+    }
+    if (m_pHScroll) {
+        m_pHScroll->setGeometry(horizontal);
+        m_pHScroll->setVisible((m_nScrollFlags & 2) != 0 && horizontal.width() > 0);
+    }
 }
 
 QRect LattixCore::StatusButtonGetPosition(unsigned id) const

@@ -27,6 +27,7 @@ void LattixCore::RowSetFilter(int filter)
     // The filter area changes its text and width, so the line is laid out again.
     if (changed && HasWindow()) {
         StatusFilterCalcolate();
+        StatusPlaceBars();
         InvalidateAll();
     }
 }

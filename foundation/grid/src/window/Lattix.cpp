@@ -35,14 +35,22 @@ Lattix::Lattix(QWidget* parent)
 {
     viewport()->setAcceptDrops(true);
     SetWnd(viewport());
-    SetScrollBars(verticalScrollBar(), horizontalScrollBar());
+    // The grid places its own bars in its window, the horizontal one beside
+    // the status line; the scroll area's bars stay off.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* vertical = new QScrollBar(Qt::Vertical, viewport());
+    vertical->setObjectName(QString::number(idVScroll));
+    vertical->hide();
+    auto* horizontal = new QScrollBar(Qt::Horizontal, viewport());
+    horizontal->setObjectName(QString::number(idHScroll));
+    horizontal->hide();
+    SetScrollBars(vertical, horizontal);
     // The grid's own font until a saved state or the module gives another.
     QFont font = QApplication::font();
     font.setPointSize(m_nDefaultFontSize);
     SetGridFont(font);
     StateLock();
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -51,8 +59,8 @@ Lattix::Lattix(QWidget* parent)
     // A grid in a view takes the view look; one in a dialog keeps the dialog's.
     if (parent && !qobject_cast<QDialog*>(parent))
         SetThemeView();
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
-        QScrollBar* bar = verticalScrollBar();
+    connect(vertical, &QScrollBar::actionTriggered, this, [this](int action) {
+        QScrollBar* bar = GetVScrollBar();
         switch (action) {
         case QAbstractSlider::SliderSingleStepAdd:
             EventOnVScroll(SB_LINEDOWN, 0);
@@ -82,12 +90,12 @@ Lattix::Lattix(QWidget* parent)
         bar->setSliderPosition(
             RowIsNull(RowGetFirstVisible()) ? bar->minimum() : RowGetFirstVisible());
     });
-    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this,
-        [this]() { EventOnVScroll(SB_ENDSCROLL, 0); });
-    connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
+    connect(
+        vertical, &QScrollBar::sliderReleased, this, [this]() { EventOnVScroll(SB_ENDSCROLL, 0); });
+    connect(horizontal, &QScrollBar::sliderReleased, this,
         [this]() { EventOnHScroll(SB_ENDSCROLL, 0); });
-    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
-        QScrollBar* bar = horizontalScrollBar();
+    connect(horizontal, &QScrollBar::actionTriggered, this, [this](int action) {
+        QScrollBar* bar = GetHScrollBar();
         switch (action) {
         case QAbstractSlider::SliderSingleStepAdd:
             EventOnHScroll(SB_LINEDOWN, 0);
