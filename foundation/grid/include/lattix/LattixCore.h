@@ -935,6 +935,9 @@ public:
         const LattixOleDataSource* source, QHash<QString, QByteArray>& forms);
     // Writes the forms of this grid's copy on the clipboard before its rows change.
     void ClipboardSourceFlush();
+    // The offer of rows first to last (or of the selected rows) in every form,
+    // for the clipboard or a drag.
+    LattixOleDataSource* RowDataSource(int first, int last, int clipboard, int withHeadings);
     virtual int RowDataSave(int first, int last, int withHeadings);
     virtual void OnRowDataSaveHead(LattixClipboardArchive& text);
     virtual void OnRowDataSave(
@@ -969,6 +972,12 @@ public:
     virtual int CellHasData(int row, int col, const QMimeData* data);
     virtual int CellDataLoad(int row, int col, const QMimeData* data);
     int EventOnDragOver(const QMimeData* data, QPoint point);
+    // While something is dragged over the grid, a pointer held over the column
+    // heads or the status line beside the row heads scrolls one row up or down,
+    // and one held over the horizontal bar's band one column left or right; one
+    // step every 50 ms at most (the first of a drag at once). 1 when it scrolled.
+    int DragAutoScroll(QPoint point);
+    void DragResetScrollTick() { m_nDragScrollTick = 0; }
     int EventOnDrop(const QMimeData* data, QPoint point);
     // The commands: the selected rows (or the focus row) to the clipboard, and
     // the clipboard's rows at the focus row.
@@ -1058,6 +1067,9 @@ protected:
     // focus follows the row.
     int RowMoveDone(int target, int column);
     int RowDataLoadXML(const QByteArray& bytes, int row);
+    // Whether a drop at the point would be taken (the drag-over answer without
+    // its scrolling).
+    int DragOverQuery(const QMimeData* data, QPoint point);
     void ThumbTooltip(const QString& text, QPoint at);
     void SortRebuildIndex(
         int row, LattixDataRow* parent, const std::vector<LattixDataRow*>& topLevel);
@@ -1175,6 +1187,7 @@ private:
     DProgress* m_pRemoveProgress = nullptr;
     QString m_strThumbTip;
     bool m_bDragSource = false;
+    qint64 m_nDragScrollTick = 0;
     QString m_strAutosaveKey;
     int m_nAutosaveVersion = 0;
     LattixOrderState* m_pOrderState = nullptr;

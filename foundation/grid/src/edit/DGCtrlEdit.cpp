@@ -11,9 +11,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace {
 std::vector<LattixEdit::LattixEditCreate*>& EditKinds()
@@ -288,6 +292,33 @@ void DGCtrlEdit::focusOutEvent(QFocusEvent* event)
     QPlainTextEdit::focusOutEvent(event);
     if (m_pGrid && m_pGrid->GetCurrentEdit() == this && event->reason() != Qt::PopupFocusReason)
         m_pGrid->EventOnEditFocusLeave(QApplication::focusWidget());
+}
+
+bool DGCtrlEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText() && !isReadOnly();
+}
+
+void DGCtrlEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!canInsertFromMimeData(source))
+        return;
+    QString text = source->text();
+    if (!IsMultiLine()) {
+        const qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (cut >= 0)
+            text.truncate(cut);
+    } else {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+    if (m_style.maxLength > 0) {
+        const qsizetype room
+            = m_style.maxLength - (toPlainText().size() - textCursor().selectedText().size());
+        text.truncate(std::max<qsizetype>(room, 0));
+    }
+    // The change itself tells the grid the cell is modified.
+    textCursor().insertText(text);
+    ensureCursorVisible();
 }
 
 void DGCtrlEdit::EditPaint(LattixData& data, const QString* text, const DGEditStyle* styleIn)

@@ -19,6 +19,7 @@
 #include "core/LattixStrings.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextCursor>
@@ -241,15 +242,24 @@ QMimeData* LattixCore::RowDataCreateRows(const std::vector<int>& rows, int withH
     return mime;
 }
 
-int LattixCore::RowDataSave(int first, int last, int withHeadings)
+LattixOleDataSource* LattixCore::RowDataSource(int first, int last, int clipboard, int withHeadings)
 {
-    // The copy only names its forms; the rows are written when a program asks
-    // for them, or before this grid changes them.
-    auto* source = new LattixOleDataSource(this, first, last, 1, withHeadings);
+    // A source names its forms only; the rows are written when a program asks
+    // for them, or before this grid changes them. The marks of the rows belong to
+    // one source at a time: a copy still waiting on the clipboard writes its rows
+    // now, before a new source takes the marks over.
+    ClipboardSourceFlush();
+    auto* source = new LattixOleDataSource(this, first, last, clipboard, withHeadings);
     QStringList formats {QStringLiteral("text/plain"), ClipboardMime(), ClipboardRtfMime()};
     if (ColHasXMLNodeNames())
         formats.append(ClipboardXmlMime());
     source->Offer(formats);
+    return source;
+}
+
+int LattixCore::RowDataSave(int first, int last, int withHeadings)
+{
+    LattixOleDataSource* source = RowDataSource(first, last, 1, withHeadings);
     LattixOleDataSource::SetClipboardSource(source);
     QGuiApplication::clipboard()->setMimeData(source);
     return 1;
@@ -432,13 +442,9 @@ void LattixCore::RowDragBegin(QPoint, Qt::MouseButtons buttons)
 {
     if (m_nRowSelected == 0 || !RowHasAttrib(rowDragDrop))
         return;
-    QMimeData* mime = nullptr;
-    try {
-        mime = RowDataCreate(NoIndex, NoIndex, 0);
-    } catch (const DException& e) {
-        EditError(e.GetErrorMessage());
-        return;
-    }
+    // The drag offers the selected rows as a copy to the clipboard does: each
+    // form is written only when the target asks for it.
+    QMimeData* mime = RowDataSource(NoIndex, NoIndex, 0, 0);
     Qt::DropActions allowed = Qt::CopyAction;
     if (buttons & Qt::RightButton)
         allowed |= Qt::MoveAction;
@@ -546,7 +552,54 @@ int LattixCore::CellDataLoad(int row, int col, const QMimeData* mime)
     return data.GetDropEffect() != 0 ? 1 : 0;
 }
 
+int LattixCore::DragAutoScroll(QPoint point)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_nDragScrollTick != 0 && now - m_nDragScrollTick < 50)
+        return 0;
+    m_nDragScrollTick = now;
+    const int statusTop = m_rectPosition.height();
+    const int statusHeight = StatusGetHeight();
+    int row = NoIndex;
+    int col = NoIndex;
+    if (point.x() >= 0 && point.x() <= m_nHeadSizeCol && point.y() >= 0) {
+        const int first = RowIsNull(m_nRowFirstVisible) ? m_nRowFirst : m_nRowFirstVisible;
+        if (point.y() < m_nHeadSizeRow && first != m_nRowFirst)
+            row = first - 1;
+        else if (point.y() >= statusTop && point.y() < statusTop + statusHeight
+            && !RowIsNull(first + m_nRowVisible))
+            row = first + 1;
+    } else if ((m_nScrollFlags & 2) && point.x() >= 0 && point.y() >= statusTop
+        && point.y() < statusTop + statusHeight) {
+        const int left = StatusAreasRight();
+        const int middle = left + (m_rectPosition.width() - left) / 2;
+        if (point.x() >= left && point.x() < m_rectPosition.width()
+            && !ColIsNull(m_nColFirstVisible)) {
+            col = point.x() < middle ? ColPrevious(m_nColFirstVisible)
+                                     : ColNext(m_nColFirstVisible);
+            if (!ColIsNull(col) && col < m_nColFixed)
+                col = NoIndex;
+        }
+    }
+    if (RowIsNull(row) && ColIsNull(col))
+        return 0;
+    ShowEditFocus(0, 0);
+    if (!RowIsNull(row))
+        RowSetFirstVisible(row, 1);
+    else
+        ColSetFirstVisible(col, 1);
+    UpdateGrid(1);
+    ShowEditFocus(1, 0);
+    return 1;
+}
+
 int LattixCore::EventOnDragOver(const QMimeData* data, QPoint point)
+{
+    DragAutoScroll(point);
+    return DragOverQuery(data, point);
+}
+
+int LattixCore::DragOverQuery(const QMimeData* data, QPoint point)
 {
     if (!data || m_bReadOnly || !RowHasAttrib(rowDragDrop))
         return 0;
@@ -567,7 +620,7 @@ int LattixCore::EventOnDragOver(const QMimeData* data, QPoint point)
 
 int LattixCore::EventOnDrop(const QMimeData* data, QPoint point)
 {
-    if (!EventOnDragOver(data, point))
+    if (!DragOverQuery(data, point))
         return 0;
     int cellRow = NoIndex;
     int cellCol = NoIndex;

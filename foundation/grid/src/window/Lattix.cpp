@@ -348,6 +348,7 @@ int Lattix::RowDragDrop(QMimeData* data, Qt::DropActions allowed)
 
 void Lattix::dragEnterEvent(QDragEnterEvent* event)
 {
+    DragResetScrollTick();
     if (EventOnDragOver(event->mimeData(), event->position().toPoint()))
         event->acceptProposedAction();
     else
