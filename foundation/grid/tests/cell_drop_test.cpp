@@ -8,6 +8,8 @@
 #include <kernix/DDataSource.h>
 #include <kernix/DDate.h>
 
+#include <QApplication>
+#include <QDrag>
 #include <QMimeData>
 #include <QTest>
 
@@ -135,4 +137,61 @@ TEST(CellDrop, BrokenDataAndGridRowsNeverReachACell)
     EXPECT_EQ(col, 0);
     QMimeData nothing;
     EXPECT_EQ(grid.CellHasData(1, 0, &nothing), 0);
+}
+
+namespace {
+// Carries drags in place of the platform: records what the drag holds.
+struct DragSeen
+{
+    int calls = 0;
+    QStringList formats;
+    QString text;
+    bool gridWasSource = false;
+};
+} // namespace
+
+TEST(CellDrag, ACellGivesItsValueToTheDrag)
+{
+    DropGrid grid;
+    DragSeen seen;
+    DDataSource::SetDragHandler([&](QDrag* drag, Qt::DropActions allowed) {
+        ++seen.calls;
+        seen.formats = drag->mimeData()->formats();
+        seen.text = drag->mimeData()->text();
+        seen.gridWasSource = grid.IsDragSource();
+        return (allowed & Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+    });
+    EXPECT_EQ(grid.CellDragBegin(1, 2), int(Qt::CopyAction));
+    EXPECT_EQ(seen.text, QStringLiteral("nome"));
+    EXPECT_TRUE(seen.gridWasSource);
+    EXPECT_FALSE(grid.IsDragSource());
+    // A number goes as a number with its format, and as its text.
+    EXPECT_EQ(grid.CellDragBegin(1, 0), int(Qt::CopyAction));
+    EXPECT_TRUE(seen.formats.contains(QString::fromLatin1(DClipboard::s_nNUMBERFormat)));
+    EXPECT_TRUE(seen.formats.contains(QStringLiteral("text/plain")));
+    EXPECT_EQ(grid.CellDragBegin(1, 1), int(Qt::CopyAction));
+    EXPECT_TRUE(seen.formats.contains(QString::fromLatin1(DClipboard::s_nDATEFormat)));
+    // An empty cell offers nothing: no drag starts.
+    grid.table[0].name.clear();
+    grid.RowReload(1, true);
+    const int before = seen.calls;
+    EXPECT_EQ(grid.CellDragBegin(1, 2), 0);
+    EXPECT_EQ(seen.calls, before);
+
+    // By the mouse: a press on a cell of a grid that opens no editor, then a
+    // move beyond the drag distance.
+    grid.SetReadOnly(true);
+    grid.table[0].name = QStringLiteral("mouse");
+    grid.RowReload(1, true);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QPoint at = grid.CellGetPosition(1, 2, 0, 0).center();
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_FALSE(grid.IsEdit());
+    QTest::mouseMove(grid.viewport(), at + QPoint(QApplication::startDragDistance() + 5, 0));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(seen.calls, before + 1);
+    EXPECT_EQ(seen.text, QStringLiteral("mouse"));
+    DDataSource::SetDragHandler(nullptr);
 }

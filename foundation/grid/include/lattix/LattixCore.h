@@ -38,6 +38,7 @@
 #include <memory>
 #include <vector>
 
+class DDataSource;
 class DExist;
 class DProgress;
 class DState;
@@ -962,6 +963,11 @@ public:
     // Runs the drag of the data (the window's part); returns the action done.
     virtual int RowDragDrop(QMimeData* data, Qt::DropActions allowed);
     bool IsDragSource() const { return m_bDragSource; }
+    // A drag of one cell's value: the cell puts it into a drag source (typeDrag)
+    // and the drag runs when it offered something; the action done, 0 for none.
+    int CellDragBegin(int row, int col);
+    // Runs the drag of a cell's data, the editor's focus set aside meanwhile.
+    virtual int CellDragDrop(DDataSource& source, Qt::DropActions allowed);
     void SetDragSource(bool source) { m_bDragSource = source; }
     // The row a drop at the point goes before (NoIndex: none), and the drop.
     int DropRowAt(QPoint point);

@@ -28,6 +28,7 @@ class DVariant;
 class LattixCore;
 class LattixRowDataView;
 class QMimeData;
+class DDataSource;
 class LattixEdit;
 class LattixClipboardArchive;
 class QPainter;
@@ -231,6 +232,11 @@ public:
     // takes the copy effect. dropNone, with nothing done, when nothing is readable.
     int DropRead(QString& text, QString* format, unsigned limit = 0xFFFFFFFF);
 
+    // A drag starting from the cell (typeDrag): the source the cell puts its
+    // value into; the drag starts only when the cell offered something.
+    void SetDataSource(DDataSource* source) { m_pDataSource = source; }
+    DDataSource* GetDataSource() const { return m_pDataSource; }
+
     std::intptr_t GetArg(int word) const { return m_arg[word - 7]; }
     void SetArg(int word, std::intptr_t value) { m_arg[word - 7] = value; }
 
@@ -247,4 +253,5 @@ private:
     std::intptr_t m_arg[7] = {};
     const QMimeData* m_pDropData = nullptr;
     int m_nDropEffect = 0;
+    DDataSource* m_pDataSource = nullptr;
 };

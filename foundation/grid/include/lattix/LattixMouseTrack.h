@@ -119,6 +119,22 @@ private:
     int m_nCol;
 };
 
+// A press on a cell with no editor open: moving the pointer beyond the drag
+// distance drags the cell's value (when the cell offers one); a double click
+// asks the grid to edit the cell, as on any cell.
+class LATTIX_EXPORT LattixDragCell : public LattixMouseTrack
+{
+public:
+    LattixDragCell(LattixCore* grid, int row, int col, QPoint point);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonDblClk(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nRow;
+    int m_nCol;
+    QPoint m_start;
+};
+
 // Moves a column by its head: a line shows where the column will go (before the
 // column under the pointer, or after the last one); the release puts it there.
 // Fixed columns neither move nor take others among them.

@@ -10,6 +10,7 @@
 #include <lattix/LattixOleDataSource.h>
 
 #include <kernix/DCodePage.h>
+#include <kernix/DDataSource.h>
 #include <kernix/DException.h>
 #include <kernix/DXMLDocument.h>
 
@@ -458,6 +459,43 @@ int LattixCore::RowDragDrop(QMimeData* data, Qt::DropActions)
     // A grid without a window has no drag to run.
     delete data;
     return 0;
+}
+
+int LattixCore::CellDragBegin(int row, int col)
+{
+    if (RowIsNull(row) || ColIsNull(col))
+        return 0;
+    DDataSource source;
+    LattixData data(this, LattixData::typeDrag, row, col, nullptr);
+    data.SetDataSource(&source);
+    void* record = nullptr;
+    const bool loaded = DataLoad(row, &record, 0);
+    data.SetRecord(record);
+    data.SetNull(0);
+    try {
+        DataExchange(data);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+    }
+    data.SetRecord(nullptr);
+    if (loaded)
+        DataSave(row, &record, 0, 1);
+    const QMimeData* offered = source.GetOleDataSource();
+    if (!offered || offered->formats().isEmpty())
+        return 0;
+    return CellDragDrop(source, Qt::CopyAction);
+}
+
+int LattixCore::CellDragDrop(DDataSource& source, Qt::DropActions allowed)
+{
+    if (!m_pWnd)
+        return 0;
+    m_bDragSource = true;
+    LoseFocusEdit();
+    const Qt::DropAction done = source.DoDragDrop(m_pWnd, allowed);
+    SetFocusEdit();
+    m_bDragSource = false;
+    return done == Qt::IgnoreAction ? 0 : int(done);
 }
 
 int LattixCore::DropRowAt(QPoint point)

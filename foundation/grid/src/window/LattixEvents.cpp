@@ -187,6 +187,12 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         if (!MoveFocus(hit.row, hit.column, 1, 1, 1)) {
             if (m_pTrack == track)
                 track->Cancel();
+            break;
+        }
+        // Without an editor open the press may become a drag of the cell's value.
+        if (m_pTrack == track && !IsEdit()) {
+            track->Destroy();
+            SetMouseTrack(new LattixDragCell(this, hit.row, hit.column, point));
         }
         break;
     }

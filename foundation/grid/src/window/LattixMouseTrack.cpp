@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cstdlib>
+
 LattixMouseTrack::LattixMouseTrack(LattixCore* grid)
     : m_pGrid(grid)
 {
@@ -189,6 +191,36 @@ void LattixOnCell::LButtonUp(Qt::KeyboardModifiers, QPoint)
 }
 
 void LattixOnCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
+{
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const int col = m_nCol;
+    Destroy();
+    grid->OnCellLDblClick(row, col);
+}
+
+LattixDragCell::LattixDragCell(LattixCore* grid, int row, int col, QPoint point)
+    : LattixMouseTrack(grid)
+    , m_nRow(row)
+    , m_nCol(col)
+    , m_start(point)
+{
+}
+
+void LattixDragCell::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    const int limit = QApplication::startDragDistance();
+    if (std::abs(point.x() - m_start.x()) <= limit && std::abs(point.y() - m_start.y()) <= limit)
+        return;
+    // The drag runs its own loop: the track is over before it starts.
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const int col = m_nCol;
+    Destroy();
+    grid->CellDragBegin(row, col);
+}
+
+void LattixDragCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
 {
     LattixCore* grid = m_pGrid;
     const int row = m_nRow;
