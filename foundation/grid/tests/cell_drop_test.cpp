@@ -10,8 +10,10 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -194,4 +196,38 @@ TEST(CellDrag, ACellGivesItsValueToTheDrag)
     EXPECT_EQ(seen.calls, before + 1);
     EXPECT_EQ(seen.text, QStringLiteral("mouse"));
     DDataSource::SetDragHandler(nullptr);
+}
+
+namespace {
+// Chooses the n-th item of the next popup menu, or dismisses it (n = 0).
+void ChooseInNextMenu(int n)
+{
+    QTimer::singleShot(0, [n] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        if (n == 0) {
+            QTest::keyClick(popup, Qt::Key_Escape);
+            return;
+        }
+        for (int i = 0; i < n; ++i)
+            QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+}
+} // namespace
+
+TEST(CellDrop, ADropThatMayMoveAsksHow)
+{
+    DropGrid grid;
+    grid.SetDropActions(Qt::CopyAction, Qt::CopyAction | Qt::MoveAction);
+    ChooseInNextMenu(1); // "Sposta qui"
+    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("spostato")).get()), int(Qt::MoveAction));
+    EXPECT_EQ(grid.table[0].name, QStringLiteral("spostato"));
+    ChooseInNextMenu(0);
+    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("altro")).get()), 0);
+    EXPECT_EQ(grid.table[0].name, QStringLiteral("spostato")) << "declined: nothing dropped";
+    // A drop that may only copy asks nothing.
+    grid.SetDropActions(Qt::CopyAction, Qt::CopyAction);
+    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("copia")).get()), int(Qt::CopyAction));
+    EXPECT_EQ(grid.table[0].name, QStringLiteral("copia"));
 }

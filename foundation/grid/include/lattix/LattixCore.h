@@ -984,6 +984,14 @@ public:
     // step every 50 ms at most (the first of a drag at once). 1 when it scrolled.
     int DragAutoScroll(QPoint point);
     void DragResetScrollTick() { m_nDragScrollTick = 0; }
+    // The drop under way: its proposed and allowed effects (copy alone when
+    // nobody set them). A drop that allows both asks the user which it is.
+    void SetDropActions(int proposed, int allowed)
+    {
+        m_nDropDefault = proposed;
+        m_nDropAllowed = allowed;
+    }
+    // The effect performed (1 copy, 2 move), 0 when nothing was dropped.
     int EventOnDrop(const QMimeData* data, QPoint point);
     // The commands: the selected rows (or the focus row) to the clipboard, and
     // the clipboard's rows at the focus row.
@@ -1194,6 +1202,8 @@ private:
     QString m_strThumbTip;
     bool m_bDragSource = false;
     qint64 m_nDragScrollTick = 0;
+    int m_nDropDefault = 1;
+    int m_nDropAllowed = 1;
     QString m_strAutosaveKey;
     int m_nAutosaveVersion = 0;
     LattixOrderState* m_pOrderState = nullptr;

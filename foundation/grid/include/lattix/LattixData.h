@@ -225,6 +225,17 @@ public:
     const QMimeData* GetDropData() const { return m_pDropData; }
     void SetDropEffect(int effect) { m_nDropEffect = effect; }
     int GetDropEffect() const { return m_nDropEffect; }
+    // The drop's proposed and allowed effects (1 copy, 2 move; copy alone while
+    // dragging over), and the question that lets the user choose between them
+    // when the drop allows both: the effect chosen, 0 when the user declined.
+    void SetDropActions(int proposed, int allowed)
+    {
+        m_nDropDefault = proposed;
+        m_nDropAllowed = allowed;
+    }
+    int GetDropDefault() const { return m_nDropDefault; }
+    int GetDropList() const { return m_nDropAllowed; }
+    int AskDropEffect();
     // The first form the drop offers: number and date data only withFormats.
     int DropKind(bool withFormats) const;
     // Reads the drop as text (number and date data in their edit form with their
@@ -253,5 +264,7 @@ private:
     std::intptr_t m_arg[7] = {};
     const QMimeData* m_pDropData = nullptr;
     int m_nDropEffect = 0;
+    int m_nDropDefault = 1;
+    int m_nDropAllowed = 1;
     DDataSource* m_pDataSource = nullptr;
 };

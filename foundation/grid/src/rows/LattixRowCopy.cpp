@@ -12,6 +12,7 @@
 #include <kernix/DCodePage.h>
 #include <kernix/DDataSource.h>
 #include <kernix/DException.h>
+#include <kernix/DMenu.h>
 #include <kernix/DXMLDocument.h>
 
 #include <scriba/ScribaCore.h>
@@ -566,6 +567,7 @@ int LattixCore::CellDataLoad(int row, int col, const QMimeData* mime)
         return 0;
     LattixData data(this, LattixData::typeDrop, NoIndex, col, nullptr);
     data.SetDropData(mime);
+    data.SetDropActions(m_nDropDefault, m_nDropAllowed);
     data.SetRow(row);
     void* record = data.GetRecord();
     data.SetColumn(col);
@@ -587,7 +589,7 @@ int LattixCore::CellDataLoad(int row, int col, const QMimeData* mime)
         return 0;
     }
     InvalidateAll();
-    return data.GetDropEffect() != 0 ? 1 : 0;
+    return data.GetDropEffect();
 }
 
 int LattixCore::DragAutoScroll(QPoint point)
@@ -669,12 +671,17 @@ int LattixCore::EventOnDrop(const QMimeData* data, QPoint point)
     }
     const int row = DropRowAt(point);
     const int col = ColIsNull(ColGetPosition()) ? 0 : ColGetPosition();
+    // Rows that may be moved as well as copied go as the user says.
+    const Qt::DropAction effect
+        = DAskDropEffect(Qt::DropActions(m_nDropAllowed & (Qt::CopyAction | Qt::MoveAction)));
+    if (effect == Qt::IgnoreAction)
+        return 0;
     if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
         return 0;
     const int inserted = RowDataLoad(data, row);
     if (inserted > 0 && !RowIsNull(row))
         MoveFocus(row, col, 1, 1, 0);
-    return inserted > 0 ? 1 : 0;
+    return inserted > 0 ? int(effect) : 0;
 }
 
 // ---- Columns ------------------------------------------------------------------------------------

@@ -365,10 +365,16 @@ void Lattix::dragMoveEvent(QDragMoveEvent* event)
 
 void Lattix::dropEvent(QDropEvent* event)
 {
-    if (EventOnDrop(event->mimeData(), event->position().toPoint()))
-        event->acceptProposedAction();
-    else
+    SetDropActions(int(event->proposedAction()), int(event->possibleActions()));
+    const int effect = EventOnDrop(event->mimeData(), event->position().toPoint());
+    SetDropActions(Qt::CopyAction, Qt::CopyAction);
+    if (effect) {
+        // The source learns what was done: a move removes what it gave.
+        event->setDropAction(Qt::DropAction(effect));
+        event->accept();
+    } else {
         event->ignore();
+    }
 }
 
 LattixView::LattixView(QWidget* parent)
