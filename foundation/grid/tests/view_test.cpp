@@ -8,6 +8,7 @@
 #include <lattix/DGCtrlCombo.h>
 #include <lattix/DGStaticData.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -153,4 +154,54 @@ TEST(View, EditorCommandsComeBeforeRowCommands)
     // The editor's text alone, not the row's copy with its columns.
     EXPECT_EQ(QApplication::clipboard()->text(), grid.Text(2, 0));
     EXPECT_FALSE(QApplication::clipboard()->text().contains(QLatin1Char('\t')));
+}
+
+TEST(View, GridKeysComeBeforeTheWindowsShortcuts)
+{
+    QWidget frame;
+    QAction toEnd(QStringLiteral("Fine"), &frame);
+    toEnd.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+    QAction quit(QStringLiteral("Esci"), &frame);
+    quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    frame.addAction(&toEnd);
+    frame.addAction(&quit);
+    int ends = 0;
+    int quits = 0;
+    QObject::connect(&toEnd, &QAction::triggered, [&] { ++ends; });
+    QObject::connect(&quit, &QAction::triggered, [&] { ++quits; });
+    auto* grid = new TestGrid(2);
+    grid->setParent(&frame);
+    grid->setGeometry(0, 0, 300, 200);
+    grid->Fill(5);
+    grid->Load(0);
+    frame.resize(300, 200);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    grid->setFocus();
+    ASSERT_TRUE(grid->MoveFocus(1, 0, 1, 1, 0));
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(grid->ColGetFocus(), grid->ColLast()) << "the grid took the key";
+    QTest::keyClick(grid, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1) << "a key the grid does not know reaches the window";
+}
+
+TEST(View, TheColumnThumbTipIsTheHeadAsTheModuleShowsIt)
+{
+    struct HeadGrid : TestGrid
+    {
+        HeadGrid()
+            : TestGrid(2)
+        {
+        }
+        void OnColTextHeadReplace(int, QString& text, bool menu) override
+        {
+            if (menu)
+                text += QStringLiteral(" (m)");
+        }
+    } grid;
+    grid.ColSetTextHead(1, QStringLiteral("Codice\tIl codice della voce"));
+    EXPECT_EQ(grid.ColPaintWindowThumb(0), QStringLiteral("Codice (m)"));
+    EXPECT_EQ(grid.ColPaintWindowThumb(7), QString());
 }

@@ -303,6 +303,12 @@ bool Lattix::viewportEvent(QEvent* event)
 
 bool Lattix::event(QEvent* event)
 {
+    // The grid's keyboard table comes before the shortcuts of the windows that
+    // hold the grid; keys it does not translate still reach them.
+    if (event->type() == QEvent::ShortcutOverride && KeyTranslate(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     // The link may be asked of the grid's frame as well as of its cell window.
     if (event->type() == LattixRowDataLink::RowDataLinkEvent())
         return viewportEvent(event);

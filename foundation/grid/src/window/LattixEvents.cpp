@@ -761,7 +761,12 @@ QString LattixCore::RowPaintWindowThumb(int row)
 
 QString LattixCore::ColPaintWindowThumb(int col)
 {
-    return ColIsNull(col) ? QString() : m_columns[col]->GetTitleName();
+    if (ColIsNull(col))
+        return QString();
+    // The head's text before its tooltip part, as the module shows it in menus.
+    QString text = m_columns[col]->GetTitleName();
+    OnColTextHeadReplace(col, text, true);
+    return text;
 }
 
 void LattixCore::ThumbTooltip(const QString& text, QPoint at)
