@@ -144,3 +144,63 @@ TEST(Drag, HoldingOverTheEdgesScrolls)
     grid.DragResetScrollTick();
     EXPECT_EQ(grid.DragAutoScroll(QPoint(2, grid.GetPosition().bottom() + 1)), 0);
 }
+
+TEST(Drag, OwnRowsGoNeitherBelowTheRowsNorOntoTheFocusCell)
+{
+    TestGrid grid(2);
+    grid.resize(400, 300);
+    grid.Fill(3);
+    grid.Load(LattixCore::rowDragDrop | LattixCore::rowSelect | LattixCore::rowInsert);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    grid.RowSelect(LattixCore::selectRows, 1, 1, 0);
+    const std::unique_ptr<QMimeData> rows(grid.RowDataCreate(1, 1, 0));
+    const QPoint below(grid.ColGetStart(0) + 5, grid.RowGetFinish(3) + 20);
+    const QPoint focusCell = grid.CellGetPosition(2, 0, 0, 0).center();
+    const QPoint otherCell = grid.CellGetPosition(3, 1, 0, 0).center();
+    // From another grid the rows may go anywhere.
+    EXPECT_EQ(grid.EventOnDragOver(rows.get(), below), 1);
+    EXPECT_EQ(grid.EventOnDragOver(rows.get(), focusCell), 1);
+    grid.SetDragSource(true);
+    EXPECT_EQ(grid.EventOnDragOver(rows.get(), below), 0);
+    EXPECT_EQ(grid.EventOnDragOver(rows.get(), focusCell), 0);
+    EXPECT_EQ(grid.EventOnDragOver(rows.get(), grid.CellGetPosition(1, 1, 0, 0).center()), 0);
+    EXPECT_EQ(grid.EventOnDragOver(rows.get(), otherCell), 1);
+    grid.SetDragSource(false);
+}
+
+TEST(Drag, TheEditorsPasteTakesGridRowsAsRows)
+{
+    TestGrid grid(2);
+    grid.resize(400, 240);
+    grid.Fill(3);
+    grid.Load(LattixCore::rowEdit | LattixCore::rowInsert | LattixCore::rowCopy);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const int last = grid.RowLast();
+
+    // Only text: the editor pastes it itself.
+    QGuiApplication::clipboard()->setText(QStringLiteral("testo"));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(2, 0, 0, 0).center());
+    ASSERT_TRUE(grid.IsEdit());
+    EXPECT_EQ(grid.CellPaste(), 0);
+    DGCtrlEdit* editor = DGCtrlEdit::Get(&grid);
+    editor->selectAll();
+    EXPECT_EQ(editor->EditCommand(LattixCore::cmdPaste), 1);
+    EXPECT_EQ(editor->GetText(), QStringLiteral("testo"));
+    EXPECT_EQ(grid.RowLast(), last);
+    grid.UndoEdit();
+
+    // Rows of a grid: in as rows at the focus row.
+    ASSERT_TRUE(grid.RowDataSave(1, 1, 0));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(2, 0, 0, 0).center());
+    ASSERT_TRUE(grid.IsEdit());
+    EXPECT_EQ(DGCtrlEdit::Get(&grid)->EditCommand(LattixCore::cmdPaste), 1);
+    EXPECT_EQ(grid.RowLast(), last + 1);
+    EXPECT_EQ(grid.Text(2, 0), QStringLiteral("r1c1"));
+    EXPECT_EQ(grid.RowGetFocus(), 2);
+}

@@ -997,6 +997,9 @@ public:
     // the clipboard's rows at the focus row.
     int RowCopy();
     int RowPaste();
+    // The paste of the open editor: grid rows on the clipboard go in as rows at
+    // the focus row (the effect, 1); anything else is the editor's (0).
+    int CellPaste();
 
     // ---- Sort keys and sorting ---------------------------------------------------------
     // The order state is the module's: the grid uses it and never deletes it.

@@ -270,6 +270,8 @@ void DGCtrlEdit::keyPressEvent(QKeyEvent* event)
         m_pGrid->UndoEdit();
         return;
     }
+    if (event->matches(QKeySequence::Paste) && m_pGrid->CellPaste())
+        return;
     if (m_pGrid->TranslateAccelerator(event))
         return;
     if (!IsMultiLine() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))

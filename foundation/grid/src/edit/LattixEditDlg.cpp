@@ -190,6 +190,9 @@ int DGCtrlEdit::EditCommand(unsigned id)
         copy();
         return 1;
     case 57637:
+        // The grid takes rows of a grid; the edit box takes any other text.
+        if (m_pGrid->CellPaste())
+            return 1;
         paste();
         m_pGrid->SetEditModify(1);
         return 1;

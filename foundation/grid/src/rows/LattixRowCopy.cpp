@@ -322,6 +322,26 @@ void LattixCore::ClipboardSourceFlush()
     source->Flush();
 }
 
+int LattixCore::CellPaste()
+{
+    if (IsFocusNull() || m_bReadOnly)
+        return 0;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    // Rows of a grid go in as rows at the focus row; text and rich text are the
+    // editor's to paste.
+    if (!mime
+        || !(mime->hasFormat(ClipboardMime())
+            || (mime->hasFormat(ClipboardXmlMime()) && ColHasXMLNodeNames())))
+        return 0;
+    const int row = m_nRowFocus;
+    const int col = m_nColFocus;
+    if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+        return 0;
+    const int inserted = RowDataLoad(mime, row);
+    MoveFocus(RowIsNull(row) ? m_nRowLast : row, col, 1, 1, 0);
+    return inserted > 0 ? int(Qt::CopyAction) : 0;
+}
+
 int LattixCore::RowCopy()
 {
     if (!RowIsNull(m_nRowFocus) && !RowIsSelected(m_nRowFocus))
@@ -643,6 +663,15 @@ int LattixCore::DragOverQuery(const QMimeData* data, QPoint point)
 {
     if (!data || m_bReadOnly || !RowHasAttrib(rowDragDrop))
         return 0;
+    if (m_bDragSource) {
+        // What leaves this grid goes neither below its own rows nor back onto
+        // the cell it came from.
+        HitTest_t hit;
+        HitTest(point, hit);
+        if (hit.zone == zoneNone
+            || (hit.zone == zoneCell && hit.row == m_nRowFocus && hit.column == m_nColFocus))
+            return 0;
+    }
     int cellRow = NoIndex;
     int cellCol = NoIndex;
     if (DropCellAt(data, point, cellRow, cellCol))

@@ -138,7 +138,7 @@ int Lattix::OnCmdMsg(unsigned id, LattixCmdState* state)
         if (window && window->metaObject()->indexOfMethod(editorSlot) >= 0) {
             if (state)
                 state->enabled = window->isEnabled();
-            else
+            else if (id != cmdPaste || !CellPaste())
                 QMetaObject::invokeMethod(window, QByteArray(editorSlot).chopped(2).constData());
             return 1;
         }
