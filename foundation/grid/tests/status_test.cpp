@@ -105,6 +105,13 @@ TEST(Status, FilterChangesTextAndWidth)
     g.grid.RowSetFilter(0);
     EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Nessun filtro"));
     EXPECT_EQ(g.grid.StatusFilterWidth(), before);
+    // A column that filters turns the flag on by itself, and off again.
+    g.grid.ColGet(0)->ModifyState(LattixColumn::stateFiltered, 0);
+    EXPECT_EQ(g.grid.RowGetFilter(), 1);
+    EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Filtrato"));
+    g.grid.ColGet(0)->ModifyState(0, LattixColumn::stateFiltered);
+    EXPECT_EQ(g.grid.RowGetFilter(), 0);
+    EXPECT_EQ(g.grid.StatusFilterWidth(), before);
 }
 
 TEST(Status, PaintedWithTheThemeAtTheFoot)

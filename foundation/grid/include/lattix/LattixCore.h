@@ -770,6 +770,8 @@ public:
     // Places the bars again in the client size the grid was laid out in (after
     // the status areas changed their widths).
     void StatusPlaceBars();
+    // The focus row or its modified state changed: the number box is redrawn.
+    void RowNumberEdit(int row);
     const QString& RowGetFilterTooltip() const { return m_strRowFilterTooltip; }
     virtual int RowFilterUpdate();
     virtual int RowCanFilterUpdate();

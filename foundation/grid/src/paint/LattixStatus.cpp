@@ -11,6 +11,7 @@
 #include <QPolygon>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWidget>
 
 namespace {
 
@@ -111,6 +112,13 @@ int LattixCore::StatusAreasRight() const
     const QRect area
         = m_nStatusOrderWidth > 0 ? StatusOrderGetPosition() : StatusFilterGetPosition();
     return area.right() + 1;
+}
+
+void LattixCore::RowNumberEdit(int)
+{
+    // The number box says which row has the focus and how many there are.
+    if (m_pWnd && StatusGetHeight())
+        m_pWnd->update(StatusNumberGetPosition());
 }
 
 void LattixCore::StatusPlaceBars()

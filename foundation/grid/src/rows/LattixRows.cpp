@@ -840,6 +840,7 @@ void LattixCore::RowSetModify(int row, int modified)
         RowResetState(row, stateModified);
     OnModify();
     RowRedrawHead(row, 0);
+    RowNumberEdit(row);
 }
 
 int LattixCore::RowAddAppend()
