@@ -231,3 +231,15 @@ TEST(CellDrop, ADropThatMayMoveAsksHow)
     EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("copia")).get()), int(Qt::CopyAction));
     EXPECT_EQ(grid.table[0].name, QStringLiteral("copia"));
 }
+
+TEST(CellDrop, ACellThatMayNotBeEditedTakesNoDrop)
+{
+    struct Locked : DropGrid
+    {
+        int OnEditCell(int, int col) override { return col != 2; }
+    } grid;
+    EXPECT_EQ(grid.CellHasData(1, 2, Text(QStringLiteral("x")).get()), 0);
+    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("x")).get()), 0);
+    EXPECT_EQ(grid.table[0].name, QStringLiteral("nome"));
+    EXPECT_EQ(grid.CellHasData(1, 0, Text(QStringLiteral("5")).get()), 1);
+}

@@ -562,8 +562,9 @@ int LattixCore::DropCellAt(const QMimeData* data, QPoint point, int& row, int& c
 
 int LattixCore::CellHasData(int row, int col, const QMimeData* mime)
 {
+    // A cell that may not be edited takes no drop (the row may still take rows).
     if (!mime || RowIsNull(row) || ColIsNull(col) || m_bReadOnly || !RowHasAttrib(rowEdit)
-        || !RowCanUpdate(row))
+        || !RowCanUpdate(row) || !OnEditCell(row, col))
         return 0;
     LattixData data(this, LattixData::typeDropQuery, row, col, nullptr);
     data.SetDropData(mime);
