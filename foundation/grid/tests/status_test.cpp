@@ -5,6 +5,7 @@
 
 #include <lattix/LattixOrderState.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
@@ -269,6 +270,14 @@ TEST(Status, VerticalBarOnlyWhenTheRowsDoNotFit)
     grid.Fill(100);
     grid.Load(0);
     ASSERT_TRUE(bar->isVisible());
+    // A click on the bar scrolls and leaves the focus cell where it was.
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 30));
+    EXPECT_GT(grid.RowGetFirstVisible(), 1);
+    EXPECT_EQ(grid.RowGetFocus(), 2);
+    EXPECT_FALSE(bar->hasFocus());
     const int page
         = (grid.GetPosition().height() - grid.RowGetHeadSize()) / (grid.RowGetSize() + 1);
     EXPECT_EQ(bar->minimum(), grid.RowFirst());

@@ -45,6 +45,9 @@ Lattix::Lattix(QWidget* parent)
     auto* horizontal = new QScrollBar(Qt::Horizontal, viewport());
     horizontal->setObjectName(QString::number(idHScroll));
     horizontal->hide();
+    // Scrolling never takes the keyboard focus from the cells.
+    vertical->setFocusPolicy(Qt::NoFocus);
+    horizontal->setFocusPolicy(Qt::NoFocus);
     SetScrollBars(vertical, horizontal);
     // The grid's own font until a saved state or the module gives another.
     QFont font = QApplication::font();
