@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -242,4 +243,38 @@ TEST(CellDrop, ACellThatMayNotBeEditedTakesNoDrop)
     EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("x")).get()), 0);
     EXPECT_EQ(grid.table[0].name, QStringLiteral("nome"));
     EXPECT_EQ(grid.CellHasData(1, 0, Text(QStringLiteral("5")).get()), 1);
+}
+
+TEST(CellDrag, AWholeNumberDraggedFromTheEditorKeepsItsValue)
+{
+    DropGrid grid;
+    grid.table[0].amount = 1234.0;
+    grid.RowReload(1, true);
+    grid.resize(400, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 0, 0, 0).center());
+    ASSERT_TRUE(grid.IsEdit());
+    DGCtrlEdit* editor = DGCtrlEdit::Get(&grid);
+    ASSERT_EQ(editor->GetKind(), 1);
+    QStringList formats;
+    DDataSource::SetDragHandler([&](QDrag* drag, Qt::DropActions) {
+        formats = drag->mimeData()->formats();
+        return Qt::CopyAction;
+    });
+    editor->selectAll();
+    EXPECT_EQ(editor->DoDragDrop(Qt::CopyAction), int(Qt::CopyAction));
+    EXPECT_TRUE(formats.contains(QString::fromLatin1(DClipboard::s_nNUMBERFormat)));
+    // Part of the number goes as text only.
+    QTextCursor part(editor->document());
+    part.setPosition(0);
+    part.setPosition(1, QTextCursor::KeepAnchor);
+    editor->setTextCursor(part);
+    EXPECT_EQ(editor->DoDragDrop(Qt::CopyAction), int(Qt::CopyAction));
+    EXPECT_FALSE(formats.contains(QString::fromLatin1(DClipboard::s_nNUMBERFormat)));
+    EXPECT_TRUE(formats.contains(QStringLiteral("text/plain")));
+    DDataSource::SetDragHandler(nullptr);
+    grid.UndoEdit();
 }

@@ -7,11 +7,15 @@
 
 #include <lattix/LattixOleDataSource.h>
 
+#include <kernix/DDataSource.h>
+
 #include <QClipboard>
+#include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -203,4 +207,70 @@ TEST(Drag, TheEditorsPasteTakesGridRowsAsRows)
     EXPECT_EQ(grid.RowLast(), last + 1);
     EXPECT_EQ(grid.Text(2, 0), QStringLiteral("r1c1"));
     EXPECT_EQ(grid.RowGetFocus(), 2);
+}
+
+TEST(Drag, TheEditorDragsItsSelectionThroughTheGrid)
+{
+    TestGrid grid(2);
+    grid.resize(400, 240);
+    grid.Fill(3);
+    grid.Load(LattixCore::rowEdit);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 0, 0, 0).center());
+    ASSERT_TRUE(grid.IsEdit());
+    DGCtrlEdit* editor = DGCtrlEdit::Get(&grid);
+    editor->setPlainText(QStringLiteral("alfa beta"));
+    grid.SetEditModify(0);
+
+    struct
+    {
+        int calls = 0;
+        QString text;
+        Qt::DropActions allowed;
+        bool gridWasSource = false;
+    } seen;
+    Qt::DropAction answer = Qt::CopyAction;
+    DDataSource::SetDragHandler([&](QDrag* drag, Qt::DropActions allowed) {
+        ++seen.calls;
+        seen.text = drag->mimeData()->text();
+        seen.allowed = allowed;
+        seen.gridWasSource = grid.IsDragSource();
+        return answer;
+    });
+    const auto select = [&](int from, int to) {
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+    };
+    // A copy leaves the text as it is.
+    select(5, 9);
+    EXPECT_EQ(editor->DoDragDrop(Qt::CopyAction), int(Qt::CopyAction));
+    EXPECT_EQ(seen.text, QStringLiteral("beta"));
+    EXPECT_TRUE(seen.gridWasSource);
+    EXPECT_EQ(editor->GetText(), QStringLiteral("alfa beta"));
+    // A move takes it out of the cell.
+    answer = Qt::MoveAction;
+    select(5, 9);
+    EXPECT_EQ(editor->DoDragDrop(Qt::CopyAction | Qt::MoveAction), int(Qt::MoveAction));
+    EXPECT_EQ(editor->GetText(), QStringLiteral("alfa "));
+    EXPECT_EQ(grid.IsEditModify(), 1);
+
+    // By the mouse: the right button pressed inside the selection offers a move.
+    answer = Qt::CopyAction;
+    select(0, 4);
+    const QRect first = editor->cursorRect(QTextCursor(editor->document()));
+    QWidget* area = editor->viewport();
+    const QPoint inside(first.left() + 6, first.center().y());
+    QTest::mousePress(area, Qt::RightButton, {}, inside);
+    QTest::mouseMove(area, inside + QPoint(QApplication::startDragDistance() + 8, 0));
+    EXPECT_EQ(seen.calls, 3);
+    EXPECT_EQ(seen.text, QStringLiteral("alfa"));
+    EXPECT_EQ(seen.allowed, Qt::CopyAction | Qt::MoveAction);
+    QTest::mouseRelease(area, Qt::RightButton, {}, inside);
+    DDataSource::SetDragHandler(nullptr);
+    grid.UndoEdit();
 }

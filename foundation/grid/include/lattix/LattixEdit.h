@@ -149,6 +149,10 @@ public:
     // The calendar of a date cell: the chosen day goes into the editor.
     void ChooseDate(const QDate& date);
     int IsMultiLine() const { return (m_style.flags & DGEditStyle::flagMultiLine) != 0; }
+    // Drags the selected text through the grid (copy, and move when allowed):
+    // a whole number or date goes with its value and format as well. A move
+    // takes the text out of the editor. The action done, 0 for none.
+    int DoDragDrop(Qt::DropActions effects);
     // The drop-down open under the editor; hiding the editor closes it.
     void SetDropDown(QWidget* popup) { m_pDropDown = popup; }
     QWidget* GetDropDown() const { return m_pDropDown; }
@@ -163,6 +167,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // Pasted and dropped text: a single-line editor takes its first line only
     // and no more than the cell's length allows.
@@ -180,5 +187,10 @@ private:
     int m_nKind = 0;
     QString m_strFormat;
     int m_nFormatLimit = 0;
+    bool m_bTextOnly = false;
+    // 1 (left) or 2 (right) while a button pressed inside the selection waits
+    // to see whether the pointer moves far enough to drag it.
+    int m_nDragState = 0;
+    QPoint m_dragStart;
     QPointer<QWidget> m_pDropDown;
 };

@@ -115,11 +115,12 @@ int DGCtrlEdit::OpenEdit()
 // ---- The editor's own menu
 // -----------------------------------------------------------------------
 
-void DGCtrlEdit::SetFormat(int kind, const QString& format, int formatLimit, bool)
+void DGCtrlEdit::SetFormat(int kind, const QString& format, int formatLimit, bool textOnly)
 {
     m_nKind = kind;
     m_strFormat = format;
     m_nFormatLimit = formatLimit;
+    m_bTextOnly = textOnly;
 }
 
 void DGCtrlEdit::LoadContextMenu(QMenu& menu)
