@@ -3,8 +3,10 @@
 
 #include "LattixTestGrid.h"
 
+#include <lattix/LattixMouseTrack.h>
 #include <lattix/LattixOrderState.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -310,4 +312,61 @@ TEST(Status, WithoutTheLineTheBarTakesTheWholeWidth)
     grid.ColSetSize(0, 60);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(grid.GetPosition().height(), grid.viewport()->height());
+}
+
+TEST(Status, ButtonsAndAreasActWhenLetGoOverThem)
+{
+    StatusGrid g(5, 0);
+    Lattix& grid = g.grid;
+    LattixCore& core = g.grid;
+    QWidget* window = grid.viewport();
+    ASSERT_TRUE(core.MoveFocus(3, 0, 1, 1, 0));
+    const QPoint first = core.StatusButtonGetPosition(LattixCore::statusFirst).center();
+    QTest::mousePress(window, Qt::LeftButton, {}, first);
+    auto* track = dynamic_cast<LattixMouseStatusButton*>(core.GetMouseTrack());
+    ASSERT_NE(track, nullptr);
+    EXPECT_TRUE(track->IsHot());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, first);
+    EXPECT_EQ(core.GetMouseTrack(), nullptr);
+    EXPECT_EQ(core.RowGetFocus(), 1);
+    const QPoint next = core.StatusButtonGetPosition(LattixCore::statusNext).center();
+    QTest::mouseClick(window, Qt::LeftButton, {}, next);
+    EXPECT_EQ(core.RowGetFocus(), 2);
+    // Let go elsewhere: nothing.
+    QTest::mousePress(window, Qt::LeftButton, {}, next);
+    QTest::mouseMove(window, QPoint(next.x(), 5));
+    EXPECT_FALSE(static_cast<LattixMouseStatusArea*>(core.GetMouseTrack())->IsHot());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(next.x(), 5));
+    EXPECT_EQ(core.RowGetFocus(), 2);
+
+    // The filter area cancels the filter through the filter pane's command.
+    QWidget pane;
+    QAction reset(&pane);
+    reset.setData(LattixCore::cmdFilterReset);
+    pane.addAction(&reset);
+    int resets = 0;
+    QObject::connect(&reset, &QAction::triggered, [&] { ++resets; });
+    core.RowFilterSetView(&pane);
+    const int bandY = core.StatusButtonGetPosition(LattixCore::statusFirst).center().y();
+    QTest::mouseClick(
+        window, Qt::LeftButton, {}, QPoint(core.StatusFilterGetPosition().center().x(), bandY));
+    EXPECT_EQ(resets, 0) << "no filter set: the area does nothing";
+    core.RowSetFilter(1, QStringLiteral("Codice = 3"));
+    QTest::mouseClick(
+        window, Qt::LeftButton, {}, QPoint(core.StatusFilterGetPosition().center().x(), bandY));
+    EXPECT_EQ(resets, 1);
+    core.RowFilterSetView(nullptr);
+
+    // The sort area goes back to the order without keys.
+    LattixOrderState order;
+    core.ColSetAllSortable(&order);
+    core.OrderSetCanInsert(true);
+    core.ColSetOrderDesc(1);
+    core.Sort();
+    ASSERT_TRUE(core.OrderIsSet());
+    EXPECT_EQ(g.grid.Text(1, 0), QStringLiteral("r5c1"));
+    QTest::mouseClick(
+        window, Qt::LeftButton, {}, QPoint(core.StatusOrderGetPosition().center().x(), bandY));
+    EXPECT_FALSE(core.OrderIsSet());
+    EXPECT_EQ(g.grid.Text(1, 0), QStringLiteral("r1c1"));
 }

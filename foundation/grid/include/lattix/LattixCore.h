@@ -233,6 +233,7 @@ public:
         cmdColShow = 49655,
         cmdColShowFirst = 49656,
         cmdColViewData = 49749,
+        cmdFilterReset = 49133,
     };
 
     // Class-wide settings.
@@ -1104,6 +1105,7 @@ private:
     friend class LattixSelectRow;
     friend class LattixMoveCol;
     friend class LattixOnCell;
+    friend class LattixMouseStatusArea;
 
     LattixColumn* ColTake(int pos);
     void ColDelete(int col);

@@ -252,6 +252,17 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         else
             OnEditEvent(2, 0, 0);
         break;
+    case zoneStatusButton:
+        SetMouseTrack(new LattixMouseStatusButton(this, hit.command));
+        break;
+    case zoneStatusFilter:
+        if (m_bRowFilter)
+            SetMouseTrack(new LattixMouseStatusFilter(this));
+        break;
+    case zoneStatusOrder:
+        if (OrderIsSet())
+            SetMouseTrack(new LattixMouseStatusOrder(this));
+        break;
     default:
         if (IsEdit())
             ShowEditFocus(1, 0);

@@ -229,6 +229,103 @@ void LattixDragCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
     grid->OnCellLDblClick(row, col);
 }
 
+// ---- Status-line buttons and areas -----------------------------------------------------------
+
+LattixMouseStatusArea::LattixMouseStatusArea(LattixCore* grid, const QRect& rect)
+    : LattixMouseTrack(grid)
+    , m_rect(rect)
+{
+    m_pGrid->Rollover(nullptr);
+    m_pGrid->Invalidate(m_rect);
+}
+
+void LattixMouseStatusArea::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    const bool hot = m_rect.contains(point);
+    if (hot == m_bHot)
+        return;
+    m_bHot = hot;
+    m_pGrid->Invalidate(m_rect);
+}
+
+void LattixMouseStatusArea::LButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    const bool inside = m_rect.contains(point);
+    LattixCore* grid = m_pGrid;
+    const std::function<void(LattixCore*)> action = Action();
+    Cancel();
+    if (inside)
+        action(grid);
+}
+
+void LattixMouseStatusArea::Cancel()
+{
+    m_pGrid->Invalidate(m_rect);
+    Destroy();
+}
+
+void LattixMouseStatusArea::Paint(QPainter& dc)
+{
+    dc.save();
+    dc.setClipRect(m_pGrid->StatusPosition());
+    Draw(dc, m_bHot);
+    dc.restore();
+}
+
+LattixMouseStatusButton::LattixMouseStatusButton(LattixCore* grid, unsigned id)
+    : LattixMouseStatusArea(grid, grid->StatusButtonGetPosition(id))
+    , m_nId(id)
+{
+}
+
+void LattixMouseStatusButton::Draw(QPainter& dc, bool hot)
+{
+    m_pGrid->StatusButtonDraw(dc, m_nId, true, hot);
+}
+
+std::function<void(LattixCore*)> LattixMouseStatusButton::Action() const
+{
+    const unsigned id = m_nId;
+    return [id](LattixCore* grid) { grid->EventOnCommand(id); };
+}
+
+LattixMouseStatusFilter::LattixMouseStatusFilter(LattixCore* grid)
+    : LattixMouseStatusArea(grid, grid->StatusFilterGetPosition())
+{
+}
+
+void LattixMouseStatusFilter::Draw(QPainter& dc, bool hot)
+{
+    m_pGrid->StatusFilterDraw(dc, true, hot);
+}
+
+std::function<void(LattixCore*)> LattixMouseStatusFilter::Action() const
+{
+    return [](LattixCore* grid) {
+        grid->RowCommand(LattixCore::cmdFilterReset, grid->RowGetPosition());
+    };
+}
+
+LattixMouseStatusOrder::LattixMouseStatusOrder(LattixCore* grid)
+    : LattixMouseStatusArea(grid, grid->StatusOrderGetPosition())
+{
+}
+
+void LattixMouseStatusOrder::Draw(QPainter& dc, bool hot)
+{
+    m_pGrid->StatusOrderDraw(dc, true, hot);
+}
+
+std::function<void(LattixCore*)> LattixMouseStatusOrder::Action() const
+{
+    return [](LattixCore* grid) {
+        if (!grid->MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
+            return;
+        grid->OrderReset();
+        grid->Sort();
+    };
+}
+
 // ---- Moving a column ------------------------------------------------------------------------
 
 LattixMoveCol::LattixMoveCol(LattixCore* grid, int col)
