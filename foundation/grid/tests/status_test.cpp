@@ -370,3 +370,41 @@ TEST(Status, ButtonsAndAreasActWhenLetGoOverThem)
     EXPECT_FALSE(core.OrderIsSet());
     EXPECT_EQ(g.grid.Text(1, 0), QStringLiteral("r1c1"));
 }
+
+TEST(Status, TheCellButtonActsWhenLetGoOverIt)
+{
+    struct ButtonGrid : TestGrid
+    {
+        int presses = 0;
+        ButtonGrid()
+            : TestGrid(2)
+        {
+        }
+        int ButtonGetType() override { return buttonPush; }
+        long OnEditEvent(unsigned code, unsigned a, long b) override
+        {
+            if (code == 2)
+                ++presses;
+            return TestGrid::OnEditEvent(code, a, b);
+        }
+    } grid;
+    grid.resize(400, 200);
+    grid.Fill(3);
+    grid.Load(0);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    const QRect button = grid.ButtonGetPosition(grid.CellGetPosition(2, 0, 1, 0));
+    QWidget* window = grid.viewport();
+    QTest::mousePress(window, Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(grid.ButtonGetState(), 3);
+    EXPECT_EQ(grid.presses, 0) << "nothing before the release";
+    QTest::mouseMove(window, QPoint(5, 5));
+    EXPECT_EQ(grid.ButtonGetState(), 2);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(grid.ButtonGetState(), 0);
+    EXPECT_EQ(grid.presses, 0);
+    QTest::mouseClick(window, Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(grid.presses, 1);
+    EXPECT_EQ(grid.ButtonGetState(), 0);
+}

@@ -592,6 +592,10 @@ public:
     // rest the part of the cell left for the value.
     void ButtonDraw(QPainter* painter, QRect* rest, const QRect* cell);
     QRect ButtonGetPosition(const QRect& cell) const;
+    // The look of the focus cell's button while the mouse holds it: bit 0
+    // pressed, bit 1 hot.
+    void ButtonSetState(int state);
+    int ButtonGetState() const { return m_nButtonState; }
 
     // The text of the scroll-thumb tooltip for the row or column the thumb points
     // to while it is dragged; empty for none.
@@ -1209,6 +1213,7 @@ private:
     QString m_strThumbTip;
     bool m_bDragSource = false;
     qint64 m_nDragScrollTick = 0;
+    int m_nButtonState = 0;
     int m_nDropDefault = 1;
     int m_nDropAllowed = 1;
     QString m_strAutosaveKey;

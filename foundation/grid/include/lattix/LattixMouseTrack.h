@@ -137,6 +137,21 @@ private:
     QPoint m_start;
 };
 
+// A press on the focus cell's button: it shows pressed while held over it;
+// letting go over it presses the button (the editor's, or the grid's edit event
+// 2 without an editor), letting go elsewhere does nothing.
+class LATTIX_EXPORT LattixMouseButtonCell : public LattixMouseTrack
+{
+public:
+    explicit LattixMouseButtonCell(LattixCore* grid);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+    void Cancel() override;
+
+private:
+    QRect m_rect;
+};
+
 // A press on a status-line button or area: it shows pressed (and hot while the
 // pointer stays over it); letting go over it runs what it stands for, letting
 // go elsewhere does nothing.

@@ -195,6 +195,15 @@ QRect LattixCore::ButtonGetPosition(const QRect& cell) const
     return Rc(left, cell.y(), cell.x() + cell.width(), cell.y() + cell.height());
 }
 
+void LattixCore::ButtonSetState(int state)
+{
+    if (state == m_nButtonState)
+        return;
+    m_nButtonState = state;
+    if (!IsFocusNull())
+        Invalidate(ButtonGetPosition(CellGetPosition(m_nRowFocus, m_nColFocus, 1, 0)));
+}
+
 void LattixCore::ButtonDraw(QPainter* painter, QRect* rest, const QRect* cellIn)
 {
     if (IsFocusNull())
@@ -213,8 +222,16 @@ void LattixCore::ButtonDraw(QPainter* painter, QRect* rest, const QRect* cellIn)
     painter->save();
     painter->setClipRect(cell.intersected(m_rectPosition));
     const QColor back = m_pEdit ? QColor::fromRgb(m_pEdit->EditGetBackColor()) : QColor(Qt::white);
-    painter->fillRect(button, back);
-    painter->setPen(m_pTheme->clrCellBorder);
+    // Held down it takes the status line's pressed look, under the pointer its
+    // hot one.
+    if (m_nButtonState & 1)
+        m_pTheme->GradientFill(painter, button,
+            (m_nButtonState & 2) ? m_pTheme->grdStatusBarTopFocusedSelected
+                                 : m_pTheme->grdStatusBarTopSelected);
+    else
+        painter->fillRect(button, back);
+    painter->setPen((m_nButtonState & 2) ? QColor(m_pTheme->clrStatusBarBorderFocusedSelected)
+                                         : QColor(m_pTheme->clrCellBorder));
     painter->drawRect(button.adjusted(0, 0, -1, -1));
     painter->setPen(m_pTheme->clrTextHead);
     painter->setBrush(m_pTheme->clrTextHead);

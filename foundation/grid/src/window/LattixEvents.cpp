@@ -247,10 +247,7 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         }
         break;
     case zoneCellButton:
-        if (m_pEdit)
-            m_pEdit->EditButtonEvent();
-        else
-            OnEditEvent(2, 0, 0);
+        SetMouseTrack(new LattixMouseButtonCell(this));
         break;
     case zoneStatusButton:
         SetMouseTrack(new LattixMouseStatusButton(this, hit.command));

@@ -2,6 +2,7 @@
 // by their heads, and the press on a cell.
 
 #include <lattix/LattixCore.h>
+#include <lattix/LattixEdit.h>
 #include <lattix/LattixMouseTrack.h>
 
 #include <QApplication>
@@ -227,6 +228,40 @@ void LattixDragCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
     const int col = m_nCol;
     Destroy();
     grid->OnCellLDblClick(row, col);
+}
+
+// ---- The focus cell's button --------------------------------------------------------------------
+
+LattixMouseButtonCell::LattixMouseButtonCell(LattixCore* grid)
+    : LattixMouseTrack(grid)
+    , m_rect(grid->ButtonGetPosition(
+          grid->CellGetPosition(grid->RowGetFocus(), grid->ColGetFocus(), 1, 0)))
+{
+    m_pGrid->ButtonSetState(3);
+}
+
+void LattixMouseButtonCell::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    m_pGrid->ButtonSetState(m_rect.contains(point) ? 3 : 2);
+}
+
+void LattixMouseButtonCell::LButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    const bool inside = m_rect.contains(point);
+    LattixCore* grid = m_pGrid;
+    Cancel();
+    if (!inside)
+        return;
+    if (LattixEdit* edit = grid->GetCurrentEdit())
+        edit->EditButtonEvent();
+    else
+        grid->OnEditEvent(2, 0, 0);
+}
+
+void LattixMouseButtonCell::Cancel()
+{
+    m_pGrid->ButtonSetState(0);
+    Destroy();
 }
 
 // ---- Status-line buttons and areas -----------------------------------------------------------
