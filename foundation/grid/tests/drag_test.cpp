@@ -5,6 +5,7 @@
 
 #include "LattixTestGrid.h"
 
+#include <lattix/LattixMouseTrack.h>
 #include <lattix/LattixOleDataSource.h>
 
 #include <kernix/DDataSource.h>
@@ -273,4 +274,25 @@ TEST(Drag, TheEditorDragsItsSelectionThroughTheGrid)
     QTest::mouseRelease(area, Qt::RightButton, {}, inside);
     DDataSource::SetDragHandler(nullptr);
     grid.UndoEdit();
+}
+
+TEST(Drag, TheRightButtonDragsARowAndMayMoveIt)
+{
+    DragGrid grid;
+    grid.resize(400, 240);
+    grid.Fill(4);
+    grid.Load(LattixCore::rowDragDrop | LattixCore::rowSelect | LattixCore::rowRemove);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.answer = Qt::MoveAction;
+    QWidget* window = grid.viewport();
+    const QPoint head(grid.ColGetHeadSize() / 2, grid.CellGetPosition(2, 0, 0, 0).center().y());
+    QTest::mousePress(window, Qt::RightButton, {}, head);
+    ASSERT_NE(dynamic_cast<LattixMenuRow*>(grid.GetMouseTrack()), nullptr);
+    QTest::mouseMove(window, head + QPoint(0, QApplication::startDragDistance() + 6));
+    EXPECT_EQ(grid.allowed, Qt::CopyAction | Qt::MoveAction);
+    EXPECT_EQ(grid.text, QStringLiteral("r2c1\tr2c2"));
+    EXPECT_EQ(grid.RowLast(), 3) << "the moved row left the grid";
+    EXPECT_EQ(grid.Text(2, 0), QStringLiteral("r3c1"));
+    QTest::mouseRelease(window, Qt::RightButton, {}, head);
 }

@@ -137,6 +137,21 @@ private:
     QPoint m_start;
 };
 
+// A right press on a row head: letting go over the same row opens the row menu;
+// moving beyond the drag distance first drags the row (with the rows selected
+// with it), a drag that may move as well as copy.
+class LATTIX_EXPORT LattixMenuRow : public LattixMouseTrack
+{
+public:
+    LattixMenuRow(LattixCore* grid, int row, QPoint point);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void RButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nRow;
+    QPoint m_start;
+};
+
 // A press on the focus cell's button: it shows pressed while held over it;
 // letting go over it presses the button (the editor's, or the grid's edit event
 // 2 without an editor), letting go elsewhere does nothing.

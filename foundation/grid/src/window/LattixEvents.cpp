@@ -300,7 +300,8 @@ void LattixCore::EventOnRButtonDown(Qt::KeyboardModifiers mods, QPoint point)
     case zoneRowHead:
     case zoneRowBorder:
     case zoneRowHeadPassive:
-        RowTrackMenu(point, hit.row);
+        // The menu opens on the release; a move before it drags the row.
+        SetMouseTrack(new LattixMenuRow(this, hit.row, point));
         break;
     case zoneColHead:
     case zoneColBorder:

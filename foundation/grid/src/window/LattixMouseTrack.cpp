@@ -230,6 +230,49 @@ void LattixDragCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
     grid->OnCellLDblClick(row, col);
 }
 
+// ---- The row menu ------------------------------------------------------------------------------
+
+LattixMenuRow::LattixMenuRow(LattixCore* grid, int row, QPoint point)
+    : LattixMouseTrack(grid)
+    , m_nRow(row)
+    , m_start(point)
+{
+}
+
+void LattixMenuRow::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    const int limit = QApplication::startDragDistance();
+    if (!m_pGrid->RowHasAttrib(LattixCore::rowDragDrop)
+        || (std::abs(point.x() - m_start.x()) <= limit
+            && std::abs(point.y() - m_start.y()) <= limit))
+        return;
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const QPoint start = m_start;
+    Destroy();
+    if (!grid->MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0) || grid->RowIsNull(row)
+        || (grid->RowHasAttrib(LattixCore::rowAppend) && row == grid->RowLast()))
+        return;
+    if (!grid->RowIsSelected(row)) {
+        grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
+        grid->RowSelect(LattixCore::selectRange, row, row, 1);
+    }
+    grid->RowDragBegin(start, Qt::RightButton);
+}
+
+void LattixMenuRow::RButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    Destroy();
+    LattixCore::HitTest_t hit;
+    grid->HitTest(point, hit);
+    const bool rowHead = hit.zone == LattixCore::zoneRowHead
+        || hit.zone == LattixCore::zoneRowHeadPassive || hit.zone == LattixCore::zoneRowBorder;
+    if (rowHead && hit.row == row)
+        grid->RowTrackMenu(point, row);
+}
+
 // ---- The focus cell's button --------------------------------------------------------------------
 
 LattixMouseButtonCell::LattixMouseButtonCell(LattixCore* grid)
