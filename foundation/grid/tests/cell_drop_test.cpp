@@ -8,8 +8,13 @@
 #include <kernix/DDataSource.h>
 #include <kernix/DDate.h>
 
+#include <QApplication>
+#include <QDrag>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCursor>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -135,4 +140,141 @@ TEST(CellDrop, BrokenDataAndGridRowsNeverReachACell)
     EXPECT_EQ(col, 0);
     QMimeData nothing;
     EXPECT_EQ(grid.CellHasData(1, 0, &nothing), 0);
+}
+
+namespace {
+// Carries drags in place of the platform: records what the drag holds.
+struct DragSeen
+{
+    int calls = 0;
+    QStringList formats;
+    QString text;
+    bool gridWasSource = false;
+};
+} // namespace
+
+TEST(CellDrag, ACellGivesItsValueToTheDrag)
+{
+    DropGrid grid;
+    DragSeen seen;
+    DDataSource::SetDragHandler([&](QDrag* drag, Qt::DropActions allowed) {
+        ++seen.calls;
+        seen.formats = drag->mimeData()->formats();
+        seen.text = drag->mimeData()->text();
+        seen.gridWasSource = grid.IsDragSource();
+        return (allowed & Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+    });
+    EXPECT_EQ(grid.CellDragBegin(1, 2), int(Qt::CopyAction));
+    EXPECT_EQ(seen.text, QStringLiteral("nome"));
+    EXPECT_TRUE(seen.gridWasSource);
+    EXPECT_FALSE(grid.IsDragSource());
+    // A number goes as a number with its format, and as its text.
+    EXPECT_EQ(grid.CellDragBegin(1, 0), int(Qt::CopyAction));
+    EXPECT_TRUE(seen.formats.contains(QString::fromLatin1(DClipboard::s_nNUMBERFormat)));
+    EXPECT_TRUE(seen.formats.contains(QStringLiteral("text/plain")));
+    EXPECT_EQ(grid.CellDragBegin(1, 1), int(Qt::CopyAction));
+    EXPECT_TRUE(seen.formats.contains(QString::fromLatin1(DClipboard::s_nDATEFormat)));
+    // An empty cell offers nothing: no drag starts.
+    grid.table[0].name.clear();
+    grid.RowReload(1, true);
+    const int before = seen.calls;
+    EXPECT_EQ(grid.CellDragBegin(1, 2), 0);
+    EXPECT_EQ(seen.calls, before);
+
+    // By the mouse: a press on a cell of a grid that opens no editor, then a
+    // move beyond the drag distance.
+    grid.SetReadOnly(true);
+    grid.table[0].name = QStringLiteral("mouse");
+    grid.RowReload(1, true);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QPoint at = grid.CellGetPosition(1, 2, 0, 0).center();
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_FALSE(grid.IsEdit());
+    QTest::mouseMove(grid.viewport(), at + QPoint(QApplication::startDragDistance() + 5, 0));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(seen.calls, before + 1);
+    EXPECT_EQ(seen.text, QStringLiteral("mouse"));
+    DDataSource::SetDragHandler(nullptr);
+}
+
+namespace {
+// Chooses the n-th item of the next popup menu, or dismisses it (n = 0).
+void ChooseInNextMenu(int n)
+{
+    QTimer::singleShot(0, [n] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        if (n == 0) {
+            QTest::keyClick(popup, Qt::Key_Escape);
+            return;
+        }
+        for (int i = 0; i < n; ++i)
+            QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+}
+} // namespace
+
+TEST(CellDrop, ADropThatMayMoveAsksHow)
+{
+    DropGrid grid;
+    grid.SetDropActions(Qt::CopyAction, Qt::CopyAction | Qt::MoveAction);
+    ChooseInNextMenu(1); // "Sposta qui"
+    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("spostato")).get()), int(Qt::MoveAction));
+    EXPECT_EQ(grid.table[0].name, QStringLiteral("spostato"));
+    ChooseInNextMenu(0);
+    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("altro")).get()), 0);
+    EXPECT_EQ(grid.table[0].name, QStringLiteral("spostato")) << "declined: nothing dropped";
+    // A drop that may only copy asks nothing.
+    grid.SetDropActions(Qt::CopyAction, Qt::CopyAction);
+    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("copia")).get()), int(Qt::CopyAction));
+    EXPECT_EQ(grid.table[0].name, QStringLiteral("copia"));
+}
+
+TEST(CellDrop, ACellThatMayNotBeEditedTakesNoDrop)
+{
+    struct Locked : DropGrid
+    {
+        int OnEditCell(int, int col) override { return col != 2; }
+    } grid;
+    EXPECT_EQ(grid.CellHasData(1, 2, Text(QStringLiteral("x")).get()), 0);
+    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("x")).get()), 0);
+    EXPECT_EQ(grid.table[0].name, QStringLiteral("nome"));
+    EXPECT_EQ(grid.CellHasData(1, 0, Text(QStringLiteral("5")).get()), 1);
+}
+
+TEST(CellDrag, AWholeNumberDraggedFromTheEditorKeepsItsValue)
+{
+    DropGrid grid;
+    grid.table[0].amount = 1234.0;
+    grid.RowReload(1, true);
+    grid.resize(400, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 0, 0, 0).center());
+    ASSERT_TRUE(grid.IsEdit());
+    DGCtrlEdit* editor = DGCtrlEdit::Get(&grid);
+    ASSERT_EQ(editor->GetKind(), 1);
+    QStringList formats;
+    DDataSource::SetDragHandler([&](QDrag* drag, Qt::DropActions) {
+        formats = drag->mimeData()->formats();
+        return Qt::CopyAction;
+    });
+    editor->selectAll();
+    EXPECT_EQ(editor->DoDragDrop(Qt::CopyAction), int(Qt::CopyAction));
+    EXPECT_TRUE(formats.contains(QString::fromLatin1(DClipboard::s_nNUMBERFormat)));
+    // Part of the number goes as text only.
+    QTextCursor part(editor->document());
+    part.setPosition(0);
+    part.setPosition(1, QTextCursor::KeepAnchor);
+    editor->setTextCursor(part);
+    EXPECT_EQ(editor->DoDragDrop(Qt::CopyAction), int(Qt::CopyAction));
+    EXPECT_FALSE(formats.contains(QString::fromLatin1(DClipboard::s_nNUMBERFormat)));
+    EXPECT_TRUE(formats.contains(QStringLiteral("text/plain")));
+    DDataSource::SetDragHandler(nullptr);
+    grid.UndoEdit();
 }

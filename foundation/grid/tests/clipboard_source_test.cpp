@@ -179,3 +179,18 @@ TEST(ClipboardSource, TheRtfFormIsATableOfTheVisibleCells)
     for (const char* cell : {"Colonna 1", "Colonna 2", "b", "1", "a", "2"})
         EXPECT_TRUE(plain.contains(QString::fromUtf8(cell))) << cell;
 }
+
+TEST(ClipboardSource, TheRtfFormHoldsTheWholeCellText)
+{
+    // The text form keeps each cell on one line; the rich-text table keeps the
+    // cell's own text, its line break and TAB included.
+    SourceGrid g({QStringList {"uno\tdue\ntre", "x"}});
+    ASSERT_TRUE(g.grid.RowDataSave(1, 1, 0));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(mime->text(), QStringLiteral("uno   due\tx"));
+    QTextDocument document;
+    ASSERT_TRUE(ScribaReadRtf(document, mime->data(LattixCore::ClipboardRtfMime())));
+    const QString plain = document.toPlainText();
+    EXPECT_TRUE(plain.contains(QStringLiteral("uno\tdue"))) << plain.toStdString();
+    EXPECT_TRUE(plain.contains(QStringLiteral("tre"))) << plain.toStdString();
+}

@@ -5,7 +5,10 @@
 
 #include <lattix/LattixPopup.h>
 
+#include <kernix/DEdit.h>
+
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,4 +102,35 @@ TEST(Popup, ChoosingALineFillsTheEditorUnlessTheColumnDid)
         EXPECT_TRUE(grid.IsEdit());
         grid.UndoEdit();
     }
+}
+
+TEST(Popup, TheEditWatchClosesTheListWhenTheFocusLeaves)
+{
+    ListGrid grid;
+    grid.resize(400, 240);
+    grid.Fill(3);
+    grid.Load(LattixCore::rowEdit);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 1, 0, 0).center());
+    DGCtrlEdit* editor = DGCtrlEdit::Get(&grid);
+    ASSERT_TRUE(grid.IsEdit());
+    editor->setPlainText(QStringLiteral("fe"));
+    QPointer<LattixPopupListBox> list = new LattixPopupListBox;
+    ASSERT_TRUE(list->Create(editor));
+    EXPECT_EQ(EDITGetActive(), list.data());
+    // The user moves elsewhere: the list closes, the move is allowed and the
+    // editor is open again with its text as it was.
+    QWidget elsewhere;
+    EXPECT_EQ(EDITValidate(&elsewhere, 0), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(list.isNull() || !list->isVisible());
+    EXPECT_EQ(EDITGetActive(), nullptr);
+    EXPECT_EQ(editor->GetDropDown(), nullptr);
+    EXPECT_TRUE(grid.IsEdit());
+    EXPECT_EQ(editor->GetText(), QStringLiteral("fe"));
+    EXPECT_EQ(grid.chosen, -1);
+    grid.UndoEdit();
 }

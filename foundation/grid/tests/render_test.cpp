@@ -49,6 +49,6 @@ TEST(Render, GridPictureShowsHeadsRowsFocusAndSelection)
     EXPECT_EQ(
         image.pixelColor(grid.ColGetStart(0) + 5, grid.RowGetHeadSize() - 1), theme->clrBorderHead);
     // Outside the columns the space colour shows.
-    EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - grid.StatusGetHeight() - 2),
+    EXPECT_EQ(image.pixelColor(grid.GetPosition().right() - 1, grid.GetPosition().bottom() - 1),
         theme->clrSpace);
 }

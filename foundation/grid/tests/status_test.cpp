@@ -3,7 +3,14 @@
 
 #include "LattixTestGrid.h"
 
+#include <lattix/LattixMouseTrack.h>
+#include <lattix/LattixOrderState.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,11 +98,22 @@ TEST(Status, FilterChangesTextAndWidth)
     StatusGrid g(5, 0);
     EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Nessun filtro"));
     const int before = g.grid.StatusFilterWidth();
+    // The text, the mark and its gap, and 6 pixels of margin.
+    EXPECT_EQ(before,
+        QFontMetrics(LattixCore::StatusFont()).horizontalAdvance(QStringLiteral("Nessun filtro"))
+            + 14 + 2 + 6);
     g.grid.RowSetFilter(1, QStringLiteral("Codice = 3"));
     EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Filtrato"));
     EXPECT_NE(g.grid.StatusFilterWidth(), before);
     g.grid.RowSetFilter(0);
     EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Nessun filtro"));
+    EXPECT_EQ(g.grid.StatusFilterWidth(), before);
+    // A column that filters turns the flag on by itself, and off again.
+    g.grid.ColGet(0)->ModifyState(LattixColumn::stateFiltered, 0);
+    EXPECT_EQ(g.grid.RowGetFilter(), 1);
+    EXPECT_EQ(g.grid.StatusFilterText(), QStringLiteral("Filtrato"));
+    g.grid.ColGet(0)->ModifyState(0, LattixColumn::stateFiltered);
+    EXPECT_EQ(g.grid.RowGetFilter(), 0);
     EXPECT_EQ(g.grid.StatusFilterWidth(), before);
 }
 
@@ -176,4 +194,217 @@ TEST(Status, TooltipsOfTheButtonsAndAreas)
     EXPECT_EQ(orderTip(),
         QStringLiteral("Ordinamento per:\r\nColonna 2 [Discendente], Colonna 1, "
                        "Inserimento [Discendente]"));
+}
+
+namespace {
+struct ThumbGrid : TestGrid
+{
+    ThumbGrid()
+        : TestGrid(2)
+    {
+    }
+    using LattixCore::ThumbTooltip;
+};
+} // namespace
+
+TEST(Status, HorizontalBarSitsBesideTheStatusAreas)
+{
+    StatusGrid g(5, 0);
+    LattixCore& core = g.grid;
+    QWidget* window = g.grid.viewport();
+    core.ColSetSize(0, 400);
+    core.ColSetSize(1, 400);
+    QScrollBar* bar = core.GetHScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(core.GetScrollFlags() & 2, 2);
+    // Five rows fit: no vertical bar, the horizontal one runs to the window's edge.
+    EXPECT_EQ(core.GetScrollFlags() & 1, 0);
+    EXPECT_FALSE(core.GetVScrollBar()->isVisible());
+    // No sortable column: the bar starts right after the filter area.
+    EXPECT_EQ(core.StatusOrderWidth(), 0);
+    EXPECT_EQ(bar->geometry(),
+        QRect(QPoint(core.StatusFilterGetPosition().right() + 2,
+                  window->height() - LattixCore::ScrollHeight()),
+            QPoint(window->width() - 1, window->height() - 1)));
+    EXPECT_EQ(core.GetPosition().height(), window->height() - core.StatusGetHeight());
+
+    // A filter changes the area's width and the bar moves with it.
+    const int before = bar->x();
+    core.RowSetFilter(1);
+    EXPECT_NE(bar->x(), before);
+    EXPECT_EQ(bar->x(), core.StatusFilterGetPosition().right() + 2);
+    // With sortable columns the sort area comes first.
+    LattixOrderState order;
+    core.ColSetAllSortable(&order);
+    core.Sort();
+    ASSERT_GT(core.StatusOrderWidth(), 0);
+    EXPECT_EQ(bar->x(), core.StatusOrderGetPosition().right() + 2);
+    EXPECT_EQ(bar->x(), core.StatusAreasRight() + 1);
+
+    // The bar's positions count the scrolling columns; the last never goes first.
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 0);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(core.ColGetFirstVisible(), 1);
+}
+
+TEST(Status, VerticalBarOnlyWhenTheRowsDoNotFit)
+{
+    ThumbGrid grid;
+    grid.SetAttrib(LattixCore::attribStatus);
+    grid.resize(300, 240);
+    grid.Fill(3);
+    grid.Load(0);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QScrollBar* bar = grid.GetVScrollBar();
+    EXPECT_FALSE(bar->isVisible());
+    // While the thumb's tooltip shows the bar stays, fitting or not.
+    grid.ThumbTooltip(QStringLiteral("Voce:  1 di 3"), QPoint(0, 0));
+    grid.RowSetScroll();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(grid.GetPosition().width(), grid.viewport()->width() - LattixCore::ScrollWidth());
+    grid.ThumbTooltip(QString(), QPoint());
+    grid.RowSetScroll();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(grid.GetPosition().width(), grid.viewport()->width());
+
+    grid.Fill(100);
+    grid.Load(0);
+    ASSERT_TRUE(bar->isVisible());
+    // A click on the bar scrolls and leaves the focus cell where it was.
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 30));
+    EXPECT_GT(grid.RowGetFirstVisible(), 1);
+    EXPECT_EQ(grid.RowGetFocus(), 2);
+    EXPECT_FALSE(bar->hasFocus());
+    const int page
+        = (grid.GetPosition().height() - grid.RowGetHeadSize()) / (grid.RowGetSize() + 1);
+    EXPECT_EQ(bar->minimum(), grid.RowFirst());
+    EXPECT_EQ(bar->maximum(), grid.RowLast());
+    EXPECT_EQ(bar->pageStep(), page);
+    EXPECT_EQ(bar->geometry(),
+        QRect(grid.viewport()->width() - LattixCore::ScrollWidth(), 0, LattixCore::ScrollWidth(),
+            grid.viewport()->height() - grid.StatusGetHeight()));
+}
+
+TEST(Status, WithoutTheLineTheBarTakesTheWholeWidth)
+{
+    TestGrid grid(2);
+    grid.ResetAttrib(LattixCore::attribStatus);
+    grid.resize(300, 200);
+    grid.Fill(3);
+    grid.Load(0);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.ColSetSize(0, 400);
+    EXPECT_EQ(grid.StatusGetHeight(), 0);
+    EXPECT_EQ(grid.StatusAreasRight(), 0);
+    QScrollBar* bar = grid.GetHScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const int v = (grid.GetScrollFlags() & 1) ? LattixCore::ScrollWidth() : 0;
+    EXPECT_EQ(bar->geometry(),
+        QRect(0, grid.viewport()->height() - LattixCore::ScrollHeight(),
+            grid.viewport()->width() - v, LattixCore::ScrollHeight()));
+    EXPECT_EQ(grid.GetPosition().height(), grid.viewport()->height() - LattixCore::ScrollHeight());
+    grid.ColSetSize(0, 60);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(grid.GetPosition().height(), grid.viewport()->height());
+}
+
+TEST(Status, ButtonsAndAreasActWhenLetGoOverThem)
+{
+    StatusGrid g(5, 0);
+    Lattix& grid = g.grid;
+    LattixCore& core = g.grid;
+    QWidget* window = grid.viewport();
+    ASSERT_TRUE(core.MoveFocus(3, 0, 1, 1, 0));
+    const QPoint first = core.StatusButtonGetPosition(LattixCore::statusFirst).center();
+    QTest::mousePress(window, Qt::LeftButton, {}, first);
+    auto* track = dynamic_cast<LattixMouseStatusButton*>(core.GetMouseTrack());
+    ASSERT_NE(track, nullptr);
+    EXPECT_TRUE(track->IsHot());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, first);
+    EXPECT_EQ(core.GetMouseTrack(), nullptr);
+    EXPECT_EQ(core.RowGetFocus(), 1);
+    const QPoint next = core.StatusButtonGetPosition(LattixCore::statusNext).center();
+    QTest::mouseClick(window, Qt::LeftButton, {}, next);
+    EXPECT_EQ(core.RowGetFocus(), 2);
+    // Let go elsewhere: nothing.
+    QTest::mousePress(window, Qt::LeftButton, {}, next);
+    QTest::mouseMove(window, QPoint(next.x(), 5));
+    EXPECT_FALSE(static_cast<LattixMouseStatusArea*>(core.GetMouseTrack())->IsHot());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(next.x(), 5));
+    EXPECT_EQ(core.RowGetFocus(), 2);
+
+    // The filter area cancels the filter through the filter pane's command.
+    QWidget pane;
+    QAction reset(&pane);
+    reset.setData(LattixCore::cmdFilterReset);
+    pane.addAction(&reset);
+    int resets = 0;
+    QObject::connect(&reset, &QAction::triggered, [&] { ++resets; });
+    core.RowFilterSetView(&pane);
+    const int bandY = core.StatusButtonGetPosition(LattixCore::statusFirst).center().y();
+    QTest::mouseClick(
+        window, Qt::LeftButton, {}, QPoint(core.StatusFilterGetPosition().center().x(), bandY));
+    EXPECT_EQ(resets, 0) << "no filter set: the area does nothing";
+    core.RowSetFilter(1, QStringLiteral("Codice = 3"));
+    QTest::mouseClick(
+        window, Qt::LeftButton, {}, QPoint(core.StatusFilterGetPosition().center().x(), bandY));
+    EXPECT_EQ(resets, 1);
+    core.RowFilterSetView(nullptr);
+
+    // The sort area goes back to the order without keys.
+    LattixOrderState order;
+    core.ColSetAllSortable(&order);
+    core.OrderSetCanInsert(true);
+    core.ColSetOrderDesc(1);
+    core.Sort();
+    ASSERT_TRUE(core.OrderIsSet());
+    EXPECT_EQ(g.grid.Text(1, 0), QStringLiteral("r5c1"));
+    QTest::mouseClick(
+        window, Qt::LeftButton, {}, QPoint(core.StatusOrderGetPosition().center().x(), bandY));
+    EXPECT_FALSE(core.OrderIsSet());
+    EXPECT_EQ(g.grid.Text(1, 0), QStringLiteral("r1c1"));
+}
+
+TEST(Status, TheCellButtonActsWhenLetGoOverIt)
+{
+    struct ButtonGrid : TestGrid
+    {
+        int presses = 0;
+        ButtonGrid()
+            : TestGrid(2)
+        {
+        }
+        int ButtonGetType() override { return buttonPush; }
+        long OnEditEvent(unsigned code, unsigned a, long b) override
+        {
+            if (code == 2)
+                ++presses;
+            return TestGrid::OnEditEvent(code, a, b);
+        }
+    } grid;
+    grid.resize(400, 200);
+    grid.Fill(3);
+    grid.Load(0);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    const QRect button = grid.ButtonGetPosition(grid.CellGetPosition(2, 0, 1, 0));
+    QWidget* window = grid.viewport();
+    QTest::mousePress(window, Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(grid.ButtonGetState(), 3);
+    EXPECT_EQ(grid.presses, 0) << "nothing before the release";
+    QTest::mouseMove(window, QPoint(5, 5));
+    EXPECT_EQ(grid.ButtonGetState(), 2);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(grid.ButtonGetState(), 0);
+    EXPECT_EQ(grid.presses, 0);
+    QTest::mouseClick(window, Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(grid.presses, 1);
+    EXPECT_EQ(grid.ButtonGetState(), 0);
 }

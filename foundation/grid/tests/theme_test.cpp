@@ -142,3 +142,40 @@ TEST(Theme, TwoGridsShareTheViewThemeAndRepaintWithIt)
         QColor(LattixThemeDialog::GetInstance()->clrSpace));
     LattixThemeView::GetInstance()->clrSpace.SetDefaultValue();
 }
+
+TEST(Theme, ImagesAreCutFromTheirStrips)
+{
+    LattixTheme* themes[] = {LattixThemeView::GetInstance(), LattixThemeDialog::GetInstance()};
+    for (LattixTheme* theme : themes) {
+        theme->Init();
+        EXPECT_EQ(theme->GetImage(0, 0), nullptr);
+        EXPECT_EQ(theme->GetImage(12, 0), nullptr);
+        for (unsigned id = 1; id <= 11; ++id) {
+            const QIcon* icon = theme->GetImage(id, 0);
+            ASSERT_NE(icon, nullptr) << id;
+            const QSize size = LattixTheme::ImageSize(id);
+            EXPECT_EQ(icon->pixmap(size).size(), size) << id;
+        }
+    }
+    EXPECT_EQ(LattixTheme::ImageSize(1), QSize(10, 7));
+    EXPECT_EQ(LattixTheme::ImageSize(7), QSize(11, 11));
+    EXPECT_EQ(LattixTheme::ImageSize(11), QSize(14, 12));
+
+    // The view's navigation buttons come from the grey strip exactly when the
+    // system scheme is grey; the dialog's never do.
+    const auto first = [](LattixTheme* theme) {
+        return theme->GetImage(1, 0)
+            ->pixmap(QSize(10, 7))
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto cut = [](int strip) {
+        return LattixThemeStrip(strip).copy(0, 0, 10, 7).convertToFormat(QImage::Format_ARGB32);
+    };
+    const int viewStrip = LattixThemeView::IsGreySystemScheme() ? LattixTheme::stripNavigationGrey
+                                                                : LattixTheme::stripNavigation;
+    EXPECT_EQ(first(LattixThemeView::GetInstance()), cut(viewStrip));
+    EXPECT_EQ(first(LattixThemeDialog::GetInstance()), cut(LattixTheme::stripNavigation));
+    EXPECT_NE(cut(LattixTheme::stripNavigationGrey), cut(LattixTheme::stripNavigation));
+    EXPECT_TRUE(LattixThemeStrip(1).isNull());
+}

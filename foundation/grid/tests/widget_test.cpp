@@ -369,7 +369,7 @@ TEST(GridLibrary, StartsWithItsStringsAndKeys)
 
 TEST_F(GridWidget, ScrollBarsMoveRowsAndColumns)
 {
-    QScrollBar* bar = grid->verticalScrollBar();
+    QScrollBar* bar = grid->GetVScrollBar();
     EXPECT_TRUE(bar->isVisible());
     const int first = grid->RowGetFirstVisible();
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -382,7 +382,7 @@ TEST_F(GridWidget, ScrollBarsMoveRowsAndColumns)
     // Wide columns scroll one column per step.
     for (int c = 0; c < 3; ++c)
         grid->ColSetSize(c, 200);
-    QScrollBar* hbar = grid->horizontalScrollBar();
+    QScrollBar* hbar = grid->GetHScrollBar();
     EXPECT_GT(hbar->maximum(), hbar->minimum());
     hbar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(grid->ColGetFirstVisible(), 1);
@@ -432,7 +432,13 @@ TEST_F(GridWidget, SizeFollowsTheWindow)
     EXPECT_EQ(grid->GetPosition().height(), grid->viewport()->height() - grid->StatusGetHeight());
     EXPECT_EQ(grid->RowGetVisible(), grid->RowsThatFit());
     grid->EventOnSize(-1, -1);
-    EXPECT_EQ(grid->GetPosition().width(), grid->viewport()->width());
+    // The vertical bar takes its width from the cells while it shows.
+    ASSERT_TRUE(grid->GetVScrollBar()->isVisible());
+    EXPECT_EQ(grid->GetScrollFlags() & 1, 1);
+    EXPECT_EQ(grid->GetPosition().width(), grid->viewport()->width() - LattixCore::ScrollWidth());
+    EXPECT_EQ(grid->GetVScrollBar()->geometry(),
+        QRect(grid->GetPosition().width(), 0, LattixCore::ScrollWidth(),
+            grid->viewport()->height() - grid->StatusGetHeight()));
 }
 
 TEST_F(GridWidget, RefusedRowSaveKeepsTheFocusAndLeavesNoRowBehind)

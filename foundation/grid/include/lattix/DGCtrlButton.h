@@ -30,6 +30,10 @@ public:
     class LATTIX_EXPORT LattixEditCreateDGCtrlButton : public LattixEditCreate
     {
     public:
+        LattixEditCreateDGCtrlButton()
+            : LattixEditCreate(numberButton)
+        {
+        }
         LattixEdit* Create(LattixCore* grid) override;
     };
     static LattixEditCreateDGCtrlButton s_create;

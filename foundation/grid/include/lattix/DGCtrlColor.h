@@ -18,6 +18,10 @@ public:
     class LATTIX_EXPORT LattixEditCreateDGCtrlColor : public LattixEditCreate
     {
     public:
+        LattixEditCreateDGCtrlColor()
+            : LattixEditCreate(numberColor)
+        {
+        }
         LattixEdit* Create(LattixCore* grid) override;
     };
     static LattixEditCreateDGCtrlColor s_create;

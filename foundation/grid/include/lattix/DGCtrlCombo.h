@@ -20,6 +20,10 @@ public:
     class LATTIX_EXPORT LattixEditCreateDGCtrlCombo : public LattixEditCreate
     {
     public:
+        LattixEditCreateDGCtrlCombo()
+            : LattixEditCreate(numberCombo)
+        {
+        }
         LattixEdit* Create(LattixCore* grid) override;
     };
     static LattixEditCreateDGCtrlCombo s_create;

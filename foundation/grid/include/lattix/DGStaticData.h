@@ -51,6 +51,10 @@ public:
     class LATTIX_EXPORT LattixEditCreateDGCtrlHyperLink : public LattixEditCreate
     {
     public:
+        LattixEditCreateDGCtrlHyperLink()
+            : LattixEditCreate(numberHyperLink)
+        {
+        }
         LattixEdit* Create(LattixCore* grid) override;
     };
     static LattixEditCreateDGCtrlHyperLink s_create;

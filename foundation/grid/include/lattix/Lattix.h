@@ -8,10 +8,41 @@
 #include <lattix/lattix_export.h>
 
 #include <QAbstractScrollArea>
+#include <QEvent>
+#include <QPointer>
 
 // Library start and end, called once by the program.
 LATTIX_EXPORT void LattixInitialize();
 LATTIX_EXPORT void LattixUnitialize();
+
+// A row link asked of a grid through its window; the grid writes its answer in
+// result (0: refused; 1: accepted when only asked; else the link's result).
+class LATTIX_EXPORT LattixRowDataLinkEvent : public QEvent
+{
+public:
+    LattixRowDataLinkEvent(unsigned apply, LattixRowDataLink* link);
+    ~LattixRowDataLinkEvent() override;
+
+    unsigned apply = 0;
+    LattixRowDataLink* link = nullptr;
+    int result = 0;
+};
+
+// A command bar asking the window it serves for the control of one of its
+// commands. A grid view passes it on to its owner window, which knows the
+// commands; without an owner the request stays unanswered (no control).
+class LATTIX_EXPORT LattixCommandBarEvent : public QEvent
+{
+public:
+    // Registered once per process.
+    static QEvent::Type EventType();
+    LattixCommandBarEvent(QObject* bar, unsigned id);
+    ~LattixCommandBarEvent() override;
+
+    QObject* bar = nullptr;
+    unsigned id = 0;
+    QWidget* control = nullptr;
+};
 
 class LATTIX_EXPORT Lattix : public QAbstractScrollArea, public LattixCore
 {
@@ -40,6 +71,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent* event) override;
@@ -61,4 +93,14 @@ class LATTIX_EXPORT LattixView : public Lattix
 public:
     explicit LattixView(QWidget* parent = nullptr);
     ~LattixView() override;
+
+    // The window that answers the command bars' control requests for the view.
+    void SetOwner(QWidget* owner) { m_pOwner = owner; }
+    QWidget* GetOwner() const { return m_pOwner; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_pOwner;
 };

@@ -31,12 +31,14 @@
 #include <QHash>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class DDataSource;
 class DExist;
 class DProgress;
 class DState;
@@ -73,6 +75,12 @@ struct LATTIX_EXPORT LattixRowDataLink
     // in progress and has selected rows.
     static int DoRouting(LattixCore* grid, int apply, long from, long item);
     static int DoRouting(LattixCore* grid, int apply, const void* from, long item);
+
+    // The event by which a window asks a grid for a link: registered once per
+    // process under the name "LattixRowDataLink", so that every library that
+    // asks finds the same number.
+    static const char* const s_lpszRowDataLink;
+    static int RowDataLinkEvent();
 };
 class LattixRowDataView;
 class QMenu;
@@ -246,6 +254,7 @@ public:
         cmdColShowFirst = 49656,
         cmdColViewData = 49749,
         cmdProperty = 49630,
+        cmdFilterReset = 49133,
     };
 
     // Class-wide settings.
@@ -275,7 +284,17 @@ public:
     // ---- Window -------------------------------------------------------------
     void SetWnd(QWidget* window) { m_pWnd = window; }
     QWidget* GetWnd() const { return m_pWnd; }
+    // The grid's own scroll bars, children of its window that StatusSize places:
+    // the vertical one down the right of the cells, the horizontal one beside
+    // the status line (under the cells when the line is hidden).
     void SetScrollBars(QScrollBar* vertical, QScrollBar* horizontal);
+    QScrollBar* GetVScrollBar() const { return m_pVScroll; }
+    QScrollBar* GetHScrollBar() const { return m_pHScroll; }
+    enum : int { idVScroll = 1000, idHScroll = 1001 };
+    // Bit 0: the vertical bar is shown; bit 1: the horizontal bar is shown.
+    int GetScrollFlags() const { return m_nScrollFlags; }
+    static int ScrollWidth();
+    static int ScrollHeight();
     bool HasWindow() const { return m_pWnd != nullptr; }
 
     // ---- Font, look and sizes --------------------------------------------------
@@ -598,6 +617,10 @@ public:
     // rest the part of the cell left for the value.
     void ButtonDraw(QPainter* painter, QRect* rest, const QRect* cell);
     QRect ButtonGetPosition(const QRect& cell) const;
+    // The look of the focus cell's button while the mouse holds it: bit 0
+    // pressed, bit 1 hot.
+    void ButtonSetState(int state);
+    int ButtonGetState() const { return m_nButtonState; }
 
     // The text of the scroll-thumb tooltip for the row or column the thumb points
     // to while it is dragged; empty for none.
@@ -775,6 +798,17 @@ public:
     void StatusFilterDraw(QPainter& dc, bool pressed, bool hot);
     void StatusOrderDraw(QPainter& dc, bool pressed, bool hot);
     void StatusHitTest(QPoint point, HitTest_t& result) const;
+    // Places the scroll bars in a window of that client size and leaves in
+    // width and height the size that the cells get.
+    void StatusSize(int& width, int& height);
+    // The right end of the status areas (the sort area, or the filter area when
+    // there is no sort area); 0 when the status line is hidden.
+    int StatusAreasRight() const;
+    // Places the bars again in the client size the grid was laid out in (after
+    // the status areas changed their widths).
+    void StatusPlaceBars();
+    // The focus row or its modified state changed: the number box is redrawn.
+    void RowNumberEdit(int row);
     const QString& RowGetFilterTooltip() const { return m_strRowFilterTooltip; }
     virtual int RowFilterUpdate();
     virtual int RowCanFilterUpdate();
@@ -789,6 +823,9 @@ public:
     virtual int RowDataLink(LattixRowDataLink& link);
     // 0 when refused; 1 when accepted and perform is 0; otherwise the link's result.
     int DoRowDataLink(LattixRowDataLink& link, int perform);
+    // A link asked of the grid through its window: only the source of a drag in
+    // progress, with rows selected, answers.
+    int EventOnRowDataLink(unsigned apply, LattixRowDataLink* link);
 
     // ---- Hot tracking ------------------------------------------------------------------
     void Rollover(const HitTest_t* hit);
@@ -907,6 +944,15 @@ public:
     // Pasted data is outside input: the readers check every length against what is
     // there, and a paste that breaks off removes the row it was filling.
     static QString ClipboardMime();
+    // Clipboard formats are known by the names they are registered under; the
+    // MIME type that carries a registered name is the same in every process.
+    static const char* const s_lpszClipboardFormat; // "LattixClipboard"
+    static const char* const s_lpszXMLClipboardFormat; // "LattixXMLClipboard"
+    static const char* const s_lpszRTFClipboardFormat; // "Rich Text Format"
+    static QString RegisterClipboardFormat(const QString& name);
+    // A module grid's own row format: its name followed by "Clipboard".
+    static QString GetClipboardName(const QString& name);
+    static QString GetDataDatabaseFormatName(const QString& name) { return GetClipboardName(name); }
     // The XML form ("brontelxmlgrid" with one "row" element a row and one element
     // a cell of every column that has an XML node name), when the grid has such
     // columns; pasted XML is parsed by the foundation's guarded reader.
@@ -929,6 +975,9 @@ public:
         const LattixOleDataSource* source, QHash<QString, QByteArray>& forms);
     // Writes the forms of this grid's copy on the clipboard before its rows change.
     void ClipboardSourceFlush();
+    // The offer of rows first to last (or of the selected rows) in every form,
+    // for the clipboard or a drag.
+    LattixOleDataSource* RowDataSource(int first, int last, int clipboard, int withHeadings);
     virtual int RowDataSave(int first, int last, int withHeadings);
     virtual void OnRowDataSaveHead(LattixClipboardArchive& text);
     virtual void OnRowDataSave(
@@ -953,6 +1002,11 @@ public:
     // Runs the drag of the data (the window's part); returns the action done.
     virtual int RowDragDrop(QMimeData* data, Qt::DropActions allowed);
     bool IsDragSource() const { return m_bDragSource; }
+    // A drag of one cell's value: the cell puts it into a drag source (typeDrag)
+    // and the drag runs when it offered something; the action done, 0 for none.
+    int CellDragBegin(int row, int col);
+    // Runs the drag of a cell's data, the editor's focus set aside meanwhile.
+    virtual int CellDragDrop(DDataSource& source, Qt::DropActions allowed);
     void SetDragSource(bool source) { m_bDragSource = source; }
     // The row a drop at the point goes before (NoIndex: none), and the drop.
     int DropRowAt(QPoint point);
@@ -963,11 +1017,28 @@ public:
     virtual int CellHasData(int row, int col, const QMimeData* data);
     virtual int CellDataLoad(int row, int col, const QMimeData* data);
     int EventOnDragOver(const QMimeData* data, QPoint point);
+    // While something is dragged over the grid, a pointer held over the column
+    // heads or the status line beside the row heads scrolls one row up or down,
+    // and one held over the horizontal bar's band one column left or right; one
+    // step every 50 ms at most (the first of a drag at once). 1 when it scrolled.
+    int DragAutoScroll(QPoint point);
+    void DragResetScrollTick() { m_nDragScrollTick = 0; }
+    // The drop under way: its proposed and allowed effects (copy alone when
+    // nobody set them). A drop that allows both asks the user which it is.
+    void SetDropActions(int proposed, int allowed)
+    {
+        m_nDropDefault = proposed;
+        m_nDropAllowed = allowed;
+    }
+    // The effect performed (1 copy, 2 move), 0 when nothing was dropped.
     int EventOnDrop(const QMimeData* data, QPoint point);
     // The commands: the selected rows (or the focus row) to the clipboard, and
     // the clipboard's rows at the focus row.
     int RowCopy();
     int RowPaste();
+    // The paste of the open editor: grid rows on the clipboard go in as rows at
+    // the focus row (the effect, 1); anything else is the editor's (0).
+    int CellPaste();
 
     // ---- Sort keys and sorting ---------------------------------------------------------
     // The order state is the module's: the grid uses it and never deletes it.
@@ -1060,6 +1131,9 @@ protected:
     // focus follows the row.
     int RowMoveDone(int target, int column);
     int RowDataLoadXML(const QByteArray& bytes, int row);
+    // Whether a drop at the point would be taken (the drag-over answer without
+    // its scrolling).
+    int DragOverQuery(const QMimeData* data, QPoint point);
     void ThumbTooltip(const QString& text, QPoint at);
     void SortRebuildIndex(
         int row, LattixDataRow* parent, const std::vector<LattixDataRow*>& topLevel);
@@ -1076,6 +1150,7 @@ private:
     friend class LattixMoveCol;
     friend class LattixOnCell;
     friend class LattixProperty;
+    friend class LattixMouseStatusArea;
 
     LattixColumn* ColTake(int pos);
     void ColDelete(int col);
@@ -1083,6 +1158,10 @@ private:
     QWidget* m_pWnd = nullptr;
     QScrollBar* m_pVScroll = nullptr;
     QScrollBar* m_pHScroll = nullptr;
+    int m_nScrollFlags = 0;
+    int m_nRelayout = 0;
+    QSize m_sizeClient {-1, -1}; // the window's client size the grid was last laid out in
+    void ScrollRelayout();
     int m_nEditSuspend = 0;
     LattixTheme* m_pTheme = nullptr;
     int m_nStatusFilterWidth = 0;
@@ -1174,6 +1253,10 @@ private:
     DProgress* m_pRemoveProgress = nullptr;
     QString m_strThumbTip;
     bool m_bDragSource = false;
+    qint64 m_nDragScrollTick = 0;
+    int m_nButtonState = 0;
+    int m_nDropDefault = 1;
+    int m_nDropAllowed = 1;
     QString m_strAutosaveKey;
     int m_nAutosaveVersion = 0;
     LattixOrderState* m_pOrderState = nullptr;

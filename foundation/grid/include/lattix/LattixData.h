@@ -29,6 +29,7 @@ class DVariant;
 class LattixCore;
 class LattixRowDataView;
 class QMimeData;
+class DDataSource;
 class LattixEdit;
 class LattixClipboardArchive;
 class QPainter;
@@ -231,12 +232,28 @@ public:
     const QMimeData* GetDropData() const { return m_pDropData; }
     void SetDropEffect(int effect) { m_nDropEffect = effect; }
     int GetDropEffect() const { return m_nDropEffect; }
+    // The drop's proposed and allowed effects (1 copy, 2 move; copy alone while
+    // dragging over), and the question that lets the user choose between them
+    // when the drop allows both: the effect chosen, 0 when the user declined.
+    void SetDropActions(int proposed, int allowed)
+    {
+        m_nDropDefault = proposed;
+        m_nDropAllowed = allowed;
+    }
+    int GetDropDefault() const { return m_nDropDefault; }
+    int GetDropList() const { return m_nDropAllowed; }
+    int AskDropEffect();
     // The first form the drop offers: number and date data only withFormats.
     int DropKind(bool withFormats) const;
     // Reads the drop as text (number and date data in their edit form with their
     // own format in format), cut to the limit; marks the request modified and
     // takes the copy effect. dropNone, with nothing done, when nothing is readable.
     int DropRead(QString& text, QString* format, unsigned limit = 0xFFFFFFFF);
+
+    // A drag starting from the cell (typeDrag): the source the cell puts its
+    // value into; the drag starts only when the cell offered something.
+    void SetDataSource(DDataSource* source) { m_pDataSource = source; }
+    DDataSource* GetDataSource() const { return m_pDataSource; }
 
     std::intptr_t GetArg(int word) const { return m_arg[word - 7]; }
     void SetArg(int word, std::intptr_t value) { m_arg[word - 7] = value; }
@@ -254,4 +271,7 @@ private:
     std::intptr_t m_arg[7] = {};
     const QMimeData* m_pDropData = nullptr;
     int m_nDropEffect = 0;
+    int m_nDropDefault = 1;
+    int m_nDropAllowed = 1;
+    DDataSource* m_pDataSource = nullptr;
 };

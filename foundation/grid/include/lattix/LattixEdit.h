@@ -28,6 +28,8 @@ public:
     class LATTIX_EXPORT LattixEditCreate
     {
     public:
+        // A module's editor kind: numbered after every kind registered so far,
+        // never below the numbers the library keeps for its own.
         LattixEditCreate();
         virtual ~LattixEditCreate();
         LattixEditCreate(const LattixEditCreate&) = delete;
@@ -37,7 +39,25 @@ public:
         virtual bool Init();
         unsigned GetNumber() const { return m_nNumber; }
 
+        // The library's own kinds carry fixed numbers, whatever order their
+        // static objects are built in: module code and saved data refer to them.
+        enum : unsigned {
+            numberButton = 100,
+            numberColor = 101,
+            numberCombo = 102,
+            numberText = 103,
+            numberHyperLink = 104,
+            numberRtf = 105,
+            numberRtfInPlace = 106,
+            numberFirstFree = 107,
+        };
+
+    protected:
+        explicit LattixEditCreate(unsigned number);
+
     private:
+        void Register();
+
         unsigned m_nNumber;
     };
 
@@ -90,6 +110,10 @@ public:
     class LATTIX_EXPORT LattixEditCreateDGCtrlEdit : public LattixEditCreate
     {
     public:
+        LattixEditCreateDGCtrlEdit()
+            : LattixEditCreate(numberText)
+        {
+        }
         LattixEdit* Create(LattixCore* grid) override;
     };
     static LattixEditCreateDGCtrlEdit s_create;
@@ -130,6 +154,10 @@ public:
     // The calendar of a date cell: the chosen day goes into the editor.
     void ChooseDate(const QDate& date);
     int IsMultiLine() const { return (m_style.flags & DGEditStyle::flagMultiLine) != 0; }
+    // Drags the selected text through the grid (copy, and move when allowed):
+    // a whole number or date goes with its value and format as well. A move
+    // takes the text out of the editor. The action done, 0 for none.
+    int DoDragDrop(Qt::DropActions effects);
     // The drop-down open under the editor; hiding the editor closes it.
     void SetDropDown(QWidget* popup) { m_pDropDown = popup; }
     QWidget* GetDropDown() const { return m_pDropDown; }
@@ -144,7 +172,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Pasted and dropped text: a single-line editor takes its first line only
+    // and no more than the cell's length allows.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -157,5 +192,10 @@ private:
     int m_nKind = 0;
     QString m_strFormat;
     int m_nFormatLimit = 0;
+    bool m_bTextOnly = false;
+    // 1 (left) or 2 (right) while a button pressed inside the selection waits
+    // to see whether the pointer moves far enough to drag it.
+    int m_nDragState = 0;
+    QPoint m_dragStart;
     QPointer<QWidget> m_pDropDown;
 };

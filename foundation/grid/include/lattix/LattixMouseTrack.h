@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
 class LattixCore;
 class QPainter;
 
@@ -117,6 +119,112 @@ public:
 private:
     int m_nRow;
     int m_nCol;
+};
+
+// A press on a cell with no editor open: moving the pointer beyond the drag
+// distance drags the cell's value (when the cell offers one); a double click
+// asks the grid to edit the cell, as on any cell.
+class LATTIX_EXPORT LattixDragCell : public LattixMouseTrack
+{
+public:
+    LattixDragCell(LattixCore* grid, int row, int col, QPoint point);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonDblClk(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nRow;
+    int m_nCol;
+    QPoint m_start;
+};
+
+// A right press on a row head: letting go over the same row opens the row menu;
+// moving beyond the drag distance first drags the row (with the rows selected
+// with it), a drag that may move as well as copy.
+class LATTIX_EXPORT LattixMenuRow : public LattixMouseTrack
+{
+public:
+    LattixMenuRow(LattixCore* grid, int row, QPoint point);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void RButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nRow;
+    QPoint m_start;
+};
+
+// A press on the focus cell's button: it shows pressed while held over it;
+// letting go over it presses the button (the editor's, or the grid's edit event
+// 2 without an editor), letting go elsewhere does nothing.
+class LATTIX_EXPORT LattixMouseButtonCell : public LattixMouseTrack
+{
+public:
+    explicit LattixMouseButtonCell(LattixCore* grid);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+    void Cancel() override;
+
+private:
+    QRect m_rect;
+};
+
+// A press on a status-line button or area: it shows pressed (and hot while the
+// pointer stays over it); letting go over it runs what it stands for, letting
+// go elsewhere does nothing.
+class LATTIX_EXPORT LattixMouseStatusArea : public LattixMouseTrack
+{
+public:
+    LattixMouseStatusArea(LattixCore* grid, const QRect& rect);
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+    void Cancel() override;
+    void Paint(QPainter& dc) override;
+    bool IsHot() const { return m_bHot; }
+
+protected:
+    // Draws the area pressed, and hot while the pointer is over it.
+    virtual void Draw(QPainter& dc, bool hot) = 0;
+    // What a release over the area does; it runs once the track is gone.
+    virtual std::function<void(LattixCore*)> Action() const = 0;
+
+    QRect m_rect;
+    bool m_bHot = true;
+};
+
+// A navigation button: its command.
+class LATTIX_EXPORT LattixMouseStatusButton : public LattixMouseStatusArea
+{
+public:
+    LattixMouseStatusButton(LattixCore* grid, unsigned id);
+
+protected:
+    void Draw(QPainter& dc, bool hot) override;
+    std::function<void(LattixCore*)> Action() const override;
+
+private:
+    unsigned m_nId;
+};
+
+// The filter area while a filter is set: the filter is cancelled.
+class LATTIX_EXPORT LattixMouseStatusFilter : public LattixMouseStatusArea
+{
+public:
+    explicit LattixMouseStatusFilter(LattixCore* grid);
+
+protected:
+    void Draw(QPainter& dc, bool hot) override;
+    std::function<void(LattixCore*)> Action() const override;
+};
+
+// The sort area while an order is set: the focus leaves the cells and the rows
+// go back to the order they had without it.
+class LATTIX_EXPORT LattixMouseStatusOrder : public LattixMouseStatusArea
+{
+public:
+    explicit LattixMouseStatusOrder(LattixCore* grid);
+
+protected:
+    void Draw(QPainter& dc, bool hot) override;
+    std::function<void(LattixCore*)> Action() const override;
 };
 
 // Moves a column by its head: a line shows where the column will go (before the

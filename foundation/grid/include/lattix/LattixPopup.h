@@ -1,6 +1,8 @@
 #pragma once
 
-// The drop-down list and tree that open under a text cell being edited. The
+// The drop-down list and tree that open under a text cell being edited. While
+// one is open the foundation's edit watch runs on it: any attempt to take the
+// focus elsewhere (a click outside, Tab, a shortcut) closes it first. The
 // column fills them and decides what a choice does through the grid's edit
 // events: 3 and 4 (filled, before showing), 5 (a tree item chosen) and 6 (a
 // list line chosen; 0 lets the list put the line's text into the editor).
@@ -42,10 +44,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     DGCtrlEdit* m_pEdit = nullptr;
     bool m_bClosing = false;
+    bool m_bWatch = false;
 };
 
 class LATTIX_EXPORT LattixPopupTreeBox : public QTreeWidget
@@ -72,10 +76,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QString m_strSizeKey;
     QString m_strSizeValue;
     DGCtrlEdit* m_pEdit = nullptr;
     bool m_bClosing = false;
+    bool m_bWatch = false;
 };

@@ -9,8 +9,12 @@
 #include <lattix/lattix_export.h>
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 
+#include <map>
+
+class QImage;
 class QPainter;
 class DRegistry;
 class LattixPropExchange;
@@ -62,7 +66,25 @@ public:
     LattixTheme(const LattixTheme&) = delete;
     LattixTheme& operator=(const LattixTheme&) = delete;
 
+    // Picture strips of the library, each cut into icons of one size.
+    enum : int {
+        stripOrder = 2017, // 10 and 11, 14 x 12: order set, no order
+        stripRowHead = 4002, // 6 and 7, 11 x 11: modified focus row, append row
+        stripNavigationGrey = 4005, // 1 to 5, 10 x 7, for the grey colour scheme
+        stripNavigation = 4006, // 1 to 5, 10 x 7, otherwise
+        stripFilter = 4007, // 8 and 9, 14 x 12: filter set, no filter
+    };
+
     virtual void Init();
+    // The image of the id (1-5 the status line's navigation buttons, 6 and 7 the
+    // row-head marks, 8 and 9 the filter marks, 10 and 11 the sort marks); null
+    // while the theme has not loaded it.
+    virtual const QIcon* GetImage(unsigned id, int width);
+    // Draws an image centred in the rectangle (never above its top), in its
+    // disabled, pressed, hot or normal form.
+    void DrawImage(QPainter& dc, unsigned id, const QRect& rect, bool enabled = true,
+        bool pressed = false, bool hot = false);
+    static QSize ImageSize(unsigned id);
     virtual void DrawLine(QPainter* painter, int x, int y, int cx, int cy, QColor color);
     void DrawHLine(QPainter* painter, int x, int y, int length, QColor color)
     {
@@ -112,9 +134,16 @@ public:
 protected:
     // Exchanges every saved key under the section; false when a write failed.
     bool ExchangeSettings(DRegistry& registry, const QString& section, bool loading);
+    // Cuts the strips into the images: the navigation buttons from the strip given.
+    void LoadImages(int navigationStrip);
     bool m_bLoaded = false;
     QString m_strName;
+    std::map<unsigned, QIcon> m_images;
+    int m_nNavigationStrip = stripNavigation;
 };
+
+// The picture strip of the resource number (empty for another number).
+LATTIX_EXPORT QImage LattixThemeStrip(int resource);
 
 // Exchanges one colour under the key; a valid standard becomes the colour's
 // standard value when loading and is the value that loads as no custom value.

@@ -72,6 +72,9 @@ LattixColumn* LattixColumn::ModifyState(unsigned set, unsigned reset)
         m_pGrid->ColRedrawHead(m_nIndex, 0);
     if ((changed & stateNoRowData) && m_pGrid->RowGetPosition() != LattixCore::NoIndex)
         m_pGrid->OnViewRowData(m_pGrid->RowGetPosition());
+    // The status line says whether any column filters the rows.
+    if (changed & stateFiltered)
+        m_pGrid->RowSetFilter(0);
     return this;
 }
 

@@ -528,7 +528,10 @@ void LattixCore::ColSetScroll()
 {
     if (!m_pHScroll)
         return;
-    const int first = ColFirst();
+    const int first = m_nColFixed > 0 ? ColNext(m_nColFixed - 1) : ColFirst();
+    const int last = ColLast();
+    // Positions count the shown columns, the fixed ones included, as the
+    // thumb's position does (hidden columns take no place on the bar).
     int count = 0;
     int position = 0;
     for (int i = m_nColFixed; i < ColCount(); ++i) {
@@ -538,17 +541,24 @@ void LattixCore::ColSetScroll()
             ++count;
         }
     }
-    // The scroll area shows the bar while its range is not empty.
-    const int firstScrolling = std::max(m_nColFixed, first);
-    const bool needed = !ColIsNull(first)
-        && (ColPgDown(firstScrolling) < ColCount() || m_nColFirstVisible > firstScrolling);
-    const bool block = m_pHScroll->blockSignals(true);
-    if (!needed) {
-        m_pHScroll->setRange(0, 0);
-    } else {
-        m_pHScroll->setRange(m_nColFixed, m_nColFixed + std::max(count - 1, 1));
-        m_pHScroll->setPageStep(1);
-        m_pHScroll->setValue(m_nColFixed + position);
+    const bool hide = ColIsNull(m_nColFirstVisible) || ColCount() <= 1 || ColIsNull(first)
+        || (m_nColFirstVisible == first && ColIsAllVisible(last));
+    if (hide) {
+        if (m_nScrollFlags & 2) {
+            m_nScrollFlags &= ~2;
+            ScrollRelayout();
+        }
+        return;
     }
+    const bool block = m_pHScroll->blockSignals(true);
+    // The last column never becomes the first shown one by the thumb.
+    m_pHScroll->setRange(m_nColFixed, m_nColFixed + std::max(count - 2, 0));
+    m_pHScroll->setPageStep(1);
+    m_pHScroll->setSingleStep(1);
+    m_pHScroll->setValue(m_nColFixed + position);
     m_pHScroll->blockSignals(block);
+    if (!(m_nScrollFlags & 2)) {
+        m_nScrollFlags |= 2;
+        ScrollRelayout();
+    }
 }

@@ -218,6 +218,7 @@ void LattixData::ClipboardWrite(long value)
     LattixClipboardArchive* ar = GetClipboardArchive();
     switch (GetClipboardType()) {
     case clipText:
+    case clipRTF:
         if (!IsNull())
             ar->WriteChars(QString::number(value));
         break;
@@ -240,6 +241,7 @@ void LattixData::ClipboardWrite(unsigned long value)
     LattixClipboardArchive* ar = GetClipboardArchive();
     switch (GetClipboardType()) {
     case clipText:
+    case clipRTF:
         if (!IsNull())
             ar->WriteChars(QString::number(value));
         break;
@@ -262,6 +264,7 @@ void LattixData::ClipboardWrite(double value, const QString& format)
     LattixClipboardArchive* ar = GetClipboardArchive();
     switch (GetClipboardType()) {
     case clipText:
+    case clipRTF:
         if (!IsNull())
             ar->WriteChars(QString::number(value, 'g', 15));
         break;
@@ -295,6 +298,11 @@ void LattixData::ClipboardWrite(const QString* text)
     case clipXML:
         if (text && !text->isEmpty())
             XmlCell(*this, LattixClipboardTag::String, *text);
+        break;
+    case clipRTF:
+        // The rich-text table holds the whole text, line breaks and TABs kept.
+        if (text)
+            ar->WriteChars(*text);
         break;
     default:
         break;
@@ -631,6 +639,7 @@ void LattixData::ClipboardWrite(const CDate& date, const QString& format)
     const bool null = IsNull() || date.IsNull();
     switch (GetClipboardType()) {
     case clipText:
+    case clipRTF:
         if (!null) {
             QString text;
             DDateEdit(date, format, text);

@@ -4,6 +4,8 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixData.h>
 
+#include <kernix/DMenu.h>
+
 #include <kernix/DClipboard.h>
 #include <kernix/DDataSource.h>
 #include <kernix/DDate.h>
@@ -264,7 +266,23 @@ int LattixData::DropRead(QString& text, QString* format, unsigned limit)
     }
     if (limit != 0xFFFFFFFF && static_cast<unsigned>(text.size()) > limit)
         text.truncate(static_cast<int>(limit));
+    // A drop that may copy or move asks the user which; declining drops nothing.
+    if (!AskDropEffect()) {
+        text.clear();
+        return dropNone;
+    }
     SetModify(1);
-    SetDropEffect(1);
     return kind;
+}
+
+int LattixData::AskDropEffect()
+{
+    if (!m_pDropData) {
+        m_nDropEffect = 0;
+        return 0;
+    }
+    const Qt::DropAction chosen
+        = DAskDropEffect(Qt::DropActions(m_nDropAllowed & (Qt::CopyAction | Qt::MoveAction)));
+    m_nDropEffect = chosen == Qt::IgnoreAction ? 0 : int(chosen);
+    return m_nDropEffect;
 }

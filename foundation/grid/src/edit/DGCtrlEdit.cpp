@@ -10,11 +10,21 @@
 #include <lattix/LattixEdit.h>
 #include <lattix/LattixPopup.h>
 
+#include <kernix/DDataSource.h>
+#include <kernix/DDate.h>
+#include <kernix/DNumber.h>
+
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QTextBlock>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 std::vector<LattixEdit::LattixEditCreate*>& EditKinds()
@@ -26,11 +36,28 @@ std::vector<LattixEdit::LattixEditCreate*>& EditKinds()
 
 LattixEdit::LattixEditCreate::LattixEditCreate()
 {
+    unsigned number = numberFirstFree;
+    for (const LattixEditCreate* kind : EditKinds())
+        number = std::max(number, kind->m_nNumber + 1);
+    m_nNumber = number;
+    Register();
+}
+
+LattixEdit::LattixEditCreate::LattixEditCreate(unsigned number)
+    : m_nNumber(number)
+{
+    Register();
+}
+
+void LattixEdit::LattixEditCreate::Register()
+{
     auto& kinds = EditKinds();
     if (kinds.size() == kinds.capacity())
         kinds.reserve(kinds.size() + 10);
-    m_nNumber = static_cast<unsigned>(100 + kinds.size());
-    kinds.push_back(this);
+    // Kept in number order, so that the list reads as the editors' numbers.
+    const auto at = std::find_if(kinds.begin(), kinds.end(),
+        [this](const LattixEditCreate* kind) { return kind->m_nNumber > m_nNumber; });
+    kinds.insert(at, this);
 }
 
 LattixEdit::LattixEditCreate::~LattixEditCreate()
@@ -272,6 +299,8 @@ void DGCtrlEdit::keyPressEvent(QKeyEvent* event)
         m_pGrid->UndoEdit();
         return;
     }
+    if (event->matches(QKeySequence::Paste) && m_pGrid->CellPaste())
+        return;
     if (m_pGrid->TranslateAccelerator(event))
         return;
     if (!IsMultiLine() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
@@ -280,6 +309,93 @@ void DGCtrlEdit::keyPressEvent(QKeyEvent* event)
         && toPlainText().size() - textCursor().selectedText().size() >= m_style.maxLength)
         return;
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void DGCtrlEdit::mousePressEvent(QMouseEvent* event)
+{
+    const QTextCursor selection = textCursor();
+    const int at = cursorForPosition(event->position().toPoint()).position();
+    const bool inside = m_pGrid && selection.hasSelection() && at >= selection.selectionStart()
+        && at < selection.selectionEnd();
+    if (inside && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+        // The press may start a drag of the selection: the edit box waits.
+        m_nDragState = event->button() == Qt::LeftButton ? 1 : 2;
+        m_dragStart = event->position().toPoint();
+        event->accept();
+        return;
+    }
+    m_nDragState = 0;
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void DGCtrlEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_nDragState) {
+        const QPoint moved = event->position().toPoint() - m_dragStart;
+        if (std::abs(moved.x()) > QApplication::startDragDistance()
+            || std::abs(moved.y()) > QApplication::startDragDistance()) {
+            const Qt::DropActions effects
+                = m_nDragState == 2 ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction;
+            m_nDragState = 0;
+            DoDragDrop(effects);
+        }
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void DGCtrlEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_nDragState) {
+        QPlainTextEdit::mouseReleaseEvent(event);
+        return;
+    }
+    const int state = m_nDragState;
+    m_nDragState = 0;
+    event->accept();
+    if (state == 1) {
+        // A click inside the selection without a drag puts the caret there.
+        setTextCursor(cursorForPosition(event->position().toPoint()));
+    } else {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, event->position().toPoint(),
+            event->globalPosition().toPoint());
+        contextMenuEvent(&menu);
+    }
+}
+
+int DGCtrlEdit::DoDragDrop(Qt::DropActions effects)
+{
+    QTextCursor selection = textCursor();
+    if (!m_pGrid || !selection.hasSelection())
+        return 0;
+    const QString text
+        = selection.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    DDataSource source;
+    source.CacheTEXTData(text);
+    const QString whole = toPlainText();
+    if ((m_nKind == 1 || m_nKind == 2) && text.size() >= whole.size() && !m_bTextOnly) {
+        if (double value = 0.0; m_nKind == 1 && DNumberEdit(text, m_strFormat, value))
+            source.CacheNUMBERData(value, m_strFormat);
+        if (CDate date; m_nKind == 2 && DDateEdit(text, m_strFormat, date))
+            source.CacheDATEData(date, m_strFormat);
+    }
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    // The editor is no place for its own text while it drags it out.
+    const bool accepts = acceptDrops();
+    setAcceptDrops(false);
+    const int done = m_pGrid->CellDragDrop(source, effects);
+    setAcceptDrops(accepts);
+    if (done == int(Qt::MoveAction)) {
+        // The characters went elsewhere: they leave the cell.
+        QTextCursor cut(document());
+        cut.setPosition(start);
+        cut.setPosition(std::min(end, int(toPlainText().size())), QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+        m_pGrid->SetEditModify(1);
+    }
+    return done;
 }
 
 void DGCtrlEdit::mouseDoubleClickEvent(QMouseEvent* event)
@@ -294,6 +410,33 @@ void DGCtrlEdit::focusOutEvent(QFocusEvent* event)
     QPlainTextEdit::focusOutEvent(event);
     if (m_pGrid && m_pGrid->GetCurrentEdit() == this && event->reason() != Qt::PopupFocusReason)
         m_pGrid->EventOnEditFocusLeave(QApplication::focusWidget());
+}
+
+bool DGCtrlEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText() && !isReadOnly();
+}
+
+void DGCtrlEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!canInsertFromMimeData(source))
+        return;
+    QString text = source->text();
+    if (!IsMultiLine()) {
+        const qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (cut >= 0)
+            text.truncate(cut);
+    } else {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+    if (m_style.maxLength > 0) {
+        const qsizetype room
+            = m_style.maxLength - (toPlainText().size() - textCursor().selectedText().size());
+        text.truncate(std::max<qsizetype>(room, 0));
+    }
+    // The change itself tells the grid the cell is modified.
+    textCursor().insertText(text);
+    ensureCursorVisible();
 }
 
 void DGCtrlEdit::EditPaint(LattixData& data, const QString* text, const DGEditStyle* styleIn)

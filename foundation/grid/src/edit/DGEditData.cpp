@@ -4,6 +4,7 @@
 #include <lattix/DGEditData.h>
 #include <lattix/LattixCore.h>
 
+#include <kernix/DDataSource.h>
 #include <kernix/DDate.h>
 #include <kernix/DNumber.h>
 #include <kernix/DNumberControl.h>
@@ -114,11 +115,23 @@ void DGEditData(LattixData& data, QString& text, const DGEditStyle* style, unsig
             break;
         text = dropped;
         data.SetNull(text.isEmpty());
+        // An editor open on the cell shows what was dropped, so that ending
+        // the edit keeps it.
+        LattixCore* grid = data.GetGrid();
+        if (!dropped.isEmpty() && grid->IsEdit() && grid->RowGetFocus() == data.GetRow()
+            && grid->ColGetFocus() == data.GetColumn()
+            && grid->GetCurrentEdit() == DGCtrlEdit::Get(grid))
+            DGCtrlEdit::Get(grid)->setPlainText(dropped);
         break;
     }
     case LattixData::typeOrderValue:
         if (shown && !password)
             data.SetOrderValue(text);
+        break;
+    case LattixData::typeDrag:
+        // A password cell gives nothing away by a drag either.
+        if (shown && !password && data.GetDataSource())
+            data.GetDataSource()->CacheTEXTData(text);
         break;
     case LattixData::typeViewRowData:
         // A password shows only that the column is there.
@@ -204,6 +217,10 @@ void DGEditData(LattixData& data, long& value, const DGEditStyle* style, long mi
     case LattixData::typeViewRowData:
         data.ViewRowDataAdd(data.IsNull() ? QString() : digits);
         break;
+    case LattixData::typeDrag:
+        if (!data.IsNull() && data.GetDataSource())
+            data.GetDataSource()->CacheTEXTData(digits);
+        break;
     default:
         break;
     }
@@ -259,6 +276,10 @@ void DGEditData(LattixData& data, unsigned long& value, const DGEditStyle* style
         break;
     case LattixData::typeViewRowData:
         data.ViewRowDataAdd(data.IsNull() ? QString() : digits);
+        break;
+    case LattixData::typeDrag:
+        if (!data.IsNull() && data.GetDataSource())
+            data.GetDataSource()->CacheTEXTData(digits);
         break;
     default:
         break;
@@ -354,6 +375,10 @@ void DGEditData(
     case LattixData::typeViewRowData:
         data.ViewRowDataAdd(data.IsNull() ? QString() : shown);
         break;
+    case LattixData::typeDrag:
+        if (!data.IsNull() && data.GetDataSource())
+            data.GetDataSource()->CacheNUMBERData(value, format);
+        break;
     default:
         break;
     }
@@ -431,6 +456,10 @@ void DGEditData(
         break;
     case LattixData::typeViewRowData:
         data.ViewRowDataAdd(null ? QString() : shown);
+        break;
+    case LattixData::typeDrag:
+        if (!null && data.GetDataSource())
+            data.GetDataSource()->CacheDATEData(value, format);
         break;
     default:
         break;

@@ -115,11 +115,12 @@ int DGCtrlEdit::OpenEdit()
 // ---- The editor's own menu
 // -----------------------------------------------------------------------
 
-void DGCtrlEdit::SetFormat(int kind, const QString& format, int formatLimit, bool)
+void DGCtrlEdit::SetFormat(int kind, const QString& format, int formatLimit, bool textOnly)
 {
     m_nKind = kind;
     m_strFormat = format;
     m_nFormatLimit = formatLimit;
+    m_bTextOnly = textOnly;
 }
 
 void DGCtrlEdit::LoadContextMenu(QMenu& menu)
@@ -190,6 +191,9 @@ int DGCtrlEdit::EditCommand(unsigned id)
         copy();
         return 1;
     case 57637:
+        // The grid takes rows of a grid; the edit box takes any other text.
+        if (m_pGrid->CellPaste())
+            return 1;
         paste();
         m_pGrid->SetEditModify(1);
         return 1;

@@ -6,6 +6,8 @@
 #include <lattix/LattixEdit.h>
 #include <lattix/LattixPopup.h>
 
+#include <kernix/DEdit.h>
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -96,6 +98,7 @@ bool LattixPopupListBox::Create(DGCtrlEdit* editor)
     blockSignals(false);
     editor->SetDropDown(this);
     Show(this, editor, QSize(editor->width(), height));
+    m_bWatch = EDITBegin(this, this) != 0;
     return true;
 }
 
@@ -122,7 +125,20 @@ void LattixPopupListBox::Close()
     if (m_bClosing)
         return;
     m_bClosing = true;
+    if (m_bWatch && EDITEnd())
+        m_bWatch = false;
     close();
+}
+
+bool LattixPopupListBox::event(QEvent* event)
+{
+    // The edit watch asks before the focus leaves: the popup closes and lets
+    // the move go on, the editor keeping the text it had.
+    if (event->type() == DEditValidateEvent::EventType()) {
+        Close();
+        return true;
+    }
+    return QListWidget::event(event);
 }
 
 void LattixPopupListBox::keyPressEvent(QKeyEvent* event)
@@ -137,6 +153,8 @@ void LattixPopupListBox::keyPressEvent(QKeyEvent* event)
 void LattixPopupListBox::hideEvent(QHideEvent* event)
 {
     QListWidget::hideEvent(event);
+    if (m_bWatch && EDITEnd())
+        m_bWatch = false;
     m_bClosing = true;
     if (m_pEdit) {
         DGCtrlEdit* editor = m_pEdit;
@@ -182,6 +200,7 @@ bool LattixPopupTreeBox::Create(DGCtrlEdit* editor)
     }
     editor->SetDropDown(this);
     Show(this, editor, size);
+    m_bWatch = EDITBegin(this, this) != 0;
     return true;
 }
 
@@ -256,7 +275,20 @@ void LattixPopupTreeBox::Close()
     if (m_bClosing)
         return;
     m_bClosing = true;
+    if (m_bWatch && EDITEnd())
+        m_bWatch = false;
     close();
+}
+
+bool LattixPopupTreeBox::event(QEvent* event)
+{
+    // The edit watch asks before the focus leaves: the popup closes and lets
+    // the move go on, the editor keeping the text it had.
+    if (event->type() == DEditValidateEvent::EventType()) {
+        Close();
+        return true;
+    }
+    return QTreeWidget::event(event);
 }
 
 void LattixPopupTreeBox::keyPressEvent(QKeyEvent* event)
@@ -278,6 +310,8 @@ void LattixPopupTreeBox::keyPressEvent(QKeyEvent* event)
 void LattixPopupTreeBox::hideEvent(QHideEvent* event)
 {
     QTreeWidget::hideEvent(event);
+    if (m_bWatch && EDITEnd())
+        m_bWatch = false;
     SaveSizeState(size());
     m_bClosing = true;
     if (m_pEdit) {

@@ -195,6 +195,15 @@ QRect LattixCore::ButtonGetPosition(const QRect& cell) const
     return Rc(left, cell.y(), cell.x() + cell.width(), cell.y() + cell.height());
 }
 
+void LattixCore::ButtonSetState(int state)
+{
+    if (state == m_nButtonState)
+        return;
+    m_nButtonState = state;
+    if (!IsFocusNull())
+        Invalidate(ButtonGetPosition(CellGetPosition(m_nRowFocus, m_nColFocus, 1, 0)));
+}
+
 void LattixCore::ButtonDraw(QPainter* painter, QRect* rest, const QRect* cellIn)
 {
     if (IsFocusNull())
@@ -213,8 +222,16 @@ void LattixCore::ButtonDraw(QPainter* painter, QRect* rest, const QRect* cellIn)
     painter->save();
     painter->setClipRect(cell.intersected(m_rectPosition));
     const QColor back = m_pEdit ? QColor::fromRgb(m_pEdit->EditGetBackColor()) : QColor(Qt::white);
-    painter->fillRect(button, back);
-    painter->setPen(m_pTheme->clrCellBorder);
+    // Held down it takes the status line's pressed look, under the pointer its
+    // hot one.
+    if (m_nButtonState & 1)
+        m_pTheme->GradientFill(painter, button,
+            (m_nButtonState & 2) ? m_pTheme->grdStatusBarTopFocusedSelected
+                                 : m_pTheme->grdStatusBarTopSelected);
+    else
+        painter->fillRect(button, back);
+    painter->setPen((m_nButtonState & 2) ? QColor(m_pTheme->clrStatusBarBorderFocusedSelected)
+                                         : QColor(m_pTheme->clrCellBorder));
     painter->drawRect(button.adjusted(0, 0, -1, -1));
     painter->setPen(m_pTheme->clrTextHead);
     painter->setBrush(m_pTheme->clrTextHead);
@@ -351,26 +368,7 @@ void LattixCore::RowPaintHead(QPainter& dc, QRect rect, int row, int focused, in
         marker = 7;
     const QRect inner = rect.adjusted(1, 1, -1, -1);
     if (marker) {
-        dc.save();
-        dc.setRenderHint(QPainter::Antialiasing);
-        dc.setPen(QPen(m_pTheme->clrTextHead, 1));
-        const QPoint c = inner.center();
-        if (marker == 6) {
-            // A pencil: the row holds changes not saved yet.
-            dc.setBrush(m_pTheme->clrTextHead);
-            dc.drawPolygon(QPolygon({QPoint(c.x() - 4, c.y() + 4), QPoint(c.x() - 3, c.y() + 1),
-                QPoint(c.x() + 3, c.y() - 5), QPoint(c.x() + 5, c.y() - 3),
-                QPoint(c.x() - 1, c.y() + 3)}));
-        } else {
-            // A star: the empty row where new data goes.
-            for (int i = 0; i < 3; ++i) {
-                QLineF line(QPointF(c.x(), c.y() - 4), QPointF(c.x(), c.y() + 4));
-                QTransform turn;
-                turn.translate(c.x(), c.y()).rotate(60 * i).translate(-c.x(), -c.y());
-                dc.drawLine(turn.map(line));
-            }
-        }
-        dc.restore();
+        m_pTheme->DrawImage(dc, marker, inner);
     } else if (RowHasAttrib(rowNumbers)) {
         dc.setFont(m_font);
         dc.setPen(m_pTheme->clrTextHead);
@@ -693,10 +691,15 @@ void LattixCore::SetSize(int cx, int cy)
         if (cy == -1)
             cy = m_pWnd->height();
     }
-    // The status line takes the foot of the window; the cells get the rest.
-    m_rectPosition = QRect(0, 0, std::max(cx, 0), std::max(cy - StatusGetHeight(), 0));
+    // The status line takes the foot of the window and the scroll bars their
+    // sides; the cells get the rest.
     StatusFilterCalcolate();
     StatusOrderCalcolate();
+    cx = std::max(cx, 0);
+    cy = std::max(cy, 0);
+    m_sizeClient = QSize(cx, cy);
+    StatusSize(cx, cy);
+    m_rectPosition = QRect(0, 0, cx, cy);
     RowSetFirstVisible(RowIsNull(m_nRowFirstVisible) ? m_nRowFirst : m_nRowFirstVisible, 0);
     ColAutoResize(-1, -1);
     int first = m_nColFirstVisible;

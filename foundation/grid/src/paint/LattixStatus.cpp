@@ -9,7 +9,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <QScrollBar>
 #include <QStyle>
+#include <QWidget>
 
 namespace {
 
@@ -86,11 +88,77 @@ int LattixCore::StatusGetHeight() const
     return HasAttrib(attribStatus) ? Metrics().height : 0;
 }
 
+int LattixCore::ScrollWidth()
+{
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+int LattixCore::ScrollHeight()
+{
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
 QRect LattixCore::StatusPosition() const
 {
-    const int scroll = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // As wide as the cells and the vertical bar, whether the bar shows or not.
     const int top = m_rectPosition.height();
-    return QRect(0, top, m_rectPosition.width() + scroll, Metrics().height);
+    return QRect(0, top, m_rectPosition.width() + ScrollWidth(), Metrics().height);
+}
+
+int LattixCore::StatusAreasRight() const
+{
+    if (!StatusGetHeight())
+        return 0;
+    const QRect area
+        = m_nStatusOrderWidth > 0 ? StatusOrderGetPosition() : StatusFilterGetPosition();
+    return area.right() + 1;
+}
+
+void LattixCore::RowNumberEdit(int)
+{
+    // The number box says which row has the focus and how many there are.
+    if (m_pWnd && StatusGetHeight())
+        m_pWnd->update(StatusNumberGetPosition());
+}
+
+void LattixCore::StatusPlaceBars()
+{
+    if (!m_pWnd || m_sizeClient.width() < 0)
+        return;
+    int width = m_sizeClient.width();
+    int height = m_sizeClient.height();
+    StatusSize(width, height);
+}
+
+void LattixCore::StatusSize(int& width, int& height)
+{
+    const int v = (m_nScrollFlags & 1) ? ScrollWidth() : 0;
+    const int barHeight = ScrollHeight();
+    QRect vertical;
+    QRect horizontal;
+    if (StatusGetHeight()) {
+        const int s = StatusGetHeight();
+        vertical = QRect(width - v, 0, v, std::max(height - s, 0));
+        const int left = StatusAreasRight() + 1;
+        horizontal = QRect(left, height - barHeight, std::max(width - v - left, 0), barHeight);
+        height -= s;
+    } else {
+        vertical = QRect(width - v, 0, v, height);
+        horizontal = QRect(0, height - barHeight, std::max(width - v, 0), barHeight);
+        if (m_nScrollFlags & 2)
+            height -= barHeight;
+    }
+    width -= v;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (m_pVScroll) {
+        m_pVScroll->setGeometry(vertical);
+        m_pVScroll->setVisible((m_nScrollFlags & 1) != 0);
+    }
+    if (m_pHScroll) {
+        m_pHScroll->setGeometry(horizontal);
+        m_pHScroll->setVisible((m_nScrollFlags & 2) != 0 && horizontal.width() > 0);
+    }
 }
 
 QRect LattixCore::StatusButtonGetPosition(unsigned id) const
@@ -216,6 +284,8 @@ QString LattixCore::StatusTooltipText(const HitTest_t& hit)
 void LattixCore::StatusFilterCalcolate()
 {
     m_nStatusFilterWidth = QFontMetrics(StatusFont()).horizontalAdvance(StatusFilterText()) + 6;
+    if (const unsigned image = m_bRowFilter ? 8 : 9; m_pTheme && m_pTheme->GetImage(image, 0))
+        m_nStatusFilterWidth += LattixTheme::ImageSize(image).width() + 2;
 }
 
 void LattixCore::StatusOrderCalcolate()
@@ -225,6 +295,9 @@ void LattixCore::StatusOrderCalcolate()
         sortable = sortable || column->IsSortable();
     m_nStatusOrderWidth
         = sortable ? QFontMetrics(StatusFont()).horizontalAdvance(StatusOrderText()) + 6 : 0;
+    if (const unsigned image = OrderIsSet() ? 10 : 11;
+        sortable && m_pTheme && m_pTheme->GetImage(image, 0))
+        m_nStatusOrderWidth += LattixTheme::ImageSize(image).width() + 2;
 }
 
 void LattixCore::StatusButtonDraw(QPainter& dc, unsigned id, bool pressed, bool hot)
@@ -251,42 +324,12 @@ void LattixCore::StatusButtonDraw(QPainter& dc, unsigned id, bool pressed, bool 
         const QRect full(rect.left(), status.top() + 1, rect.width(), status.height() - 1);
         FillHalves(dc, full, middle, theme.grdStatusBarTop, theme.grdStatusBarBottom);
     }
-    // The navigation marks: bars and triangles in the status text colour.
-    dc.setPen(Qt::NoPen);
-    dc.setBrush(QColor(theme.clrStatusBarText));
-    const QPoint c = rect.center();
-    const int h = 3;
-    const auto left = [&](int x) {
-        dc.drawPolygon(
-            QPolygon({QPoint(x + h, c.y() - h), QPoint(x + h, c.y() + h), QPoint(x, c.y())}));
-    };
-    const auto right = [&](int x) {
-        dc.drawPolygon(
-            QPolygon({QPoint(x, c.y() - h), QPoint(x, c.y() + h), QPoint(x + h, c.y())}));
-    };
-    switch (id) {
-    case statusFirst:
-        dc.fillRect(QRect(c.x() - h - 1, c.y() - h, 1, 2 * h + 1), theme.clrStatusBarText);
-        left(c.x() - h + 1);
-        break;
-    case statusPrev:
-        left(c.x() - 2);
-        break;
-    case statusNext:
-        right(c.x() - 1);
-        break;
-    case statusLast:
-        right(c.x() - 2);
-        dc.fillRect(QRect(c.x() + 2, c.y() - h, 1, 2 * h + 1), theme.clrStatusBarText);
-        break;
-    case statusNew:
-        right(c.x() - 3);
-        dc.fillRect(QRect(c.x() + 2, c.y() - 2, 1, 5), theme.clrStatusBarText);
-        dc.fillRect(QRect(c.x(), c.y(), 5, 1), theme.clrStatusBarText);
-        break;
-    default:
-        break;
-    }
+    const unsigned image = id == statusFirst ? 1
+        : id == statusPrev                   ? 2
+        : id == statusNext                   ? 3
+        : id == statusLast                   ? 4
+                                             : 5;
+    m_pTheme->DrawImage(dc, image, rect, true, pressed, hot);
 }
 
 void LattixCore::StatusNumberDraw(QPainter& dc)
@@ -310,7 +353,8 @@ void LattixCore::StatusNumberDraw(QPainter& dc)
 
 namespace {
 void DrawArea(QPainter& dc, const QRect& area, int top, bool on, bool pressed, bool hot,
-    const LattixTheme::Gradient* pairs, const QString& text, const QColor& textColor)
+    const LattixTheme::Gradient* pairs, const QString& text, const QColor& textColor,
+    LattixTheme& theme, unsigned image)
 {
     if (area.width() <= 0)
         return;
@@ -328,9 +372,17 @@ void DrawArea(QPainter& dc, const QRect& area, int top, bool on, bool pressed, b
     }
     dc.save();
     dc.setClipRect(area);
+    int textLeft = area.left() + 3;
+    if (theme.GetImage(image, 0)) {
+        // The mark in its normal form while on, disabled while off.
+        const QSize size = LattixTheme::ImageSize(image);
+        const int y = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
+        theme.DrawImage(dc, image, QRect(QPoint(area.left() + 2, y), size), on);
+        textLeft = area.left() + 2 + size.width() + 2;
+    }
     dc.setFont(LattixCore::StatusFont());
     dc.setPen(textColor);
-    dc.drawText(QPoint(area.left() + 3, top + 3 + QFontMetrics(dc.font()).ascent()), text);
+    dc.drawText(QPoint(textLeft, top + 3 + QFontMetrics(dc.font()).ascent()), text);
     dc.restore();
 }
 } // namespace
@@ -343,7 +395,8 @@ void LattixCore::StatusFilterDraw(QPainter& dc, bool pressed, bool hot)
         t.grdStatusBarTopFilterHotPressed, t.grdStatusBarBottomFilterHotPressed};
     DrawArea(dc, StatusFilterGetPosition(), StatusPosition().top(), m_bRowFilter != 0, pressed, hot,
         pairs, StatusFilterText(),
-        m_bRowFilter ? t.clrStatusBarTextFilter : t.clrStatusBarTextFilterDisabled);
+        m_bRowFilter ? t.clrStatusBarTextFilter : t.clrStatusBarTextFilterDisabled, *m_pTheme,
+        m_bRowFilter ? 8 : 9);
 }
 
 void LattixCore::StatusOrderDraw(QPainter& dc, bool pressed, bool hot)
@@ -354,7 +407,8 @@ void LattixCore::StatusOrderDraw(QPainter& dc, bool pressed, bool hot)
         t.grdStatusBarBottomOrderHotPressed};
     const bool set = OrderIsSet() != 0;
     DrawArea(dc, StatusOrderGetPosition(), StatusPosition().top(), set, pressed, hot, pairs,
-        StatusOrderText(), set ? t.clrStatusBarTextOrder : t.clrStatusBarTextOrderDisabled);
+        StatusOrderText(), set ? t.clrStatusBarTextOrder : t.clrStatusBarTextOrderDisabled,
+        *m_pTheme, set ? 10 : 11);
 }
 
 void LattixCore::StatusPaint(QPainter& dc)

@@ -335,6 +335,7 @@ void LattixThemeDialog::Init()
     if (m_bLoaded)
         return;
     m_bLoaded = true;
+    LoadImages(m_nNavigationStrip);
     Load();
 }
 
@@ -348,6 +349,7 @@ LattixThemeView::LattixThemeView()
 {
     m_strName = QStringLiteral("GridThemeView");
     const bool a = IsGreySystemScheme();
+    m_nNavigationStrip = a ? stripNavigationGrey : stripNavigation;
     const auto pick = [a](QColor ca, QColor cb) { return a ? ca : cb; };
     Set(grdHead, pick(Rgb(201, 201, 201), Rgb(169, 196, 233)));
     Set(grdHeadSelected, pick(Rgb(191, 191, 191), Rgb(140, 161, 182)));
@@ -407,5 +409,6 @@ void LattixThemeView::Init()
     if (m_bLoaded)
         return;
     m_bLoaded = true;
+    LoadImages(m_nNavigationStrip);
     Load();
 }

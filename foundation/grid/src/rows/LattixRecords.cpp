@@ -464,6 +464,7 @@ int LattixCore::RowSetFocus(int row, int show)
         if (!RowIsNull(m_nRowFocus) && !DataSave(m_nRowFocus, &m_pRecordFocus, 1, 1))
             return 0;
         m_nRowFocus = row;
+        RowNumberEdit(row);
         if (!RowIsNull(row) && !DataLoad(row, &m_pRecordFocus, 1))
             return 0;
     }

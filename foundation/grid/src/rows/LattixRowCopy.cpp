@@ -10,7 +10,9 @@
 #include <lattix/LattixOleDataSource.h>
 
 #include <kernix/DCodePage.h>
+#include <kernix/DDataSource.h>
 #include <kernix/DException.h>
+#include <kernix/DMenu.h>
 #include <kernix/DXMLDocument.h>
 
 #include <scriba/ScribaCore.h>
@@ -19,6 +21,7 @@
 #include "core/LattixStrings.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextCursor>
@@ -28,14 +31,33 @@
 #include <algorithm>
 #include <memory>
 
+const char* const LattixCore::s_lpszClipboardFormat = "LattixClipboard";
+const char* const LattixCore::s_lpszXMLClipboardFormat = "LattixXMLClipboard";
+const char* const LattixCore::s_lpszRTFClipboardFormat = "Rich Text Format";
+
+QString LattixCore::RegisterClipboardFormat(const QString& name)
+{
+    // The MIME form under which the platform layer carries a format named as
+    // another system registers it; the same name always gives the same type.
+    return QStringLiteral("application/x-qt-windows-mime;value=\"") + name + QLatin1Char('"');
+}
+
+QString LattixCore::GetClipboardName(const QString& name)
+{
+    return name + QStringLiteral("Clipboard");
+}
+
 QString LattixCore::ClipboardMime()
 {
-    return QStringLiteral("application/x-lattixclipboard");
+    static const QString mime = RegisterClipboardFormat(QString::fromLatin1(s_lpszClipboardFormat));
+    return mime;
 }
 
 QString LattixCore::ClipboardXmlMime()
 {
-    return QStringLiteral("application/x-lattixxmlclipboard");
+    static const QString mime
+        = RegisterClipboardFormat(QString::fromLatin1(s_lpszXMLClipboardFormat));
+    return mime;
 }
 
 QString LattixCore::ClipboardRtfMime()
@@ -45,8 +67,9 @@ QString LattixCore::ClipboardRtfMime()
 
 QByteArray LattixCore::RowDataRtf(const std::vector<int>& rows, int withHeadings)
 {
-    // A table of the visible columns; each cell holds what the text form holds,
-    // so a cell that gives no text (a password) gives nothing here either.
+    // A table of the visible columns; each cell holds the cell's plain text (the
+    // text form's value, but whole: line breaks and TABs stay), so a cell that
+    // gives no text (a password) gives nothing here either.
     std::vector<int> columns;
     for (int col = 0; col < ColCount(); ++col)
         if (ColGetSize(col) > 0)
@@ -71,7 +94,7 @@ QByteArray LattixCore::RowDataRtf(const std::vector<int>& rows, int withHeadings
         QStringList line;
         for (int col : columns) {
             LattixClipboardArchive cell;
-            data.SetClipboard(&cell, LattixData::clipText);
+            data.SetClipboard(&cell, LattixData::clipRTF);
             data.SetColumn(col);
             data.SetNull(0);
             DataExchange(data);
@@ -221,15 +244,24 @@ QMimeData* LattixCore::RowDataCreateRows(const std::vector<int>& rows, int withH
     return mime;
 }
 
-int LattixCore::RowDataSave(int first, int last, int withHeadings)
+LattixOleDataSource* LattixCore::RowDataSource(int first, int last, int clipboard, int withHeadings)
 {
-    // The copy only names its forms; the rows are written when a program asks
-    // for them, or before this grid changes them.
-    auto* source = new LattixOleDataSource(this, first, last, 1, withHeadings);
+    // A source names its forms only; the rows are written when a program asks
+    // for them, or before this grid changes them. The marks of the rows belong to
+    // one source at a time: a copy still waiting on the clipboard writes its rows
+    // now, before a new source takes the marks over.
+    ClipboardSourceFlush();
+    auto* source = new LattixOleDataSource(this, first, last, clipboard, withHeadings);
     QStringList formats {QStringLiteral("text/plain"), ClipboardMime(), ClipboardRtfMime()};
     if (ColHasXMLNodeNames())
         formats.append(ClipboardXmlMime());
     source->Offer(formats);
+    return source;
+}
+
+int LattixCore::RowDataSave(int first, int last, int withHeadings)
+{
+    LattixOleDataSource* source = RowDataSource(first, last, 1, withHeadings);
     LattixOleDataSource::SetClipboardSource(source);
     QGuiApplication::clipboard()->setMimeData(source);
     return 1;
@@ -288,6 +320,26 @@ void LattixCore::ClipboardSourceFlush()
     if (!source || source->GetGrid() != this)
         return;
     source->Flush();
+}
+
+int LattixCore::CellPaste()
+{
+    if (IsFocusNull() || m_bReadOnly)
+        return 0;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    // Rows of a grid go in as rows at the focus row; text and rich text are the
+    // editor's to paste.
+    if (!mime
+        || !(mime->hasFormat(ClipboardMime())
+            || (mime->hasFormat(ClipboardXmlMime()) && ColHasXMLNodeNames())))
+        return 0;
+    const int row = m_nRowFocus;
+    const int col = m_nColFocus;
+    if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+        return 0;
+    const int inserted = RowDataLoad(mime, row);
+    MoveFocus(RowIsNull(row) ? m_nRowLast : row, col, 1, 1, 0);
+    return inserted > 0 ? int(Qt::CopyAction) : 0;
 }
 
 int LattixCore::RowCopy()
@@ -412,13 +464,9 @@ void LattixCore::RowDragBegin(QPoint, Qt::MouseButtons buttons)
 {
     if (m_nRowSelected == 0 || !RowHasAttrib(rowDragDrop))
         return;
-    QMimeData* mime = nullptr;
-    try {
-        mime = RowDataCreate(NoIndex, NoIndex, 0);
-    } catch (const DException& e) {
-        EditError(e.GetErrorMessage());
-        return;
-    }
+    // The drag offers the selected rows as a copy to the clipboard does: each
+    // form is written only when the target asks for it.
+    QMimeData* mime = RowDataSource(NoIndex, NoIndex, 0, 0);
     Qt::DropActions allowed = Qt::CopyAction;
     if (buttons & Qt::RightButton)
         allowed |= Qt::MoveAction;
@@ -432,6 +480,43 @@ int LattixCore::RowDragDrop(QMimeData* data, Qt::DropActions)
     // A grid without a window has no drag to run.
     delete data;
     return 0;
+}
+
+int LattixCore::CellDragBegin(int row, int col)
+{
+    if (RowIsNull(row) || ColIsNull(col))
+        return 0;
+    DDataSource source;
+    LattixData data(this, LattixData::typeDrag, row, col, nullptr);
+    data.SetDataSource(&source);
+    void* record = nullptr;
+    const bool loaded = DataLoad(row, &record, 0);
+    data.SetRecord(record);
+    data.SetNull(0);
+    try {
+        DataExchange(data);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
+    }
+    data.SetRecord(nullptr);
+    if (loaded)
+        DataSave(row, &record, 0, 1);
+    const QMimeData* offered = source.GetOleDataSource();
+    if (!offered || offered->formats().isEmpty())
+        return 0;
+    return CellDragDrop(source, Qt::CopyAction);
+}
+
+int LattixCore::CellDragDrop(DDataSource& source, Qt::DropActions allowed)
+{
+    if (!m_pWnd)
+        return 0;
+    m_bDragSource = true;
+    LoseFocusEdit();
+    const Qt::DropAction done = source.DoDragDrop(m_pWnd, allowed);
+    SetFocusEdit();
+    m_bDragSource = false;
+    return done == Qt::IgnoreAction ? 0 : int(done);
 }
 
 int LattixCore::DropRowAt(QPoint point)
@@ -477,8 +562,9 @@ int LattixCore::DropCellAt(const QMimeData* data, QPoint point, int& row, int& c
 
 int LattixCore::CellHasData(int row, int col, const QMimeData* mime)
 {
+    // A cell that may not be edited takes no drop (the row may still take rows).
     if (!mime || RowIsNull(row) || ColIsNull(col) || m_bReadOnly || !RowHasAttrib(rowEdit)
-        || !RowCanUpdate(row))
+        || !RowCanUpdate(row) || !OnEditCell(row, col))
         return 0;
     LattixData data(this, LattixData::typeDropQuery, row, col, nullptr);
     data.SetDropData(mime);
@@ -502,6 +588,7 @@ int LattixCore::CellDataLoad(int row, int col, const QMimeData* mime)
         return 0;
     LattixData data(this, LattixData::typeDrop, NoIndex, col, nullptr);
     data.SetDropData(mime);
+    data.SetDropActions(m_nDropDefault, m_nDropAllowed);
     data.SetRow(row);
     void* record = data.GetRecord();
     data.SetColumn(col);
@@ -523,13 +610,69 @@ int LattixCore::CellDataLoad(int row, int col, const QMimeData* mime)
         return 0;
     }
     InvalidateAll();
-    return data.GetDropEffect() != 0 ? 1 : 0;
+    return data.GetDropEffect();
+}
+
+int LattixCore::DragAutoScroll(QPoint point)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_nDragScrollTick != 0 && now - m_nDragScrollTick < 50)
+        return 0;
+    m_nDragScrollTick = now;
+    const int statusTop = m_rectPosition.height();
+    const int statusHeight = StatusGetHeight();
+    int row = NoIndex;
+    int col = NoIndex;
+    if (point.x() >= 0 && point.x() <= m_nHeadSizeCol && point.y() >= 0) {
+        const int first = RowIsNull(m_nRowFirstVisible) ? m_nRowFirst : m_nRowFirstVisible;
+        if (point.y() < m_nHeadSizeRow && first != m_nRowFirst)
+            row = first - 1;
+        else if (point.y() >= statusTop && point.y() < statusTop + statusHeight
+            && !RowIsNull(first + m_nRowVisible))
+            row = first + 1;
+    } else if ((m_nScrollFlags & 2) && point.x() >= 0 && point.y() >= statusTop
+        && point.y() < statusTop + statusHeight) {
+        const int left = StatusAreasRight();
+        const int middle = left + (m_rectPosition.width() - left) / 2;
+        if (point.x() >= left && point.x() < m_rectPosition.width()
+            && !ColIsNull(m_nColFirstVisible)) {
+            col = point.x() < middle ? ColPrevious(m_nColFirstVisible)
+                                     : ColNext(m_nColFirstVisible);
+            if (!ColIsNull(col) && col < m_nColFixed)
+                col = NoIndex;
+        }
+    }
+    if (RowIsNull(row) && ColIsNull(col))
+        return 0;
+    ShowEditFocus(0, 0);
+    if (!RowIsNull(row))
+        RowSetFirstVisible(row, 1);
+    else
+        ColSetFirstVisible(col, 1);
+    UpdateGrid(1);
+    ShowEditFocus(1, 0);
+    return 1;
 }
 
 int LattixCore::EventOnDragOver(const QMimeData* data, QPoint point)
 {
+    DragAutoScroll(point);
+    return DragOverQuery(data, point);
+}
+
+int LattixCore::DragOverQuery(const QMimeData* data, QPoint point)
+{
     if (!data || m_bReadOnly || !RowHasAttrib(rowDragDrop))
         return 0;
+    if (m_bDragSource) {
+        // What leaves this grid goes neither below its own rows nor back onto
+        // the cell it came from.
+        HitTest_t hit;
+        HitTest(point, hit);
+        if (hit.zone == zoneNone
+            || (hit.zone == zoneCell && hit.row == m_nRowFocus && hit.column == m_nColFocus))
+            return 0;
+    }
     int cellRow = NoIndex;
     int cellCol = NoIndex;
     if (DropCellAt(data, point, cellRow, cellCol))
@@ -547,7 +690,7 @@ int LattixCore::EventOnDragOver(const QMimeData* data, QPoint point)
 
 int LattixCore::EventOnDrop(const QMimeData* data, QPoint point)
 {
-    if (!EventOnDragOver(data, point))
+    if (!DragOverQuery(data, point))
         return 0;
     int cellRow = NoIndex;
     int cellCol = NoIndex;
@@ -558,12 +701,17 @@ int LattixCore::EventOnDrop(const QMimeData* data, QPoint point)
     }
     const int row = DropRowAt(point);
     const int col = ColIsNull(ColGetPosition()) ? 0 : ColGetPosition();
+    // Rows that may be moved as well as copied go as the user says.
+    const Qt::DropAction effect
+        = DAskDropEffect(Qt::DropActions(m_nDropAllowed & (Qt::CopyAction | Qt::MoveAction)));
+    if (effect == Qt::IgnoreAction)
+        return 0;
     if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
         return 0;
     const int inserted = RowDataLoad(data, row);
     if (inserted > 0 && !RowIsNull(row))
         MoveFocus(row, col, 1, 1, 0);
-    return inserted > 0 ? 1 : 0;
+    return inserted > 0 ? int(effect) : 0;
 }
 
 // ---- Columns ------------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <kernix/DDockingPaneManagerLayout.h>
 #include <kernix/DStringBuffer.h>
 
+#include <QEvent>
+
 #include <QAction>
 #include <QWidget>
 
@@ -25,6 +27,7 @@ void LattixCore::RowSetFilter(int filter)
     // The filter area changes its text and width, so the line is laid out again.
     if (changed && HasWindow()) {
         StatusFilterCalcolate();
+        StatusPlaceBars();
         InvalidateAll();
     }
 }
@@ -116,4 +119,19 @@ int LattixCore::DoRowDataLink(LattixRowDataLink& link, int perform)
     if (!perform)
         return 1;
     return RowDataLink(link);
+}
+
+int LattixCore::EventOnRowDataLink(unsigned apply, LattixRowDataLink* link)
+{
+    if (!m_bDragSource || !link || m_nRowSelected == 0)
+        return 0;
+    return DoRowDataLink(*link, apply != 0);
+}
+
+const char* const LattixRowDataLink::s_lpszRowDataLink = "LattixRowDataLink";
+
+int LattixRowDataLink::RowDataLinkEvent()
+{
+    static const int type = QEvent::registerEventType();
+    return type;
 }

@@ -466,20 +466,44 @@ void LattixCore::RowSetScroll()
 {
     if (!m_pVScroll)
         return;
-    // The scroll area shows the bar while its range is not empty.
-    const bool block = m_pVScroll->blockSignals(true);
-    const int page = std::max(RowsThatFit() - 1, 1);
-    const bool needed = HasAttrib(attribVScroll) && m_nRowLast >= m_nRowFirst
-        && (m_nRowLast - m_nRowFirst + 1 > page || m_nRowFirstVisible > m_nRowFirst);
-    if (!needed) {
-        m_pVScroll->setRange(0, 0);
-    } else {
-        m_pVScroll->setRange(m_nRowFirst, std::max(m_nRowFirst + 1, m_nRowLast - page + 1));
-        m_pVScroll->setPageStep(page);
+    bool needed = false;
+    int page = 0;
+    if (HasAttrib(attribVScroll)) {
+        page = (m_rectPosition.height() - m_nHeadSizeRow) / (m_nSizeRow + 1);
+        const int first = RowIsNull(m_nRowFirstVisible) ? m_nRowFirst : m_nRowFirstVisible;
+        // While the thumb is dragged its tooltip needs the bar, fitting or not.
+        const bool fits = m_nRowLast - m_nRowFirst + 1 <= page && first == m_nRowFirst
+            && m_strThumbTip.isEmpty();
+        needed = !fits && m_nRowLast >= m_nRowFirst;
+    }
+    if (needed) {
+        const bool block = m_pVScroll->blockSignals(true);
+        m_pVScroll->setRange(m_nRowFirst, m_nRowLast);
+        m_pVScroll->setPageStep(std::max(page, 1));
         m_pVScroll->setSingleStep(1);
         m_pVScroll->setValue(RowIsNull(m_nRowFirstVisible) ? m_nRowFirst : m_nRowFirstVisible);
+        m_pVScroll->blockSignals(block);
+        if (!(m_nScrollFlags & 1)) {
+            m_nScrollFlags |= 1;
+            ScrollRelayout();
+        }
+    } else if (m_nScrollFlags & 1) {
+        m_nScrollFlags &= ~1;
+        ScrollRelayout();
     }
-    m_pVScroll->blockSignals(block);
+}
+
+void LattixCore::ScrollRelayout()
+{
+    // A bar that comes or goes changes the cells' size, which may bring or take
+    // the other bar; the nesting is bounded since bars only come as room goes.
+    // Before the window reported its size there is nothing to lay out yet.
+    if (!m_pWnd || m_sizeClient.width() < 0 || m_nRelayout > 4)
+        return;
+    ++m_nRelayout;
+    SetSize(m_sizeClient.width(), m_sizeClient.height());
+    InvalidateAll();
+    --m_nRelayout;
 }
 
 void LattixCore::RowSelect(SelectType_e type, int first, int last, int redraw)
@@ -816,6 +840,7 @@ void LattixCore::RowSetModify(int row, int modified)
         RowResetState(row, stateModified);
     OnModify();
     RowRedrawHead(row, 0);
+    RowNumberEdit(row);
 }
 
 int LattixCore::RowAddAppend()

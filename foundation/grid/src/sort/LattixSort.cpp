@@ -337,6 +337,9 @@ void LattixCore::Sort()
             m_columns[col]->m_nState
                 |= item.type < 0 ? LattixColumn::stateOrderDesc : LattixColumn::stateOrderAsc;
     }
+    // The sort area says the new order and takes its width; the bar beside it follows.
+    StatusOrderCalcolate();
+    StatusPlaceBars();
     InvalidateAll();
 }
 

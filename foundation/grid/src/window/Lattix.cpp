@@ -35,14 +35,25 @@ Lattix::Lattix(QWidget* parent)
 {
     viewport()->setAcceptDrops(true);
     SetWnd(viewport());
-    SetScrollBars(verticalScrollBar(), horizontalScrollBar());
+    // The grid places its own bars in its window, the horizontal one beside
+    // the status line; the scroll area's bars stay off.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* vertical = new QScrollBar(Qt::Vertical, viewport());
+    vertical->setObjectName(QString::number(idVScroll));
+    vertical->hide();
+    auto* horizontal = new QScrollBar(Qt::Horizontal, viewport());
+    horizontal->setObjectName(QString::number(idHScroll));
+    horizontal->hide();
+    // Scrolling never takes the keyboard focus from the cells.
+    vertical->setFocusPolicy(Qt::NoFocus);
+    horizontal->setFocusPolicy(Qt::NoFocus);
+    SetScrollBars(vertical, horizontal);
     // The grid's own font until a saved state or the module gives another.
     QFont font = QApplication::font();
     font.setPointSize(m_nDefaultFontSize);
     SetGridFont(font);
     StateLock();
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -51,8 +62,8 @@ Lattix::Lattix(QWidget* parent)
     // A grid in a view takes the view look; one in a dialog keeps the dialog's.
     if (parent && !qobject_cast<QDialog*>(parent))
         SetThemeView();
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
-        QScrollBar* bar = verticalScrollBar();
+    connect(vertical, &QScrollBar::actionTriggered, this, [this](int action) {
+        QScrollBar* bar = GetVScrollBar();
         switch (action) {
         case QAbstractSlider::SliderSingleStepAdd:
             EventOnVScroll(SB_LINEDOWN, 0);
@@ -82,12 +93,12 @@ Lattix::Lattix(QWidget* parent)
         bar->setSliderPosition(
             RowIsNull(RowGetFirstVisible()) ? bar->minimum() : RowGetFirstVisible());
     });
-    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this,
-        [this]() { EventOnVScroll(SB_ENDSCROLL, 0); });
-    connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
+    connect(
+        vertical, &QScrollBar::sliderReleased, this, [this]() { EventOnVScroll(SB_ENDSCROLL, 0); });
+    connect(horizontal, &QScrollBar::sliderReleased, this,
         [this]() { EventOnHScroll(SB_ENDSCROLL, 0); });
-    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
-        QScrollBar* bar = horizontalScrollBar();
+    connect(horizontal, &QScrollBar::actionTriggered, this, [this](int action) {
+        QScrollBar* bar = GetHScrollBar();
         switch (action) {
         case QAbstractSlider::SliderSingleStepAdd:
             EventOnHScroll(SB_LINEDOWN, 0);
@@ -130,7 +141,7 @@ int Lattix::OnCmdMsg(unsigned id, LattixCmdState* state)
         if (window && window->metaObject()->indexOfMethod(editorSlot) >= 0) {
             if (state)
                 state->enabled = window->isEnabled();
-            else
+            else if (id != cmdPaste || !CellPaste())
                 QMetaObject::invokeMethod(window, QByteArray(editorSlot).chopped(2).constData());
             return 1;
         }
@@ -283,10 +294,53 @@ bool Lattix::viewportEvent(QEvent* event)
         EventOnMouseLeave();
         break;
     default:
+        if (event->type() == LattixRowDataLink::RowDataLinkEvent()) {
+            auto* ask = static_cast<LattixRowDataLinkEvent*>(event);
+            ask->result = EventOnRowDataLink(ask->apply, ask->link);
+            return true;
+        }
         break;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
+
+bool Lattix::event(QEvent* event)
+{
+    // The grid's keyboard table comes before the shortcuts of the windows that
+    // hold the grid; keys it does not translate still reach them.
+    if (event->type() == QEvent::ShortcutOverride && KeyTranslate(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    // The link may be asked of the grid's frame as well as of its cell window.
+    if (event->type() == LattixRowDataLink::RowDataLinkEvent())
+        return viewportEvent(event);
+    return QAbstractScrollArea::event(event);
+}
+
+LattixRowDataLinkEvent::LattixRowDataLinkEvent(unsigned applyLink, LattixRowDataLink* rowLink)
+    : QEvent(static_cast<QEvent::Type>(LattixRowDataLink::RowDataLinkEvent()))
+    , apply(applyLink)
+    , link(rowLink)
+{
+}
+
+LattixRowDataLinkEvent::~LattixRowDataLinkEvent() = default;
+
+QEvent::Type LattixCommandBarEvent::EventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+LattixCommandBarEvent::LattixCommandBarEvent(QObject* commandBar, unsigned command)
+    : QEvent(EventType())
+    , bar(commandBar)
+    , id(command)
+{
+}
+
+LattixCommandBarEvent::~LattixCommandBarEvent() = default;
 
 // ---- Drag and drop
 // --------------------------------------------------------------------------------
@@ -303,6 +357,7 @@ int Lattix::RowDragDrop(QMimeData* data, Qt::DropActions allowed)
 
 void Lattix::dragEnterEvent(QDragEnterEvent* event)
 {
+    DragResetScrollTick();
     if (EventOnDragOver(event->mimeData(), event->position().toPoint()))
         event->acceptProposedAction();
     else
@@ -319,10 +374,16 @@ void Lattix::dragMoveEvent(QDragMoveEvent* event)
 
 void Lattix::dropEvent(QDropEvent* event)
 {
-    if (EventOnDrop(event->mimeData(), event->position().toPoint()))
-        event->acceptProposedAction();
-    else
+    SetDropActions(int(event->proposedAction()), int(event->possibleActions()));
+    const int effect = EventOnDrop(event->mimeData(), event->position().toPoint());
+    SetDropActions(Qt::CopyAction, Qt::CopyAction);
+    if (effect) {
+        // The source learns what was done: a move removes what it gave.
+        event->setDropAction(Qt::DropAction(effect));
+        event->accept();
+    } else {
         event->ignore();
+    }
 }
 
 LattixView::LattixView(QWidget* parent)
@@ -333,3 +394,13 @@ LattixView::LattixView(QWidget* parent)
 }
 
 LattixView::~LattixView() = default;
+
+bool LattixView::event(QEvent* event)
+{
+    if (event->type() == LattixCommandBarEvent::EventType()) {
+        if (m_pOwner)
+            QCoreApplication::sendEvent(m_pOwner, event);
+        return true;
+    }
+    return Lattix::event(event);
+}

@@ -211,6 +211,9 @@ int LattixCore::OnRowCanCommand(unsigned id, int row, LattixCmdState& state)
     case cmdOrderView:
         state.enabled = m_bDataRowUsed && OrderIsUsed();
         return 1;
+    case cmdFilterReset:
+        state.enabled = RowCanFilterReset() != 0;
+        return 1;
     default:
         return 0;
     }
@@ -236,6 +239,8 @@ int LattixCore::OnRowCommand(unsigned id, int row)
     if (!state.enabled)
         return 0;
     switch (id) {
+    case cmdFilterReset:
+        return RowFilterReset();
     case cmdFirstRow:
         MoveFocus(m_nRowFirst, col, 1, 1, 0);
         return 1;

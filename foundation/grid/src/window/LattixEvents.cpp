@@ -187,6 +187,12 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         if (!MoveFocus(hit.row, hit.column, 1, 1, 1)) {
             if (m_pTrack == track)
                 track->Cancel();
+            break;
+        }
+        // Without an editor open the press may become a drag of the cell's value.
+        if (m_pTrack == track && !IsEdit()) {
+            track->Destroy();
+            SetMouseTrack(new LattixDragCell(this, hit.row, hit.column, point));
         }
         break;
     }
@@ -241,10 +247,18 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         }
         break;
     case zoneCellButton:
-        if (m_pEdit)
-            m_pEdit->EditButtonEvent();
-        else
-            OnEditEvent(2, 0, 0);
+        SetMouseTrack(new LattixMouseButtonCell(this));
+        break;
+    case zoneStatusButton:
+        SetMouseTrack(new LattixMouseStatusButton(this, hit.command));
+        break;
+    case zoneStatusFilter:
+        if (m_bRowFilter)
+            SetMouseTrack(new LattixMouseStatusFilter(this));
+        break;
+    case zoneStatusOrder:
+        if (OrderIsSet())
+            SetMouseTrack(new LattixMouseStatusOrder(this));
         break;
     default:
         if (IsEdit())
@@ -286,7 +300,8 @@ void LattixCore::EventOnRButtonDown(Qt::KeyboardModifiers mods, QPoint point)
     case zoneRowHead:
     case zoneRowBorder:
     case zoneRowHeadPassive:
-        RowTrackMenu(point, hit.row);
+        // The menu opens on the release; a move before it drags the row.
+        SetMouseTrack(new LattixMenuRow(this, hit.row, point));
         break;
     case zoneColHead:
     case zoneColBorder:
@@ -755,7 +770,12 @@ QString LattixCore::RowPaintWindowThumb(int row)
 
 QString LattixCore::ColPaintWindowThumb(int col)
 {
-    return ColIsNull(col) ? QString() : m_columns[col]->GetTitleName();
+    if (ColIsNull(col))
+        return QString();
+    // The head's text before its tooltip part, as the module shows it in menus.
+    QString text = m_columns[col]->GetTitleName();
+    OnColTextHeadReplace(col, text, true);
+    return text;
 }
 
 void LattixCore::ThumbTooltip(const QString& text, QPoint at)

@@ -2,11 +2,14 @@
 // by their heads, and the press on a cell.
 
 #include <lattix/LattixCore.h>
+#include <lattix/LattixEdit.h>
 #include <lattix/LattixMouseTrack.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
+
+#include <cstdlib>
 
 LattixMouseTrack::LattixMouseTrack(LattixCore* grid)
     : m_pGrid(grid)
@@ -195,6 +198,210 @@ void LattixOnCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
     const int col = m_nCol;
     Destroy();
     grid->OnCellLDblClick(row, col);
+}
+
+LattixDragCell::LattixDragCell(LattixCore* grid, int row, int col, QPoint point)
+    : LattixMouseTrack(grid)
+    , m_nRow(row)
+    , m_nCol(col)
+    , m_start(point)
+{
+}
+
+void LattixDragCell::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    const int limit = QApplication::startDragDistance();
+    if (std::abs(point.x() - m_start.x()) <= limit && std::abs(point.y() - m_start.y()) <= limit)
+        return;
+    // The drag runs its own loop: the track is over before it starts.
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const int col = m_nCol;
+    Destroy();
+    grid->CellDragBegin(row, col);
+}
+
+void LattixDragCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
+{
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const int col = m_nCol;
+    Destroy();
+    grid->OnCellLDblClick(row, col);
+}
+
+// ---- The row menu ------------------------------------------------------------------------------
+
+LattixMenuRow::LattixMenuRow(LattixCore* grid, int row, QPoint point)
+    : LattixMouseTrack(grid)
+    , m_nRow(row)
+    , m_start(point)
+{
+}
+
+void LattixMenuRow::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    const int limit = QApplication::startDragDistance();
+    if (!m_pGrid->RowHasAttrib(LattixCore::rowDragDrop)
+        || (std::abs(point.x() - m_start.x()) <= limit
+            && std::abs(point.y() - m_start.y()) <= limit))
+        return;
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const QPoint start = m_start;
+    Destroy();
+    if (!grid->MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0) || grid->RowIsNull(row)
+        || (grid->RowHasAttrib(LattixCore::rowAppend) && row == grid->RowLast()))
+        return;
+    if (!grid->RowIsSelected(row)) {
+        grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
+        grid->RowSelect(LattixCore::selectRange, row, row, 1);
+    }
+    grid->RowDragBegin(start, Qt::RightButton);
+}
+
+void LattixMenuRow::RButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    Destroy();
+    LattixCore::HitTest_t hit;
+    grid->HitTest(point, hit);
+    const bool rowHead = hit.zone == LattixCore::zoneRowHead
+        || hit.zone == LattixCore::zoneRowHeadPassive || hit.zone == LattixCore::zoneRowBorder;
+    if (rowHead && hit.row == row)
+        grid->RowTrackMenu(point, row);
+}
+
+// ---- The focus cell's button --------------------------------------------------------------------
+
+LattixMouseButtonCell::LattixMouseButtonCell(LattixCore* grid)
+    : LattixMouseTrack(grid)
+    , m_rect(grid->ButtonGetPosition(
+          grid->CellGetPosition(grid->RowGetFocus(), grid->ColGetFocus(), 1, 0)))
+{
+    m_pGrid->ButtonSetState(3);
+}
+
+void LattixMouseButtonCell::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    m_pGrid->ButtonSetState(m_rect.contains(point) ? 3 : 2);
+}
+
+void LattixMouseButtonCell::LButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    const bool inside = m_rect.contains(point);
+    LattixCore* grid = m_pGrid;
+    Cancel();
+    if (!inside)
+        return;
+    if (LattixEdit* edit = grid->GetCurrentEdit())
+        edit->EditButtonEvent();
+    else
+        grid->OnEditEvent(2, 0, 0);
+}
+
+void LattixMouseButtonCell::Cancel()
+{
+    m_pGrid->ButtonSetState(0);
+    Destroy();
+}
+
+// ---- Status-line buttons and areas -----------------------------------------------------------
+
+LattixMouseStatusArea::LattixMouseStatusArea(LattixCore* grid, const QRect& rect)
+    : LattixMouseTrack(grid)
+    , m_rect(rect)
+{
+    m_pGrid->Rollover(nullptr);
+    m_pGrid->Invalidate(m_rect);
+}
+
+void LattixMouseStatusArea::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
+{
+    const bool hot = m_rect.contains(point);
+    if (hot == m_bHot)
+        return;
+    m_bHot = hot;
+    m_pGrid->Invalidate(m_rect);
+}
+
+void LattixMouseStatusArea::LButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    const bool inside = m_rect.contains(point);
+    LattixCore* grid = m_pGrid;
+    const std::function<void(LattixCore*)> action = Action();
+    Cancel();
+    if (inside)
+        action(grid);
+}
+
+void LattixMouseStatusArea::Cancel()
+{
+    m_pGrid->Invalidate(m_rect);
+    Destroy();
+}
+
+void LattixMouseStatusArea::Paint(QPainter& dc)
+{
+    dc.save();
+    dc.setClipRect(m_pGrid->StatusPosition());
+    Draw(dc, m_bHot);
+    dc.restore();
+}
+
+LattixMouseStatusButton::LattixMouseStatusButton(LattixCore* grid, unsigned id)
+    : LattixMouseStatusArea(grid, grid->StatusButtonGetPosition(id))
+    , m_nId(id)
+{
+}
+
+void LattixMouseStatusButton::Draw(QPainter& dc, bool hot)
+{
+    m_pGrid->StatusButtonDraw(dc, m_nId, true, hot);
+}
+
+std::function<void(LattixCore*)> LattixMouseStatusButton::Action() const
+{
+    const unsigned id = m_nId;
+    return [id](LattixCore* grid) { grid->EventOnCommand(id); };
+}
+
+LattixMouseStatusFilter::LattixMouseStatusFilter(LattixCore* grid)
+    : LattixMouseStatusArea(grid, grid->StatusFilterGetPosition())
+{
+}
+
+void LattixMouseStatusFilter::Draw(QPainter& dc, bool hot)
+{
+    m_pGrid->StatusFilterDraw(dc, true, hot);
+}
+
+std::function<void(LattixCore*)> LattixMouseStatusFilter::Action() const
+{
+    return [](LattixCore* grid) {
+        grid->RowCommand(LattixCore::cmdFilterReset, grid->RowGetPosition());
+    };
+}
+
+LattixMouseStatusOrder::LattixMouseStatusOrder(LattixCore* grid)
+    : LattixMouseStatusArea(grid, grid->StatusOrderGetPosition())
+{
+}
+
+void LattixMouseStatusOrder::Draw(QPainter& dc, bool hot)
+{
+    m_pGrid->StatusOrderDraw(dc, true, hot);
+}
+
+std::function<void(LattixCore*)> LattixMouseStatusOrder::Action() const
+{
+    return [](LattixCore* grid) {
+        if (!grid->MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
+            return;
+        grid->OrderReset();
+        grid->Sort();
+    };
 }
 
 // ---- Moving a column ------------------------------------------------------------------------
