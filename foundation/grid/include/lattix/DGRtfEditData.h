@@ -76,6 +76,10 @@ public:
     class LATTIX_EXPORT LattixEditCreateDGCtrlRtfEdit : public LattixEditCreate
     {
     public:
+        LattixEditCreateDGCtrlRtfEdit()
+            : LattixEditCreate(numberRtf)
+        {
+        }
         LattixEdit* Create(LattixCore* grid) override;
     };
     static LattixEditCreateDGCtrlRtfEdit s_create;
@@ -154,6 +158,10 @@ public:
     class LATTIX_EXPORT LattixEditCreateDGCtrlRtfEditInPlace : public LattixEditCreate
     {
     public:
+        LattixEditCreateDGCtrlRtfEditInPlace()
+            : LattixEditCreate(numberRtfInPlace)
+        {
+        }
         LattixEdit* Create(LattixCore* grid) override;
     };
     static LattixEditCreateDGCtrlRtfEditInPlace s_create;

@@ -182,15 +182,13 @@ void LattixData::ViewRowDataAddNewParagraph()
 
 int LattixRowDataLink::DoRouting(LattixCore* grid, int apply, long from, long item)
 {
-    // Only the grid the dragged rows come from answers, and only for its
-    // selected rows.
-    if (!grid || !grid->IsDragSource() || !grid->RowIsSelected())
+    if (!grid)
         return 0;
     LattixRowDataLink link;
     link.source = grid;
     link.from = from;
     link.item = item;
-    return grid->DoRowDataLink(link, apply);
+    return grid->EventOnRowDataLink(unsigned(apply), &link);
 }
 
 int LattixRowDataLink::DoRouting(LattixCore* grid, int apply, const void* from, long item)
