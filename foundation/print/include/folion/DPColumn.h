@@ -48,15 +48,28 @@ public:
 
     void SetSize(const DPSize& size) { m_size = size; }
     const DPSize& GetSize() const { return m_size; }
-    // Bits 0-3: DPPage alignment.
+    // The whole alignment word: bits 0-3 across (0 automatic, 1 left, 2 centre,
+    // 4 right, 8 justified), bits 4-5 down (0 top, 16 bottom, 32 centre); the
+    // DPPage::align values.
     void SetAlign(unsigned align) { m_nAlign = align; }
     unsigned GetAlign() const { return m_nAlign; }
+    unsigned GetVerticalAlign() const { return m_nAlign & DPPage::alignVMask; }
+    // The column's own lines at its left and right edge. Between two columns the
+    // row draws one line: the left one's right border, or the right one's left
+    // border when that is empty (DPRow::GetLeftBorder, DPRow::SetLeftBorder).
+    void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
+    const DPBorder& GetLeftBorder() const { return m_leftBorder; }
+    void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
+    const DPBorder& GetRightBorder() const { return m_rightBorder; }
     // Inner margins, twips.
     void SetMargin(const QRect& twips) { m_margins = twips; }
     // Background of the column's cells, 0x00BBGGRR; 0xFFFFFFFF automatic (none).
     void SetBackColor(unsigned color) { m_nBackColor = color; }
     void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
     unsigned GetBackColor() const { return m_nBackColor; }
+    bool IsBackColorAutomatic() const { return m_nBackColor == 0xFFFFFFFFu; }
+    // Fills a rectangle with the background unless it is automatic.
+    void DrawBackground(DPPage& page, const QRect& rect) const;
     const QRect& GetMargin() const { return m_margins; }
     QRect GetPixelMargin() const;
     void SetFont(const DPFont& font) { m_font = font; }
@@ -64,7 +77,8 @@ public:
     // The font at the page's resolution, styles resolved by the printer.
     QFont GetQFont(const DPFont& font) const;
 
-    // Width of the text area of a cell of the given pixel width.
+    // Width of the text area of a cell of the given pixel width: less the margins
+    // and the room the row gives the border lines at the cell's edges.
     int GetDrawWidth(int cellWidth) const;
     QRect GetPosition(const QRect& cell) const;
 
@@ -88,13 +102,24 @@ public:
     // The paginate value as text (exports).
     virtual QString GetPaginateText() const;
 
+    // The print model keeps, beside the name: "Width", "Align", "Margin", the
+    // border elements "LeftBorder" and "RightBorder", "BackColor" (0x00BBGGRR, -1
+    // automatic) and "Font".
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
+    // Record version 2: the size, the margins (four signed 32: left, top, right,
+    // bottom), the alignment (32 bits), the left and right borders and the
+    // background (32 bits). The version byte is read only from stream version 103;
+    // version 100 streams hold the alignment as one byte (1 bottom, 2 centre, 0
+    // top; other values leave it); records before version 2 have no background.
     virtual void SerializeProperty(DArchive& ar, unsigned version);
 
 protected:
     // Marks the row in use and holding data (process phase).
     void MarkRow();
+    // The room the row gives the border lines at the edges of this column.
+    int LeftShare() const;
+    int RightShare() const;
 
     long m_nId = 0;
     QString m_strName;
@@ -104,10 +129,12 @@ protected:
     mutable int m_nCachePPI = 0;
     mutable QFont m_cacheQFont;
     DPSize m_size;
-    unsigned m_nAlign = DPPage::alignLeft;
+    unsigned m_nAlign = DPPage::alignAutomatic;
     QRect m_margins = QRect(QPoint(57, 0), QPoint(57, 0));
     unsigned m_nBackColor = 0xFFFFFFFFu;
     DPFont m_font;
+    DPBorder m_leftBorder;
+    DPBorder m_rightBorder;
 };
 
 // The two labels of the carried-total bands of a text column.

@@ -51,9 +51,41 @@ public:
     // The line of the row's heads or feet that holds the element, from 0 down.
     void SetLine(int line) { m_nLine = line; }
     int GetLine() const { return m_nLine; }
-    // A line drawn under the element, across its cell.
-    void SetBorder(const DPBorder& border) { m_border = border; }
-    const DPBorder& GetBorder() const { return m_border; }
+    // The element's width is fixed by the module (a column's cell): the property
+    // grid offers no width or height, and a saved state's size is read and dropped.
+    void SetSizeToColumn() { m_nSizeToColumn = 1; }
+    void SetSizeToColumn(long column)
+    {
+        m_nColumn = column;
+        m_nSizeToColumn = 1;
+    }
+    int IsSizeToColumn() const { return m_nSizeToColumn; }
+
+    // The four lines around the element; SetBorder and GetBorder name the bottom
+    // one, the line under the element.
+    void SetBorder(const DPBorder& border) { m_bottomBorder = border; }
+    const DPBorder& GetBorder() const { return m_bottomBorder; }
+    void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
+    const DPBorder& GetLeftBorder() const { return m_leftBorder; }
+    void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
+    const DPBorder& GetRightBorder() const { return m_rightBorder; }
+    void SetTopBorder(const DPBorder& border) { m_topBorder = border; }
+    const DPBorder& GetTopBorder() const { return m_topBorder; }
+    void SetBottomBorder(const DPBorder& border) { m_bottomBorder = border; }
+    const DPBorder& GetBottomBorder() const { return m_bottomBorder; }
+    // Inner margins in twips (left, top, right, bottom corners of the rectangle).
+    void SetMargin(const QRect& twips) { m_margins = twips; }
+    const QRect& GetMargin() const { return m_margins; }
+    QRect GetPixelMargin(int ppi) const;
+    // Fixed height in twips; -1 (automatic) measures the content.
+    void SetHeight(int twips) { m_nHeight = twips; }
+    int GetFixedHeight() const { return m_nHeight; }
+    // Background, 0x00BBGGRR; 0xFFFFFFFF automatic (nothing painted).
+    void SetBackColor(unsigned color) { m_nBackColor = color; }
+    void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
+    unsigned GetBackColor() const { return m_nBackColor; }
+    bool IsBackColorAutomatic() const { return m_nBackColor == 0xFFFFFFFFu; }
+    void DrawBackground(DPPage& page, const QRect& rect) const;
 
     // The text being printed, also stored as the standard-language text.
     void SetText(const QString& text);
@@ -83,16 +115,25 @@ public:
         DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages);
     virtual void Draw(DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber,
         int totalPages);
+    // The element as the lines place it: the height of its block in a width
+    // (pixels, borders and margins included; 0 when the content is empty and no
+    // fixed height is set), and the drawing of the block into a rectangle: the
+    // background inside the borders, the content inside the margins, the borders
+    // on the edges.
+    int GetBlockHeight(
+        DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages);
+    void DrawBlock(DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber,
+        int totalPages);
+    void PropertyExchange(DPPropertyExchange& exchange) override;
 
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
 
     // The element's record in the saved state. The base part (record version 2):
-    // margins (four signed 32, written 0: an element keeps no margins of its own
-    // and reads them past), size (discarded on reading), the left, right, top and
-    // bottom borders (the line under the element is the bottom one; the others
-    // are written empty and read past), the height (signed 32, -1 automatic, not
-    // in version 100 streams) and the background (32 bits, 0xFFFFFFFF automatic).
+    // margins (four signed 32: left, top, right, bottom), size (dropped on reading
+    // when the element is sized by code), the left, right, top and bottom borders,
+    // the height (signed 32, -1 automatic, not in version 100 streams) and the
+    // background (32 bits, 0xFFFFFFFF automatic; absent before record version 2).
     // The text part (record version 2): the texts in languages, the font, the
     // style (signed 32) and the orientation (signed 32, written 0, from stream
     // version 102). Before stream version 103 neither part has its version byte;
@@ -108,6 +149,11 @@ public:
 protected:
     // Marks the element's row in use and holding data (process phase).
     void MarkRow();
+    // What the grid edits of a plain-text element beside its appearance: 2 the
+    // text, its font and alignment; 1 the font and alignment only (the text comes
+    // from the module while printing); 0 nothing (kinds with items of their own).
+    enum : int { textItemsNone = 0, textItemsLook = 1, textItemsAll = 2 };
+    virtual int GetTextItems() const { return textItemsAll; }
 
 private:
     long m_nId = 0;
@@ -118,7 +164,14 @@ private:
     unsigned char m_nKind = kindPage | kindRowUse;
     long m_nColumn = 0;
     int m_nLine = 0;
-    DPBorder m_border;
+    int m_nSizeToColumn = 0;
+    QRect m_margins = QRect(QPoint(0, 0), QPoint(0, 0));
+    int m_nHeight = -1;
+    unsigned m_nBackColor = 0xFFFFFFFFu;
+    DPBorder m_leftBorder;
+    DPBorder m_rightBorder;
+    DPBorder m_topBorder;
+    DPBorder m_bottomBorder;
     bool m_bFoot = false;
     QString m_strText;
     DPLanguageText m_texts;
@@ -138,6 +191,9 @@ public:
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
 
+protected:
+    int GetTextItems() const override { return textItemsLook; }
+
 private:
     QString m_strProcess;
     QString m_strPaginate;
@@ -154,6 +210,9 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+
+protected:
+    int GetTextItems() const override { return textItemsLook; }
 
 private:
     double m_dProcess = 0;
@@ -177,6 +236,9 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+
+protected:
+    int GetTextItems() const override { return textItemsLook; }
 
 private:
     CDate m_valueProcess;

@@ -54,6 +54,7 @@ public:
         int totalPages) override;
 
 protected:
+    int GetTextItems() const override { return textItemsNone; }
     // The document of the page: the display document with its fields replaced and,
     // for the kinds that impose one, the font applied.
     virtual void PreparePage(ScribaDocument& document, const DPFont& font) const;

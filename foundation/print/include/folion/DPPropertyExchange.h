@@ -23,12 +23,17 @@
 
 #include <folion/folion_export.h>
 
+#include <QRect>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVariant>
 
 class DAvedeer;
+class DPBorder;
 class DPCarry;
+class DPColumn;
+class DPHeadFoot;
+class DPRow;
 class DPFont;
 class DPObject;
 class DPSection;
@@ -205,6 +210,30 @@ public:
     void EX_FixedText(DPPropertyItem* category, DPObject& object, const QStringList* languages);
     DPPropertyItem* EX_SectionBorderAndBackground(
         DPPropertyItem* category, const QString& caption, DPSection& section);
+    // A column's look in the appearance category: its size ("Dimensione"), the
+    // vertical and horizontal alignment (with "Automatico" when automatic is
+    // set) and "Bordi e sfondo": the left and right lines as the row draws them
+    // (an edit goes to the line shared with the neighbour), the background and
+    // the margins (twips, 0 to 620). Whatever changed marks the column (bits 1, 2).
+    void EX_Appearance(DPColumn* column, bool automatic);
+    // A head or foot element's look: its width ("Larghezza") and fixed height
+    // ("Altezza", 0 automatic) unless a column or the module sizes it, then
+    // "Bordi e sfondo": the four lines, the background and the margins (0 to 620).
+    void EX_Appearance(DPHeadFoot* element);
+    // A row's lines and its columns' inner look: the row's left, right and
+    // horizontal lines; from the first column (or a new column's defaults) the
+    // line between columns, the margins and the background, which an edit gives
+    // to every column.
+    DPPropertyItem* EX_RowBorderAndBackground(
+        DPPropertyItem* category, const QString& caption, DPRow& row);
+    // One line: its style from a list and its thickness (twips, 0 to 1000). In
+    // the save direction, the item that changed when the user edited the line
+    // (the border then holds the edit), else null.
+    DPPropertyItem* EX_Border(DPPropertyItem* group, const QString& caption, DPBorder& border);
+    // Four margins in twips from 0 to a maximum; true when an edit changed them.
+    bool EX_Margins(DPPropertyItem* group, QRect& margins, int maximum);
+    // A background ("#RRGGBB" or "Automatico"); true when an edit changed it.
+    bool EX_BackColor(DPPropertyItem* group, unsigned& color);
 
 private:
     DPPropertyItem* Item(DPPropertyItem* category, const QString& caption,

@@ -99,6 +99,16 @@ public:
     const DPBorder& GetLeftBorder() const { return m_leftBorder; }
     void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
     const DPBorder& GetRightBorder() const { return m_rightBorder; }
+    // The line between two neighbouring visible columns is the left one's right
+    // border, or the right one's left border when that is empty; the row's own
+    // left and right borders stand outside the first and last visible column.
+    // Setting by column id: the row's outer border when no visible column lies on
+    // that side, else the line shared with the neighbour, set on both; both get
+    // property bits 1 and 2. An unknown id changes nothing and reads empty.
+    void SetLeftBorder(long column, const DPBorder& border);
+    void SetRightBorder(long column, const DPBorder& border);
+    DPBorder GetLeftBorder(long column) const;
+    DPBorder GetRightBorder(long column) const;
     void SetBorder2(const DPBorder& border) { m_border2 = border; }
     const DPBorder& GetBorder2() const { return m_border2; }
     // Whether the instances are repeated empty down to the foot of the page.
@@ -116,6 +126,11 @@ public:
     int GetColumnWidth(const DPColumn* column) const;
     int GetColumnLeft(int index) const { return m_left.value(index); }
     int GetColumnPixelWidth(int index) const { return m_width.value(index); }
+    // Pixels of the border lines taken inside a column's cell at its left and
+    // right edge: the outer borders whole, a shared line split between the two
+    // columns (the left one takes the smaller half).
+    int GetColumnLeftShare(int index) const { return m_leftShare.value(index); }
+    int GetColumnRightShare(int index) const { return m_rightShare.value(index); }
     int GetRowLeft() const { return m_nStart; }
     int GetRowWidth() const { return m_nTotal; }
 
@@ -137,6 +152,9 @@ public:
 private:
     static void SerializeHeadFootList(
         DArchive& ar, unsigned version, const QList<DPHeadFoot*>& list);
+    bool IsColumnVisible(int index) const;
+    int PreviousVisible(int index) const;
+    int NextVisible(int index) const;
 
     long m_nId = 0;
     QString m_strName;
@@ -154,6 +172,8 @@ private:
     int m_nArrange = 0;
     QList<int> m_left;
     QList<int> m_width;
+    QList<int> m_leftShare;
+    QList<int> m_rightShare;
     int m_nStart = 0;
     int m_nTotal = 0;
 };

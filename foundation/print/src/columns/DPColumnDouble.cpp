@@ -175,7 +175,7 @@ void DPColumnDouble::DrawRow(DPPage& page, int first, int last, const QRect& cel
     QRect area = GetPosition(cell);
     if (m_nLevelPaginate > 0) {
         const int shift = m_nLevelPaginate * IndentPixels(page);
-        if (m_bFill || (m_nAlign & DPPage::alignMask) == DPPage::alignRight)
+        if (m_bFill || DPPage::HorizontalAlign(m_nAlign) == DPPage::alignRight)
             area.setRight(area.right() - shift);
         else
             area.setLeft(area.left() + shift);

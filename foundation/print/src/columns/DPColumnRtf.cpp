@@ -122,12 +122,13 @@ void DPColumnRtf::ProcessRead(DArchive& ar)
     } else {
         DPReadRtfRecord(ar, *m_docPaginate);
     }
-    const unsigned align = m_nAlign & DPPage::alignMask;
-    if (align != DPPage::alignLeft) {
-        // The column's alignment overrides the paragraphs' own.
+    if ((m_nAlign & DPPage::alignMask) != DPPage::alignAutomatic) {
+        // The column's alignment overrides the paragraphs' own; automatic keeps them.
+        const unsigned align = DPPage::HorizontalAlign(m_nAlign);
         const Qt::Alignment alignment = align == DPPage::alignCenter ? Qt::AlignHCenter
             : align == DPPage::alignRight                            ? Qt::AlignRight
-                                                                     : Qt::AlignJustify;
+            : align == DPPage::alignJustify                          ? Qt::AlignJustify
+                                                                     : Qt::AlignLeft;
         QTextCursor cursor(&m_docPaginate->GetTextDocument());
         cursor.select(QTextCursor::Document);
         QTextBlockFormat format;
@@ -494,7 +495,7 @@ void DPColumnRtfText::DrawRow(DPPage& page, int first, int last, const QRect& ce
     if (m_lines.lines.isEmpty())
         return;
     page.SelectFont(GetQFont(GetDataTextFont(m_nTextIdPaginate)));
-    page.DrawTextA(GetPosition(cell), DPPage::alignLeft, m_lines, first, last);
+    page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
 }
 
 void DPColumnRtfText::ProcessWrite(DArchive& ar)

@@ -4,6 +4,7 @@
 #include <folion/Folion.h>
 
 #include <folion/DAvedeer.h>
+#include <folion/DPPropertyExchange.h>
 
 #include <kernix/DArchive.h>
 #include <kernix/DNumber.h>
@@ -95,6 +96,98 @@ void DPHeadFoot::Draw(
     page.DrawTextA(area, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
 }
 
+QRect DPHeadFoot::GetPixelMargin(int ppi) const
+{
+    return QRect(
+        QPoint(DPMetricToPixel(m_margins.left(), ppi), DPMetricToPixel(m_margins.top(), ppi)),
+        QPoint(DPMetricToPixel(m_margins.right(), ppi), DPMetricToPixel(m_margins.bottom(), ppi)));
+}
+
+void DPHeadFoot::DrawBackground(DPPage& page, const QRect& rect) const
+{
+    page.FillBackground(rect, m_nBackColor);
+}
+
+int DPHeadFoot::GetBlockHeight(
+    DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages)
+{
+    const QRect margin = GetPixelMargin(ppi);
+    int height = 0;
+    if (m_nHeight >= 0) {
+        height = DPMetricToPixel(m_nHeight, ppi);
+    } else {
+        const int inner = width - margin.left() - margin.right() - m_leftBorder.GetExtent(ppi)
+            - m_rightBorder.GetExtent(ppi);
+        height = inner > 0 ? CalcolateHeight(page, font, ppi, inner, pageNumber, totalPages) : 0;
+        // An element with nothing to print takes no room, margins and lines
+        // included.
+        if (height <= 0)
+            return 0;
+        height += margin.top() + margin.bottom();
+    }
+    return height + m_topBorder.GetExtent(ppi) + m_bottomBorder.GetExtent(ppi);
+}
+
+void DPHeadFoot::DrawBlock(
+    DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber, int totalPages)
+{
+    const int left = m_leftBorder.GetExtent(ppi);
+    const int right = m_rightBorder.GetExtent(ppi);
+    const int top = m_topBorder.GetExtent(ppi);
+    const int bottom = m_bottomBorder.GetExtent(ppi);
+    const QRect inside(QPoint(area.left() + left, area.top() + top),
+        QPoint(area.right() - right, area.bottom() - bottom));
+    DrawBackground(page, inside);
+    const QRect margin = GetPixelMargin(ppi);
+    const QRect content(QPoint(inside.left() + margin.left(), inside.top() + margin.top()),
+        QPoint(inside.right() - margin.right(), inside.bottom() - margin.bottom()));
+    if (content.width() > 0 && content.height() > 0)
+        Draw(page, font, ppi, content, pageNumber, totalPages);
+    page.HBorder(m_topBorder, area.left(), area.right() + 1, area.top());
+    page.HBorder(m_bottomBorder, area.left(), area.right() + 1, area.bottom() + 1 - bottom);
+    page.VBorder(m_leftBorder, area.top(), area.bottom() + 1, area.left());
+    page.VBorder(m_rightBorder, area.top(), area.bottom() + 1, area.right() + 1 - right);
+}
+
+void DPHeadFoot::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPObject::PropertyExchange(exchange);
+    exchange.EX_Appearance(this);
+    const int items = GetTextItems();
+    if (items == textItemsNone)
+        return;
+    const bool save = exchange.IsGridSave();
+    bool changed = false;
+    DPFont font = m_font;
+    DPPropertyItem* fontItem
+        = exchange.EX_Font(exchange.EX_CategoryFont(), FolionLoadString(15006), font);
+    if (save && fontItem && fontItem->IsChanged()) {
+        m_font = font;
+        changed = true;
+    }
+    DPPropertyItem* misc = exchange.EX_CategoryMisc();
+    if (items == textItemsAll) {
+        QString text = m_strText;
+        DPPropertyItem* textItem = exchange.EX_MultiLineText(misc, FolionLoadString(15006), text);
+        if (save && textItem && textItem->IsChanged()) {
+            // The text typed is the text of the printer's languages.
+            DAvedeer* printer = exchange.GetPrinter();
+            m_strText = text;
+            m_texts.Set(text, printer ? &printer->GetLanguage() : nullptr, 1);
+            changed = true;
+        }
+    }
+    unsigned style = m_nStyle;
+    exchange.EX_VerticalAlign(misc, FolionLoadString(15070), style);
+    exchange.EX_HorizontalAlign(misc, FolionLoadString(15071), style, false);
+    if (save && style != m_nStyle) {
+        m_nStyle = style;
+        changed = true;
+    }
+    if (changed)
+        SetProperty(3);
+}
+
 void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)
 {
     QString text;
@@ -105,6 +198,25 @@ void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)
     long style = 0;
     if (DXMLGetValue(node, "Style", style) && style >= 0)
         m_nStyle = static_cast<unsigned>(style);
+    QRect margins;
+    if (DXMLGetValue(node, "Margin", margins))
+        m_margins = QRect(QPoint(margins.left(), margins.top()),
+            QPoint(margins.right() + 1, margins.bottom() + 1));
+    long height = 0;
+    if (DXMLGetValue(node, "Height", height))
+        m_nHeight = height < 0 ? -1 : static_cast<int>(height);
+    long back = 0;
+    if (DXMLGetValue(node, "BackColor", back))
+        m_nBackColor = static_cast<unsigned>(back);
+    DPBorder border;
+    if (border.XMLLoad(node, "LeftBorder"))
+        m_leftBorder = border;
+    if (border.XMLLoad(node, "RightBorder"))
+        m_rightBorder = border;
+    if (border.XMLLoad(node, "TopBorder"))
+        m_topBorder = border;
+    if (border.XMLLoad(node, "BottomBorder"))
+        m_bottomBorder = border;
     m_font.XMLLoad(node, "Font");
 }
 
@@ -113,6 +225,16 @@ void DPHeadFoot::SaveToXML(const DXMLNodePtr& node)
     DXMLSetAttrib(node, "name", m_strName);
     DXMLSetAttrib(node, "text", m_strText);
     DXMLSetValue(node, "Style", long(m_nStyle));
+    // The rectangle form keeps right and bottom as edges, one past the values.
+    DXMLSetValue(node, "Margin",
+        QRect(QPoint(m_margins.left(), m_margins.top()),
+            QPoint(m_margins.right() - 1, m_margins.bottom() - 1)));
+    DXMLSetValue(node, "Height", long(m_nHeight));
+    DXMLSetValue(node, "BackColor", long(static_cast<qint32>(m_nBackColor)));
+    m_leftBorder.XMLWrite(node, "LeftBorder");
+    m_rightBorder.XMLWrite(node, "RightBorder");
+    m_topBorder.XMLWrite(node, "TopBorder");
+    m_bottomBorder.XMLWrite(node, "BottomBorder");
     m_font.XMLWrite(node, "Font");
 }
 
@@ -287,14 +409,14 @@ void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
 {
     if (ar.IsStoring()) {
         ar << quint8(2);
-        ar << qint32(0) << qint32(0) << qint32(0) << qint32(0);
+        ar << qint32(m_margins.left()) << qint32(m_margins.top()) << qint32(m_margins.right())
+           << qint32(m_margins.bottom());
         m_size.Serialize(ar);
-        DPBorder empty;
-        empty.Serialize(ar);
-        empty.Serialize(ar);
-        empty.Serialize(ar);
-        m_border.Serialize(ar);
-        ar << qint32(-1) << quint32(0xFFFFFFFFu);
+        m_leftBorder.Serialize(ar);
+        m_rightBorder.Serialize(ar);
+        m_topBorder.Serialize(ar);
+        m_bottomBorder.Serialize(ar);
+        ar << qint32(m_nHeight) << quint32(m_nBackColor);
         ar << quint8(2);
         m_texts.Save(ar);
         m_font.Serialize(ar);
@@ -304,23 +426,28 @@ void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
     quint8 record = 0;
     if (version > 102)
         ar >> record;
-    qint32 margin = 0;
-    for (int i = 0; i < 4; ++i)
-        ar >> margin;
+    qint32 l = 0, t = 0, r = 0, b = 0;
+    ar >> l >> t >> r >> b;
+    m_margins = QRect(QPoint(l, t), QPoint(r, b));
     DPSize size;
     size.Serialize(ar);
-    m_size = size;
-    DPBorder border;
-    for (int i = 0; i < 3; ++i)
-        border.Serialize(ar);
-    m_border.Serialize(ar);
+    if (!m_nSizeToColumn)
+        m_size = size;
+    m_leftBorder.Serialize(ar);
+    m_rightBorder.Serialize(ar);
+    m_topBorder.Serialize(ar);
+    m_bottomBorder.Serialize(ar);
+    m_nHeight = -1;
     if (version != 100) {
         qint32 height = 0;
         ar >> height;
+        m_nHeight = height < 0 ? -1 : height;
     }
+    m_nBackColor = 0xFFFFFFFFu;
     if (record >= 2) {
         quint32 background = 0;
         ar >> background;
+        m_nBackColor = background;
     }
     quint8 textRecord = 0;
     if (version > 102)

@@ -325,6 +325,112 @@ void DPRow::ArrangeColumn()
     }
     m_nTotal = total;
     m_nArrange = 1;
+    // The room of the border lines inside the visible cells.
+    const int ppi = section.GetPPIx();
+    m_leftShare.fill(0, count);
+    m_rightShare.fill(0, count);
+    int first = -1;
+    for (int i = 0; i < count; ++i) {
+        if (m_width[i] <= 0)
+            continue;
+        if (first < 0)
+            first = i;
+        const int next = NextVisible(i);
+        if (next < 0) {
+            m_rightShare[i] = m_rightBorder.GetExtent(ppi);
+            break;
+        }
+        const int line = GetRightBorder(m_columns[i]->GetId()).GetExtent(ppi);
+        m_rightShare[i] = line / 2;
+        m_leftShare[next] = line - line / 2;
+    }
+    if (first >= 0)
+        m_leftShare[first] = m_leftBorder.GetExtent(ppi);
+}
+
+bool DPRow::IsColumnVisible(int index) const
+{
+    if (index < 0 || index >= m_columns.size())
+        return false;
+    if (m_nArrange == 1)
+        return m_width.value(index) > 0;
+    return GetColumnWidth(m_columns[index]) != 0;
+}
+
+int DPRow::PreviousVisible(int index) const
+{
+    for (int i = index - 1; i >= 0; --i)
+        if (IsColumnVisible(i))
+            return i;
+    return -1;
+}
+
+int DPRow::NextVisible(int index) const
+{
+    for (int i = index + 1; i < m_columns.size(); ++i)
+        if (IsColumnVisible(i))
+            return i;
+    return -1;
+}
+
+void DPRow::SetLeftBorder(long column, const DPBorder& border)
+{
+    const int index = ColumnIndex(ColumnFind(column));
+    if (index < 0)
+        return;
+    const int previous = PreviousVisible(index);
+    if (previous < 0) {
+        m_leftBorder = border;
+        SetProperty(3);
+    } else {
+        m_columns[previous]->SetRightBorder(border);
+        m_columns[previous]->SetProperty(3);
+        m_columns[index]->SetLeftBorder(border);
+        m_columns[index]->SetProperty(3);
+    }
+    m_nArrange = 0;
+}
+
+void DPRow::SetRightBorder(long column, const DPBorder& border)
+{
+    const int index = ColumnIndex(ColumnFind(column));
+    if (index < 0)
+        return;
+    const int next = NextVisible(index);
+    if (next < 0) {
+        m_rightBorder = border;
+        SetProperty(3);
+    } else {
+        m_columns[next]->SetLeftBorder(border);
+        m_columns[next]->SetProperty(3);
+        m_columns[index]->SetRightBorder(border);
+        m_columns[index]->SetProperty(3);
+    }
+    m_nArrange = 0;
+}
+
+DPBorder DPRow::GetLeftBorder(long column) const
+{
+    const int index = ColumnIndex(ColumnFind(column));
+    if (index < 0)
+        return DPBorder();
+    const int previous = PreviousVisible(index);
+    if (previous < 0)
+        return m_leftBorder;
+    const DPBorder& shared = m_columns[previous]->GetRightBorder();
+    return shared.IsNull() ? m_columns[index]->GetLeftBorder() : shared;
+}
+
+DPBorder DPRow::GetRightBorder(long column) const
+{
+    const int index = ColumnIndex(ColumnFind(column));
+    if (index < 0)
+        return DPBorder();
+    const int next = NextVisible(index);
+    if (next < 0)
+        return m_rightBorder;
+    const DPBorder& own = m_columns[index]->GetRightBorder();
+    return own.IsNull() ? m_columns[next]->GetLeftBorder() : own;
 }
 
 int DPRow::IsProperty(int mask) const
@@ -760,6 +866,7 @@ void DPRow::PropertyExchange(DPPropertyExchange& exchange)
     exchange.EX_Twips(appearance, FolionLoadString(15325), spacing, -1, 0, 31680);
     int fill = m_nFillPage;
     exchange.EX_Bool(appearance, FolionLoadString(15326), fill);
+    exchange.EX_RowBorderAndBackground(appearance, FolionLoadString(15079), *this);
     if (exchange.IsGridSave()) {
         m_nAlign = qBound(0, align, 2);
         m_nLineSpacing = spacing;

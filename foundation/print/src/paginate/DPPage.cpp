@@ -203,6 +203,17 @@ void DPPage::CalcolateText(
     }
 }
 
+unsigned DPPage::HorizontalAlign(unsigned align)
+{
+    if (align & alignCenter)
+        return alignCenter;
+    if (align & alignRight)
+        return alignRight;
+    if (align & alignJustify)
+        return alignJustify;
+    return alignLeft;
+}
+
 void DPPage::DrawTextA(
     const QRect& rect, unsigned align, const TextLines& lines, int first, int last)
 {
@@ -210,21 +221,59 @@ void DPPage::DrawTextA(
         return;
     last = std::min(last, static_cast<int>(lines.lines.size()));
     int y = rect.top();
+    if (align & alignVMask) {
+        const int free = rect.height() - std::max(0, last - first) * lines.lineHeight;
+        if (free > 0)
+            y += (align & alignVCenter) ? free / 2 : free;
+    }
     for (int i = first; i < last; ++i) {
         const TextLine& line = lines.lines[i];
         int x = rect.left();
-        switch (align & alignMask) {
+        switch (HorizontalAlign(align)) {
         case alignCenter:
             x += (rect.width() - line.width) / 2;
             break;
         case alignRight:
             x += rect.width() - line.width;
             break;
+        case alignJustify:
+            if (line.breaks > 0 && rect.width() > line.width) {
+                DrawJustified(QPoint(x, y + lines.ascent), rect.width() - line.width,
+                    lines.text.mid(line.start, line.length), line.breaks);
+                y += lines.lineHeight;
+                continue;
+            }
+            break;
         default:
             break;
         }
         m_painter->drawText(QPoint(x, y + lines.ascent), lines.text.mid(line.start, line.length));
         y += lines.lineHeight;
+    }
+}
+
+void DPPage::DrawJustified(const QPoint& origin, int extra, const QString& text, int breaks)
+{
+    // The free width goes to the blanks, the first ones taking what the division
+    // leaves over, so that the line ends exactly at the right edge.
+    const QFontMetricsF& metrics = GetMetrics();
+    const int share = extra / breaks;
+    int rest = extra % breaks;
+    double x = origin.x();
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QLatin1Char(' '))
+            continue;
+        const QString word = text.mid(start, i - start);
+        if (!word.isEmpty())
+            m_painter->drawText(QPointF(x, origin.y()), word);
+        x += metrics.horizontalAdvance(word);
+        if (i < text.size()) {
+            x += metrics.horizontalAdvance(QLatin1Char(' ')) + share + (rest > 0 ? 1 : 0);
+            if (rest > 0)
+                --rest;
+        }
+        start = i + 1;
     }
 }
 
@@ -235,9 +284,9 @@ void DPPage::DrawText(const QRect& rect, unsigned align, const QString& text)
     const QFontMetricsF& metrics = GetMetrics();
     const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
     int x = rect.left();
-    if ((align & alignMask) == alignCenter)
+    if (HorizontalAlign(align) == alignCenter)
         x += (rect.width() - width) / 2;
-    else if ((align & alignMask) == alignRight)
+    else if (HorizontalAlign(align) == alignRight)
         x += rect.width() - width;
     m_painter->drawText(
         QPoint(x, rect.top() + static_cast<int>(std::ceil(metrics.ascent()))), text);

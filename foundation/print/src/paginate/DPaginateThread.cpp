@@ -278,7 +278,7 @@ void DPPaginateThread::SetPendingBookmarks()
 
 int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width)
 {
-    return element->CalcolateHeight(m_page, m_printer.GetFont(element->GetFont()),
+    return element->GetBlockHeight(m_page, m_printer.GetFont(element->GetFont()),
         m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages);
 }
 
@@ -305,7 +305,7 @@ void DPPaginateThread::DrawCommon(bool foot, int top)
         if (element->IsFoot() != foot || !(element->GetKind() & DPHeadFoot::kindPage))
             continue;
         const int height = ElementHeight(element, area.width());
-        element->Draw(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
+        element->DrawBlock(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
             QRect(area.left(), y, area.width(), height), m_nPage, m_nTotalPages);
         m_page.AddPart(foot ? DPPagePart::kindPageFoot : DPPagePart::kindPageHead,
             qint32(element->GetId()), height);
@@ -372,11 +372,8 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
                 area = column->GetPosition(QRect(
                     row->GetColumnLeft(index), m_nY, row->GetColumnPixelWidth(index), height));
             }
-            element->Draw(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
+            element->DrawBlock(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
                 area, m_nPage, m_nTotalPages);
-            if (!element->GetBorder().IsNull())
-                m_page.HBorder(element->GetBorder(), area.left(), area.right() + 1,
-                    m_nY + height - element->GetBorder().GetExtent(m_page.GetPPI()));
         }
         m_page.AddPart(
             foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead, qint32(row->GetId()), height);
@@ -548,10 +545,11 @@ void DPPaginateThread::BeginRow(DPRow* row)
 void DPPaginateThread::DrawRowBackground(DPRow* row, int top, int height)
 {
     for (int c = 0; c < row->ColumnCount(); ++c) {
-        const int width = row->GetColumnPixelWidth(c);
+        const int width = row->GetColumnPixelWidth(c) - row->GetColumnLeftShare(c)
+            - row->GetColumnRightShare(c);
         if (width > 0)
-            m_page.FillBackground(QRect(row->GetColumnLeft(c), top, width, height),
-                row->ColumnGet(c)->GetBackColor());
+            row->ColumnGet(c)->DrawBackground(m_page,
+                QRect(row->GetColumnLeft(c) + row->GetColumnLeftShare(c), top, width, height));
     }
 }
 
@@ -563,6 +561,18 @@ void DPPaginateThread::DrawRowBorders(DPRow* row, int top, int height, bool clos
     m_page.VBorder(row->GetLeftBorder(), top, top + height, left);
     m_page.VBorder(
         row->GetRightBorder(), top, top + height, right - row->GetRightBorder().GetExtent(ppi));
+    // Between visible columns the shared line, centred on the edge.
+    int previous = -1;
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        if (row->GetColumnPixelWidth(c) <= 0)
+            continue;
+        if (previous >= 0) {
+            const DPBorder line = row->GetLeftBorder(row->ColumnGet(c)->GetId());
+            m_page.VBorder(
+                line, top, top + height, row->GetColumnLeft(c) - line.GetExtent(ppi) / 2);
+        }
+        previous = c;
+    }
     if (closing)
         m_page.HBorder(
             row->GetBorder(), left, right, top + height - row->GetBorder().GetExtent(ppi));

@@ -1,0 +1,586 @@
+// The look of columns and of head and foot elements: borders, margins, fixed
+// heights, backgrounds and alignments, as the layout draws them, the property grid
+// edits them, the saved state keeps them and print models carry them.
+
+#include "FolionTestReport.h"
+
+#include <folion/DPPropertyExchange.h>
+#include <folion/FolionOutput.h>
+
+#include <kernix/DArchive.h>
+#include <kernix/DXMLDocument.h>
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPicture>
+#include <QtEndian>
+
+namespace {
+
+class Bytes
+{
+public:
+    Bytes& u8(quint8 value)
+    {
+        m_data.append(char(value));
+        return *this;
+    }
+    Bytes& i16(qint16 value)
+    {
+        char buffer[2];
+        qToLittleEndian(value, buffer);
+        m_data.append(buffer, 2);
+        return *this;
+    }
+    Bytes& i32(qint32 value)
+    {
+        char buffer[4];
+        qToLittleEndian(value, buffer);
+        m_data.append(buffer, 4);
+        return *this;
+    }
+    // The stream forms of a width, a border and a style font.
+    Bytes& size(qint32 twips) { return u8(1).i32(twips); }
+    Bytes& border(qint32 size, quint32 color, qint32 style)
+    {
+        return i32(size).i32(static_cast<qint32>(color)).i32(style);
+    }
+    Bytes& styleFont(qint16 size) { return i16(size).i32(0); }
+    Bytes& raw(const char* text)
+    {
+        m_data.append(text);
+        return *this;
+    }
+    const QByteArray& data() const { return m_data; }
+
+private:
+    QByteArray m_data;
+};
+
+QByteArray Store(const std::function<void(DArchive&)>& write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        DArchive ar(&buffer, DArchive::store);
+        write(ar);
+    }
+    return bytes;
+}
+
+void Load(const QByteArray& bytes, const std::function<void(DArchive&)>& read)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    read(ar);
+    EXPECT_TRUE(buffer.atEnd());
+}
+
+// The first and last rows holding ink inside a rectangle of an image.
+std::pair<int, int> InkRows(const QImage& image, const QRect& rect)
+{
+    int first = -1, last = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+int InkRight(const QImage& image, const QRect& rect)
+{
+    int right = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                right = std::max(right, x);
+    return right;
+}
+
+QImage Paint(const std::function<void(DPPage&)>& draw, const QSize& size = QSize(400, 200))
+{
+    DPPage page;
+    page.Begin(1, size, 150);
+    page.SelectFont(DPFont(100, FolionTestFont()).ToQFont(150));
+    draw(page);
+    QPicture picture = page.End();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.play(&painter);
+    return image;
+}
+
+// The test report with a change of layout made after it defines itself.
+class LookReport : public TestReport
+{
+public:
+    std::function<void(LookReport&)> look;
+    void Define() override
+    {
+        TestReport::Define();
+        if (look)
+            look(*this);
+    }
+};
+
+} // namespace
+
+TEST(Appearance, TextPlacedByAlignmentBits)
+{
+    const QRect rect(20, 20, 300, 150);
+    DPPage measure;
+    measure.SelectFont(DPFont(100, FolionTestFont()).ToQFont(150));
+    DPPage::TextLines lines;
+    measure.CalcolateText(QStringLiteral("Voce di prova"), rect.width(), lines);
+    ASSERT_EQ(lines.lines.size(), 1);
+    const int height = lines.lineHeight;
+    struct Case
+    {
+        unsigned align;
+        int top; // where the line's band starts
+    };
+    const Case cases[] = {
+        {0, rect.top()},
+        {DPPage::alignBottom, rect.bottom() + 1 - height},
+        {DPPage::alignVCenter, rect.top() + (rect.height() - height) / 2},
+        {DPPage::alignVCenter | DPPage::alignRight, rect.top() + (rect.height() - height) / 2},
+    };
+    for (const Case& c : cases) {
+        const QImage image = Paint([&](DPPage& page) {
+            DPPage::TextLines l;
+            page.CalcolateText(QStringLiteral("Voce di prova"), rect.width(), l);
+            page.DrawTextA(rect, c.align, l, 0, 1);
+        });
+        const auto [first, last] = InkRows(image, rect);
+        EXPECT_GE(first, c.top) << c.align;
+        EXPECT_LT(last, c.top + height) << c.align;
+    }
+    // Across: right and centre bits; centre wins when both are set.
+    struct Across
+    {
+        unsigned align;
+        int right;
+    };
+    const Across across[] = {
+        {DPPage::alignRight, rect.right()},
+        {DPPage::alignCenter, rect.left() + (rect.width() + lines.lines[0].width) / 2},
+        {DPPage::alignCenter | DPPage::alignRight,
+            rect.left() + (rect.width() + lines.lines[0].width) / 2},
+    };
+    for (const Across& c : across) {
+        const QImage image = Paint([&](DPPage& page) {
+            DPPage::TextLines l;
+            page.CalcolateText(QStringLiteral("Voce di prova"), rect.width(), l);
+            page.DrawTextA(rect, c.align, l, 0, 1);
+        });
+        EXPECT_NEAR(InkRight(image, rect), c.right, 5) << c.align;
+    }
+}
+
+TEST(Appearance, JustifiedLinesReachTheRightEdge)
+{
+    const QRect rect(20, 20, 300, 150);
+    const QString text = QStringLiteral(
+        "Scavo a sezione obbligata eseguito con mezzi meccanici in terreni di qualsiasi natura");
+    const QImage justified = Paint([&](DPPage& page) {
+        DPPage::TextLines l;
+        page.CalcolateText(text, rect.width(), l);
+        ASSERT_GT(l.lines.size(), 1);
+        page.DrawTextA(rect, DPPage::alignJustify, l, 0, 1);
+    });
+    const QImage left = Paint([&](DPPage& page) {
+        DPPage::TextLines l;
+        page.CalcolateText(text, rect.width(), l);
+        page.DrawTextA(rect, DPPage::alignLeft, l, 0, 1);
+    });
+    EXPECT_NEAR(InkRight(justified, rect), rect.right(), 3);
+    EXPECT_LT(InkRight(left, rect), rect.right() - 3);
+}
+
+TEST(Appearance, RowResolvesTheLinesBetweenColumns)
+{
+    DPSection section(1, QStringLiteral("Corpo"));
+    DPRow row(2, QStringLiteral("Voce"));
+    section.RowAdd(row, 2);
+    DPColumnText a, b, hidden, c;
+    row.ColumnAdd(a, 1, DPSize(1440));
+    row.ColumnAdd(b, 2, DPSize(1440));
+    row.ColumnAdd(hidden, 3, DPSize(0));
+    row.ColumnAdd(c, 4, DPSize(1440));
+    const DPBorder thin(10, DPBorder::solid);
+    const DPBorder thick(60, DPBorder::solid);
+    const DPBorder dashed(20, DPBorder::dash);
+
+    // The first column's left line is the row's.
+    row.SetLeftBorder(1, thin);
+    EXPECT_EQ(row.GetLeftBorder(), thin);
+    EXPECT_TRUE(a.GetLeftBorder().IsNull());
+    EXPECT_EQ(row.GetLeftBorder(1), thin);
+    // A shared line is set on both neighbours; the hidden column is passed over.
+    row.SetLeftBorder(4, thick);
+    EXPECT_EQ(b.GetRightBorder(), thick);
+    EXPECT_EQ(c.GetLeftBorder(), thick);
+    EXPECT_TRUE(hidden.GetRightBorder().IsNull());
+    EXPECT_EQ(row.GetRightBorder(2), thick);
+    EXPECT_EQ(c.IsProperty(3), 1);
+    EXPECT_EQ(b.IsProperty(3), 1);
+    // The left one's right border wins; when it is empty the right one's left.
+    b.SetRightBorder(DPBorder());
+    EXPECT_EQ(row.GetLeftBorder(4), thick);
+    EXPECT_EQ(row.GetRightBorder(2), thick);
+    c.SetLeftBorder(DPBorder());
+    b.SetRightBorder(dashed);
+    EXPECT_EQ(row.GetLeftBorder(4), dashed);
+    row.SetRightBorder(4, thin);
+    EXPECT_EQ(row.GetRightBorder(), thin);
+    // An unknown column changes nothing and reads empty.
+    row.SetLeftBorder(99, thick);
+    EXPECT_TRUE(row.GetLeftBorder(99).IsNull());
+    EXPECT_EQ(row.GetLeftBorder(), thin);
+}
+
+TEST(Appearance, LinesTakeRoomInsideTheCells)
+{
+    DPSection section(1, QStringLiteral("Corpo"));
+    section.LoadAvedeer(1440, QSize(11906, 16838)); // one pixel per twip
+    DPRow row(2, QStringLiteral("Voce"));
+    section.RowAdd(row, 2);
+    DPColumnText a, b;
+    row.ColumnAdd(a, 1, DPSize(1000));
+    row.ColumnAdd(b, 2, DPSize(1000));
+    a.SetMargin(QRect(QPoint(10, 0), QPoint(12, 0)));
+    row.SetLeftBorder(DPBorder(20, DPBorder::solid));
+    row.SetRightBorder(DPBorder(30, DPBorder::solid));
+    a.SetRightBorder(DPBorder(25, DPBorder::solid));
+    row.ArrangeColumn();
+    EXPECT_EQ(row.GetColumnLeftShare(0), 20);
+    EXPECT_EQ(row.GetColumnRightShare(0), 12);
+    EXPECT_EQ(row.GetColumnLeftShare(1), 13);
+    EXPECT_EQ(row.GetColumnRightShare(1), 30);
+    // 1000 less the margins 10 and 12 and the shares 20 and 12.
+    EXPECT_EQ(a.GetDrawWidth(1000), 946);
+    const QRect cell(row.GetColumnLeft(0), 0, 1000, 100);
+    EXPECT_EQ(a.GetPosition(cell).left(), cell.left() + 30);
+    EXPECT_EQ(a.GetPosition(cell).right(), cell.right() - 24);
+}
+
+TEST(Appearance, ColumnRecordBytes)
+{
+    DPColumnText column(1, QStringLiteral("Importo"));
+    column.SetSize(DPSize(1800));
+    column.SetMargin(QRect(QPoint(40, 1), QPoint(41, 2)));
+    column.SetAlign(DPPage::alignRight | DPPage::alignBottom);
+    column.SetLeftBorder(DPBorder(10, DPBorder::solid));
+    column.SetRightBorder(DPBorder(20, DPBorder::dash));
+    column.SetBackColor(0x00112233);
+    const QByteArray stored
+        = Store([&](DArchive& ar) { column.DPColumn::SerializeProperty(ar, 106); });
+    const QByteArray expected = Bytes()
+                                    .u8(2)
+                                    .size(1800)
+                                    .i32(40)
+                                    .i32(1)
+                                    .i32(41)
+                                    .i32(2)
+                                    .i32(4 | 16)
+                                    .border(10, 0, 1)
+                                    .border(20, 0, 2)
+                                    .i32(0x00112233)
+                                    .styleFont(-2)
+                                    .data();
+    EXPECT_EQ(stored.toHex(), expected.toHex());
+
+    // Version 100 streams hold the vertical placement in one byte, without a
+    // version byte; records before version 2 have no background.
+    struct Case
+    {
+        quint8 byte;
+        unsigned align;
+    };
+    for (const Case& c : {Case {0, 0u}, Case {1, 16u}, Case {2, 32u}, Case {7, 4u}}) {
+        DPColumnText old;
+        old.SetAlign(4);
+        old.SetBackColor(0x00FF0000);
+        const QByteArray bytes = Bytes()
+                                     .size(900)
+                                     .i32(1)
+                                     .i32(2)
+                                     .i32(3)
+                                     .i32(4)
+                                     .u8(c.byte)
+                                     .border(5, 0, 1)
+                                     .border(0, 0, 0)
+                                     .styleFont(-2)
+                                     .data();
+        Load(bytes, [&](DArchive& ar) { old.DPColumn::SerializeProperty(ar, 100); });
+        EXPECT_EQ(old.GetAlign(), c.align) << int(c.byte);
+        EXPECT_EQ(old.GetVerticalAlign(), c.align & 0x30u);
+        EXPECT_TRUE(old.IsBackColorAutomatic());
+        EXPECT_EQ(old.GetLeftBorder(), DPBorder(5, DPBorder::solid));
+        EXPECT_EQ(old.GetMargin(), QRect(QPoint(1, 2), QPoint(3, 4)));
+    }
+    DPColumnText copy;
+    Load(stored, [&](DArchive& ar) { copy.DPColumn::SerializeProperty(ar, 106); });
+    EXPECT_EQ(copy.GetAlign(), column.GetAlign());
+    EXPECT_EQ(copy.GetRightBorder(), column.GetRightBorder());
+    EXPECT_EQ(copy.GetBackColor(), 0x00112233u);
+}
+
+TEST(Appearance, HeadFootRecordBytes)
+{
+    DPHeadFoot element(7, QStringLiteral("Titolo"));
+    element.SetMargin(QRect(QPoint(40, 41), QPoint(42, 43)));
+    element.SetSize(DPSize(2000));
+    element.SetLeftBorder(DPBorder(10, DPBorder::solid));
+    element.SetBottomBorder(DPBorder(30, DPBorder::doubleLine));
+    element.SetHeight(500);
+    element.SetBackColor(0x00C0C0C0);
+    const QByteArray stored = Store([&](DArchive& ar) { element.SerializeProperty(ar, 106); });
+    const QByteArray base = Bytes()
+                                .u8(2)
+                                .i32(40)
+                                .i32(41)
+                                .i32(42)
+                                .i32(43)
+                                .size(2000)
+                                .border(10, 0, 1)
+                                .border(0, 0, 0)
+                                .border(0, 0, 0)
+                                .border(30, 0, 6)
+                                .i32(500)
+                                .i32(0x00C0C0C0)
+                                .data();
+    EXPECT_EQ(stored.left(base.size()).toHex(), base.toHex());
+
+    // A version 100 record: no height, no background, no version bytes; an
+    // element sized by the module keeps its size.
+    DPHeadFoot old;
+    old.SetSizeToColumn(3);
+    old.SetHeight(700);
+    old.SetBackColor(0);
+    const QByteArray bytes = Bytes()
+                                 .i32(5)
+                                 .i32(6)
+                                 .i32(7)
+                                 .i32(8)
+                                 .size(3000)
+                                 .border(0, 0, 0)
+                                 .border(15, 0, 1)
+                                 .border(0, 0, 0)
+                                 .border(0, 0, 0)
+                                 .u8(4)
+                                 .raw("Capo")
+                                 .styleFont(-1)
+                                 .i32(2)
+                                 .data();
+    Load(bytes, [&](DArchive& ar) { old.SerializeProperty(ar, 100); });
+    EXPECT_EQ(old.GetFixedHeight(), -1);
+    EXPECT_TRUE(old.IsBackColorAutomatic());
+    EXPECT_EQ(old.GetSize(), DPSize());
+    EXPECT_EQ(old.GetRightBorder(), DPBorder(15, DPBorder::solid));
+    EXPECT_EQ(old.GetMargin(), QRect(QPoint(5, 6), QPoint(7, 8)));
+    EXPECT_EQ(old.GetText(), QStringLiteral("Capo"));
+
+    DPHeadFoot copy;
+    Load(stored, [&](DArchive& ar) { copy.SerializeProperty(ar, 106); });
+    EXPECT_EQ(copy.GetFixedHeight(), 500);
+    EXPECT_EQ(copy.GetBackColor(), 0x00C0C0C0u);
+    EXPECT_EQ(copy.GetBottomBorder(), element.GetBottomBorder());
+    EXPECT_EQ(copy.GetSize(), DPSize(2000));
+}
+
+TEST(Appearance, PrintModelKeepsTheLook)
+{
+    TestReport report;
+    report.Define();
+    report.LoadFromXMLText(QStringLiteral(
+        "<Print id=\"1\"><Section id=\"10\"><Row id=\"100\">"
+        "<Column id=\"2\"><Align>36</Align><BackColor>255</BackColor>"
+        "<LeftBorder><Style>1</Style><Size>15</Size></LeftBorder></Column>"
+        "<Head id=\"1\"><Margin>10;20;30;40</Margin><Height>600</Height>"
+        "<BackColor>65280</BackColor><TopBorder><Style>6</Style><Size>40</Size></TopBorder>"
+        "</Head></Row></Section></Print>"));
+    EXPECT_EQ(report.m_quantity.GetAlign(), 36u);
+    EXPECT_EQ(report.m_quantity.GetBackColor(), 255u);
+    EXPECT_EQ(report.m_quantity.GetLeftBorder(), DPBorder(15, DPBorder::solid));
+    EXPECT_EQ(report.m_title1.GetMargin(), QRect(QPoint(10, 20), QPoint(30, 40)));
+    EXPECT_EQ(report.m_title1.GetFixedHeight(), 600);
+    EXPECT_EQ(report.m_title1.GetBackColor(), 65280u);
+    EXPECT_EQ(report.m_title1.GetTopBorder(), DPBorder(40, DPBorder::doubleLine));
+
+    TestReport copy;
+    copy.Define();
+    copy.LoadFromXMLText(report.SaveToXMLText());
+    EXPECT_EQ(copy.m_quantity.GetAlign(), 36u);
+    EXPECT_EQ(copy.m_quantity.GetBackColor(), 255u);
+    EXPECT_EQ(copy.m_quantity.GetLeftBorder(), report.m_quantity.GetLeftBorder());
+    EXPECT_TRUE(copy.m_amount.IsBackColorAutomatic());
+    EXPECT_EQ(copy.m_title1.GetMargin(), report.m_title1.GetMargin());
+    EXPECT_EQ(copy.m_title1.GetFixedHeight(), 600);
+    EXPECT_EQ(copy.m_title1.GetTopBorder(), report.m_title1.GetTopBorder());
+    EXPECT_EQ(copy.m_title2.GetFixedHeight(), -1);
+    EXPECT_TRUE(copy.m_title2.IsBackColorAutomatic());
+}
+
+TEST(Appearance, HeadWithHeightLinesAndBackgroundOnThePage)
+{
+    LookReport report;
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 2); };
+    report.m_strFoot.clear();
+    // The page head: 1 inch high, framed, on a light green background.
+    report.look = [](LookReport& r) {
+        r.m_pageHead.SetHeight(1440);
+        r.m_pageHead.SetTopBorder(DPBorder(30, DPBorder::solid));
+        r.m_pageHead.SetBottomBorder(DPBorder(30, DPBorder::solid));
+        r.m_pageHead.SetBackColor(0x00C0FFC0);
+        r.m_pageHead.SetStyle(DPPage::alignCenter | DPPage::alignBottom);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer, 150);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    DPMemPage page;
+    ASSERT_EQ(printer.LoadPage(1, page), 1);
+    const QImage image = FolionRenderPage(page, 150);
+    const QRect area = report.m_section.GetDrawRect();
+    const int line = DPBorder(30, DPBorder::solid).GetExtent(150);
+    const int height = 150 + 2 * line;
+    // The head part is as high as the fixed height and its two lines.
+    ASSERT_FALSE(page.m_parts.isEmpty());
+    EXPECT_EQ(page.m_parts[0].kind, DPPagePart::kindPageHead);
+    EXPECT_EQ(page.m_parts[0].extent, height);
+    // Lines at the top and bottom edge, green between, the text at the bottom.
+    EXPECT_LT(qGray(image.pixel(area.left() + 5, area.top())), 64);
+    EXPECT_LT(qGray(image.pixel(area.left() + 5, area.top() + height - 1)), 64);
+    EXPECT_EQ(image.pixel(area.left() + 5, area.top() + line + 5), qRgb(0xC0, 0xFF, 0xC0));
+    const auto [first, last] = InkRows(
+        image, QRect(area.left() + 20, area.top() + line + 1, area.width() - 40, 150 - 2));
+    EXPECT_GT(first, area.top() + 150 / 2);
+    EXPECT_LE(last, area.top() + line + 150);
+    printer.EndAvedeing();
+}
+
+TEST(Appearance, ColumnLinesDrawnBetweenCells)
+{
+    LookReport report;
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 2); };
+    report.m_strFoot.clear();
+    report.look = [](LookReport& r) { r.m_row.SetRightBorder(2, DPBorder(30, DPBorder::solid)); };
+    DAvedeer printer;
+    SetupTestPrinter(printer, 150);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    DPMemPage page;
+    ASSERT_EQ(printer.LoadPage(1, page), 1);
+    const QImage image = FolionRenderPage(page, 150);
+    // The row part: below the page head and the titles.
+    int top = report.m_section.GetDrawRect().top();
+    for (const DPPagePart& part : page.m_parts) {
+        if (part.kind == DPPagePart::kindRow)
+            break;
+        top += part.extent;
+    }
+    const int x = report.m_row.GetColumnLeft(2);
+    EXPECT_LT(qGray(image.pixel(x, top + 2)), 64);
+    EXPECT_EQ(qGray(image.pixel(report.m_row.GetColumnLeft(1), top + 2)), 255);
+    printer.EndAvedeing();
+}
+
+TEST(Appearance, GridEditsColumnAndHeadLook)
+{
+    DPSection section(1, QStringLiteral("Corpo"));
+    DPRow row(2, QStringLiteral("Voce"));
+    section.RowAdd(row, 2);
+    DPColumnText a, b;
+    row.ColumnAdd(a, 1, DPSize(1440), QStringLiteral("A"));
+    row.ColumnAdd(b, 2, DPSize(1440), QStringLiteral("B"));
+    const QString look = QStringLiteral("Aspetto");
+    const QString lines = QStringLiteral("Bordi e sfondo");
+    auto edit = [&](DPObject& object, const std::function<void(DPPropertyGrid&)>& change) {
+        DPPropertyGrid grid;
+        {
+            DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+            object.PropertyExchange(exchange);
+        }
+        change(grid);
+        DPPropertyExchange exchange(nullptr, &grid, 1, 1);
+        object.PropertyExchange(exchange);
+    };
+    edit(a, [&](DPPropertyGrid& grid) {
+        EXPECT_EQ(grid.FindItem(look, QStringLiteral("Allineamento orizzontale"))->GetEntries(),
+            QStringLiteral("A sinistra;Al centro;A destra;Giustificato").split(';'));
+        grid.FindItem(look, QStringLiteral("Allineamento verticale"))->EditValue(2);
+        grid.FindItem(look, QStringLiteral("Allineamento orizzontale"))->EditValue(3);
+        grid.FindItem(look, QStringLiteral("Dimensione"))->EditValue(2000);
+        DPPropertyItem* group = grid.FindItem(look, lines);
+        ASSERT_NE(group, nullptr);
+        grid.FindItem(group, QStringLiteral("Linea destra"))->EditValue(1);
+        grid.FindItem(group, QStringLiteral("Linea destra - Spessore"))->EditValue(25);
+        grid.FindItem(group, QStringLiteral("Sfondo"))->EditValue(QStringLiteral("#102030"));
+    });
+    EXPECT_EQ(a.GetAlign(), DPPage::alignBottom | DPPage::alignJustify);
+    EXPECT_EQ(a.GetSize(), DPSize(2000));
+    // The line between A and B belongs to both.
+    EXPECT_EQ(a.GetRightBorder(), DPBorder(25, DPBorder::solid));
+    EXPECT_EQ(b.GetLeftBorder(), DPBorder(25, DPBorder::solid));
+    EXPECT_EQ(a.GetBackColor(), 0x00302010u);
+    EXPECT_EQ(a.IsProperty(3), 1);
+
+    // An element over a column has no width or height to edit; a free one has.
+    DPHeadFoot title(1, QStringLiteral("Titolo"));
+    title.SetColumn(1);
+    DPHeadFoot free(2, QStringLiteral("Nota"));
+    edit(title, [&](DPPropertyGrid& grid) {
+        EXPECT_EQ(grid.FindItem(look, QStringLiteral("Larghezza")), nullptr);
+        EXPECT_EQ(grid.FindItem(look, QStringLiteral("Altezza")), nullptr);
+        DPPropertyItem* group = grid.FindItem(look, lines);
+        ASSERT_NE(group, nullptr);
+        grid.FindItem(group, QStringLiteral("Linea inferiore"))->EditValue(6);
+        grid.FindItem(group, QStringLiteral("Linea inferiore - Spessore"))->EditValue(40);
+        grid.FindItem(group, QStringLiteral("Margine superiore"))->EditValue(900); // above 620
+    });
+    EXPECT_EQ(title.GetBottomBorder(), DPBorder(40, DPBorder::doubleLine));
+    EXPECT_EQ(title.GetMargin().top(), 620);
+    EXPECT_EQ(title.IsProperty(3), 1);
+    edit(free, [&](DPPropertyGrid& grid) {
+        grid.FindItem(look, QStringLiteral("Altezza"))->EditValue(720);
+        grid.FindItem(look, QStringLiteral("Larghezza"))->EditValue(3000);
+    });
+    EXPECT_EQ(free.GetFixedHeight(), 720);
+    EXPECT_EQ(free.GetSize(), DPSize(3000));
+    edit(free, [&](DPPropertyGrid& grid) {
+        grid.FindItem(look, QStringLiteral("Altezza"))->EditValue(0);
+    });
+    EXPECT_EQ(free.GetFixedHeight(), -1);
+
+    // The row: an inner line, margins and background go to every column.
+    edit(row, [&](DPPropertyGrid& grid) {
+        DPPropertyItem* group = grid.FindItem(look, lines);
+        ASSERT_NE(group, nullptr);
+        grid.FindItem(group, QStringLiteral("Linea tra le colonne"))->EditValue(3);
+        grid.FindItem(group, QStringLiteral("Linea tra le colonne - Spessore"))->EditValue(10);
+        grid.FindItem(group, QStringLiteral("Margine sinistro"))->EditValue(100);
+        grid.FindItem(group, QStringLiteral("Linea orizzontale"))->EditValue(1);
+        grid.FindItem(group, QStringLiteral("Linea orizzontale - Spessore"))->EditValue(5);
+    });
+    for (DPColumn* column : {static_cast<DPColumn*>(&a), static_cast<DPColumn*>(&b)}) {
+        EXPECT_EQ(column->GetLeftBorder(), DPBorder(10, DPBorder::dot));
+        EXPECT_EQ(column->GetRightBorder(), DPBorder(10, DPBorder::dot));
+        EXPECT_EQ(column->GetMargin().left(), 100);
+    }
+    EXPECT_EQ(row.GetBorder(), DPBorder(5, DPBorder::solid));
+    EXPECT_EQ(row.GetBorder2(), DPBorder(5, DPBorder::solid));
+    EXPECT_EQ(row.IsProperty(3), 1);
+}
