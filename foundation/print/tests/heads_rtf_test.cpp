@@ -213,3 +213,75 @@ TEST(RtfHeads, DataElementFontAndAlignmentsInThePropertyGrid)
     EXPECT_TRUE(element.IsProperty(1));
     EXPECT_TRUE(element.IsProperty(2));
 }
+
+// A rich head showing the index entry of the page: the entry reached at the top
+// of the page, else the last one reached before the page.
+TEST(RtfHeads, IndexReferenceShowsTheEntryOfThePage)
+{
+    RtfHeads report;
+    report.m_rtfHead.SetText(QStringLiteral("Capitolo: {stampa.riferimentoindice(1)}."));
+    EXPECT_TRUE(report.m_rtfHead.IsIndexRef());
+    EXPECT_FALSE(report.m_pageHead.IsIndexRef());
+    report.m_group.SetKind(0);
+    report.process = [&](TestReport& r) {
+        DAvedeer* printer = r.GetPrinter();
+        // Chapter one opens page 1; a sub-entry and chapter two begin in the
+        // middle of it; chapter three opens a page of its own.
+        printer->IndexAdd(QString(), QStringLiteral("Uno"), 0);
+        for (int i = 1; i <= 5; ++i)
+            r.Item(QStringLiteral("Voce 1.%1").arg(i), i, 1);
+        printer->IndexAdd(QString(), QStringLiteral("Uno bis"), 1);
+        r.Item(QStringLiteral("Voce 1.6"), 6, 1);
+        printer->IndexAdd(QString(), QStringLiteral("Due"), 0);
+        for (int i = 1; i <= 60; ++i)
+            r.Item(QStringLiteral("Voce 2.%1").arg(i), i, 1);
+        r.PagePrint();
+        printer->IndexAdd(QString(), QStringLiteral("Tre"), 0);
+        for (int i = 1; i <= 5; ++i)
+            r.Item(QStringLiteral("Voce 3.%1").arg(i), i, 1);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    const QStringList pages = Pages(printer);
+    ASSERT_GE(pages.size(), 3);
+    // Level 1 is the top level: the sub-entry never shows.
+    EXPECT_TRUE(pages[0].contains(QLatin1String("\nCapitolo: Uno.\n")))
+        << pages[0].left(80).toStdString();
+    for (int p = 1; p + 1 < pages.size(); ++p)
+        EXPECT_TRUE(pages[p].contains(QLatin1String("\nCapitolo: Due.\n")))
+            << p << pages[p].left(80).toStdString();
+    EXPECT_TRUE(pages.last().contains(QLatin1String("\nCapitolo: Tre.\n")))
+        << pages.last().left(80).toStdString();
+    printer.EndAvedeing();
+}
+
+TEST(RtfHeads, IndexReferenceKeyIsAFieldOfRichTextsOnly)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expanded; // with the entry "Cap" for level 2 and "Tutti" for 0
+        bool index;
+    };
+    const Case cases[] = {
+        {"{stampa.riferimentoindice(2)}", "Cap", true},
+        {"{ Stampa . Riferimento Indice }", "Tutti", true},
+        {"{stampa.riferimentoindice(-2)}", "{stampa.riferimentoindice(-2)}", false},
+        {"{stampa.riferimentoindice(2) x}", "{stampa.riferimentoindice(2) x}", false},
+        {"{stampa.riferimentoindice(2a)}", "{stampa.riferimentoindice(2a)}", false},
+    };
+    const std::function<QString(int)> entry
+        = [](int level) { return level == 2 ? QStringLiteral("Cap") : QStringLiteral("Tutti"); };
+    for (const Case& c : cases) {
+        bool index = false;
+        EXPECT_EQ(DPExpandFieldsIndex(QString::fromUtf8(c.text), 1, 1, entry, &index),
+            QString::fromUtf8(c.expanded))
+            << c.text;
+        EXPECT_EQ(index, c.index) << c.text;
+        // In a plain text the key stays as written.
+        EXPECT_EQ(DPExpandFields(QString::fromUtf8(c.text), 1, 1), QString::fromUtf8(c.text));
+    }
+}

@@ -199,6 +199,11 @@ public:
     DPBookmarkData& GetBookmarkData() { return m_bookmarkData; }
     // The page being filled by the pagination thread (pagination thread only).
     int GetPaginatePage() const { return m_nPaginatePage; }
+    // The text of the main index's entry current on the page being paginated, at
+    // a level (1 the top level, 0 any): among the entries whose bookmarks were
+    // reached from the page's first one on, the first of that level, else the
+    // nearest one before; empty when there is none (pagination thread only).
+    QString GetPageIndexText(int level) const;
     void UseTotalPages();
     void ProcessCancel();
     bool IsUseTotalPages() const { return m_bUseTotalPages; }
@@ -239,6 +244,9 @@ private:
     QList<Folion*> m_prints;
     DPBookmarkData m_bookmarkData;
     int m_nPaginatePage = 0;
+    // The first index bookmark reached on the page and the last one reached.
+    int m_nPageFirstBookmark = -1;
+    int m_nLastBookmark = -1;
     QPageSize m_pageSize = QPageSize(QPageSize::A4);
     int m_nOrientation = 1;
     int m_nPPI = 600;

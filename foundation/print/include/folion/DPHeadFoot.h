@@ -14,7 +14,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class DArchive;
+class DAvedeer;
 class DPPage;
 class QRect;
 class DPRow;
@@ -35,6 +38,8 @@ public:
     QString GetType() const override;
     DPObject* GetParentObject() const override;
     void SetPrint(Folion* print) { m_pPrint = print; }
+    // The document's printer, through the document or the row; null outside one.
+    DAvedeer* GetPrinter() const;
     void SetRow(DPRow* row) { m_pRow = row; }
     DPRow* GetRow() const { return m_pRow; }
 
@@ -108,6 +113,8 @@ public:
     virtual QString GetText(int pageNumber, int totalPages) const;
     // Whether the text asks for the total page count.
     virtual bool UsesTotalPages() const;
+    // Whether the element shows the index entry of the page (rich texts only).
+    virtual bool IsIndexRef() const { return false; }
     // The height of the element in a width (pixels of a page of that resolution)
     // and its drawing into a rectangle, for the page of that number; font is the
     // element's font with the styles resolved by the printer.
@@ -260,3 +267,10 @@ FOLION_EXPORT int DPParseCommandString(QString& text, QString& out);
 // usesPage and usesTotal, when given, are set when such a field was met.
 FOLION_EXPORT QString DPExpandFields(const QString& text, int pageNumber, int totalPages,
     bool* usesPage = nullptr, bool* usesTotal = nullptr);
+// The fields of rich texts: those of DPExpandFields and "stampa.riferimentoindice"
+// with an optional level of digits only ("(2)"; 1 the top level of the index, 0
+// any), replaced by what indexText gives for the level (the index entry current
+// on the page; empty for none). usesIndex is set when such a field was met.
+FOLION_EXPORT QString DPExpandFieldsIndex(const QString& text, int pageNumber, int totalPages,
+    const std::function<QString(int)>& indexText, bool* usesIndex = nullptr,
+    bool* usesTotal = nullptr);

@@ -47,6 +47,7 @@ public:
     // the tests); empty before a pagination begins.
     QString GetText(int pageNumber, int totalPages) const override;
     bool UsesTotalPages() const override;
+    bool IsIndexRef() const override;
     void OnPaginateInit(const QStringList* languages) override;
     int CalcolateHeight(DPPage& page, const DPFont& font, int ppi, int width, int pageNumber,
         int totalPages) override;

@@ -250,11 +250,17 @@ void DPHeadFoot::OnProcessInit()
 {
 }
 
-void DPHeadFoot::MarkRow()
+DAvedeer* DPHeadFoot::GetPrinter() const
 {
     DAvedeer* printer = m_pPrint ? m_pPrint->GetPrinter() : nullptr;
     if (!printer && m_pRow && m_pRow->GetPrint())
         printer = m_pRow->GetPrint()->GetPrinter();
+    return printer;
+}
+
+void DPHeadFoot::MarkRow()
+{
+    DAvedeer* printer = GetPrinter();
     if (printer && printer->IsInProcess() && m_pRow) {
         printer->RowUse(m_pRow, 1);
         printer->RowSetData();

@@ -23,8 +23,10 @@ namespace {
 
 // The print fields of a document replaced, each keeping the format of its opening
 // brace.
-void ExpandFields(ScribaDocument& document, int pageNumber, int totalPages)
+void ExpandFields(ScribaDocument& document, int pageNumber, int totalPages, const DAvedeer* printer)
 {
+    const std::function<QString(int)> indexText
+        = [printer](int level) { return printer ? printer->GetPageIndexText(level) : QString(); };
     QTextDocument& text = document.GetTextDocument();
     static const QRegularExpression field(QStringLiteral("\\{[^{}]*\\}"));
     QTextCursor cursor(&text);
@@ -33,7 +35,7 @@ void ExpandFields(ScribaDocument& document, int pageNumber, int totalPages)
         if (cursor.isNull())
             break;
         const QString written = cursor.selectedText();
-        const QString value = DPExpandFields(written, pageNumber, totalPages);
+        const QString value = DPExpandFieldsIndex(written, pageNumber, totalPages, indexText);
         if (value == written)
             continue;
         QTextCursor first(&text);
@@ -154,7 +156,7 @@ QString DPHeadFootRtf::GetText(int pageNumber, int totalPages) const
 {
     ScribaDocument page;
     page.Copy(m_display.get());
-    ExpandFields(page, pageNumber, totalPages);
+    ExpandFields(page, pageNumber, totalPages, GetPrinter());
     return PlainText(page);
 }
 
@@ -165,6 +167,17 @@ bool DPHeadFootRtf::UsesTotalPages() const
         bool total = false;
         DPExpandFields(PlainText(*entry.document), 1, -1, nullptr, &total);
         if (total)
+            return true;
+    }
+    return false;
+}
+
+bool DPHeadFootRtf::IsIndexRef() const
+{
+    for (const Rtf_t& entry : m_texts) {
+        bool index = false;
+        DPExpandFieldsIndex(PlainText(*entry.document), 1, -1, {}, &index);
+        if (index)
             return true;
     }
     return false;
@@ -187,7 +200,7 @@ int DPHeadFootRtf::Layout(ScribaDocument& document, const DPFont& font, int ppi,
     document.Copy(m_display.get());
     if (document.IsEmpty())
         return 0;
-    ExpandFields(document, pageNumber, totalPages);
+    ExpandFields(document, pageNumber, totalPages, GetPrinter());
     PreparePage(document, font);
     return document.WordWrap(&DPMeasureDevice(ppi), std::max(1, width));
 }

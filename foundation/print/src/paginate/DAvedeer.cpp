@@ -737,6 +737,16 @@ int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
     return entry;
 }
 
+QString DAvedeer::GetPageIndexText(int level) const
+{
+    const int entry
+        = m_bookmarkData.GetFirstPageIndex(QString(), level, m_nPageFirstBookmark, m_nLastBookmark);
+    DPNumeraIndiceElement_t element;
+    if (entry < 0 || !m_bookmarkData.GetIndex(entry, element))
+        return QString();
+    return element.text;
+}
+
 int DAvedeer::DocumentMapAdd(const QString& text, int level)
 {
     return IndexAdd(QString::fromLatin1(s_lpszDocumentMapIndexName), text, level);

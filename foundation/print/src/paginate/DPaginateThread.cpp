@@ -75,6 +75,9 @@ void DPPaginateThread::Paginate(int totalPages)
     m_pRow = nullptr;
     m_nCarryFoot = 0;
     m_pending.clear();
+    m_bPageSignalled = false;
+    m_printer.m_nPageFirstBookmark = -1;
+    m_printer.m_nLastBookmark = -1;
     const QStringList* languages = &m_printer.GetLanguage();
     for (Folion* print : m_printer.m_prints) {
         for (int h = 0; h < print->HeadFootCount(); ++h)
@@ -271,9 +274,36 @@ void DPPaginateThread::SetPendingBookmarks()
 {
     if (!m_bOpen)
         return;
-    for (int bookmark : m_pending)
+    for (int bookmark : m_pending) {
         m_printer.m_bookmarkData.SetBookmarkPage(bookmark, m_nPage, m_nPhysical, m_nY);
+        SignalBookmark(bookmark);
+    }
     m_pending.clear();
+}
+
+void DPPaginateThread::SignalBookmark(int bookmark)
+{
+    DPBookmarkElement_t element;
+    if (!m_printer.m_bookmarkData.GetBookmark(bookmark, element) || element.category != 0)
+        return;
+    m_printer.m_nLastBookmark = bookmark;
+    if (m_bPageSignalled)
+        return;
+    m_bPageSignalled = true;
+    m_printer.m_nPageFirstBookmark = bookmark;
+    if (!m_bOpen || !m_pPrint || !m_pSection)
+        return;
+    // The page's entry may have changed: the feet that show it take their new
+    // height (the heads were measured when the page opened, after this check).
+    bool indexFoot = false;
+    for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
+        DPHeadFoot* element = m_pPrint->HeadFootGet(i);
+        if (element->IsFoot() && (element->GetKind() & DPHeadFoot::kindPage)
+            && element->IsIndexRef())
+            indexFoot = true;
+    }
+    if (indexFoot)
+        m_nFootTop = m_pSection->GetDrawRect().bottom() + 1 - CommonHeight(true);
 }
 
 int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width)
@@ -430,6 +460,13 @@ void DPPaginateThread::OpenPage()
     m_bOpen = true;
     m_pPageTopRow = m_pRow;
     m_nY = area.top();
+    // The index marks waiting for this page are reached before its heads are
+    // drawn, so that the heads show the page's own entry; they take their
+    // position with the content that follows them.
+    m_bPageSignalled = false;
+    m_printer.m_nPageFirstBookmark = m_printer.m_nLastBookmark + 1;
+    for (int bookmark : m_pending)
+        SignalBookmark(bookmark);
     DrawCommon(false, m_nY);
     m_nY += CommonHeight(false);
     m_nFootTop = area.bottom() + 1 - CommonHeight(true);
