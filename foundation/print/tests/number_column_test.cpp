@@ -2,6 +2,8 @@
 
 #include <kernix/DArchive.h>
 
+#include <scriba/ScribaWriteRtfArchive.h>
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -163,4 +165,55 @@ TEST(NumberColumn, DotLinesFillTheWidthAndLevelsIndent)
     EXPECT_GT(flatDots, 5);
     EXPECT_LT(indentedDots, flatDots);
     EXPECT_GT(indentedDots, 0);
+}
+
+// The RTF of a page-number cell: a page-reference field to the bookmark with the
+// page known now as its result, inside a hyperlink when the column links.
+TEST(NumberColumns, PageReferenceInRtf)
+{
+    TestReport report;
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    report.Define();
+    DPColumnPageNumber column(9, QStringLiteral("Pag."));
+    report.m_row.ColumnAdd(&column);
+    DPBookmarkElement_t mark;
+    mark.category = 5;
+    mark.number = 3;
+    const int bookmark = printer.GetBookmarkData().AddBookmark(mark);
+    printer.GetBookmarkData().SetBookmarkPage(bookmark, 12, 12, 0);
+    struct Case
+    {
+        const char* format;
+        int link;
+        int kind;
+        const char* rtf; // what the body holds; empty: nothing written
+    };
+    const Case cases[] = {
+        {"0", 0, 5, "\\pard \\ql {\\field{\\*\\fldinst PAGEREF BMIEc5d3 \\\\h}{\\fldrslt {\\f"},
+        {"pag.* 0", 1, 5,
+            "\\pard \\qr {\\field{\\*\\fldinst HYPERLINK \\\\l \"BMIEc5d3\"}{\\fldrslt "
+            "{\\field{\\*\\fldinst PAGEREF BMIEc5d3 \\\\h}{\\fldrslt {\\f"},
+        {"0", 0, 6, ""},
+        {"0", 0, -1, ""},
+    };
+    for (const Case& c : cases) {
+        column.SetFormat(QString::fromUtf8(c.format));
+        column.SetLink(c.link);
+        column.SetData(c.kind, 3);
+        Read(column, Written(column));
+        ScribaWriteRtfArchive ar;
+        column.WriteRtf(ar);
+        ASSERT_TRUE(ar.Close());
+        const QByteArray rtf = ar.GetData();
+        if (!*c.rtf) {
+            EXPECT_FALSE(rtf.contains("PAGEREF")) << c.kind;
+            continue;
+        }
+        EXPECT_TRUE(rtf.contains(c.rtf)) << c.format << "\n" << rtf.toStdString();
+        // The result is the page as the format writes it, and every field closes.
+        EXPECT_TRUE(rtf.contains(c.link ? "pag.12}}}}}\\par" : " 12}}}\\par")) << rtf.toStdString();
+        EXPECT_EQ(rtf.count('{'), rtf.count('}'));
+    }
 }

@@ -26,6 +26,7 @@ class DPRow;
 class DPRowInfo;
 class DPSection;
 class Folion;
+class ScribaWriteRtfArchive;
 
 class FOLION_EXPORT DPColumn : public DPObject
 {
@@ -91,6 +92,9 @@ public:
     virtual void DrawCarry(DPPage& page, const QRect& band, bool head);
     // Applies the instance to running values (totals): once per instance and pass.
     virtual void ApplyPaginate();
+
+    // The paginate value as RTF, into a file the export writes piece by piece.
+    virtual void WriteRtf(ScribaWriteRtfArchive& ar);
 
     // Hand-over between the phases.
     virtual void ProcessWrite(DArchive& ar);
@@ -439,9 +443,19 @@ public:
     DPColumnPageNumber(long id = 0, const QString& name = QString());
     QString GetDataType() const override;
     void SetFormat(const QString& format) { m_strFormat = format; }
+    const QString& GetFormat() const { return m_strFormat; }
+    // A link to the bookmark: the page prints in pure blue, and its RTF page
+    // reference is wrapped in a hyperlink to the bookmark.
+    void SetLink(int link) { m_nLink = link; }
+    int GetLink() const { return m_nLink; }
     // The bookmark whose page is printed: category and number (0 and the entry for
     // an index entry).
     void SetData(int kind, long key);
+    // A paragraph holding a page-reference field to the bookmark (inside a
+    // hyperlink field with the link flag), with the page known now as its
+    // result, in the column's font and colour; right-aligned when the format
+    // fills (holds a '*'); nothing without a bookmark.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
     void ProcessWrite(DArchive& ar) override;
@@ -453,6 +467,7 @@ public:
 
 private:
     QString m_strFormat;
+    int m_nLink = 0;
     qint32 m_nKindProcess = -1;
     qint32 m_nKeyProcess = 0;
     qint32 m_nKindPaginate = -1;

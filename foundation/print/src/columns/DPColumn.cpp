@@ -133,6 +133,10 @@ void DPColumn::ApplyPaginate()
 {
 }
 
+void DPColumn::WriteRtf(ScribaWriteRtfArchive&)
+{
+}
+
 void DPColumn::ProcessWrite(DArchive&)
 {
 }

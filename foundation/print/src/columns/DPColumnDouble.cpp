@@ -9,6 +9,10 @@
 #include <kernix/DException.h>
 #include <kernix/DNumber.h>
 
+#include <scriba/ScribaWriteRtfArchive.h>
+
+#include <QPainter>
+
 #include <cmath>
 #include <limits>
 
@@ -667,7 +671,48 @@ void DPColumnPageNumber::DrawRow(DPPage& page, int first, int last, const QRect&
     if (m_lines.lines.isEmpty())
         return;
     page.SelectFont(GetQFont(m_font));
+    QPainter* painter = page.GetDC();
+    if (m_nLink && painter) {
+        painter->save();
+        painter->setPen(QColor(0, 0, 255));
+    }
     page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
+    if (m_nLink && painter)
+        painter->restore();
+}
+
+void DPColumnPageNumber::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    const QString text = GetPaginateText();
+    if (text.isEmpty())
+        return;
+    DAvedeer* printer = GetPrinter();
+    const DPFont font = printer ? printer->GetFont(m_font) : m_font;
+    ar.Control("pard");
+    ar.Control(m_strFormat.contains(QLatin1Char('*')) ? "qr" : "ql");
+    const QString name = DPBookmarkData::BookmarkName(m_nKindPaginate, m_nKeyPaginate);
+    if (m_nLink)
+        ar.BeginFieldHyperlinkBookmark(name);
+    ar.BeginFieldRifBookmarkPage(name);
+    ar.BeginGroup();
+    ar.Control("f", ar.GetFontTable(font.GetName()));
+    // Half points: the font holds tenths of a point.
+    ar.Control("fs", font.GetSize() > 0 ? font.GetSize() / 5 : 20);
+    if (font.GetStyle() & DPFont::styleBold)
+        ar.Control("b");
+    if (font.GetStyle() & DPFont::styleItalic)
+        ar.Control("i");
+    if (font.GetStyle() & DPFont::styleUnderline)
+        ar.Control("ul");
+    if (font.GetStyle() & DPFont::styleStrikeOut)
+        ar.Control("strike");
+    ar.Control("cf", ar.GetColorTable(m_nLink ? QColor(0, 0, 255) : font.GetQColor()));
+    ar.Word(text);
+    ar.EndGroup();
+    ar.EndField();
+    if (m_nLink)
+        ar.EndField();
+    ar.EndParagraph();
 }
 
 void DPColumnPageNumber::ProcessWrite(DArchive& ar)
