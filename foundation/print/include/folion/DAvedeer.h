@@ -39,6 +39,7 @@ class DPPrinterDialog;
 class QPrinter;
 class DPRow;
 class DPSection;
+class ScribaDocument;
 class DState;
 class Folion;
 
@@ -115,6 +116,13 @@ public:
     const QString& GetSavedText() const { return m_strSavedText; }
     // The font with the styles resolved.
     DPFont GetFont(const DPFont& font) const;
+    // What a font forces on rich text: the mask of its style, 0xFFFF (all) for a
+    // font of its own.
+    unsigned GetFontRTFAttrib(const DPFont& font) const;
+    // Imposes a font on every paragraph of a rich text: nothing when apply is 0;
+    // otherwise the properties the font's mask names (1 face and character set,
+    // 2 size, 4 style, 8 colour), from the font as the printer resolves it.
+    void StyleFormat(ScribaDocument& document, const DPFont& font, int apply) const;
     void SetLanguage(const QStringList& languages) { m_languages = languages; }
     const QStringList& GetLanguage() const { return m_languages; }
     // Left and right row margins, twips.
@@ -292,3 +300,7 @@ private:
     QElapsedTimer m_timer;
     std::atomic<qint64> m_nFirstPageTime {-1};
 };
+
+// Sets on the whole rich text the properties of a font that the mask names (the
+// bits of DAvedeer::StyleFormat).
+FOLION_EXPORT void DPStyleFormat(ScribaDocument& document, const DPFont& font, unsigned mask);

@@ -145,7 +145,7 @@ public:
     // style (signed 32) and the orientation (signed 32, written 0, from stream
     // version 102). Before stream version 103 neither part has its version byte;
     // a text part older than 2 holds one string, the standard-language text.
-    void SerializeProperty(DArchive& ar, unsigned version);
+    virtual void SerializeProperty(DArchive& ar, unsigned version);
 
     // Values handed over while printing (data heads and feet): written with each
     // instance of the row that holds the element, and read back by the pagination.
@@ -156,6 +156,8 @@ public:
 protected:
     // Marks the element's row in use and holding data (process phase).
     void MarkRow();
+    // The base part of the saved record (see SerializeProperty).
+    void SerializeBase(DArchive& ar, unsigned version);
     // What the grid edits of a plain-text element beside its appearance: 2 the
     // text, its font and alignment; 1 the font and alignment only (the text comes
     // from the module while printing); 0 nothing (kinds with items of their own).
@@ -197,6 +199,9 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // After the base record: record version 3, the font, the style and the
+    // orientation (signed 32, written 0); style from version 2, orientation from 3.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
 
 protected:
     int GetTextItems() const override { return textItemsLook; }
@@ -217,6 +222,8 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // After the base record: record version 1, the font and the style.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
 
 protected:
     int GetTextItems() const override { return textItemsLook; }
@@ -243,6 +250,8 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // After the base record: record version 1, the font and the style.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
 
 protected:
     int GetTextItems() const override { return textItemsLook; }

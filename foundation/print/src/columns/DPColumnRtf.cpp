@@ -142,20 +142,12 @@ void DPColumnRtf::Measure(DPPage& page, DPRowInfo& info, int index, int width)
     if (m_docPaginate->IsEmpty())
         return;
     QTextDocument& text = m_docPaginate->GetTextDocument();
-    if (m_nFontFlags != 0) {
-        DAvedeer* printer = GetPrinter();
-        const DPFont font = printer ? printer->GetFont(m_font) : m_font;
-        QTextCharFormat format;
-        format.setFontFamilies({font.GetName()});
-        format.setFontPointSize(font.GetSize() > 0 ? font.GetSize() / 10.0 : 10.0);
-        format.setFontWeight((font.GetStyle() & DPFont::styleBold) ? QFont::Bold : QFont::Normal);
-        format.setFontItalic((font.GetStyle() & DPFont::styleItalic) != 0);
-        format.setFontUnderline((font.GetStyle() & DPFont::styleUnderline) != 0);
-        format.setFontStrikeOut((font.GetStyle() & DPFont::styleStrikeOut) != 0);
-        QTextCursor cursor(&text);
-        cursor.select(QTextCursor::Document);
-        cursor.mergeCharFormat(format);
-    }
+    // The column's font goes on the text as far as its style's mask says (all of
+    // it for a font of the column's own).
+    if (const DAvedeer* printer = GetPrinter())
+        printer->StyleFormat(*m_docPaginate, m_font, m_nFontFlags);
+    else if (m_nFontFlags != 0)
+        DPStyleFormat(*m_docPaginate, m_font, 0xFFFF);
     m_docPaginate->WordWrap(&DPMeasureDevice(page.GetPPI()), std::max(1, width));
     // The lines as the document lays them out, from the top down.
     std::vector<std::pair<qreal, qreal>> lines;

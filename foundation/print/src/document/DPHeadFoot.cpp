@@ -411,7 +411,7 @@ void DPHeadFootDataDateTime::OnProcessInit()
     m_strFormatPaginate.clear();
 }
 
-void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
+void DPHeadFoot::SerializeBase(DArchive& ar, unsigned version)
 {
     if (ar.IsStoring()) {
         ar << quint8(2);
@@ -423,10 +423,6 @@ void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
         m_topBorder.Serialize(ar);
         m_bottomBorder.Serialize(ar);
         ar << qint32(m_nHeight) << quint32(m_nBackColor);
-        ar << quint8(2);
-        m_texts.Save(ar);
-        m_font.Serialize(ar);
-        ar << qint32(m_nStyle) << qint32(0);
         return;
     }
     quint8 record = 0;
@@ -455,6 +451,18 @@ void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
         ar >> background;
         m_nBackColor = background;
     }
+}
+
+void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(2);
+        m_texts.Save(ar);
+        m_font.Serialize(ar);
+        ar << qint32(m_nStyle) << qint32(0);
+        return;
+    }
     quint8 textRecord = 0;
     if (version > 102)
         ar >> textRecord;
@@ -475,4 +483,66 @@ void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
         qint32 orientation = 0;
         ar >> orientation;
     }
+}
+
+namespace {
+
+// The record of the data kinds after the base: font, style and, from the given
+// record version on, an orientation that is kept as written 0.
+void SerializeDataRecord(DArchive& ar, unsigned version, quint8 written, DPFont& font,
+    unsigned& style, quint8 styleFrom, quint8 orientationFrom)
+{
+    if (ar.IsStoring()) {
+        ar << written;
+        font.Serialize(ar);
+        ar << qint32(style);
+        if (orientationFrom <= written)
+            ar << qint32(0);
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    font.Serialize(ar);
+    if (record >= styleFrom) {
+        qint32 value = 0;
+        ar >> value;
+        style = static_cast<unsigned>(value);
+    }
+    if (record >= orientationFrom) {
+        qint32 orientation = 0;
+        ar >> orientation;
+    }
+}
+
+} // namespace
+
+void DPHeadFootDataText::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    DPFont font = GetFont();
+    unsigned style = GetStyle();
+    SerializeDataRecord(ar, version, 3, font, style, 2, 3);
+    SetFont(font);
+    SetStyle(style);
+}
+
+void DPHeadFootDataDouble::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    DPFont font = GetFont();
+    unsigned style = GetStyle();
+    SerializeDataRecord(ar, version, 1, font, style, 0, 255);
+    SetFont(font);
+    SetStyle(style);
+}
+
+void DPHeadFootDataDateTime::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    DPFont font = GetFont();
+    unsigned style = GetStyle();
+    SerializeDataRecord(ar, version, 1, font, style, 0, 255);
+    SetFont(font);
+    SetStyle(style);
 }
