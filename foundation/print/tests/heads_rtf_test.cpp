@@ -4,6 +4,8 @@
 #include <folion/DPPropertyExchange.h>
 #include <folion/FolionOutput.h>
 
+#include <scriba/ScribaWriteRtfArchive.h>
+
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
 
@@ -519,4 +521,45 @@ TEST(RtfHeads, DataTextRecordBytes)
                                   "00000000"));
     EXPECT_TRUE(old.GetFont().IsHead());
     EXPECT_EQ(old.GetStyle(), unsigned(DPPage::alignCenter));
+}
+
+// Heads and feet as RTF once the print is paginated: plain ones as a paragraph
+// aligned by their style, rich ones as their document; fields of the page stay
+// as written, the total is the print's.
+TEST(RtfHeads, HeadsAndFeetAsRtf)
+{
+    RtfHeads report;
+    report.m_rtfHead.SetText(
+        QStringLiteral("Foglio {stampa.numeropagina} di {stampa.numerototalepagine}"));
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 60; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    const int total = printer.GetTotalPage();
+    ScribaWriteRtfArchive ar;
+    report.m_pageHead.WriteRtf(ar);
+    report.m_pageFoot.WriteRtf(ar);
+    report.m_rtfHead.WriteRtf(ar);
+    DPHeadFoot empty;
+    empty.WriteRtf(ar);
+    ASSERT_TRUE(ar.Close());
+    const QByteArray rtf = ar.GetData();
+    EXPECT_TRUE(rtf.contains("\\pard \\qc {\\f0 \\fs20 \\b \\cf1 Elenco di prova}\\par"))
+        << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral(
+        "\\pard \\qr {\\f0 \\fs20 \\cf1 Pagina \\{stampa.numeropagina\\} di %1}\\par")
+                                 .arg(total)
+                                 .toLatin1()))
+        << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(
+        QStringLiteral("Foglio \\{stampa.numeropagina\\} di %1}").arg(total).toLatin1()))
+        << rtf.toStdString();
+    // Two plain paragraphs and the rich document; nothing for the empty element.
+    EXPECT_EQ(rtf.count("\\pard"), 3);
+    printer.EndAvedeing();
 }

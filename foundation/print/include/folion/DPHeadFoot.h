@@ -17,6 +17,7 @@
 #include <functional>
 
 class DArchive;
+class ScribaWriteRtfArchive;
 class DAvedeer;
 class DPPage;
 class QRect;
@@ -132,6 +133,10 @@ public:
     void DrawBlock(DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber,
         int totalPages);
     void PropertyExchange(DPPropertyExchange& exchange) override;
+    // The element as RTF, for the export that reads the print again: a paragraph
+    // of its text (fields of the page left as written) aligned by its style, in
+    // its font as the printer resolves it; nothing when the text is empty.
+    virtual void WriteRtf(ScribaWriteRtfArchive& ar);
 
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
@@ -203,6 +208,9 @@ public:
     // orientation (signed 32, written 0); style from version 2, orientation from 3.
     void SerializeProperty(DArchive& ar, unsigned version) override;
 
+    // The text without the style's alignment.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
+
 protected:
     int GetTextItems() const override { return textItemsLook; }
 
@@ -262,6 +270,11 @@ private:
     CDate m_valuePaginate;
     QString m_strFormatPaginate;
 };
+
+// One RTF paragraph of a plain text: aligned by the bits of DPPage (left, centre,
+// right, justified), in the font given (face, size, style, colour).
+FOLION_EXPORT void DPWriteRtfParagraph(
+    ScribaWriteRtfArchive& ar, unsigned align, const DPFont& font, const QString& text);
 
 // Print fields: the characters between braces read as tokens: blanks are skipped,
 // a token is a run of letters, digits and underscores in lower case, or one other

@@ -56,6 +56,9 @@ public:
     QString GetText(int pageNumber, int totalPages) const override;
     bool UsesTotalPages() const override;
     bool IsIndexRef() const override;
+    // The printed document with its fields for no page (page fields as written),
+    // imposed fonts applied.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
     void OnPaginateInit(const QStringList* languages) override;
     int CalcolateHeight(DPPage& page, const DPFont& font, int ppi, int width, int pageNumber,
         int totalPages) override;

@@ -11,6 +11,8 @@
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
+#include <scriba/ScribaWriteRtfArchive.h>
+
 DPHeadFoot::DPHeadFoot(long id, const QString& name)
     : m_nId(id)
     , m_strName(name)
@@ -186,6 +188,65 @@ void DPHeadFoot::PropertyExchange(DPPropertyExchange& exchange)
     }
     if (changed)
         SetProperty(3);
+}
+
+void DPWriteRtfParagraph(
+    ScribaWriteRtfArchive& ar, unsigned align, const DPFont& font, const QString& text)
+{
+    ar.Control("pard");
+    switch (DPPage::HorizontalAlign(align)) {
+    case DPPage::alignCenter:
+        ar.Control("qc");
+        break;
+    case DPPage::alignRight:
+        ar.Control("qr");
+        break;
+    case DPPage::alignJustify:
+        ar.Control("qj");
+        break;
+    default:
+        ar.Control("ql");
+        break;
+    }
+    ar.BeginGroup();
+    ar.Control("f", ar.GetFontTable(font.GetName()));
+    // Half points: the font holds tenths of a point.
+    ar.Control("fs", font.GetSize() > 0 ? font.GetSize() / 5 : 20);
+    if (font.GetStyle() & DPFont::styleBold)
+        ar.Control("b");
+    if (font.GetStyle() & DPFont::styleItalic)
+        ar.Control("i");
+    if (font.GetStyle() & DPFont::styleUnderline)
+        ar.Control("ul");
+    if (font.GetStyle() & DPFont::styleStrikeOut)
+        ar.Control("strike");
+    ar.Control("cf", ar.GetColorTable(font.GetQColor()));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            ar.Control("line");
+        ar.Word(lines[i]);
+    }
+    ar.EndGroup();
+    ar.EndParagraph();
+}
+
+void DPHeadFoot::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    const DAvedeer* printer = GetPrinter();
+    const QString text = GetText(0, printer ? printer->GetTotalPage() : -1);
+    if (text.isEmpty())
+        return;
+    DPWriteRtfParagraph(ar, m_nStyle, printer ? printer->GetFont(m_font) : m_font, text);
+}
+
+void DPHeadFootDataText::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    const QString text = GetText(0, -1);
+    if (text.isEmpty())
+        return;
+    const DAvedeer* printer = GetPrinter();
+    DPWriteRtfParagraph(ar, 0, printer ? printer->GetFont(GetFont()) : GetFont(), text);
 }
 
 void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)

@@ -11,6 +11,8 @@
 #include <kernix/DByteBuffer.h>
 #include <kernix/DException.h>
 
+#include <scriba/ScribaWriteRtfArchive.h>
+
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextCharFormat>
@@ -231,6 +233,18 @@ bool DPHeadFootRtf::UsesTotalPages() const
             return true;
     }
     return false;
+}
+
+void DPHeadFootRtf::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    ScribaDocument document;
+    document.Copy(m_display.get());
+    if (document.IsEmpty())
+        return;
+    const DAvedeer* printer = GetPrinter();
+    ExpandFields(document, 0, printer ? printer->GetTotalPage() : -1, GetPrinter());
+    PreparePage(document, printer ? printer->GetFont(GetFont()) : GetFont());
+    ar.WriteDocument(document);
 }
 
 bool DPHeadFootRtf::IsIndexRef() const
