@@ -584,3 +584,103 @@ TEST(Appearance, GridEditsColumnAndHeadLook)
     EXPECT_EQ(row.GetBorder2(), DPBorder(5, DPBorder::solid));
     EXPECT_EQ(row.IsProperty(3), 1);
 }
+
+TEST(Appearance, HeadLinesKeepTheirLook)
+{
+    // Drawn: the titles' line on a light background with a line at the left edge.
+    LookReport report;
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 2); };
+    report.m_strFoot.clear();
+    report.look = [](LookReport& r) {
+        DPHeadFootLine& line = r.m_row.HeadFootLine(false, 0);
+        line.SetLeftBorder(DPBorder(30, DPBorder::solid));
+        line.SetBackColor(0x00FFE0E0); // light blue as 0x00BBGGRR
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer, 150);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    DPMemPage page;
+    ASSERT_EQ(printer.LoadPage(1, page), 1);
+    const QImage image = FolionRenderPage(page, 150);
+    int top = report.m_section.GetDrawRect().top();
+    int height = 0;
+    for (const DPPagePart& part : page.m_parts) {
+        if (part.kind == DPPagePart::kindRowHead) {
+            height = part.extent;
+            break;
+        }
+        top += part.extent;
+    }
+    ASSERT_GT(height, 4);
+    const int left = report.m_row.GetRowLeft();
+    EXPECT_LT(qGray(image.pixel(left + 1, top + height / 2)), 64);
+    EXPECT_EQ(image.pixel(left + 8, top + 1), qRgb(0xE0, 0xE0, 0xFF));
+    printer.EndAvedeing();
+
+    // Kept by the saved state of the row, and by the print model.
+    TestReport source;
+    source.Define();
+    source.m_row.HeadFootLine(true, 0).SetRightBorder(DPBorder(25, DPBorder::dash));
+    source.m_row.HeadFootLine(false, 0).SetLeftBorder(DPBorder(10, DPBorder::solid));
+    source.m_row.HeadFootLine(false, 0).SetBackColor(0x00112233);
+    source.m_pageFoot.SetFoot(true);
+    DPHeadFoot rowFoot(30, QStringLiteral("Piede"));
+    source.m_row.FootAdd(rowFoot, 30, DPSize(-1));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        source.m_row.SerializeProperty(ar, 106);
+        ar.Flush();
+    }
+    TestReport target;
+    target.Define();
+    DPHeadFoot targetFoot(30, QStringLiteral("Piede"));
+    target.m_row.FootAdd(targetFoot, 30, DPSize(-1));
+    Load(bytes, [&](DArchive& ar) { target.m_row.SerializeProperty(ar, 106); });
+    ASSERT_NE(target.m_row.FindHeadFootLine(false, 0), nullptr);
+    EXPECT_EQ(
+        target.m_row.FindHeadFootLine(false, 0)->GetLeftBorder(), DPBorder(10, DPBorder::solid));
+    ASSERT_NE(target.m_row.FindHeadFootLine(true, 0), nullptr);
+    EXPECT_EQ(
+        target.m_row.FindHeadFootLine(true, 0)->GetRightBorder(), DPBorder(25, DPBorder::dash));
+    EXPECT_EQ(target.m_row.IsProperty(DPObject::propertyCustom), 1);
+
+    TestReport model;
+    model.Define();
+    model.LoadFromXMLText(source.SaveToXMLText());
+    ASSERT_NE(model.m_row.FindHeadFootLine(false, 0), nullptr);
+    EXPECT_EQ(model.m_row.FindHeadFootLine(false, 0)->GetBackColor(), 0x00112233u);
+    EXPECT_EQ(
+        model.m_row.FindHeadFootLine(false, 0)->GetLeftBorder(), DPBorder(10, DPBorder::solid));
+}
+
+TEST(Appearance, GridEditsAHeadLine)
+{
+    DPRow row(2, QStringLiteral("Voce"));
+    DPHeadFootLine& line = row.HeadFootLine(false, 1);
+    EXPECT_EQ(line.GetName(), QStringLiteral("Riga 2"));
+    EXPECT_EQ(line.GetParentObject(), &row);
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+        line.PropertyExchange(exchange);
+    }
+    DPPropertyItem* group
+        = grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Bordi e sfondo"));
+    ASSERT_NE(group, nullptr);
+    grid.FindItem(group, QStringLiteral("Linea destra"))->EditValue(6);
+    grid.FindItem(group, QStringLiteral("Linea destra - Spessore"))->EditValue(30);
+    grid.FindItem(group, QStringLiteral("Sfondo"))->EditValue(QStringLiteral("non un colore"));
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 1, 1);
+        line.PropertyExchange(exchange);
+    }
+    EXPECT_EQ(line.GetRightBorder(), DPBorder(30, DPBorder::doubleLine));
+    // A text that is no colour leaves the background as it was.
+    EXPECT_TRUE(line.IsBackColorAutomatic());
+    EXPECT_EQ(row.IsProperty(3), 1);
+}

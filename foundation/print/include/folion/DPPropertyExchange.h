@@ -33,6 +33,7 @@ class DPBorder;
 class DPCarry;
 class DPColumn;
 class DPHeadFoot;
+class DPHeadFootLine;
 class DPRow;
 class DPFont;
 class DPObject;
@@ -226,6 +227,9 @@ public:
     // to every column.
     DPPropertyItem* EX_RowBorderAndBackground(
         DPPropertyItem* category, const QString& caption, DPRow& row);
+    // A line of heads or feet: its left and right lines and its background.
+    DPPropertyItem* EX_HFLineBorderAndBackground(
+        DPPropertyItem* category, const QString& caption, DPHeadFootLine& line);
     // One line: its style from a list and its thickness (twips, 0 to 1000). In
     // the save direction, the item that changed when the user edited the line
     // (the border then holds the edit), else null.

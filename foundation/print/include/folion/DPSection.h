@@ -10,12 +10,16 @@
 #include <folion/folion_export.h>
 
 #include <QList>
+#include <QMap>
 #include <QRect>
 #include <QString>
+
+#include <memory>
 
 class DArchive;
 class DPColumn;
 class DPHeadFoot;
+class DPRow;
 class DPSection;
 class Folion;
 
@@ -46,6 +50,45 @@ private:
     QList<Column> m_columns;
     int m_nHead = 0;
     int m_nFoot = 0;
+};
+
+// One line of a row's heads or feet, by its number: its outer left and right
+// lines, drawn at the row's edges over the elements' own, and its background,
+// painted behind the line's elements.
+class FOLION_EXPORT DPHeadFootLine : public DPObject
+{
+public:
+    DPHeadFootLine(DPRow* row = nullptr, bool foot = false, int line = 0);
+    ~DPHeadFootLine() override;
+
+    QString GetName() const override;
+    QString GetType() const override;
+    DPObject* GetParentObject() const override;
+    // "Bordi e sfondo": the two lines and the background.
+    void PropertyExchange(DPPropertyExchange& exchange) override;
+
+    bool IsFoot() const { return m_bFoot; }
+    int GetLine() const { return m_nLine; }
+    void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
+    const DPBorder& GetLeftBorder() const { return m_leftBorder; }
+    void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
+    const DPBorder& GetRightBorder() const { return m_rightBorder; }
+    void SetBackColor(unsigned color) { m_nBackColor = color; }
+    void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
+    unsigned GetBackColor() const { return m_nBackColor; }
+    bool IsBackColorAutomatic() const { return m_nBackColor == 0xFFFFFFFFu; }
+
+    // "LeftBorder", "RightBorder" and "BackColor" in the print model.
+    void LoadFromXML(const DXMLNodePtr& node) override;
+    void SaveToXML(const DXMLNodePtr& node) override;
+
+private:
+    DPRow* m_pRow = nullptr;
+    bool m_bFoot = false;
+    int m_nLine = 0;
+    DPBorder m_leftBorder;
+    DPBorder m_rightBorder;
+    unsigned m_nBackColor = 0xFFFFFFFFu;
 };
 
 class FOLION_EXPORT DPRow : public DPObject
@@ -88,6 +131,12 @@ public:
     void FootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
     const QList<DPHeadFoot*>& GetHeads() const { return m_heads; }
     const QList<DPHeadFoot*>& GetFeet() const { return m_feet; }
+    // The look of a line of the heads or of the feet, made on first use.
+    DPHeadFootLine& HeadFootLine(bool foot, int line);
+    // The line's look when it has one, else null.
+    const DPHeadFootLine* FindHeadFootLine(bool foot, int line) const;
+    // The numbers of the lines holding elements, from the top down.
+    QList<int> HeadFootLineNumbers(bool foot) const;
 
     // 0 left, 1 centre, 2 right.
     void SetAlign(int align) { m_nAlign = align; }
@@ -144,14 +193,14 @@ public:
     // the line spacing (signed 32, from record version 2), the alignment (8 bits,
     // from record version 3); then the record of the head list and of the foot
     // list: record version 4, the count of customised elements that are not
-    // common, per element its id and a session with its record, per line the
-    // marker 1 and its left and right borders (written empty: lines keep no
-    // borders of their own here, and borders read are dropped), the end marker 0.
+    // common, per element its id and a session with its record, per line from
+    // the first to the last holding elements the marker 1 and its left and right
+    // borders, the end marker 0. Lists of record version 3 or older held the
+    // lines of another layout: their borders are read past.
     void SerializeProperty(DArchive& ar, unsigned version);
 
 private:
-    static void SerializeHeadFootList(
-        DArchive& ar, unsigned version, const QList<DPHeadFoot*>& list);
+    void SerializeHeadFootList(DArchive& ar, unsigned version, bool foot);
     bool IsColumnVisible(int index) const;
     int PreviousVisible(int index) const;
     int NextVisible(int index) const;
@@ -162,6 +211,9 @@ private:
     QList<DPColumn*> m_columns;
     QList<DPHeadFoot*> m_heads;
     QList<DPHeadFoot*> m_feet;
+    // Shared so that rows stay copyable; a line's look belongs to one row.
+    QMap<int, std::shared_ptr<DPHeadFootLine>> m_headLines;
+    QMap<int, std::shared_ptr<DPHeadFootLine>> m_footLines;
     int m_nAlign = 0;
     DPBorder m_border;
     DPBorder m_leftBorder;

@@ -186,6 +186,32 @@ void DPRow::FootAdd(DPHeadFoot& element, long id, const DPSize& size, const QStr
     m_feet.append(&element);
 }
 
+DPHeadFootLine& DPRow::HeadFootLine(bool foot, int line)
+{
+    auto& lines = foot ? m_footLines : m_headLines;
+    std::shared_ptr<DPHeadFootLine>& entry = lines[line];
+    if (!entry)
+        entry = std::make_shared<DPHeadFootLine>(this, foot, line);
+    return *entry;
+}
+
+const DPHeadFootLine* DPRow::FindHeadFootLine(bool foot, int line) const
+{
+    const auto& lines = foot ? m_footLines : m_headLines;
+    const auto found = lines.constFind(line);
+    return found == lines.constEnd() ? nullptr : found.value().get();
+}
+
+QList<int> DPRow::HeadFootLineNumbers(bool foot) const
+{
+    QList<int> lines;
+    for (const DPHeadFoot* element : foot ? m_feet : m_heads)
+        if (!lines.contains(element->GetLine()))
+            lines.append(element->GetLine());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 void DPRow::ResetArrange()
 {
     m_nArrange = 0;
@@ -446,6 +472,10 @@ int DPRow::IsProperty(int mask) const
     for (DPHeadFoot* element : m_feet)
         if (element->IsProperty(mask))
             return 1;
+    for (const auto* lines : {&m_headLines, &m_footLines})
+        for (const auto& line : *lines)
+            if (line->IsProperty(mask))
+                return 1;
     return 0;
 }
 
@@ -494,6 +524,17 @@ void DPRow::LoadFromXML(const DXMLNodePtr& node)
             }
         }
     }
+    if (border.XMLLoad(node, "LeftBorder"))
+        m_leftBorder = border;
+    if (border.XMLLoad(node, "RightBorder"))
+        m_rightBorder = border;
+    for (const bool foot : {false, true}) {
+        for (const DXMLNodePtr& child : DXMLSelect(node, foot ? "FootLine" : "HeadLine")) {
+            long line = -1;
+            if (DXMLGetAttrib(child, "line", line) && line >= 0 && line <= 1000)
+                HeadFootLine(foot, static_cast<int>(line)).LoadFromXML(child);
+        }
+    }
     m_nArrange = 0;
 }
 
@@ -516,6 +557,15 @@ void DPRow::SaveToXML(const DXMLNodePtr& node)
         const DXMLNodePtr child = DXMLCreate(node, "Foot");
         DXMLSetAttrib(child, "id", element->GetId());
         element->SaveToXML(child);
+    }
+    m_leftBorder.XMLWrite(node, "LeftBorder");
+    m_rightBorder.XMLWrite(node, "RightBorder");
+    for (const bool foot : {false, true}) {
+        for (const auto& line : foot ? m_footLines : m_headLines) {
+            const DXMLNodePtr child = DXMLCreate(node, foot ? "FootLine" : "HeadLine");
+            DXMLSetAttrib(child, "line", long(line->GetLine()));
+            line->SaveToXML(child);
+        }
     }
 }
 
@@ -571,21 +621,20 @@ void DPRow::SerializeProperty(DArchive& ar, unsigned version)
         }
         m_nArrange = 0;
     }
-    SerializeHeadFootList(ar, version, m_heads);
-    SerializeHeadFootList(ar, version, m_feet);
+    SerializeHeadFootList(ar, version, false);
+    SerializeHeadFootList(ar, version, true);
 }
 
-void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, const QList<DPHeadFoot*>& list)
+void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, bool foot)
 {
+    const QList<DPHeadFoot*>& list = foot ? m_feet : m_heads;
+    const QList<int> numbers = HeadFootLineNumbers(foot);
     if (ar.IsStoring()) {
         ar << quint8(4);
         qint32 count = 0;
-        int lines = 0;
-        for (DPHeadFoot* element : list) {
+        for (DPHeadFoot* element : list)
             if (element->IsProperty(propertyCustom))
                 ++count;
-            lines = std::max(lines, element->GetLine() + 1);
-        }
         ar << count;
         for (DPHeadFoot* element : list) {
             if (!element->IsProperty(propertyCustom))
@@ -595,9 +644,10 @@ void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, const QList<DP
             element->SerializeProperty(ar, version);
             ar.EndSession(position);
         }
-        const DPBorder empty;
-        DPBorder left = empty, right = empty;
-        for (int line = 0; line < lines; ++line) {
+        for (int number : numbers) {
+            const DPHeadFootLine* line = FindHeadFootLine(foot, number);
+            DPBorder left = line ? line->GetLeftBorder() : DPBorder();
+            DPBorder right = line ? line->GetRightBorder() : DPBorder();
             ar << qint32(1);
             left.Serialize(ar);
             right.Serialize(ar);
@@ -632,15 +682,75 @@ void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, const QList<DP
     }
     if (record < 2)
         return;
-    // Lines here keep no borders of their own: the borders are read past.
+    // The lines in order; records beyond the lines, and those of older lists,
+    // whose lines were another layout's, are read past.
     qint32 marker = 0;
     ar >> marker;
-    while (marker != 0) {
-        DPBorder border;
-        border.Serialize(ar);
-        border.Serialize(ar);
+    for (int index = 0; marker != 0; ++index) {
+        DPBorder left;
+        DPBorder right;
+        left.Serialize(ar);
+        right.Serialize(ar);
+        if (record >= 4 && index < numbers.size()) {
+            DPHeadFootLine& line = HeadFootLine(foot, numbers[index]);
+            line.SetLeftBorder(left);
+            line.SetRightBorder(right);
+            line.SetProperty(propertyCustom);
+        }
         ar >> marker;
     }
+}
+
+// ---- DPHeadFootLine ----------------------------------------------------------------
+
+DPHeadFootLine::DPHeadFootLine(DPRow* row, bool foot, int line)
+    : m_pRow(row)
+    , m_bFoot(foot)
+    , m_nLine(line)
+{
+}
+
+DPHeadFootLine::~DPHeadFootLine() = default;
+
+QString DPHeadFootLine::GetName() const
+{
+    return QStringLiteral("%1 %2").arg(GetType()).arg(m_nLine + 1);
+}
+
+QString DPHeadFootLine::GetType() const
+{
+    return FolionLoadString(15078);
+}
+
+DPObject* DPHeadFootLine::GetParentObject() const
+{
+    return m_pRow;
+}
+
+void DPHeadFootLine::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPObject::PropertyExchange(exchange);
+    exchange.EX_HFLineBorderAndBackground(
+        exchange.EX_CategoryAppearance(), FolionLoadString(15079), *this);
+}
+
+void DPHeadFootLine::LoadFromXML(const DXMLNodePtr& node)
+{
+    DPBorder border;
+    if (border.XMLLoad(node, "LeftBorder"))
+        m_leftBorder = border;
+    if (border.XMLLoad(node, "RightBorder"))
+        m_rightBorder = border;
+    long back = 0;
+    if (DXMLGetValue(node, "BackColor", back))
+        m_nBackColor = static_cast<unsigned>(back);
+}
+
+void DPHeadFootLine::SaveToXML(const DXMLNodePtr& node)
+{
+    m_leftBorder.XMLWrite(node, "LeftBorder");
+    m_rightBorder.XMLWrite(node, "RightBorder");
+    DXMLSetValue(node, "BackColor", long(static_cast<qint32>(m_nBackColor)));
 }
 
 // ---- DPSection -------------------------------------------------------------------

@@ -390,6 +390,10 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
         const int height = LineHeight(row, foot, kind, lineNumber);
         if (height <= 0)
             continue;
+        const DPHeadFootLine* line = row->FindHeadFootLine(foot, lineNumber);
+        const QRect band(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
+        if (line)
+            m_page.FillBackground(band, line->GetBackColor());
         for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
             if (!(element->GetKind() & kind) || element->GetLine() != lineNumber)
                 continue;
@@ -404,6 +408,13 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
             }
             element->DrawBlock(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
                 area, m_nPage, m_nTotalPages);
+        }
+        if (line) {
+            // The line's own edges go over what the elements drew there.
+            const int ppi = m_page.GetPPI();
+            m_page.VBorder(line->GetLeftBorder(), band.top(), band.bottom() + 1, band.left());
+            m_page.VBorder(line->GetRightBorder(), band.top(), band.bottom() + 1,
+                band.right() + 1 - line->GetRightBorder().GetExtent(ppi));
         }
         m_page.AddPart(
             foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead, qint32(row->GetId()), height);

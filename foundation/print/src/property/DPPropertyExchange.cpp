@@ -623,6 +623,33 @@ DPPropertyItem* DPPropertyExchange::EX_RowBorderAndBackground(
     return group;
 }
 
+DPPropertyItem* DPPropertyExchange::EX_HFLineBorderAndBackground(
+    DPPropertyItem* category, const QString& caption, DPHeadFootLine& line)
+{
+    DPPropertyItem* group = Item(category, caption, DPPropertyItem::kindText, QString(), true);
+    if (!group)
+        return nullptr;
+    bool changed = false;
+    DPBorder left = line.GetLeftBorder();
+    if (EX_Border(group, FolionLoadString(15344), left)) {
+        line.SetLeftBorder(left);
+        changed = true;
+    }
+    DPBorder right = line.GetRightBorder();
+    if (EX_Border(group, FolionLoadString(15346), right)) {
+        line.SetRightBorder(right);
+        changed = true;
+    }
+    unsigned color = line.GetBackColor();
+    if (EX_BackColor(group, color)) {
+        line.SetBackColor(color);
+        changed = true;
+    }
+    if (changed)
+        line.SetProperty(3);
+    return group;
+}
+
 void DPPropertyExchange::EX_FixedText(
     DPPropertyItem* category, DPObject& object, const QStringList* languages)
 {
