@@ -217,3 +217,47 @@ TEST(NumberColumns, PageReferenceInRtf)
         EXPECT_EQ(rtf.count('{'), rtf.count('}'));
     }
 }
+
+TEST(NumberColumns, PageNumberAndDateRecords)
+{
+    auto store = [](DPColumn& column) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        column.SerializeProperty(ar, 106);
+        ar.Flush();
+        return bytes;
+    };
+    auto load = [](DPColumn& column, QByteArray bytes, unsigned version) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        DArchive ar(&buffer, DArchive::load);
+        column.SerializeProperty(ar, version);
+        EXPECT_TRUE(buffer.atEnd());
+    };
+    DPColumnPageNumber pages(1, QStringLiteral("Pag."));
+    pages.SetFormat(QStringLiteral("0000"));
+    pages.SetFont(DPFont(DPFont::sizeHead));
+    const QByteArray stored = store(pages);
+    DPColumn base;
+    const int baseSize = static_cast<int>(store(base).size());
+    // Version 1, the head style font, the format as an archive string.
+    EXPECT_EQ(stored.mid(baseSize).toHex(),
+        QByteArray("01"
+                   "ffff"
+                   "00000000"
+                   "04")
+            + QByteArray("0000").toHex());
+    DPColumnPageNumber copy;
+    load(copy, stored, 106);
+    EXPECT_EQ(copy.GetFormat(), QStringLiteral("0000"));
+    EXPECT_TRUE(copy.GetFont().IsHead());
+
+    DPColumnDateTime date;
+    date.SetFont(DPFont(DPFont::sizeHead));
+    EXPECT_EQ(store(date).mid(baseSize).toHex(),
+        QByteArray("01"
+                   "ffff"
+                   "00000000"));
+}

@@ -203,6 +203,9 @@ public:
     // page becomes the page of the content that follows it; returns the entry.
     int IndexAdd(const QString& name, const QString& text, int level);
     int DocumentMapAdd(const QString& text, int level);
+    // A bookmark of a category and number whose page becomes the page of the
+    // content that follows it (a row filled now takes it); returns its index.
+    int BookmarkAdd(int kind, long key);
     static const char* const s_lpszDocumentMapIndexName;
     DPBookmarkData& GetBookmarkData() { return m_bookmarkData; }
     // The page being filled by the pagination thread (pagination thread only).
@@ -239,6 +242,7 @@ private:
     void CloseStores();
     void FlushProcess(bool force);
     void WriteRecordHeader(quint8 kind);
+    void WriteBookmarkRecord(int bookmark);
     void StopThread();
     void RaiseCancel();
     // Pagination thread side.

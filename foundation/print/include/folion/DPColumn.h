@@ -26,6 +26,7 @@ class DPRow;
 class DPRowInfo;
 class DPSection;
 class Folion;
+class ScribaDocument;
 class ScribaWriteRtfArchive;
 
 class FOLION_EXPORT DPColumn : public DPObject
@@ -82,6 +83,19 @@ public:
     // and the room the row gives the border lines at the cell's edges.
     int GetDrawWidth(int cellWidth) const;
     QRect GetPosition(const QRect& cell) const;
+
+    // Index entries and bookmarks of the row being filled: their page becomes the
+    // page on which the row begins. The index name loses its blanks and case (an
+    // empty name is the main index); the entry's text is the text, then " - "
+    // (only between two texts) and the second text, or the plain text of the
+    // document's first paragraph. The entry or bookmark index, -1 (nothing done)
+    // for a column outside a printer's document.
+    int IndexAdd(const QString& index, const QString& text, int level);
+    int IndexAdd(const QString& index, const QString& text, const QString& text2, int level);
+    int IndexAdd(
+        const QString& index, const QString& text, const ScribaDocument& document, int level);
+    int IndexAdd(const QString& index, const ScribaDocument& document, int level);
+    int BookmarkAdd(int kind, long key);
 
     // Measuring and drawing a cell (pagination thread).
     virtual void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth);
@@ -456,6 +470,8 @@ public:
     // result, in the column's font and colour; right-aligned when the format
     // fills (holds a '*'); nothing without a bookmark.
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // After the column's own: record version 1, the font and the number format.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
     void ProcessWrite(DArchive& ar) override;
@@ -483,6 +499,9 @@ public:
     QString GetDataType() const override;
     void SetData(const CDate& value, const QString& format);
     void ResetData();
+    // After the column's own: record version 1 and the font; the version byte is
+    // there in every stream version.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
     void ProcessWrite(DArchive& ar) override;

@@ -8,6 +8,11 @@
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
+#include <scriba/ScribaDocument.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
+
 DPColumn::DPColumn(long id, const QString& name)
     : m_nId(id)
     , m_strName(name)
@@ -102,6 +107,51 @@ QRect DPColumn::GetPosition(const QRect& cell) const
 void DPColumn::DrawBackground(DPPage& page, const QRect& rect) const
 {
     page.FillBackground(rect, m_nBackColor);
+}
+
+namespace {
+
+QString JoinIndexText(const QString& text, const QString& text2)
+{
+    if (text2.isEmpty())
+        return text;
+    return text.isEmpty() ? text2 : text + QStringLiteral(" - ") + text2;
+}
+
+QString FirstParagraph(const ScribaDocument& document)
+{
+    const QTextDocument& text = document.GetTextDocument();
+    return text.isEmpty() ? QString() : text.begin().text();
+}
+
+} // namespace
+
+int DPColumn::IndexAdd(const QString& index, const QString& text, int level)
+{
+    DAvedeer* printer = GetPrinter();
+    return printer ? printer->IndexAdd(index, text, level) : -1;
+}
+
+int DPColumn::IndexAdd(const QString& index, const QString& text, const QString& text2, int level)
+{
+    return IndexAdd(index, JoinIndexText(text, text2), level);
+}
+
+int DPColumn::IndexAdd(
+    const QString& index, const QString& text, const ScribaDocument& document, int level)
+{
+    return IndexAdd(index, JoinIndexText(text, FirstParagraph(document)), level);
+}
+
+int DPColumn::IndexAdd(const QString& index, const ScribaDocument& document, int level)
+{
+    return IndexAdd(index, FirstParagraph(document), level);
+}
+
+int DPColumn::BookmarkAdd(int kind, long key)
+{
+    DAvedeer* printer = GetPrinter();
+    return printer ? printer->BookmarkAdd(kind, key) : -1;
 }
 
 void DPColumn::GetRowInfo(DPPage&, DPRowInfo& info, int, int)

@@ -715,6 +715,22 @@ void DPColumnPageNumber::WriteRtf(ScribaWriteRtfArchive& ar)
     ar.EndParagraph();
 }
 
+void DPColumnPageNumber::SerializeProperty(DArchive& ar, unsigned version)
+{
+    DPColumn::SerializeProperty(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(1);
+        m_font.Serialize(ar);
+        ar << m_strFormat;
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    m_font.Serialize(ar);
+    ar >> m_strFormat;
+}
+
 void DPColumnPageNumber::ProcessWrite(DArchive& ar)
 {
     ar << m_nKindProcess << m_nKeyProcess;
@@ -746,6 +762,19 @@ void DPColumnPageNumber::OnPaginateInit()
 DPColumnDateTime::DPColumnDateTime(long id, const QString& name)
     : DPColumn(id, name)
 {
+}
+
+void DPColumnDateTime::SerializeProperty(DArchive& ar, unsigned version)
+{
+    DPColumn::SerializeProperty(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(1);
+        m_font.Serialize(ar);
+        return;
+    }
+    quint8 record = 0;
+    ar >> record;
+    m_font.Serialize(ar);
 }
 
 QString DPColumnDateTime::GetDataType() const

@@ -772,13 +772,29 @@ int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
         return entry;
     DPNumeraIndiceElement_t element;
     m_bookmarkData.GetIndex(entry, element);
+    WriteBookmarkRecord(element.bookmark);
+    return entry;
+}
+
+int DAvedeer::BookmarkAdd(int kind, long key)
+{
+    DPBookmarkElement_t element;
+    element.category = kind;
+    element.number = static_cast<qint32>(key);
+    const int bookmark = m_bookmarkData.AddBookmark(element);
+    if (m_bInProcess)
+        WriteBookmarkRecord(bookmark);
+    return bookmark;
+}
+
+void DAvedeer::WriteBookmarkRecord(int bookmark)
+{
     QBuffer buffer(&m_processBuffer);
     buffer.open(QIODevice::Append);
     DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordBookmark) << qint32(element.bookmark);
+    ar << quint8(recordBookmark) << qint32(bookmark);
     m_bLastWasRow = false;
     m_bLastWasBlank = false;
-    return entry;
 }
 
 QString DAvedeer::GetPageIndexText(int level) const
