@@ -1,5 +1,7 @@
 #include "FolionTestReport.h"
 
+#include <folion/DPColumnRtf.h>
+
 #include <kernix/DArchive.h>
 
 #include <scriba/ScribaWriteRtfArchive.h>
@@ -260,4 +262,42 @@ TEST(NumberColumns, PageNumberAndDateRecords)
         QByteArray("01"
                    "ffff"
                    "00000000"));
+}
+
+// The cells as RTF paragraphs, from what the pagination read back.
+TEST(NumberColumns, CellsAsRtf)
+{
+    TestReport report;
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    report.Define();
+    DPColumnDateTime date(7, QStringLiteral("Data"));
+    DPColumnRtf rich(8, QStringLiteral("Testo ricco"));
+    report.m_row.ColumnAdd(&date);
+    report.m_row.ColumnAdd(&rich);
+    report.m_description.SetData(QStringLiteral("Scavo"));
+    report.m_quantity.SetData(1234.5, QStringLiteral("0.00"));
+    date.SetData(CDate(2024, 3, 9), QStringLiteral("gg/MM/aaaa"));
+    rich.SetData(QStringLiteral("{\\rtf1 Nota {\\b importante}}"));
+    for (DPColumn* column :
+        {static_cast<DPColumn*>(&report.m_description), static_cast<DPColumn*>(&report.m_quantity),
+            static_cast<DPColumn*>(&date), static_cast<DPColumn*>(&rich)})
+        Read(*column, Written(*column));
+    ScribaWriteRtfArchive ar;
+    report.m_description.WriteRtf(ar);
+    report.m_quantity.WriteRtf(ar);
+    date.WriteRtf(ar);
+    rich.WriteRtf(ar);
+    // A number column with no value writes nothing.
+    report.m_amount.WriteRtf(ar);
+    ASSERT_TRUE(ar.Close());
+    const QByteArray rtf = ar.GetData();
+    EXPECT_TRUE(rtf.contains("\\pard \\ql {\\f0 \\fs20 \\cf1 Scavo}\\par")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\pard \\qr {\\f0 \\fs20 \\cf1 1234.50}\\par")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("09/03/2024}\\par")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("Nota")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\b importante")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("importante")) << rtf.toStdString();
+    EXPECT_EQ(rtf.count("\\pard \\q"), 3);
 }

@@ -210,6 +210,8 @@ public:
     void OnPaginateInit() override;
     bool HasData() const override { return !m_strPaginate.isEmpty(); }
     QString GetPaginateText() const override { return m_strPaginate; }
+    // A paragraph of the text in the column's font; nothing when it is empty.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
     void SerializeProperty(DArchive& ar, unsigned version) override;
 
     int FTCount() override { return 2; }
@@ -324,6 +326,9 @@ public:
     void OnPaginateInit() override;
     bool HasData() const override;
     QString GetPaginateText() const override;
+    // A paragraph of the value (ten dots for dot lines) in its font, aligned as
+    // the column; nothing without a value.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
     double GetPaginateValue() const { return m_dPaginate; }
     quint32 GetPaginateFlags() const { return m_nFlagsPaginate; }
     int GetPaginateLevel() const { return m_nLevelPaginate; }
@@ -510,6 +515,7 @@ public:
     void OnPaginateInit() override;
     bool HasData() const override;
     QString GetPaginateText() const override;
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
 
 private:
     CDate m_valueProcess;

@@ -1,6 +1,7 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -132,6 +133,16 @@ QString DPColumnDouble::GetPaginateText() const
         return QString(10, QLatin1Char('.'));
     const double x = (m_nFlagsPaginate & flagAbsolute) ? std::fabs(m_dPaginate) : m_dPaginate;
     return FormatValue(x, m_strFormatPaginate);
+}
+
+void DPColumnDouble::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    const QString text = GetPaginateText();
+    if (text.isEmpty())
+        return;
+    const DPFont& font = GetDataFont(m_nDataFontPaginate, m_nLevelPaginate);
+    const DAvedeer* printer = GetPrinter();
+    DPWriteRtfParagraph(ar, m_nAlign, printer ? printer->GetFont(font) : font, text);
 }
 
 void DPColumnDouble::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
@@ -808,6 +819,15 @@ QString DPColumnDateTime::GetPaginateText() const
             text))
         return QString();
     return text;
+}
+
+void DPColumnDateTime::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    const QString text = GetPaginateText();
+    if (text.isEmpty())
+        return;
+    const DAvedeer* printer = GetPrinter();
+    DPWriteRtfParagraph(ar, m_nAlign, printer ? printer->GetFont(m_font) : m_font, text);
 }
 
 void DPColumnDateTime::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)

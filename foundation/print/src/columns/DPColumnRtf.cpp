@@ -3,12 +3,15 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumnRtf.h>
+#include <folion/DPHeadFoot.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
 #include <kernix/DByteBuffer.h>
 #include <kernix/DException.h>
+
+#include <scriba/ScribaWriteRtfArchive.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QIODevice>
@@ -135,6 +138,19 @@ void DPColumnRtf::ProcessRead(DArchive& ar)
         format.setAlignment(alignment);
         cursor.mergeBlockFormat(format);
     }
+}
+
+void DPColumnRtf::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    if (m_docPaginate->IsEmpty())
+        return;
+    ScribaDocument document;
+    document.Copy(m_docPaginate.get());
+    if (const DAvedeer* printer = GetPrinter())
+        printer->StyleFormat(document, m_font, m_nFontFlags);
+    else if (m_nFontFlags != 0)
+        DPStyleFormat(document, m_font, 0xFFFF);
+    ar.WriteDocument(document);
 }
 
 void DPColumnRtf::Measure(DPPage& page, DPRowInfo& info, int index, int width)
@@ -444,6 +460,19 @@ int DPColumnRtfText::FindDataText(long id) const
         if (m_dataTexts[i].id == id)
             return i;
     return -1;
+}
+
+void DPColumnRtfText::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    if (m_nTextIdPaginate == 0) {
+        DPColumnRtf::WriteRtf(ar);
+        return;
+    }
+    if (m_strTextPaginate.isEmpty())
+        return;
+    const DPFont font = GetDataTextFont(m_nTextIdPaginate);
+    const DAvedeer* printer = GetPrinter();
+    DPWriteRtfParagraph(ar, 0, printer ? printer->GetFont(font) : font, m_strTextPaginate);
 }
 
 DPFont DPColumnRtfText::GetDataTextFont(long id) const

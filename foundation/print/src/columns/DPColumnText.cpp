@@ -1,9 +1,12 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
+
+#include <scriba/ScribaWriteRtfArchive.h>
 
 // ---- DPCarry ---------------------------------------------------------------------
 
@@ -346,4 +349,12 @@ QString DPColumnTextBar::FunctionCode128(const QString& text)
     result += SymbolChar(sum);
     result += QChar(211);
     return result;
+}
+
+void DPColumnText::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    if (m_strPaginate.isEmpty())
+        return;
+    const DAvedeer* printer = GetPrinter();
+    DPWriteRtfParagraph(ar, 0, printer ? printer->GetFont(m_font) : m_font, m_strPaginate);
 }
