@@ -684,3 +684,75 @@ TEST(Appearance, GridEditsAHeadLine)
     EXPECT_TRUE(line.IsBackColorAutomatic());
     EXPECT_EQ(row.IsProperty(3), 1);
 }
+
+// A turned text: upwards and downwards only with a fixed height, upside down
+// always; the angle travels with the saved state and the grid.
+TEST(Appearance, TurnedHeadText)
+{
+    auto inkBox = [](int orientation, int height) {
+        DPHeadFoot element(1, QStringLiteral("Titolo"));
+        element.SetText(QStringLiteral("Capitolo primo"));
+        element.SetOrientation(orientation);
+        element.SetHeight(height);
+        DPPage page;
+        page.Begin(1, QSize(400, 400), 150);
+        const QRect area(50, 50, 300, 300);
+        element.Draw(page, DPFont(100, FolionTestFont()), 150, area, 1, 1);
+        QPicture picture = page.End();
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        picture.play(&painter);
+        painter.end();
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect flat = inkBox(0, -1);
+    ASSERT_FALSE(flat.isEmpty());
+    EXPECT_GT(flat.width(), flat.height() * 3);
+    EXPECT_LT(flat.top(), 80);
+    // Automatic height: lies flat.
+    EXPECT_EQ(inkBox(900, -1), flat);
+    const QRect up = inkBox(900, 2000);
+    EXPECT_GT(up.height(), up.width() * 3);
+    EXPECT_LT(up.left(), 80); // the first line along the left edge
+    EXPECT_GT(up.bottom(), 300); // read from the bottom
+    const QRect down = inkBox(2700, 2000);
+    EXPECT_GT(down.height(), down.width() * 3);
+    EXPECT_GT(down.right(), 320);
+    EXPECT_LT(down.top(), 80);
+    const QRect upsideDown = inkBox(1800, -1);
+    EXPECT_GT(upsideDown.width(), upsideDown.height() * 3);
+    EXPECT_GT(upsideDown.bottom(), 320);
+
+    DPHeadFoot element;
+    element.SetOrientation(450);
+    EXPECT_EQ(element.GetOrientation(), 0);
+    element.SetOrientation(2700);
+    QByteArray bytes = Store([&](DArchive& ar) { element.SerializeProperty(ar, 106); });
+    DPHeadFoot copy;
+    Load(bytes, [&](DArchive& ar) { copy.SerializeProperty(ar, 106); });
+    EXPECT_EQ(copy.GetOrientation(), 2700);
+
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+        copy.PropertyExchange(exchange);
+    }
+    DPPropertyItem* item = nullptr;
+    for (int i = 0; i < grid.topLevelItemCount() && !item; ++i)
+        item = grid.FindItem(
+            static_cast<DPPropertyItem*>(grid.topLevelItem(i)), QStringLiteral("Orientamento"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetValue().toInt(), 3);
+    item->EditValue(1);
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 1, 1);
+        copy.PropertyExchange(exchange);
+    }
+    EXPECT_EQ(copy.GetOrientation(), 900);
+}

@@ -108,6 +108,17 @@ public:
     const DPFont& GetFont() const { return m_font; }
     void SetStyle(unsigned style) { m_nStyle = style; }
     unsigned GetStyle() const { return m_nStyle; }
+    // The text's angle in tenths of a degree, counter-clockwise: 0, 900, 1800 or
+    // 2700 (other values are taken as 0). A text turned by a quarter is printed
+    // turned only with a fixed height; with an automatic one it lies flat.
+    void SetOrientation(int orientation)
+    {
+        m_nOrientation
+            = (orientation == 900 || orientation == 1800 || orientation == 2700) ? orientation : 0;
+    }
+    int GetOrientation() const { return m_nOrientation; }
+    // The angle the text is drawn at.
+    int GetDrawOrientation() const;
 
     // The text with its print fields replaced for the page; pageNumber 0 leaves the
     // page fields as written. totalPages < 0: not known (9999 is printed).
@@ -147,9 +158,9 @@ public:
     // the height (signed 32, -1 automatic, not in version 100 streams) and the
     // background (32 bits, 0xFFFFFFFF automatic; absent before record version 2).
     // The text part (record version 2): the texts in languages, the font, the
-    // style (signed 32) and the orientation (signed 32, written 0, from stream
-    // version 102). Before stream version 103 neither part has its version byte;
-    // a text part older than 2 holds one string, the standard-language text.
+    // style (signed 32) and the orientation (signed 32, from stream version 102). Before stream
+    // version 103 neither part has its version byte; a text part older than 2 holds one string, the
+    // standard-language text.
     virtual void SerializeProperty(DArchive& ar, unsigned version);
 
     // Values handed over while printing (data heads and feet): written with each
@@ -191,6 +202,7 @@ private:
     DPLanguageText m_texts;
     DPFont m_font = DPFont(DPFont::sizeHead);
     unsigned m_nStyle = 0;
+    int m_nOrientation = 0;
 };
 
 // A head or foot showing a text that the module gives while printing.

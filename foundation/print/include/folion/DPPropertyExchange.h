@@ -177,6 +177,9 @@ public:
     // automatic flag is given.
     DPPropertyItem* EX_HorizontalAlign(
         DPPropertyItem* category, const QString& caption, unsigned& style, bool automatic);
+    // A text's angle: 0, 900, 1800 or 2700 tenths of a degree.
+    DPPropertyItem* EX_Orientation(
+        DPPropertyItem* category, const QString& caption, int& orientation);
     // "Verticale" 1, "Orizzontale" 2; read-only unless the driver can turn pages.
     DPPropertyItem* EX_PaperOrientation(
         DPPropertyItem* category, const QString& caption, short& orientation, bool editable);

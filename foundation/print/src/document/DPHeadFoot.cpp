@@ -13,6 +13,8 @@
 
 #include <scriba/ScribaWriteRtfArchive.h>
 
+#include <QPainter>
+
 DPHeadFoot::DPHeadFoot(long id, const QString& name)
     : m_nId(id)
     , m_strName(name)
@@ -89,13 +91,46 @@ int DPHeadFoot::CalcolateHeight(
     return static_cast<int>(lines.lines.size()) * lines.lineHeight;
 }
 
+int DPHeadFoot::GetDrawOrientation() const
+{
+    // Only a fixed height leaves room across for a turned text; upside down
+    // needs none.
+    if (m_nHeight < 0 && m_nOrientation != 1800)
+        return 0;
+    return m_nOrientation;
+}
+
 void DPHeadFoot::Draw(
     DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber, int totalPages)
 {
     DPPage::TextLines lines;
     page.SelectFont(font.ToQFont(ppi));
-    page.CalcolateText(GetText(pageNumber, totalPages), area.width(), lines);
-    page.DrawTextA(area, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
+    const int orientation = GetDrawOrientation();
+    QPainter* painter = page.GetDC();
+    if (orientation == 0 || !painter) {
+        page.CalcolateText(GetText(pageNumber, totalPages), area.width(), lines);
+        page.DrawTextA(area, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
+        return;
+    }
+    // The text is laid out in a rectangle turned with it: its first line runs
+    // along the left edge (900, reading upwards), the bottom (1800, upside
+    // down) or the right edge (2700, reading downwards).
+    painter->save();
+    QRect turned(0, 0, area.height(), area.width());
+    if (orientation == 900) {
+        painter->translate(area.left(), area.bottom() + 1);
+        painter->rotate(-90);
+    } else if (orientation == 1800) {
+        painter->translate(area.right() + 1, area.bottom() + 1);
+        painter->rotate(180);
+        turned = QRect(0, 0, area.width(), area.height());
+    } else {
+        painter->translate(area.right() + 1, area.top());
+        painter->rotate(90);
+    }
+    page.CalcolateText(GetText(pageNumber, totalPages), turned.width(), lines);
+    page.DrawTextA(turned, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
+    painter->restore();
 }
 
 QRect DPHeadFoot::GetPixelMargin(int ppi) const
@@ -186,6 +221,14 @@ void DPHeadFoot::PropertyExchange(DPPropertyExchange& exchange)
         m_nStyle = style;
         changed = true;
     }
+    if (items == textItemsAll) {
+        int orientation = m_nOrientation;
+        exchange.EX_Orientation(misc, FolionLoadString(15072), orientation);
+        if (save && orientation != m_nOrientation) {
+            SetOrientation(orientation);
+            changed = true;
+        }
+    }
     if (changed)
         SetProperty(3);
 }
@@ -263,6 +306,9 @@ void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)
     if (DXMLGetValue(node, "Margin", margins))
         m_margins = QRect(QPoint(margins.left(), margins.top()),
             QPoint(margins.right() + 1, margins.bottom() + 1));
+    long orientation = 0;
+    if (DXMLGetValue(node, "Orientation", orientation))
+        SetOrientation(static_cast<int>(orientation));
     long height = 0;
     if (DXMLGetValue(node, "Height", height))
         m_nHeight = height < 0 ? -1 : static_cast<int>(height);
@@ -290,6 +336,7 @@ void DPHeadFoot::SaveToXML(const DXMLNodePtr& node)
     DXMLSetValue(node, "Margin",
         QRect(QPoint(m_margins.left(), m_margins.top()),
             QPoint(m_margins.right() - 1, m_margins.bottom() - 1)));
+    DXMLSetValue(node, "Orientation", long(m_nOrientation));
     DXMLSetValue(node, "Height", long(m_nHeight));
     DXMLSetValue(node, "BackColor", long(static_cast<qint32>(m_nBackColor)));
     m_leftBorder.XMLWrite(node, "LeftBorder");
@@ -521,7 +568,7 @@ void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
         ar << quint8(2);
         m_texts.Save(ar);
         m_font.Serialize(ar);
-        ar << qint32(m_nStyle) << qint32(0);
+        ar << qint32(m_nStyle) << qint32(m_nOrientation);
         return;
     }
     quint8 textRecord = 0;
@@ -540,9 +587,11 @@ void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
     qint32 style = 0;
     ar >> style;
     m_nStyle = static_cast<unsigned>(style);
+    m_nOrientation = 0;
     if (version > 101) {
         qint32 orientation = 0;
         ar >> orientation;
+        SetOrientation(orientation);
     }
 }
 

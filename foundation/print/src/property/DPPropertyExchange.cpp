@@ -208,6 +208,16 @@ DPPropertyItem* DPPropertyExchange::EX_HorizontalAlign(
     return item;
 }
 
+DPPropertyItem* DPPropertyExchange::EX_Orientation(
+    DPPropertyItem* category, const QString& caption, int& orientation)
+{
+    int index = qBound(0, orientation / 900, 3);
+    DPPropertyItem* item = EX_DropListComboBox(category, caption, FolionLoadString(15355), index);
+    if (m_bSave && item && item->IsChanged())
+        orientation = qBound(0, index, 3) * 900;
+    return item;
+}
+
 DPPropertyItem* DPPropertyExchange::EX_PaperOrientation(
     DPPropertyItem* category, const QString& caption, short& orientation, bool editable)
 {
