@@ -756,3 +756,17 @@ TEST(Appearance, TurnedHeadText)
     }
     EXPECT_EQ(copy.GetOrientation(), 900);
 }
+
+TEST(Appearance, ElementTypeTellsWhereItStands)
+{
+    TestReport report;
+    report.Define();
+    DPHeadFoot rowFoot(30, QStringLiteral("Piede"));
+    report.m_row.FootAdd(rowFoot, 30, DPSize(-1));
+    DPHeadFoot alone;
+    EXPECT_EQ(report.m_title1.GetType(), QStringLiteral("Intestazione"));
+    EXPECT_EQ(rowFoot.GetType(), QStringLiteral("Piè pagina"));
+    EXPECT_EQ(report.m_pageHead.GetType(), QStringLiteral("Intestazione"));
+    EXPECT_EQ(report.m_pageFoot.GetType(), QStringLiteral("Piè pagina"));
+    EXPECT_EQ(alone.GetType(), QStringLiteral("Intestazione/Piè pagina"));
+}

@@ -36,7 +36,16 @@ QString DPHeadFoot::GetName() const
 
 QString DPHeadFoot::GetType() const
 {
-    return FolionLoadString(15310);
+    // Where the element stands tells the user what it is.
+    if (m_pRow) {
+        if (m_pRow->GetHeads().contains(const_cast<DPHeadFoot*>(this)))
+            return FolionLoadString(15068);
+        if (m_pRow->GetFeet().contains(const_cast<DPHeadFoot*>(this)))
+            return FolionLoadString(15069);
+    } else if (m_pPrint) {
+        return FolionLoadString(m_bFoot ? 15069 : 15068);
+    }
+    return FolionLoadString(15067);
 }
 
 DPObject* DPHeadFoot::GetParentObject() const
