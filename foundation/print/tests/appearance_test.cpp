@@ -7,6 +7,8 @@
 #include <folion/DPPropertyExchange.h>
 #include <folion/FolionOutput.h>
 
+#include <scriba/ScribaWriteRtfArchive.h>
+
 #include <kernix/DArchive.h>
 #include <kernix/DXMLDocument.h>
 
@@ -769,4 +771,62 @@ TEST(Appearance, ElementTypeTellsWhereItStands)
     EXPECT_EQ(report.m_pageHead.GetType(), QStringLiteral("Intestazione"));
     EXPECT_EQ(report.m_pageFoot.GetType(), QStringLiteral("Piè pagina"));
     EXPECT_EQ(alone.GetType(), QStringLiteral("Intestazione/Piè pagina"));
+}
+
+TEST(Appearance, DashedLinesAndBordersInRtf)
+{
+    // Patterns in units of the border's size: 20 twips at 144 ppi is 2 pixels.
+    struct Pattern
+    {
+        DPBorder::LineStyle_e style;
+        QList<int> pixels;
+    };
+    const Pattern patterns[] = {
+        {DPBorder::solid, {}},
+        {DPBorder::dash, {12, 4}},
+        {DPBorder::dot, {4, 4}},
+        {DPBorder::dashDot, {20, 4, 4, 4}},
+        {DPBorder::dashDotDot, {20, 4, 4, 4, 4, 4}},
+        {DPBorder::doubleLine, {}},
+    };
+    for (const Pattern& p : patterns)
+        EXPECT_EQ(DPBorder(20, p.style).GetDashPattern(144), p.pixels) << p.style;
+    EXPECT_EQ(DPBorder(1, DPBorder::dot).GetDashPattern(72), QList<int>({1, 1}));
+
+    // Drawn: a dashed line shows its dashes, a solid one is whole.
+    auto runs = [](DPBorder::LineStyle_e style) {
+        const QImage image = Paint([&](DPPage& page) {
+            page.HBorder(DPBorder(96, style), 10, 310, 50); // 10 pixels a unit at 150 ppi
+        });
+        int count = 0;
+        bool ink = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool now = qGray(image.pixel(x, 50)) < 128;
+            if (now && !ink)
+                ++count;
+            ink = now;
+        }
+        return count;
+    };
+    EXPECT_EQ(runs(DPBorder::solid), 1);
+    EXPECT_EQ(runs(DPBorder::dash), 4); // 60 on, 20 off over 300 pixels
+    EXPECT_EQ(runs(DPBorder::dot), 8);
+
+    ScribaWriteRtfArchive ar;
+    DPBorder(40, DPBorder::doubleLine).WriteRtf(ar, "clbrdrl");
+    DPBorder(40, DPBorder::solid).WriteRtf(ar, "clbrdrr");
+    DPBorder(40, DPBorder::thinThickLarge).WriteRtf(ar, "clbrdrt");
+    DPBorder().WriteRtf(ar, "clbrdrb");
+    ASSERT_TRUE(ar.Close());
+    const QByteArray rtf = ar.GetData();
+    EXPECT_TRUE(rtf.contains("\\clbrdrl \\brdrdb \\brdrw10 \\brdrcf1 ")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\clbrdrr \\brdrs \\brdrw40 \\brdrcf1 ")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\clbrdrt \\brdrtnthlg \\brdrw20 ")) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains("clbrdrb"));
+
+    EXPECT_EQ(DPFont(105, QStringLiteral("Arial")).GetRtfSize(), 21);
+    EXPECT_EQ(DPFont(100, QStringLiteral("Arial")).GetRtfSize(), 20);
+    EXPECT_EQ(DPFont(100, QStringLiteral("Arial"), DPFont::styleBold | DPFont::styleStrikeOut)
+                  .GetRtfAttrib(),
+        9);
 }

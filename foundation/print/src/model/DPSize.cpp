@@ -5,6 +5,8 @@
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
+#include <scriba/ScribaWriteRtfArchive.h>
+
 #include <QStringList>
 
 namespace {
@@ -126,6 +128,26 @@ QColor DPFont::GetQColor() const
     if (m_nColor == 0xFFFFFFFFul)
         return QColor(Qt::black);
     return QColor(int(m_nColor & 0xFF), int((m_nColor >> 8) & 0xFF), int((m_nColor >> 16) & 0xFF));
+}
+
+int DPFont::GetRtfSize() const
+{
+    const long long v = static_cast<long long>(m_nSize) * 2;
+    return static_cast<int>(v >= 0 ? (v + 5) / 10 : (v - 5) / 10);
+}
+
+unsigned short DPFont::GetRtfAttrib() const
+{
+    unsigned short attrib = 0;
+    if (m_nStyle & styleBold)
+        attrib |= 1;
+    if (m_nStyle & styleItalic)
+        attrib |= 2;
+    if (m_nStyle & styleUnderline)
+        attrib |= 4;
+    if (m_nStyle & styleStrikeOut)
+        attrib |= 8;
+    return attrib;
 }
 
 QString DPFont::GetText() const
@@ -366,6 +388,50 @@ int DPBorder::GetExtent(int ppi) const
     if (IsNull())
         return 0;
     return GetLineSize(0, ppi) + GetSpaceSize(ppi) + GetLineSize(1, ppi);
+}
+
+QList<int> DPBorder::GetDashPattern(int ppi) const
+{
+    QList<int> units;
+    switch (m_nStyle) {
+    case dash:
+        units = {6, 2};
+        break;
+    case dot:
+        units = {2, 2};
+        break;
+    case dashDot:
+        units = {10, 2, 2, 2};
+        break;
+    case dashDotDot:
+        units = {10, 2, 2, 2, 2, 2};
+        break;
+    default:
+        break;
+    }
+    for (int& unit : units)
+        unit = std::max(
+            1, static_cast<int>(MulDiv(static_cast<long long>(unit) * m_nSize, ppi, 1440)));
+    return units;
+}
+
+void DPBorder::WriteRtf(ScribaWriteRtfArchive& ar, const char* word) const
+{
+    if (IsNull())
+        return;
+    static const char* const words[] = {"", "brdrs", "brdrdash", "brdrdot", "brdrdashd",
+        "brdrdashdd", "brdrdb", "brdrtnthmg", "brdrthtnmg", "brdrtnthlg", "brdrthtnlg"};
+    ar.Control(word);
+    ar.Control(words[m_nStyle]);
+    int width = m_nSize;
+    if (m_nStyle == doubleLine)
+        width = m_nSize / 4;
+    else if (m_nStyle >= thinThickMedium)
+        width = m_nSize / 2;
+    ar.Control("brdrw", width);
+    ar.Control("brdrcf",
+        ar.GetColorTable(QColor(
+            int(m_nColor & 0xFF), int((m_nColor >> 8) & 0xFF), int((m_nColor >> 16) & 0xFF))));
 }
 
 bool DPBorder::operator==(const DPBorder& other) const

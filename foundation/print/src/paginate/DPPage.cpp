@@ -292,17 +292,47 @@ void DPPage::DrawText(const QRect& rect, unsigned align, const QString& text)
         QPoint(x, rect.top() + static_cast<int>(std::ceil(metrics.ascent()))), text);
 }
 
+namespace {
+
+// Lays a line of a border along its length: whole, or in the dashes of its
+// pattern, restarting the pattern at the line's start.
+void DrawBorderLine(QPainter& painter, const QColor& color, const QList<int>& pattern,
+    bool vertical, int from, int to, int across, int size)
+{
+    auto piece = [&](int start, int length) {
+        if (length <= 0)
+            return;
+        painter.fillRect(
+            vertical ? QRect(across, start, size, length) : QRect(start, across, length, size),
+            color);
+    };
+    if (pattern.isEmpty()) {
+        piece(from, to - from);
+        return;
+    }
+    int at = from;
+    for (int i = 0; at < to; i = (i + 1) % pattern.size()) {
+        if (i % 2 == 0)
+            piece(at, std::min(pattern[i], to - at));
+        at += pattern[i];
+    }
+}
+
+} // namespace
+
 void DPPage::HBorder(const DPBorder& border, int left, int right, int y)
 {
     if (!m_painter || border.IsNull())
         return;
     const QColor color = QColor(int(border.GetColor() & 0xFF), int((border.GetColor() >> 8) & 0xFF),
         int((border.GetColor() >> 16) & 0xFF));
+    const QList<int> pattern = border.GetDashPattern(m_nPPI);
     const int line1 = border.GetLineSize(0, m_nPPI);
-    m_painter->fillRect(QRect(left, y, right - left, line1), color);
+    DrawBorderLine(*m_painter, color, pattern, false, left, right, y, line1);
     if (border.CountLine() > 1) {
         const int y2 = y + line1 + border.GetSpaceSize(m_nPPI);
-        m_painter->fillRect(QRect(left, y2, right - left, border.GetLineSize(1, m_nPPI)), color);
+        DrawBorderLine(
+            *m_painter, color, pattern, false, left, right, y2, border.GetLineSize(1, m_nPPI));
     }
 }
 
@@ -320,11 +350,13 @@ void DPPage::VBorder(const DPBorder& border, int top, int bottom, int x)
         return;
     const QColor color = QColor(int(border.GetColor() & 0xFF), int((border.GetColor() >> 8) & 0xFF),
         int((border.GetColor() >> 16) & 0xFF));
+    const QList<int> pattern = border.GetDashPattern(m_nPPI);
     const int line1 = border.GetLineSize(0, m_nPPI);
-    m_painter->fillRect(QRect(x, top, line1, bottom - top), color);
+    DrawBorderLine(*m_painter, color, pattern, true, top, bottom, x, line1);
     if (border.CountLine() > 1) {
         const int x2 = x + line1 + border.GetSpaceSize(m_nPPI);
-        m_painter->fillRect(QRect(x2, top, border.GetLineSize(1, m_nPPI), bottom - top), color);
+        DrawBorderLine(
+            *m_painter, color, pattern, true, top, bottom, x2, border.GetLineSize(1, m_nPPI));
     }
 }
 
