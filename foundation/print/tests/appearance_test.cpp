@@ -830,3 +830,45 @@ TEST(Appearance, DashedLinesAndBordersInRtf)
                   .GetRtfAttrib(),
         9);
 }
+
+TEST(Appearance, BorderListFillsWhatIsFree)
+{
+    const DPBorder a(10, DPBorder::solid);
+    const DPBorder b(20, DPBorder::doubleLine);
+    using Segment = std::tuple<int, int, int, int>; // start, length, flags, style
+    auto segments = [](const DPBorderList& list) {
+        std::vector<Segment> out;
+        for (int i = 0; i < list.GetSize(); ++i)
+            out.emplace_back(
+                list[i].start, list[i].length, list[i].flags, list[i].border.GetStyle());
+        return out;
+    };
+    // Touching pieces of one border merge across the gap they close.
+    DPBorderList merged;
+    merged.Add(0, 10, a, 0);
+    merged.Add(20, 10, a, 0);
+    merged.Add(10, 30, a, 0);
+    EXPECT_EQ(segments(merged), (std::vector<Segment> {{0, 40, 0, 1}}));
+    // A piece inside a segment of another border changes nothing.
+    DPBorderList inside;
+    inside.Add(0, 100, a, 0);
+    inside.Add(20, 10, b, 0x30);
+    EXPECT_EQ(segments(inside), (std::vector<Segment> {{0, 100, 0, 1}}));
+    // Overlapping another border: the free parts on both sides, the start bit on
+    // the first only, the end bit on the last.
+    DPBorderList around;
+    around.Add(20, 10, a, 0);
+    around.Add(10, 30, b, 0x30);
+    EXPECT_EQ(segments(around),
+        (std::vector<Segment> {{10, 10, 0x10, 6}, {20, 10, 0, 1}, {30, 10, 0x20, 6}}));
+    // A null border adds nothing; another list is added piece by piece.
+    around.Add(0, 5, DPBorder(), 0);
+    DPBorderList copy;
+    copy.Add(around);
+    EXPECT_EQ(segments(copy), segments(around));
+    copy.Add(inside);
+    EXPECT_EQ(segments(copy),
+        (std::vector<Segment> {
+            {0, 10, 0, 1}, {10, 10, 0x10, 6}, {20, 10, 0, 1}, {30, 10, 0x20, 6}, {40, 60, 0, 1}}));
+    EXPECT_EQ(copy.GetHeight(150), b.GetExtent(150));
+}

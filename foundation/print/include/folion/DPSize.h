@@ -180,6 +180,35 @@ private:
     LineStyle_e m_nStyle = none;
 };
 
+// The horizontal pieces of one border line (the separator under a line of
+// heads, say): segments sorted by start that never overlap. A segment added
+// fills only what is free, and touching segments of equal borders merge. The
+// flags of a segment: 0x10 its start joins the border it continues from, 0x20
+// its end joins the border that follows.
+class FOLION_EXPORT DPBorderList
+{
+public:
+    struct BorderSize_t
+    {
+        int start = 0;
+        int length = 0;
+        unsigned char flags = 0;
+        DPBorder border;
+        int End() const { return start + length; }
+    };
+
+    void RemoveAll() { m_segments.clear(); }
+    int GetSize() const { return static_cast<int>(m_segments.size()); }
+    const BorderSize_t& operator[](int index) const { return m_segments[index]; }
+    void Add(int start, int length, const DPBorder& border, unsigned char flags);
+    void Add(const DPBorderList& other);
+    // The largest extent across among the segments' borders at a resolution.
+    int GetHeight(int ppi) const;
+
+private:
+    QList<BorderSize_t> m_segments;
+};
+
 // twips to pixels at a resolution, rounded to nearest.
 inline int DPMetricToPixel(int twips, int ppi)
 {

@@ -485,3 +485,107 @@ void DPBorder::XMLWrite(const DXMLNodePtr& node, const char* name) const
         DXMLSetColorValue(element, "Color", m_nColor);
     }
 }
+
+// ---- DPBorderList -------------------------------------------------------------------
+
+void DPBorderList::Add(int start, int length, const DPBorder& border, unsigned char flags)
+{
+    if (border.IsNull() || length <= 0)
+        return;
+    int pos = start;
+    int remaining = length;
+    unsigned char piece = flags;
+    int i = 0;
+    while (i < m_segments.size() && m_segments[i].End() < pos)
+        ++i;
+    while (i < m_segments.size() && remaining > 0) {
+        if (i > 0) {
+            BorderSize_t& previous = m_segments[i - 1];
+            if (pos < previous.End()) {
+                remaining -= previous.End() - pos;
+                if (remaining <= 0)
+                    return;
+                pos = previous.End();
+                piece &= ~0x10;
+            }
+            if (previous.border == border && previous.End() == pos) {
+                const int growth = std::min(m_segments[i].start, pos + remaining) - pos;
+                previous.length += growth;
+                remaining -= growth;
+                pos += growth;
+                piece &= ~0x10;
+                BorderSize_t& current = m_segments[i];
+                if (current.border == border && current.start == pos) {
+                    // The gap closed: the two become one.
+                    previous.length = current.End() - previous.start;
+                    previous.flags = (previous.flags & ~0x20) | (current.flags & 0x20);
+                    remaining -= current.length;
+                    pos = previous.End();
+                    m_segments.removeAt(i);
+                    continue;
+                }
+                if (growth > 0 && remaining <= 0) {
+                    previous.flags = (previous.flags & ~0x20) | (piece & 0x20);
+                    return;
+                }
+            }
+        }
+        BorderSize_t& current = m_segments[i];
+        const int currentLength = current.length;
+        if (pos < current.start) {
+            const int gap = current.start - pos;
+            if (current.border == border && current.start < pos + remaining) {
+                current.length += gap;
+                current.start = pos;
+                current.flags = (current.flags & ~0x10) | (piece & 0x10);
+            } else {
+                BorderSize_t inserted;
+                inserted.start = pos;
+                inserted.length = std::min(gap, remaining);
+                inserted.border = border;
+                inserted.flags = (piece & 0x10) | (gap >= remaining ? (piece & 0x20) : 0);
+                m_segments.insert(i, inserted);
+                ++i;
+            }
+            remaining -= gap;
+            remaining -= currentLength;
+        } else {
+            remaining -= m_segments[i].End() - pos;
+        }
+        pos = m_segments[i].End();
+        piece &= ~0x10;
+        ++i;
+    }
+    if (remaining <= 0)
+        return;
+    if (!m_segments.isEmpty() && m_segments.last().border == border
+        && m_segments.last().End() == pos) {
+        m_segments.last().length += remaining;
+        m_segments.last().flags = (m_segments.last().flags & ~0x20) | (piece & 0x20);
+        return;
+    }
+    BorderSize_t appended;
+    appended.start = pos;
+    appended.length = remaining;
+    appended.border = border;
+    appended.flags = piece;
+    m_segments.append(appended);
+}
+
+void DPBorderList::Add(const DPBorderList& other)
+{
+    if (m_segments.isEmpty()) {
+        m_segments = other.m_segments;
+        return;
+    }
+    for (const BorderSize_t& segment : other.m_segments)
+        Add(segment.start, segment.length, segment.border, segment.flags);
+}
+
+int DPBorderList::GetHeight(int ppi) const
+{
+    int height = 0;
+    for (const BorderSize_t& segment : m_segments)
+        height = std::max(height, segment.border.GetExtent(ppi));
+    return height;
+}
