@@ -872,3 +872,40 @@ TEST(Appearance, BorderListFillsWhatIsFree)
             {0, 10, 0, 1}, {10, 10, 0x10, 6}, {20, 10, 0, 1}, {30, 10, 0x20, 6}, {40, 60, 0, 1}}));
     EXPECT_EQ(copy.GetHeight(150), b.GetExtent(150));
 }
+
+// A bottom-aligned cell prints level with the last line of a taller neighbour,
+// a centred one in the middle.
+TEST(Appearance, CellsPlacedDownByTheirColumn)
+{
+    LookReport report;
+    report.m_strFoot.clear();
+    report.look = [](LookReport& r) {
+        r.m_quantity.SetAlign(DPPage::alignRight | DPPage::alignBottom);
+        r.m_amount.SetAlign(DPPage::alignRight | DPPage::alignVCenter);
+    };
+    report.process = [](TestReport& r) {
+        r.Item(
+            QStringLiteral("Scavo a sezione obbligata eseguito con mezzi meccanici in terreni di "
+                           "qualsiasi natura e consistenza, compreso il carico sugli automezzi."),
+            3, 37.5);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer, 150);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    const QStringList lines = text.GetText().split(QLatin1Char('\n'));
+    // Three lines of description: the amount beside the second, the quantity
+    // beside the last.
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("Scavo a sezione obbligata eseguito con mezzi meccanici in")))
+        << text.GetText().toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("terreni di qualsiasi natura e consistenza, compreso il carico\t37.50")))
+        << text.GetText().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("sugli automezzi.\t3.00")))
+        << text.GetText().toStdString();
+    printer.EndAvedeing();
+}
