@@ -576,7 +576,9 @@ TEST(Appearance, GridEditsColumnAndHeadLook)
         grid.FindItem(group, QStringLiteral("Margine sinistro"))->EditValue(100);
         grid.FindItem(group, QStringLiteral("Linea orizzontale"))->EditValue(1);
         grid.FindItem(group, QStringLiteral("Linea orizzontale - Spessore"))->EditValue(5);
+        grid.FindItem(QStringLiteral("Colonne"), QStringLiteral("B"))->EditValue(3000);
     });
+    EXPECT_EQ(b.GetSize(), DPSize(3000));
     for (DPColumn* column : {static_cast<DPColumn*>(&a), static_cast<DPColumn*>(&b)}) {
         EXPECT_EQ(column->GetLeftBorder(), DPBorder(10, DPBorder::dot));
         EXPECT_EQ(column->GetRightBorder(), DPBorder(10, DPBorder::dot));

@@ -983,6 +983,17 @@ void DPRow::PropertyExchange(DPPropertyExchange& exchange)
         m_nFillPage = fill;
         m_nArrange = 0;
     }
+    // The widths of the columns, each under its name (a width taken from other
+    // columns is shown, not edited).
+    DPPropertyItem* columns = exchange.EX_Category(FolionLoadString(15045));
+    for (DPColumn* column : m_columns) {
+        DPSize size = column->GetSize();
+        DPPropertyItem* item = exchange.EX_Dimension(columns, column->GetName(), size);
+        if (exchange.IsGridSave() && item && item->IsChanged() && size != column->GetSize()) {
+            ColumnSetSize(*column, size);
+            column->SetProperty(3);
+        }
+    }
 }
 
 void DPSection::PropertyExchange(DPPropertyExchange& exchange)
