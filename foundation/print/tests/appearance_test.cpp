@@ -911,3 +911,50 @@ TEST(Appearance, CellsPlacedDownByTheirColumn)
         << text.GetText().toStdString();
     printer.EndAvedeing();
 }
+
+// Texts print in their font's colour; a number in the colour its format's
+// section names.
+TEST(Appearance, TextsInTheirColours)
+{
+    LookReport report;
+    report.m_strFoot.clear();
+    report.look = [](LookReport& r) {
+        DPFont blue(100, FolionTestFont(), DPFont::styleBold);
+        blue.SetColor(0x00FF0000); // 0x00BBGGRR
+        r.m_pageHead.SetFont(blue);
+    };
+    report.process = [](TestReport& r) {
+        r.m_description.SetData(QStringLiteral("Voce"));
+        r.m_quantity.SetData(-3, QStringLiteral("0,00;[Rosso]-0,00"));
+        r.RowPrint();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer, 150);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    DPMemPage page;
+    ASSERT_EQ(printer.LoadPage(1, page), 1);
+    const QImage image = FolionRenderPage(page, 150);
+    auto count = [&](const QRect& rect, auto test) {
+        int n = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (test(QColor(image.pixel(x, y))))
+                    ++n;
+        return n;
+    };
+    const QRect area = report.m_section.GetDrawRect();
+    const int headHeight = page.m_parts.value(0).extent;
+    const QRect head(area.left(), area.top(), area.width(), headHeight);
+    EXPECT_GT(count(head, [](const QColor& c) { return c.blue() > 200 && c.red() < 80; }), 20);
+    const QRect quantity(report.m_row.GetColumnLeft(1), area.top() + headHeight,
+        report.m_row.GetColumnPixelWidth(1), area.height() / 4);
+    EXPECT_GT(count(quantity, [](const QColor& c) { return c.red() > 200 && c.green() < 80; }), 10);
+    // The description keeps the default black.
+    const QRect description(report.m_row.GetColumnLeft(0), area.top() + headHeight,
+        report.m_row.GetColumnPixelWidth(0), area.height() / 4);
+    EXPECT_EQ(
+        count(description, [](const QColor& c) { return c.red() > 200 && c.green() < 80; }), 0);
+    printer.EndAvedeing();
+}

@@ -78,6 +78,9 @@ public:
     const DPFont& GetFont() const { return m_font; }
     // The font at the page's resolution, styles resolved by the printer.
     QFont GetQFont(const DPFont& font) const;
+    // Selects the font for drawing, with its colour, or the colour of a number
+    // format's section (its index, 0 for none) over it.
+    void SelectFont(DPPage& page, const DPFont& font, int colorIndex = 0) const;
 
     // Width of the text area of a cell of the given pixel width: less the margins
     // and the room the row gives the border lines at the cell's edges.
@@ -358,8 +361,10 @@ protected:
     int m_nLevelPaginate = 0;
     long m_nDataFontPaginate = 0;
     int m_nDotLinesPaginate = 0;
-    // Whether the laid-out value was filled to the width by its format.
+    // Whether the laid-out value was filled to the width by its format, and the
+    // colour of the format's section that printed it.
     bool m_bFill = false;
+    int m_nColorPaginate = 0;
 
     double m_dProcess = 0;
     quint32 m_nFlagsProcess = 0;

@@ -96,6 +96,8 @@ public:
     QPainter* GetDC() const { return m_painter.get(); }
 
     void SelectFont(const QFont& font);
+    // The colour texts are drawn in from now on.
+    void SetTextColor(const QColor& color);
     const QFont& GetFont() const { return m_font; }
     const QFontMetricsF& GetMetrics();
 

@@ -5,6 +5,7 @@
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DNumber.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
@@ -79,6 +80,14 @@ QFont DPColumn::GetQFont(const DPFont& font) const
     m_cacheFont = font;
     m_nCachePPI = ppi;
     return m_cacheQFont;
+}
+
+void DPColumn::SelectFont(DPPage& page, const DPFont& font, int colorIndex) const
+{
+    page.SelectFont(GetQFont(font));
+    const DAvedeer* printer = GetPrinter();
+    const QColor color = (printer ? printer->GetFont(font) : font).GetQColor();
+    page.SetTextColor(colorIndex != 0 ? DNumberColor(colorIndex, color) : color);
 }
 
 int DPColumn::LeftShare() const

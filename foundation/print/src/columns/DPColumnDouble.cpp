@@ -172,6 +172,7 @@ void DPColumnDouble::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int ce
     if (!DNumber(x, m_strFormatPaginate, text, &draw))
         return;
     m_bFill = draw.m_bFill != 0;
+    m_nColorPaginate = draw.m_nColor;
     Layout(page, text, width, m_lines);
     for (int i = 0; i < m_lines.lines.size(); ++i)
         info.AddLine(index, m_lines.lineHeight);
@@ -186,7 +187,7 @@ void DPColumnDouble::DrawRow(DPPage& page, int first, int last, const QRect& cel
 {
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(GetDataFont(m_nDataFontPaginate, m_nLevelPaginate)));
+    SelectFont(page, GetDataFont(m_nDataFontPaginate, m_nLevelPaginate), m_nColorPaginate);
     QRect area = GetPosition(cell);
     if (m_nLevelPaginate > 0) {
         const int shift = m_nLevelPaginate * IndentPixels(page);
@@ -593,7 +594,7 @@ void DPColumnTotal::DrawCarry(DPPage& page, const QRect& band, bool)
 {
     if (!HasCarryValue())
         return;
-    page.SelectFont(GetQFont(m_font));
+    SelectFont(page, m_font);
     QString text;
     if (!DNumber(m_dTotalPaginate, m_strTotalFormatPaginate, text))
         return;
@@ -681,7 +682,7 @@ void DPColumnPageNumber::DrawRow(DPPage& page, int first, int last, const QRect&
 {
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(m_font));
+    SelectFont(page, m_font);
     QPainter* painter = page.GetDC();
     if (m_nLink && painter) {
         painter->save();
@@ -846,7 +847,7 @@ void DPColumnDateTime::DrawRow(DPPage& page, int first, int last, const QRect& c
 {
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(m_font));
+    SelectFont(page, m_font);
     page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
 }
 

@@ -515,7 +515,7 @@ void DPColumnRtfText::DrawRow(DPPage& page, int first, int last, const QRect& ce
     }
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(GetDataTextFont(m_nTextIdPaginate)));
+    SelectFont(page, GetDataTextFont(m_nTextIdPaginate));
     page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
 }
 

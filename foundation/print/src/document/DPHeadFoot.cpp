@@ -114,6 +114,7 @@ void DPHeadFoot::Draw(
 {
     DPPage::TextLines lines;
     page.SelectFont(font.ToQFont(ppi));
+    page.SetTextColor(font.GetQColor());
     const int orientation = GetDrawOrientation();
     QPainter* painter = page.GetDC();
     if (orientation == 0 || !painter) {

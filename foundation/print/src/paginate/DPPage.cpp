@@ -203,6 +203,12 @@ void DPPage::CalcolateText(
     }
 }
 
+void DPPage::SetTextColor(const QColor& color)
+{
+    if (m_painter)
+        m_painter->setPen(color);
+}
+
 unsigned DPPage::HorizontalAlign(unsigned align)
 {
     if (align & alignCenter)
