@@ -203,15 +203,15 @@ public:
     // Page-break texts: their own category with the use flag, the two texts (in
     // the printer's languages) and their font.
     DPPropertyItem* EX_Carry(DPCarry& carry);
-    // The lines, margins and background of a section's drawing rectangle: an item
-    // summing them up, with one item below it for each edge's line style and
-    // thickness, each margin (twips, 0 to 31680) and the background ("#RRGGBB" or
-    // "Automatico"; a text that is neither leaves it as it was).
     // An object's plain fixed texts in the languages (none: the standard ones), one
     // item each, captioned "Testo" and numbered when there are several; an edited
     // text is stored for those languages and marks the object changed. Rich fixed
     // texts are edited in their own page, not here.
     void EX_FixedText(DPPropertyItem* category, DPObject& object, const QStringList* languages);
+    // The lines, margins and background of a section's drawing rectangle: an item
+    // summing them up, with one item below it for each edge's line style and
+    // thickness, each margin (twips, 0 to 31680) and the background ("#RRGGBB" or
+    // "Automatico"; a text that is neither leaves it as it was).
     DPPropertyItem* EX_SectionBorderAndBackground(
         DPPropertyItem* category, const QString& caption, DPSection& section);
     // A column's look in the appearance category: its size ("Dimensione"), the
