@@ -958,3 +958,50 @@ TEST(Appearance, TextsInTheirColours)
         count(description, [](const QColor& c) { return c.red() > 200 && c.green() < 80; }), 0);
     printer.EndAvedeing();
 }
+
+// Elements of one line across the row: automatic ones share what lengths leave,
+// the leftmost taking the remainder; one sized on a range of columns spans them,
+// hidden ones included, as one piece.
+TEST(Appearance, HeadLinePlacesItsElements)
+{
+    DPSection section(1, QStringLiteral("Corpo"));
+    section.LoadAvedeer(1440, QSize(11906, 16838)); // one pixel per twip
+    DPRow row(2, QStringLiteral("Voce"));
+    section.RowAdd(row, 2);
+    DPColumnText c1, c2, c3, c4;
+    row.ColumnAdd(c1, 1, DPSize(250));
+    row.ColumnAdd(c2, 2, DPSize(250));
+    row.ColumnAdd(c3, 3, DPSize(250));
+    row.ColumnAdd(c4, 4, DPSize(250));
+    DPHeadFoot a, b, c, fixed, none, span, title;
+    row.HeadAdd(a, 1, DPSize(-1));
+    row.HeadAdd(b, 2, DPSize(-1));
+    row.HeadAdd(c, 3, DPSize(-1));
+    for (DPHeadFoot* element : {&fixed, &none, &span, &title})
+        element->SetLine(1);
+    row.HeadAdd(fixed, 4, DPSize(300));
+    row.HeadAdd(none, 5, DPSize(0));
+    row.HeadAdd(span, 6, DPSize(0, 0, 2, 4));
+    title.SetColumn(1);
+    row.HeadAdd(title, 7, DPSize(-1));
+    row.ArrangeColumn();
+    const int left = row.GetRowLeft();
+    using Place = std::tuple<DPHeadFoot*, int, int>;
+    auto places = [&](int line) {
+        std::vector<Place> out;
+        for (const DPRow::HeadFootPlace_t& p : row.PlaceHeadFootLine(false, 0xFF, line))
+            out.emplace_back(p.element, p.left - left, p.width);
+        return out;
+    };
+    EXPECT_EQ(places(0), (std::vector<Place> {{&a, 0, 334}, {&b, 334, 333}, {&c, 667, 333}}));
+    EXPECT_EQ(
+        places(1), (std::vector<Place> {{&fixed, 0, 300}, {&span, 250, 750}, {&title, 0, 250}}));
+    EXPECT_EQ(row.PlaceHeadFootLine(false, 0xFF, 1)[2].cell, &c1);
+    // A hidden column inside the range: still one piece over what is shown.
+    row.ColumnSetSize(c3, DPSize(0));
+    row.ResetArrange();
+    row.ArrangeColumn();
+    const std::vector<Place> hidden = places(1);
+    ASSERT_EQ(hidden.size(), 3u);
+    EXPECT_EQ(std::get<2>(hidden[1]), 500);
+}

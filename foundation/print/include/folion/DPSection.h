@@ -137,6 +137,21 @@ public:
     const DPHeadFootLine* FindHeadFootLine(bool foot, int line) const;
     // The numbers of the lines holding elements, from the top down.
     QList<int> HeadFootLineNumbers(bool foot) const;
+    // Where the elements of a line of a kind stand across the arranged row
+    // (pixels): an element of a column takes that column's cell (cell set, its
+    // text inside the column's margins); one sized on a range of this row's
+    // columns spans them; the others share the row's width from its left edge,
+    // a length taking its pixels and the automatic ones equal shares of what is
+    // left (the leftmost one the remainder). A width of 0, a missing column or a
+    // range that is not this row's leaves the element out.
+    struct HeadFootPlace_t
+    {
+        DPHeadFoot* element = nullptr;
+        int left = 0;
+        int width = 0;
+        DPColumn* cell = nullptr;
+    };
+    QList<HeadFootPlace_t> PlaceHeadFootLine(bool foot, unsigned char kind, int line) const;
 
     // 0 left, 1 centre, 2 right.
     void SetAlign(int align) { m_nAlign = align; }

@@ -212,6 +212,70 @@ QList<int> DPRow::HeadFootLineNumbers(bool foot) const
     return lines;
 }
 
+QList<DPRow::HeadFootPlace_t> DPRow::PlaceHeadFootLine(
+    bool foot, unsigned char kind, int line) const
+{
+    QList<HeadFootPlace_t> placed;
+    QList<int> automatic;
+    int fixed = 0;
+    for (DPHeadFoot* element : foot ? m_feet : m_heads) {
+        if (!(element->GetKind() & kind) || element->GetLine() != line)
+            continue;
+        HeadFootPlace_t place;
+        place.element = element;
+        const DPSize& size = element->GetSize();
+        if (element->GetColumn() != 0) {
+            DPColumn* column = ColumnFind(element->GetColumn());
+            const int index = ColumnIndex(column);
+            if (index < 0 || m_width.value(index) <= 0)
+                continue;
+            place.cell = column;
+            place.left = m_left.value(index);
+            place.width = m_width.value(index);
+        } else if (size.IsReference()) {
+            int from = -1, to = -1;
+            const bool own = (size.GetSection() == 0 || !m_pSection
+                                 || size.GetSection() == m_pSection->GetId())
+                && (size.GetRow() == 0 || size.GetRow() == m_nId);
+            if (!own || !ColumnRange(size.GetFirstColumn(), size.GetLastColumn(), from, to))
+                continue;
+            place.left = m_left.value(from);
+            for (int i = from; i <= to; ++i)
+                place.width += std::max(0, m_width.value(i));
+            if (place.width <= 0)
+                continue;
+        } else if (size.GetValue() == 0) {
+            continue;
+        } else if (size.GetValue() > 0) {
+            place.width = m_pSection ? m_pSection->MetricToPixel(size.GetValue()) : size.GetValue();
+            place.left = -1;
+            fixed += place.width;
+        } else {
+            place.left = -1;
+            place.width = -1;
+            automatic.append(static_cast<int>(placed.size()));
+        }
+        placed.append(place);
+    }
+    const int free = std::max(0, m_nTotal - fixed);
+    const int share = automatic.isEmpty() ? 0 : free / static_cast<int>(automatic.size());
+    for (int i = 0; i < automatic.size(); ++i)
+        placed[automatic[i]].width
+            = i == 0 ? free - share * (static_cast<int>(automatic.size()) - 1) : share;
+    // The elements that share the row go left to right.
+    int x = m_nStart;
+    for (HeadFootPlace_t& place : placed) {
+        if (place.left != -1)
+            continue;
+        place.left = x;
+        x += place.width;
+    }
+    placed.erase(std::remove_if(placed.begin(), placed.end(),
+                     [](const HeadFootPlace_t& p) { return p.width <= 0; }),
+        placed.end());
+    return placed;
+}
+
 void DPRow::ResetArrange()
 {
     m_nArrange = 0;

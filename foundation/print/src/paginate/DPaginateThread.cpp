@@ -356,18 +356,9 @@ QList<int> DPPaginateThread::HeadFootLines(DPRow* row, bool foot, unsigned char 
 int DPPaginateThread::LineHeight(DPRow* row, bool foot, unsigned char kind, int line)
 {
     int height = 0;
-    for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
-        if (!(element->GetKind() & kind) || element->GetLine() != line)
-            continue;
-        int width = row->GetRowWidth();
-        if (element->GetColumn() != 0) {
-            DPColumn* column = row->ColumnFind(element->GetColumn());
-            if (!column)
-                continue;
-            const int index = row->ColumnIndex(column);
-            width = column->GetDrawWidth(row->GetColumnPixelWidth(index));
-        }
-        height = std::max(height, ElementHeight(element, width));
+    for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, line)) {
+        const int width = place.cell ? place.cell->GetDrawWidth(place.width) : place.width;
+        height = std::max(height, ElementHeight(place.element, width));
     }
     return height;
 }
@@ -384,8 +375,8 @@ int DPPaginateThread::RowHeadFootHeight(DPRow* row, bool foot, unsigned char kin
 void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind)
 {
     row->ArrangeColumn();
-    // The elements stand in lines, from the lowest line number down; in a line each
-    // takes its column, or the whole row.
+    // The elements stand in lines, from the lowest line number down; across a
+    // line, where the row places them.
     for (int lineNumber : HeadFootLines(row, foot, kind)) {
         const int height = LineHeight(row, foot, kind, lineNumber);
         if (height <= 0)
@@ -394,20 +385,12 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
         const QRect band(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
         if (line)
             m_page.FillBackground(band, line->GetBackColor());
-        for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
-            if (!(element->GetKind() & kind) || element->GetLine() != lineNumber)
-                continue;
-            QRect area(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
-            if (element->GetColumn() != 0) {
-                DPColumn* column = row->ColumnFind(element->GetColumn());
-                if (!column)
-                    continue;
-                const int index = row->ColumnIndex(column);
-                area = column->GetPosition(QRect(
-                    row->GetColumnLeft(index), m_nY, row->GetColumnPixelWidth(index), height));
-            }
-            element->DrawBlock(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
-                area, m_nPage, m_nTotalPages);
+        for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, lineNumber)) {
+            QRect area(place.left, m_nY, place.width, height);
+            if (place.cell)
+                area = place.cell->GetPosition(area);
+            place.element->DrawBlock(m_page, m_printer.GetFont(place.element->GetFont()),
+                m_pSection->GetPPIy(), area, m_nPage, m_nTotalPages);
         }
         if (line) {
             // The line's own edges go over what the elements drew there.
