@@ -4,6 +4,7 @@
 
 #include "FolionTestReport.h"
 
+#include <folion/DPColumnRtf.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/FolionOutput.h>
 
@@ -1004,4 +1005,36 @@ TEST(Appearance, HeadLinePlacesItsElements)
     const std::vector<Place> hidden = places(1);
     ASSERT_EQ(hidden.size(), 3u);
     EXPECT_EQ(std::get<2>(hidden[1]), 500);
+}
+
+TEST(Appearance, RichCellPlacedDownByItsColumn)
+{
+    DPColumnRtf rich(4, QStringLiteral("Nota"));
+    LookReport report;
+    report.m_strFoot.clear();
+    report.look = [&](LookReport& r) {
+        r.m_row.ColumnAdd(rich, 4, DPSize(1400), QStringLiteral("Nota"));
+        rich.SetAlign(DPPage::alignBottom);
+    };
+    report.process = [&](TestReport& r) {
+        rich.SetData(QStringLiteral("{\\rtf1 Fine}"));
+        r.Item(
+            QStringLiteral("Scavo a sezione obbligata eseguito con mezzi meccanici in terreni di "
+                           "qualsiasi natura e consistenza, compreso il carico sugli automezzi."),
+            3, 37.5);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer, 150);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    const QStringList lines = text.GetText().split(QLatin1Char('\n'));
+    // The note stands beside the description's last line.
+    const auto last = std::find_if(lines.begin(), lines.end(),
+        [](const QString& line) { return line.contains(QLatin1String("automezzi.")); });
+    ASSERT_NE(last, lines.end()) << text.GetText().toStdString();
+    EXPECT_TRUE(last->endsWith(QLatin1String("automezzi.\tFine"))) << text.GetText().toStdString();
+    printer.EndAvedeing();
 }

@@ -22,6 +22,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 DPColumnRtf::DPColumnRtf(long id, const QString& name)
     : DPColumn(id, name)
@@ -193,7 +194,17 @@ void DPColumnRtf::Draw(DPPage& page, int first, int last, const QRect& area)
 {
     if (m_docPaginate->IsEmpty() || last <= first || !page.GetDC())
         return;
-    m_docPaginate->Draw(*page.GetDC(), area, first, last - 1);
+    QRect placed = area;
+    if (m_nAlign & DPPage::alignVMask) {
+        // The lines of this page move down in the cell by the column's alignment.
+        double height = 0;
+        for (int i = first; i < last; ++i)
+            height += m_docPaginate->GetLine(i).height;
+        const int free = area.height() - static_cast<int>(std::ceil(height));
+        if (free > 0)
+            placed.setTop(area.top() + ((m_nAlign & DPPage::alignVCenter) ? free / 2 : free));
+    }
+    m_docPaginate->Draw(*page.GetDC(), placed, first, last - 1);
 }
 
 void DPColumnRtf::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
