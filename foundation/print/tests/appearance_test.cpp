@@ -1038,3 +1038,24 @@ TEST(Appearance, RichCellPlacedDownByItsColumn)
     EXPECT_TRUE(last->endsWith(QLatin1String("automezzi.\tFine"))) << text.GetText().toStdString();
     printer.EndAvedeing();
 }
+
+TEST(Appearance, DataNumberHeadTakesItsFormatColour)
+{
+    const DPFont font(100, FolionTestFont());
+    struct Case
+    {
+        double value;
+        QColor colour;
+    };
+    for (const Case& c : {Case {3, QColor(0, 0, 0)}, Case {-3, QColor(255, 0, 0)}}) {
+        DPHeadFootDataDouble element(1, QStringLiteral("Totale"));
+        element.SetData(c.value, QStringLiteral("0,00;[Rosso]-0,00"));
+        Load(Store([&](DArchive& ar) { element.ProcessWrite(ar); }),
+            [&](DArchive& ar) { element.ProcessRead(ar); });
+        EXPECT_EQ(element.GetTextColor(font), c.colour) << c.value;
+    }
+    DPHeadFootDataDouble empty;
+    DPFont green = font;
+    green.SetColor(0x0000FF00);
+    EXPECT_EQ(empty.GetTextColor(green), QColor(0, 255, 0));
+}

@@ -12,6 +12,7 @@
 
 #include <kernix/DDate.h>
 
+#include <QColor>
 #include <QString>
 
 #include <functional>
@@ -127,6 +128,8 @@ public:
     virtual bool UsesTotalPages() const;
     // Whether the element shows the index entry of the page (rich texts only).
     virtual bool IsIndexRef() const { return false; }
+    // The colour the text prints in: the font's (resolved by the printer).
+    virtual QColor GetTextColor(const DPFont& font) const;
     // The height of the element in a width (pixels of a page of that resolution)
     // and its drawing into a rectangle, for the page of that number; font is the
     // element's font with the styles resolved by the printer.
@@ -239,6 +242,8 @@ public:
     void SetData(double value, const QString& format);
     void ResetData();
     QString GetText(int pageNumber, int totalPages) const override;
+    // The colour of the format's section that prints the value, else the font's.
+    QColor GetTextColor(const DPFont& font) const override;
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;

@@ -100,6 +100,11 @@ int DPHeadFoot::CalcolateHeight(
     return static_cast<int>(lines.lines.size()) * lines.lineHeight;
 }
 
+QColor DPHeadFoot::GetTextColor(const DPFont& font) const
+{
+    return font.GetQColor();
+}
+
 int DPHeadFoot::GetDrawOrientation() const
 {
     // Only a fixed height leaves room across for a turned text; upside down
@@ -114,7 +119,7 @@ void DPHeadFoot::Draw(
 {
     DPPage::TextLines lines;
     page.SelectFont(font.ToQFont(ppi));
-    page.SetTextColor(font.GetQColor());
+    page.SetTextColor(GetTextColor(font));
     const int orientation = GetDrawOrientation();
     QPainter* painter = page.GetDC();
     if (orientation == 0 || !painter) {
@@ -447,6 +452,15 @@ QString DPHeadFootDataDouble::GetText(int, int) const
     if (!m_nHasPaginate || !DNumber(m_dPaginate, m_strFormatPaginate, text))
         return QString();
     return text;
+}
+
+QColor DPHeadFootDataDouble::GetTextColor(const DPFont& font) const
+{
+    QString text;
+    DNumberDraw draw;
+    if (!m_nHasPaginate || !DNumber(m_dPaginate, m_strFormatPaginate, text, &draw))
+        return font.GetQColor();
+    return DNumberColor(draw.m_nColor, font.GetQColor());
 }
 
 void DPHeadFootDataDouble::ProcessWrite(DArchive& ar)
