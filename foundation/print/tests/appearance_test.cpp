@@ -1059,3 +1059,25 @@ TEST(Appearance, DataNumberHeadTakesItsFormatColour)
     green.SetColor(0x0000FF00);
     EXPECT_EQ(empty.GetTextColor(green), QColor(0, 255, 0));
 }
+
+TEST(Appearance, RichColumnsOfferAutomaticAlignment)
+{
+    DPColumnRtf rich(1, QStringLiteral("Nota"));
+    rich.SetAlign(DPPage::alignCenter);
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+        rich.PropertyExchange(exchange);
+    }
+    DPPropertyItem* item
+        = grid.FindItem(QStringLiteral("Aspetto"), QStringLiteral("Allineamento orizzontale"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetEntries().value(0), QStringLiteral("Automatico"));
+    EXPECT_EQ(item->GetValue().toInt(), 2);
+    item->EditValue(0);
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 1, 1);
+        rich.PropertyExchange(exchange);
+    }
+    EXPECT_EQ(rich.GetAlign() & DPPage::alignMask, unsigned(DPPage::alignAutomatic));
+}

@@ -138,6 +138,8 @@ public:
 protected:
     // Marks the row in use and holding data (process phase).
     void MarkRow();
+    // Whether the grid offers "Automatico" across: kinds whose text aligns itself.
+    virtual bool HasAutomaticAlign() const { return false; }
     // The room the row gives the border lines at the edges of this column.
     int LeftShare() const;
     int RightShare() const;

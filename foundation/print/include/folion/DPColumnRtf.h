@@ -63,6 +63,8 @@ public:
     void SerializeProperty(DArchive& ar, unsigned version) override;
 
 protected:
+    // The paragraphs keep their own alignment under "Automatico".
+    bool HasAutomaticAlign() const override { return true; }
     // Lays the paginate document out for a width and records its lines.
     void Measure(DPPage& page, DPRowInfo& info, int index, int width);
     void Draw(DPPage& page, int first, int last, const QRect& area);

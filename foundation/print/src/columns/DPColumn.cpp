@@ -324,5 +324,5 @@ void DPColumn::SerializeProperty(DArchive& ar, unsigned version)
 void DPColumn::PropertyExchange(DPPropertyExchange& exchange)
 {
     DPObject::PropertyExchange(exchange);
-    exchange.EX_Appearance(this, false);
+    exchange.EX_Appearance(this, HasAutomaticAlign());
 }
