@@ -3,8 +3,11 @@
 #include <folion/DPBookmarkData.h>
 #include <folion/FolionOutput.h>
 
+#include <scriba/ScribaDocument.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -164,4 +167,86 @@ TEST(Bookmarks, IndexEntriesGetTheirPages)
     ASSERT_TRUE(data.GetIndex(3, map));
     EXPECT_EQ(map.numbering, QStringLiteral("._mappadocumento"));
     printer.EndAvedeing();
+}
+
+// Index entries and bookmarks set by a column take the page where its row begins.
+TEST(Bookmarks, ColumnIndexEntriesAndBookmarks)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        for (int group = 1; group <= 3; ++group) {
+            r.m_description.IndexAdd(QStringLiteral(" Voci Principali"), QStringLiteral("Gruppo"),
+                QString::number(group), 0);
+            r.m_description.BookmarkAdd(7, group);
+            for (int i = 1; i <= 40; ++i)
+                r.Item(QStringLiteral("Voce %1.%2").arg(group).arg(i), i, 1);
+        }
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    DPBookmarkData& data = printer.GetBookmarkData();
+    ASSERT_EQ(data.GetIndexSize(), 3);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    const QStringList lines = text.GetText().split(QLatin1Char('\n'));
+    for (int group = 1; group <= 3; ++group) {
+        int page = 0;
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1String("--- ")))
+                page = line.mid(4).section(QLatin1Char(' '), 0, 0).toInt();
+            if (line.startsWith(QStringLiteral("Voce %1.1\t").arg(group)))
+                break;
+        }
+        DPNumeraIndiceElement_t entry;
+        ASSERT_TRUE(data.GetIndex(group - 1, entry));
+        EXPECT_EQ(entry.numbering, QStringLiteral(".vociprincipali"));
+        EXPECT_EQ(entry.text, QStringLiteral("Gruppo - %1").arg(group));
+        EXPECT_EQ(data.GetIndexPage(group - 1), quint32(page)) << group;
+        EXPECT_EQ(data.GetBookmarkPage(7, group), quint32(page)) << group;
+    }
+    printer.EndAvedeing();
+}
+
+TEST(Bookmarks, ColumnIndexTexts)
+{
+    TestReport report;
+    DAvedeer printer;
+    printer.PrintAdd(&report);
+    report.Define();
+    ScribaDocument document;
+    document.Load(QStringLiteral("Primo paragrafo\nSecondo"), -1);
+    ScribaDocument empty;
+    struct Case
+    {
+        std::function<int()> add;
+        const char* text;
+        const char* key;
+    };
+    DPColumnText& column = report.m_description;
+    const Case cases[] = {
+        {[&] { return column.IndexAdd(QString(), QStringLiteral("A"), QString(), 1); }, "A", ""},
+        {[&] { return column.IndexAdd(QString(), QString(), QStringLiteral("B"), 1); }, "B", ""},
+        {[&] {
+             return column.IndexAdd(
+                 QStringLiteral("x"), QStringLiteral("A"), QStringLiteral("B"), 1);
+         },
+            "A - B", ".x"},
+        {[&] { return column.IndexAdd(QString(), QStringLiteral("A"), document, 1); },
+            "A - Primo paragrafo", ""},
+        {[&] { return column.IndexAdd(QString(), document, 1); }, "Primo paragrafo", ""},
+        {[&] { return column.IndexAdd(QString(), QStringLiteral("A"), empty, 1); }, "A", ""},
+    };
+    for (const Case& c : cases) {
+        const int entry = c.add();
+        DPNumeraIndiceElement_t element;
+        ASSERT_TRUE(printer.GetBookmarkData().GetIndex(entry, element));
+        EXPECT_EQ(element.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(element.numbering, QString::fromUtf8(c.key));
+    }
+    DPColumnText alone;
+    EXPECT_EQ(alone.IndexAdd(QString(), QStringLiteral("A"), 0), -1);
+    EXPECT_EQ(alone.BookmarkAdd(1, 1), -1);
 }

@@ -1,6 +1,10 @@
 #include "FolionTestReport.h"
 
+#include <folion/DPColumnRtf.h>
+
 #include <kernix/DArchive.h>
+
+#include <scriba/ScribaWriteRtfArchive.h>
 
 #include <gtest/gtest.h>
 
@@ -163,4 +167,137 @@ TEST(NumberColumn, DotLinesFillTheWidthAndLevelsIndent)
     EXPECT_GT(flatDots, 5);
     EXPECT_LT(indentedDots, flatDots);
     EXPECT_GT(indentedDots, 0);
+}
+
+// The RTF of a page-number cell: a page-reference field to the bookmark with the
+// page known now as its result, inside a hyperlink when the column links.
+TEST(NumberColumns, PageReferenceInRtf)
+{
+    TestReport report;
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    report.Define();
+    DPColumnPageNumber column(9, QStringLiteral("Pag."));
+    report.m_row.ColumnAdd(&column);
+    DPBookmarkElement_t mark;
+    mark.category = 5;
+    mark.number = 3;
+    const int bookmark = printer.GetBookmarkData().AddBookmark(mark);
+    printer.GetBookmarkData().SetBookmarkPage(bookmark, 12, 12, 0);
+    struct Case
+    {
+        const char* format;
+        int link;
+        int kind;
+        const char* rtf; // what the body holds; empty: nothing written
+    };
+    const Case cases[] = {
+        {"0", 0, 5, "\\pard \\ql {\\field{\\*\\fldinst PAGEREF BMIEc5d3 \\\\h}{\\fldrslt {\\f"},
+        {"pag.* 0", 1, 5,
+            "\\pard \\qr {\\field{\\*\\fldinst HYPERLINK \\\\l \"BMIEc5d3\"}{\\fldrslt "
+            "{\\field{\\*\\fldinst PAGEREF BMIEc5d3 \\\\h}{\\fldrslt {\\f"},
+        {"0", 0, 6, ""},
+        {"0", 0, -1, ""},
+    };
+    for (const Case& c : cases) {
+        column.SetFormat(QString::fromUtf8(c.format));
+        column.SetLink(c.link);
+        column.SetData(c.kind, 3);
+        Read(column, Written(column));
+        ScribaWriteRtfArchive ar;
+        column.WriteRtf(ar);
+        ASSERT_TRUE(ar.Close());
+        const QByteArray rtf = ar.GetData();
+        if (!*c.rtf) {
+            EXPECT_FALSE(rtf.contains("PAGEREF")) << c.kind;
+            continue;
+        }
+        EXPECT_TRUE(rtf.contains(c.rtf)) << c.format << "\n" << rtf.toStdString();
+        // The result is the page as the format writes it, and every field closes.
+        EXPECT_TRUE(rtf.contains(c.link ? "pag.12}}}}}\\par" : " 12}}}\\par")) << rtf.toStdString();
+        EXPECT_EQ(rtf.count('{'), rtf.count('}'));
+    }
+}
+
+TEST(NumberColumns, PageNumberAndDateRecords)
+{
+    auto store = [](DPColumn& column) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        column.SerializeProperty(ar, 106);
+        ar.Flush();
+        return bytes;
+    };
+    auto load = [](DPColumn& column, QByteArray bytes, unsigned version) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        DArchive ar(&buffer, DArchive::load);
+        column.SerializeProperty(ar, version);
+        EXPECT_TRUE(buffer.atEnd());
+    };
+    DPColumnPageNumber pages(1, QStringLiteral("Pag."));
+    pages.SetFormat(QStringLiteral("0000"));
+    pages.SetFont(DPFont(DPFont::sizeHead));
+    const QByteArray stored = store(pages);
+    DPColumn base;
+    const int baseSize = static_cast<int>(store(base).size());
+    // Version 1, the head style font, the format as an archive string.
+    EXPECT_EQ(stored.mid(baseSize).toHex(),
+        QByteArray("01"
+                   "ffff"
+                   "00000000"
+                   "04")
+            + QByteArray("0000").toHex());
+    DPColumnPageNumber copy;
+    load(copy, stored, 106);
+    EXPECT_EQ(copy.GetFormat(), QStringLiteral("0000"));
+    EXPECT_TRUE(copy.GetFont().IsHead());
+
+    DPColumnDateTime date;
+    date.SetFont(DPFont(DPFont::sizeHead));
+    EXPECT_EQ(store(date).mid(baseSize).toHex(),
+        QByteArray("01"
+                   "ffff"
+                   "00000000"));
+}
+
+// The cells as RTF paragraphs, from what the pagination read back.
+TEST(NumberColumns, CellsAsRtf)
+{
+    TestReport report;
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    report.Define();
+    DPColumnDateTime date(7, QStringLiteral("Data"));
+    DPColumnRtf rich(8, QStringLiteral("Testo ricco"));
+    report.m_row.ColumnAdd(&date);
+    report.m_row.ColumnAdd(&rich);
+    report.m_description.SetData(QStringLiteral("Scavo"));
+    report.m_quantity.SetData(1234.5, QStringLiteral("0.00"));
+    date.SetData(CDate(2024, 3, 9), QStringLiteral("gg/MM/aaaa"));
+    rich.SetData(QStringLiteral("{\\rtf1 Nota {\\b importante}}"));
+    for (DPColumn* column :
+        {static_cast<DPColumn*>(&report.m_description), static_cast<DPColumn*>(&report.m_quantity),
+            static_cast<DPColumn*>(&date), static_cast<DPColumn*>(&rich)})
+        Read(*column, Written(*column));
+    ScribaWriteRtfArchive ar;
+    report.m_description.WriteRtf(ar);
+    report.m_quantity.WriteRtf(ar);
+    date.WriteRtf(ar);
+    rich.WriteRtf(ar);
+    // A number column with no value writes nothing.
+    report.m_amount.WriteRtf(ar);
+    ASSERT_TRUE(ar.Close());
+    const QByteArray rtf = ar.GetData();
+    EXPECT_TRUE(rtf.contains("\\pard \\ql {\\f0 \\fs20 \\cf1 Scavo}\\par")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\pard \\qr {\\f0 \\fs20 \\cf1 1234.50}\\par")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("09/03/2024}\\par")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("Nota")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\b importante")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("importante")) << rtf.toStdString();
+    EXPECT_EQ(rtf.count("\\pard \\q"), 3);
 }

@@ -232,7 +232,9 @@ TEST(Property, SectionRowAndColumnInTheGrid)
 
     edit(column, [&](DPPropertyGrid& grid) {
         grid.FindItem(look, QStringLiteral("Allineamento orizzontale"))->EditValue(1);
-        grid.FindItem(look, QStringLiteral("Margine destro"))->EditValue(5000); // above 620
+        DPPropertyItem* lines = grid.FindItem(look, QStringLiteral("Bordi e sfondo"));
+        ASSERT_NE(lines, nullptr);
+        grid.FindItem(lines, QStringLiteral("Margine destro"))->EditValue(5000); // above 620
     });
     EXPECT_EQ(column.GetAlign() & DPPage::alignMask, DPPage::alignCenter);
     EXPECT_EQ(column.GetMargin().right(), 620);

@@ -39,6 +39,7 @@ class DPPrinterDialog;
 class QPrinter;
 class DPRow;
 class DPSection;
+class ScribaDocument;
 class DState;
 class Folion;
 
@@ -115,6 +116,13 @@ public:
     const QString& GetSavedText() const { return m_strSavedText; }
     // The font with the styles resolved.
     DPFont GetFont(const DPFont& font) const;
+    // What a font forces on rich text: the mask of its style, 0xFFFF (all) for a
+    // font of its own.
+    unsigned GetFontRTFAttrib(const DPFont& font) const;
+    // Imposes a font on every paragraph of a rich text: nothing when apply is 0;
+    // otherwise the properties the font's mask names (1 face and character set,
+    // 2 size, 4 style, 8 colour), from the font as the printer resolves it.
+    void StyleFormat(ScribaDocument& document, const DPFont& font, int apply) const;
     void SetLanguage(const QStringList& languages) { m_languages = languages; }
     const QStringList& GetLanguage() const { return m_languages; }
     // Left and right row margins, twips.
@@ -195,10 +203,18 @@ public:
     // page becomes the page of the content that follows it; returns the entry.
     int IndexAdd(const QString& name, const QString& text, int level);
     int DocumentMapAdd(const QString& text, int level);
+    // A bookmark of a category and number whose page becomes the page of the
+    // content that follows it (a row filled now takes it); returns its index.
+    int BookmarkAdd(int kind, long key);
     static const char* const s_lpszDocumentMapIndexName;
     DPBookmarkData& GetBookmarkData() { return m_bookmarkData; }
     // The page being filled by the pagination thread (pagination thread only).
     int GetPaginatePage() const { return m_nPaginatePage; }
+    // The text of the main index's entry current on the page being paginated, at
+    // a level (1 the top level, 0 any): among the entries whose bookmarks were
+    // reached from the page's first one on, the first of that level, else the
+    // nearest one before; empty when there is none (pagination thread only).
+    QString GetPageIndexText(int level) const;
     void UseTotalPages();
     void ProcessCancel();
     bool IsUseTotalPages() const { return m_bUseTotalPages; }
@@ -226,6 +242,7 @@ private:
     void CloseStores();
     void FlushProcess(bool force);
     void WriteRecordHeader(quint8 kind);
+    void WriteBookmarkRecord(int bookmark);
     void StopThread();
     void RaiseCancel();
     // Pagination thread side.
@@ -239,6 +256,9 @@ private:
     QList<Folion*> m_prints;
     DPBookmarkData m_bookmarkData;
     int m_nPaginatePage = 0;
+    // The first index bookmark reached on the page and the last one reached.
+    int m_nPageFirstBookmark = -1;
+    int m_nLastBookmark = -1;
     QPageSize m_pageSize = QPageSize(QPageSize::A4);
     int m_nOrientation = 1;
     int m_nPPI = 600;
@@ -284,3 +304,7 @@ private:
     QElapsedTimer m_timer;
     std::atomic<qint64> m_nFirstPageTime {-1};
 };
+
+// Sets on the whole rich text the properties of a font that the mask names (the
+// bits of DAvedeer::StyleFormat).
+FOLION_EXPORT void DPStyleFormat(ScribaDocument& document, const DPFont& font, unsigned mask);

@@ -26,6 +26,8 @@ class DPRow;
 class DPRowInfo;
 class DPSection;
 class Folion;
+class ScribaDocument;
+class ScribaWriteRtfArchive;
 
 class FOLION_EXPORT DPColumn : public DPObject
 {
@@ -48,25 +50,55 @@ public:
 
     void SetSize(const DPSize& size) { m_size = size; }
     const DPSize& GetSize() const { return m_size; }
-    // Bits 0-3: DPPage alignment.
+    // The whole alignment word: bits 0-3 across (0 automatic, 1 left, 2 centre,
+    // 4 right, 8 justified), bits 4-5 down (0 top, 16 bottom, 32 centre); the
+    // DPPage::align values.
     void SetAlign(unsigned align) { m_nAlign = align; }
     unsigned GetAlign() const { return m_nAlign; }
+    unsigned GetVerticalAlign() const { return m_nAlign & DPPage::alignVMask; }
+    // The column's own lines at its left and right edge. Between two columns the
+    // row draws one line: the left one's right border, or the right one's left
+    // border when that is empty (DPRow::GetLeftBorder, DPRow::SetLeftBorder).
+    void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
+    const DPBorder& GetLeftBorder() const { return m_leftBorder; }
+    void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
+    const DPBorder& GetRightBorder() const { return m_rightBorder; }
     // Inner margins, twips.
     void SetMargin(const QRect& twips) { m_margins = twips; }
     // Background of the column's cells, 0x00BBGGRR; 0xFFFFFFFF automatic (none).
     void SetBackColor(unsigned color) { m_nBackColor = color; }
     void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
     unsigned GetBackColor() const { return m_nBackColor; }
+    bool IsBackColorAutomatic() const { return m_nBackColor == 0xFFFFFFFFu; }
+    // Fills a rectangle with the background unless it is automatic.
+    void DrawBackground(DPPage& page, const QRect& rect) const;
     const QRect& GetMargin() const { return m_margins; }
     QRect GetPixelMargin() const;
     void SetFont(const DPFont& font) { m_font = font; }
     const DPFont& GetFont() const { return m_font; }
     // The font at the page's resolution, styles resolved by the printer.
     QFont GetQFont(const DPFont& font) const;
+    // Selects the font for drawing, with its colour, or the colour of a number
+    // format's section (its index, 0 for none) over it.
+    void SelectFont(DPPage& page, const DPFont& font, int colorIndex = 0) const;
 
-    // Width of the text area of a cell of the given pixel width.
+    // Width of the text area of a cell of the given pixel width: less the margins
+    // and the room the row gives the border lines at the cell's edges.
     int GetDrawWidth(int cellWidth) const;
     QRect GetPosition(const QRect& cell) const;
+
+    // Index entries and bookmarks of the row being filled: their page becomes the
+    // page on which the row begins. The index name loses its blanks and case (an
+    // empty name is the main index); the entry's text is the text, then " - "
+    // (only between two texts) and the second text, or the plain text of the
+    // document's first paragraph. The entry or bookmark index, -1 (nothing done)
+    // for a column outside a printer's document.
+    int IndexAdd(const QString& index, const QString& text, int level);
+    int IndexAdd(const QString& index, const QString& text, const QString& text2, int level);
+    int IndexAdd(
+        const QString& index, const QString& text, const ScribaDocument& document, int level);
+    int IndexAdd(const QString& index, const ScribaDocument& document, int level);
+    int BookmarkAdd(int kind, long key);
 
     // Measuring and drawing a cell (pagination thread).
     virtual void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth);
@@ -78,6 +110,9 @@ public:
     // Applies the instance to running values (totals): once per instance and pass.
     virtual void ApplyPaginate();
 
+    // The paginate value as RTF, into a file the export writes piece by piece.
+    virtual void WriteRtf(ScribaWriteRtfArchive& ar);
+
     // Hand-over between the phases.
     virtual void ProcessWrite(DArchive& ar);
     virtual void ProcessRead(DArchive& ar);
@@ -88,13 +123,26 @@ public:
     // The paginate value as text (exports).
     virtual QString GetPaginateText() const;
 
+    // The print model keeps, beside the name: "Width", "Align", "Margin", the
+    // border elements "LeftBorder" and "RightBorder", "BackColor" (0x00BBGGRR, -1
+    // automatic) and "Font".
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
+    // Record version 2: the size, the margins (four signed 32: left, top, right,
+    // bottom), the alignment (32 bits), the left and right borders and the
+    // background (32 bits). The version byte is read only from stream version 103;
+    // version 100 streams hold the alignment as one byte (1 bottom, 2 centre, 0
+    // top; other values leave it); records before version 2 have no background.
     virtual void SerializeProperty(DArchive& ar, unsigned version);
 
 protected:
     // Marks the row in use and holding data (process phase).
     void MarkRow();
+    // Whether the grid offers "Automatico" across: kinds whose text aligns itself.
+    virtual bool HasAutomaticAlign() const { return false; }
+    // The room the row gives the border lines at the edges of this column.
+    int LeftShare() const;
+    int RightShare() const;
 
     long m_nId = 0;
     QString m_strName;
@@ -104,10 +152,12 @@ protected:
     mutable int m_nCachePPI = 0;
     mutable QFont m_cacheQFont;
     DPSize m_size;
-    unsigned m_nAlign = DPPage::alignLeft;
+    unsigned m_nAlign = DPPage::alignAutomatic;
     QRect m_margins = QRect(QPoint(57, 0), QPoint(57, 0));
     unsigned m_nBackColor = 0xFFFFFFFFu;
     DPFont m_font;
+    DPBorder m_leftBorder;
+    DPBorder m_rightBorder;
 };
 
 // The two labels of the carried-total bands of a text column.
@@ -165,6 +215,8 @@ public:
     void OnPaginateInit() override;
     bool HasData() const override { return !m_strPaginate.isEmpty(); }
     QString GetPaginateText() const override { return m_strPaginate; }
+    // A paragraph of the text in the column's font; nothing when it is empty.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
     void SerializeProperty(DArchive& ar, unsigned version) override;
 
     int FTCount() override { return 2; }
@@ -279,6 +331,9 @@ public:
     void OnPaginateInit() override;
     bool HasData() const override;
     QString GetPaginateText() const override;
+    // A paragraph of the value (ten dots for dot lines) in its font, aligned as
+    // the column; nothing without a value.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
     double GetPaginateValue() const { return m_dPaginate; }
     quint32 GetPaginateFlags() const { return m_nFlagsPaginate; }
     int GetPaginateLevel() const { return m_nLevelPaginate; }
@@ -308,8 +363,10 @@ protected:
     int m_nLevelPaginate = 0;
     long m_nDataFontPaginate = 0;
     int m_nDotLinesPaginate = 0;
-    // Whether the laid-out value was filled to the width by its format.
+    // Whether the laid-out value was filled to the width by its format, and the
+    // colour of the format's section that printed it.
     bool m_bFill = false;
+    int m_nColorPaginate = 0;
 
     double m_dProcess = 0;
     quint32 m_nFlagsProcess = 0;
@@ -412,9 +469,21 @@ public:
     DPColumnPageNumber(long id = 0, const QString& name = QString());
     QString GetDataType() const override;
     void SetFormat(const QString& format) { m_strFormat = format; }
+    const QString& GetFormat() const { return m_strFormat; }
+    // A link to the bookmark: the page prints in pure blue, and its RTF page
+    // reference is wrapped in a hyperlink to the bookmark.
+    void SetLink(int link) { m_nLink = link; }
+    int GetLink() const { return m_nLink; }
     // The bookmark whose page is printed: category and number (0 and the entry for
     // an index entry).
     void SetData(int kind, long key);
+    // A paragraph holding a page-reference field to the bookmark (inside a
+    // hyperlink field with the link flag), with the page known now as its
+    // result, in the column's font and colour; right-aligned when the format
+    // fills (holds a '*'); nothing without a bookmark.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // After the column's own: record version 1, the font and the number format.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
     void ProcessWrite(DArchive& ar) override;
@@ -426,6 +495,7 @@ public:
 
 private:
     QString m_strFormat;
+    int m_nLink = 0;
     qint32 m_nKindProcess = -1;
     qint32 m_nKeyProcess = 0;
     qint32 m_nKindPaginate = -1;
@@ -441,6 +511,9 @@ public:
     QString GetDataType() const override;
     void SetData(const CDate& value, const QString& format);
     void ResetData();
+    // After the column's own: record version 1 and the font; the version byte is
+    // there in every stream version.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
     void ProcessWrite(DArchive& ar) override;
@@ -449,6 +522,7 @@ public:
     void OnPaginateInit() override;
     bool HasData() const override;
     QString GetPaginateText() const override;
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
 
 private:
     CDate m_valueProcess;

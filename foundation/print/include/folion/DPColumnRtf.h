@@ -47,6 +47,9 @@ public:
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
     void OnPaginateInit() override;
+    // The printed document with the column's font imposed as far as its mask
+    // says; nothing when it is empty.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
     bool HasData() const override { return !m_docPaginate->IsEmpty(); }
     QString GetPaginateText() const override;
 
@@ -60,6 +63,8 @@ public:
     void SerializeProperty(DArchive& ar, unsigned version) override;
 
 protected:
+    // The paragraphs keep their own alignment under "Automatico".
+    bool HasAutomaticAlign() const override { return true; }
     // Lays the paginate document out for a width and records its lines.
     void Measure(DPPage& page, DPRowInfo& info, int index, int width);
     void Draw(DPPage& page, int first, int last, const QRect& area);
@@ -128,6 +133,8 @@ public:
     void OnPaginateInit() override;
     bool HasData() const override;
     QString GetPaginateText() const override;
+    // A data text as a paragraph in its font, else the document.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
     // After the rich-text column's: record version 1, the count of data texts and
     // per data text its id and font.
     void SerializeProperty(DArchive& ar, unsigned version) override;

@@ -12,9 +12,14 @@
 
 #include <kernix/DDate.h>
 
+#include <QColor>
 #include <QString>
 
+#include <functional>
+
 class DArchive;
+class ScribaWriteRtfArchive;
+class DAvedeer;
 class DPPage;
 class QRect;
 class DPRow;
@@ -35,6 +40,8 @@ public:
     QString GetType() const override;
     DPObject* GetParentObject() const override;
     void SetPrint(Folion* print) { m_pPrint = print; }
+    // The document's printer, through the document or the row; null outside one.
+    DAvedeer* GetPrinter() const;
     void SetRow(DPRow* row) { m_pRow = row; }
     DPRow* GetRow() const { return m_pRow; }
 
@@ -51,9 +58,41 @@ public:
     // The line of the row's heads or feet that holds the element, from 0 down.
     void SetLine(int line) { m_nLine = line; }
     int GetLine() const { return m_nLine; }
-    // A line drawn under the element, across its cell.
-    void SetBorder(const DPBorder& border) { m_border = border; }
-    const DPBorder& GetBorder() const { return m_border; }
+    // The element's width is fixed by the module (a column's cell): the property
+    // grid offers no width or height, and a saved state's size is read and dropped.
+    void SetSizeToColumn() { m_nSizeToColumn = 1; }
+    void SetSizeToColumn(long column)
+    {
+        m_nColumn = column;
+        m_nSizeToColumn = 1;
+    }
+    int IsSizeToColumn() const { return m_nSizeToColumn; }
+
+    // The four lines around the element; SetBorder and GetBorder name the bottom
+    // one, the line under the element.
+    void SetBorder(const DPBorder& border) { m_bottomBorder = border; }
+    const DPBorder& GetBorder() const { return m_bottomBorder; }
+    void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
+    const DPBorder& GetLeftBorder() const { return m_leftBorder; }
+    void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
+    const DPBorder& GetRightBorder() const { return m_rightBorder; }
+    void SetTopBorder(const DPBorder& border) { m_topBorder = border; }
+    const DPBorder& GetTopBorder() const { return m_topBorder; }
+    void SetBottomBorder(const DPBorder& border) { m_bottomBorder = border; }
+    const DPBorder& GetBottomBorder() const { return m_bottomBorder; }
+    // Inner margins in twips (left, top, right, bottom corners of the rectangle).
+    void SetMargin(const QRect& twips) { m_margins = twips; }
+    const QRect& GetMargin() const { return m_margins; }
+    QRect GetPixelMargin(int ppi) const;
+    // Fixed height in twips; -1 (automatic) measures the content.
+    void SetHeight(int twips) { m_nHeight = twips; }
+    int GetFixedHeight() const { return m_nHeight; }
+    // Background, 0x00BBGGRR; 0xFFFFFFFF automatic (nothing painted).
+    void SetBackColor(unsigned color) { m_nBackColor = color; }
+    void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
+    unsigned GetBackColor() const { return m_nBackColor; }
+    bool IsBackColorAutomatic() const { return m_nBackColor == 0xFFFFFFFFu; }
+    void DrawBackground(DPPage& page, const QRect& rect) const;
 
     // The text being printed, also stored as the standard-language text.
     void SetText(const QString& text);
@@ -70,12 +109,27 @@ public:
     const DPFont& GetFont() const { return m_font; }
     void SetStyle(unsigned style) { m_nStyle = style; }
     unsigned GetStyle() const { return m_nStyle; }
+    // The text's angle in tenths of a degree, counter-clockwise: 0, 900, 1800 or
+    // 2700 (other values are taken as 0). A text turned by a quarter is printed
+    // turned only with a fixed height; with an automatic one it lies flat.
+    void SetOrientation(int orientation)
+    {
+        m_nOrientation
+            = (orientation == 900 || orientation == 1800 || orientation == 2700) ? orientation : 0;
+    }
+    int GetOrientation() const { return m_nOrientation; }
+    // The angle the text is drawn at.
+    int GetDrawOrientation() const;
 
     // The text with its print fields replaced for the page; pageNumber 0 leaves the
     // page fields as written. totalPages < 0: not known (9999 is printed).
     virtual QString GetText(int pageNumber, int totalPages) const;
     // Whether the text asks for the total page count.
     virtual bool UsesTotalPages() const;
+    // Whether the element shows the index entry of the page (rich texts only).
+    virtual bool IsIndexRef() const { return false; }
+    // The colour the text prints in: the font's (resolved by the printer).
+    virtual QColor GetTextColor(const DPFont& font) const;
     // The height of the element in a width (pixels of a page of that resolution)
     // and its drawing into a rectangle, for the page of that number; font is the
     // element's font with the styles resolved by the printer.
@@ -83,21 +137,34 @@ public:
         DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages);
     virtual void Draw(DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber,
         int totalPages);
+    // The element as the lines place it: the height of its block in a width
+    // (pixels, borders and margins included; 0 when the content is empty and no
+    // fixed height is set), and the drawing of the block into a rectangle: the
+    // background inside the borders, the content inside the margins, the borders
+    // on the edges.
+    int GetBlockHeight(
+        DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages);
+    void DrawBlock(DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber,
+        int totalPages);
+    void PropertyExchange(DPPropertyExchange& exchange) override;
+    // The element as RTF, for the export that reads the print again: a paragraph
+    // of its text (fields of the page left as written) aligned by its style, in
+    // its font as the printer resolves it; nothing when the text is empty.
+    virtual void WriteRtf(ScribaWriteRtfArchive& ar);
 
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
 
     // The element's record in the saved state. The base part (record version 2):
-    // margins (four signed 32, written 0: an element keeps no margins of its own
-    // and reads them past), size (discarded on reading), the left, right, top and
-    // bottom borders (the line under the element is the bottom one; the others
-    // are written empty and read past), the height (signed 32, -1 automatic, not
-    // in version 100 streams) and the background (32 bits, 0xFFFFFFFF automatic).
+    // margins (four signed 32: left, top, right, bottom), size (dropped on reading
+    // when the element is sized by code), the left, right, top and bottom borders,
+    // the height (signed 32, -1 automatic, not in version 100 streams) and the
+    // background (32 bits, 0xFFFFFFFF automatic; absent before record version 2).
     // The text part (record version 2): the texts in languages, the font, the
-    // style (signed 32) and the orientation (signed 32, written 0, from stream
-    // version 102). Before stream version 103 neither part has its version byte;
-    // a text part older than 2 holds one string, the standard-language text.
-    void SerializeProperty(DArchive& ar, unsigned version);
+    // style (signed 32) and the orientation (signed 32, from stream version 102). Before stream
+    // version 103 neither part has its version byte; a text part older than 2 holds one string, the
+    // standard-language text.
+    virtual void SerializeProperty(DArchive& ar, unsigned version);
 
     // Values handed over while printing (data heads and feet): written with each
     // instance of the row that holds the element, and read back by the pagination.
@@ -108,6 +175,13 @@ public:
 protected:
     // Marks the element's row in use and holding data (process phase).
     void MarkRow();
+    // The base part of the saved record (see SerializeProperty).
+    void SerializeBase(DArchive& ar, unsigned version);
+    // What the grid edits of a plain-text element beside its appearance: 2 the
+    // text, its font and alignment; 1 the font and alignment only (the text comes
+    // from the module while printing); 0 nothing (kinds with items of their own).
+    enum : int { textItemsNone = 0, textItemsLook = 1, textItemsAll = 2 };
+    virtual int GetTextItems() const { return textItemsAll; }
 
 private:
     long m_nId = 0;
@@ -118,12 +192,20 @@ private:
     unsigned char m_nKind = kindPage | kindRowUse;
     long m_nColumn = 0;
     int m_nLine = 0;
-    DPBorder m_border;
+    int m_nSizeToColumn = 0;
+    QRect m_margins = QRect(QPoint(0, 0), QPoint(0, 0));
+    int m_nHeight = -1;
+    unsigned m_nBackColor = 0xFFFFFFFFu;
+    DPBorder m_leftBorder;
+    DPBorder m_rightBorder;
+    DPBorder m_topBorder;
+    DPBorder m_bottomBorder;
     bool m_bFoot = false;
     QString m_strText;
     DPLanguageText m_texts;
     DPFont m_font = DPFont(DPFont::sizeHead);
     unsigned m_nStyle = 0;
+    int m_nOrientation = 0;
 };
 
 // A head or foot showing a text that the module gives while printing.
@@ -137,6 +219,15 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // After the base record: record version 3, the font, the style and the
+    // orientation (signed 32, written 0); style from version 2, orientation from 3.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
+
+    // The text without the style's alignment.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
+
+protected:
+    int GetTextItems() const override { return textItemsLook; }
 
 private:
     QString m_strProcess;
@@ -151,9 +242,16 @@ public:
     void SetData(double value, const QString& format);
     void ResetData();
     QString GetText(int pageNumber, int totalPages) const override;
+    // The colour of the format's section that prints the value, else the font's.
+    QColor GetTextColor(const DPFont& font) const override;
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // After the base record: record version 1, the font and the style.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
+
+protected:
+    int GetTextItems() const override { return textItemsLook; }
 
 private:
     double m_dProcess = 0;
@@ -177,6 +275,11 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // After the base record: record version 1, the font and the style.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
+
+protected:
+    int GetTextItems() const override { return textItemsLook; }
 
 private:
     CDate m_valueProcess;
@@ -184,6 +287,11 @@ private:
     CDate m_valuePaginate;
     QString m_strFormatPaginate;
 };
+
+// One RTF paragraph of a plain text: aligned by the bits of DPPage (left, centre,
+// right, justified), in the font given (face, size, style, colour).
+FOLION_EXPORT void DPWriteRtfParagraph(
+    ScribaWriteRtfArchive& ar, unsigned align, const DPFont& font, const QString& text);
 
 // Print fields: the characters between braces read as tokens: blanks are skipped,
 // a token is a run of letters, digits and underscores in lower case, or one other
@@ -198,3 +306,10 @@ FOLION_EXPORT int DPParseCommandString(QString& text, QString& out);
 // usesPage and usesTotal, when given, are set when such a field was met.
 FOLION_EXPORT QString DPExpandFields(const QString& text, int pageNumber, int totalPages,
     bool* usesPage = nullptr, bool* usesTotal = nullptr);
+// The fields of rich texts: those of DPExpandFields and "stampa.riferimentoindice"
+// with an optional level of digits only ("(2)"; 1 the top level of the index, 0
+// any), replaced by what indexText gives for the level (the index entry current
+// on the page; empty for none). usesIndex is set when such a field was met.
+FOLION_EXPORT QString DPExpandFieldsIndex(const QString& text, int pageNumber, int totalPages,
+    const std::function<QString(int)>& indexText, bool* usesIndex = nullptr,
+    bool* usesTotal = nullptr);

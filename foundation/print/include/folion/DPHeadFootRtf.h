@@ -33,6 +33,14 @@ public:
     // when the list's own text was there, 0 when the standard one or none served.
     int GetRtf(ScribaDocument& document, const QStringList* languages) const;
     void SetRtf(const ScribaDocument& document, const QStringList* languages);
+    // 0 keeps the rich text out of the saved state (and drops what a state holds).
+    void SetSave(int save) { m_nSave = save; }
+    int GetSave() const { return m_nSave; }
+    // After the base record: record version 2, the writer's save flag (signed
+    // 32) and, when it is set, the rich texts in languages (version byte 100,
+    // the count, per text its language names and its stored form as a byte
+    // buffer). Records before version 2 hold one stored text, the standard one.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
 
     // The base items, then the rich text of the printer's languages, edited as
     // plain text.
@@ -47,6 +55,10 @@ public:
     // the tests); empty before a pagination begins.
     QString GetText(int pageNumber, int totalPages) const override;
     bool UsesTotalPages() const override;
+    bool IsIndexRef() const override;
+    // The printed document with its fields for no page (page fields as written),
+    // imposed fonts applied.
+    void WriteRtf(ScribaWriteRtfArchive& ar) override;
     void OnPaginateInit(const QStringList* languages) override;
     int CalcolateHeight(DPPage& page, const DPFont& font, int ppi, int width, int pageNumber,
         int totalPages) override;
@@ -54,6 +66,7 @@ public:
         int totalPages) override;
 
 protected:
+    int GetTextItems() const override { return textItemsNone; }
     // The document of the page: the display document with its fields replaced and,
     // for the kinds that impose one, the font applied.
     virtual void PreparePage(ScribaDocument& document, const DPFont& font) const;
@@ -73,6 +86,7 @@ private:
         std::shared_ptr<ScribaDocument> document;
     };
     std::vector<Rtf_t> m_texts;
+    int m_nSave = 1;
     // Made anew when a pagination begins, so that it belongs to the thread that
     // lays it out.
     std::unique_ptr<ScribaDocument> m_display;
@@ -101,6 +115,9 @@ public:
     // 0: the text keeps its own fonts; otherwise the element's font is imposed on it.
     void SetApplyFont(int apply) { m_nApplyFont = apply; }
     int GetApplyFont() const { return m_nApplyFont; }
+    // After the base record (no rich text of its own): record version 5, the
+    // apply-font flag, the font when it is set, the fixed texts and the style.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
 
     int FTCount() override { return 0; }
     // The head/foot items without the rich text of the layout (the module gives

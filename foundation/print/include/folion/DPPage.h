@@ -38,14 +38,24 @@ struct FOLION_EXPORT DPPagePart
 class FOLION_EXPORT DPPage
 {
 public:
-    // Alignment bits of texts.
+    // Alignment bits of texts, shared by the style of heads and feet and the
+    // alignment word of columns. Across: 0 automatic (left for texts), 1 left,
+    // 2 centred, 4 right (centred wins when both are set), 8 justified. Down: 0 top,
+    // 0x10 bottom, 0x20 centred.
     enum : unsigned {
-        alignLeft = 0,
-        alignCenter = 1,
-        alignRight = 2,
-        alignJustify = 3,
-        alignMask = 0x0F
+        alignAutomatic = 0,
+        alignLeft = 1,
+        alignCenter = 2,
+        alignRight = 4,
+        alignJustify = 8,
+        alignMask = 0x0F,
+        alignBottom = 0x10,
+        alignVCenter = 0x20,
+        alignVMask = 0x30
     };
+    // The horizontal part of an alignment word reduced to one of left, centre,
+    // right or justified (automatic and unknown bits read as left).
+    static unsigned HorizontalAlign(unsigned align);
 
     struct TextLine
     {
@@ -86,6 +96,8 @@ public:
     QPainter* GetDC() const { return m_painter.get(); }
 
     void SelectFont(const QFont& font);
+    // The colour texts are drawn in from now on.
+    void SetTextColor(const QColor& color);
     const QFont& GetFont() const { return m_font; }
     const QFontMetricsF& GetMetrics();
 
@@ -97,7 +109,9 @@ public:
         const QString& text, const QFontMetricsF& metrics, int width, TextLines& lines);
     // The width of a text with the selected font.
     double TextWidth(QStringView text);
-    // Draws lines first to last (exclusive) of the measured text in the rectangle.
+    // Draws lines first to last (exclusive) of the measured text in the rectangle;
+    // with a vertical alignment bit the block of lines moves down to the bottom of
+    // the rectangle or to its middle (never above its top).
     void DrawTextA(const QRect& rect, unsigned align, const TextLines& lines, int first, int last);
     // One line of text without measuring, clipped to nothing.
     void DrawText(const QRect& rect, unsigned align, const QString& text);
@@ -112,6 +126,8 @@ public:
     const QList<DPPagePart>& GetParts() const { return m_parts; }
 
 private:
+    void DrawJustified(const QPoint& origin, int extra, const QString& text, int breaks);
+
     std::unique_ptr<QPicture> m_picture;
     std::unique_ptr<QPainter> m_painter;
     int m_nPage = 0;

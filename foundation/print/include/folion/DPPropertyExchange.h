@@ -23,12 +23,18 @@
 
 #include <folion/folion_export.h>
 
+#include <QRect>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVariant>
 
 class DAvedeer;
+class DPBorder;
 class DPCarry;
+class DPColumn;
+class DPHeadFoot;
+class DPHeadFootLine;
+class DPRow;
 class DPFont;
 class DPObject;
 class DPSection;
@@ -171,6 +177,9 @@ public:
     // automatic flag is given.
     DPPropertyItem* EX_HorizontalAlign(
         DPPropertyItem* category, const QString& caption, unsigned& style, bool automatic);
+    // A text's angle: 0, 900, 1800 or 2700 tenths of a degree.
+    DPPropertyItem* EX_Orientation(
+        DPPropertyItem* category, const QString& caption, int& orientation);
     // "Verticale" 1, "Orizzontale" 2; read-only unless the driver can turn pages.
     DPPropertyItem* EX_PaperOrientation(
         DPPropertyItem* category, const QString& caption, short& orientation, bool editable);
@@ -194,17 +203,44 @@ public:
     // Page-break texts: their own category with the use flag, the two texts (in
     // the printer's languages) and their font.
     DPPropertyItem* EX_Carry(DPCarry& carry);
-    // The lines, margins and background of a section's drawing rectangle: an item
-    // summing them up, with one item below it for each edge's line style and
-    // thickness, each margin (twips, 0 to 31680) and the background ("#RRGGBB" or
-    // "Automatico"; a text that is neither leaves it as it was).
     // An object's plain fixed texts in the languages (none: the standard ones), one
     // item each, captioned "Testo" and numbered when there are several; an edited
     // text is stored for those languages and marks the object changed. Rich fixed
     // texts are edited in their own page, not here.
     void EX_FixedText(DPPropertyItem* category, DPObject& object, const QStringList* languages);
+    // The lines, margins and background of a section's drawing rectangle: an item
+    // summing them up, with one item below it for each edge's line style and
+    // thickness, each margin (twips, 0 to 31680) and the background ("#RRGGBB" or
+    // "Automatico"; a text that is neither leaves it as it was).
     DPPropertyItem* EX_SectionBorderAndBackground(
         DPPropertyItem* category, const QString& caption, DPSection& section);
+    // A column's look in the appearance category: its size ("Dimensione"), the
+    // vertical and horizontal alignment (with "Automatico" when automatic is
+    // set) and "Bordi e sfondo": the left and right lines as the row draws them
+    // (an edit goes to the line shared with the neighbour), the background and
+    // the margins (twips, 0 to 620). Whatever changed marks the column (bits 1, 2).
+    void EX_Appearance(DPColumn* column, bool automatic);
+    // A head or foot element's look: its width ("Larghezza") and fixed height
+    // ("Altezza", 0 automatic) unless a column or the module sizes it, then
+    // "Bordi e sfondo": the four lines, the background and the margins (0 to 620).
+    void EX_Appearance(DPHeadFoot* element);
+    // A row's lines and its columns' inner look: the row's left, right and
+    // horizontal lines; from the first column (or a new column's defaults) the
+    // line between columns, the margins and the background, which an edit gives
+    // to every column.
+    DPPropertyItem* EX_RowBorderAndBackground(
+        DPPropertyItem* category, const QString& caption, DPRow& row);
+    // A line of heads or feet: its left and right lines and its background.
+    DPPropertyItem* EX_HFLineBorderAndBackground(
+        DPPropertyItem* category, const QString& caption, DPHeadFootLine& line);
+    // One line: its style from a list and its thickness (twips, 0 to 1000). In
+    // the save direction, the item that changed when the user edited the line
+    // (the border then holds the edit), else null.
+    DPPropertyItem* EX_Border(DPPropertyItem* group, const QString& caption, DPBorder& border);
+    // Four margins in twips from 0 to a maximum; true when an edit changed them.
+    bool EX_Margins(DPPropertyItem* group, QRect& margins, int maximum);
+    // A background ("#RRGGBB" or "Automatico"); true when an edit changed it.
+    bool EX_BackColor(DPPropertyItem* group, unsigned& color);
 
 private:
     DPPropertyItem* Item(DPPropertyItem* category, const QString& caption,

@@ -10,12 +10,16 @@
 #include <folion/folion_export.h>
 
 #include <QList>
+#include <QMap>
 #include <QRect>
 #include <QString>
+
+#include <memory>
 
 class DArchive;
 class DPColumn;
 class DPHeadFoot;
+class DPRow;
 class DPSection;
 class Folion;
 
@@ -46,6 +50,45 @@ private:
     QList<Column> m_columns;
     int m_nHead = 0;
     int m_nFoot = 0;
+};
+
+// One line of a row's heads or feet, by its number: its outer left and right
+// lines, drawn at the row's edges over the elements' own, and its background,
+// painted behind the line's elements.
+class FOLION_EXPORT DPHeadFootLine : public DPObject
+{
+public:
+    DPHeadFootLine(DPRow* row = nullptr, bool foot = false, int line = 0);
+    ~DPHeadFootLine() override;
+
+    QString GetName() const override;
+    QString GetType() const override;
+    DPObject* GetParentObject() const override;
+    // "Bordi e sfondo": the two lines and the background.
+    void PropertyExchange(DPPropertyExchange& exchange) override;
+
+    bool IsFoot() const { return m_bFoot; }
+    int GetLine() const { return m_nLine; }
+    void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
+    const DPBorder& GetLeftBorder() const { return m_leftBorder; }
+    void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
+    const DPBorder& GetRightBorder() const { return m_rightBorder; }
+    void SetBackColor(unsigned color) { m_nBackColor = color; }
+    void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
+    unsigned GetBackColor() const { return m_nBackColor; }
+    bool IsBackColorAutomatic() const { return m_nBackColor == 0xFFFFFFFFu; }
+
+    // "LeftBorder", "RightBorder" and "BackColor" in the print model.
+    void LoadFromXML(const DXMLNodePtr& node) override;
+    void SaveToXML(const DXMLNodePtr& node) override;
+
+private:
+    DPRow* m_pRow = nullptr;
+    bool m_bFoot = false;
+    int m_nLine = 0;
+    DPBorder m_leftBorder;
+    DPBorder m_rightBorder;
+    unsigned m_nBackColor = 0xFFFFFFFFu;
 };
 
 class FOLION_EXPORT DPRow : public DPObject
@@ -88,6 +131,27 @@ public:
     void FootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
     const QList<DPHeadFoot*>& GetHeads() const { return m_heads; }
     const QList<DPHeadFoot*>& GetFeet() const { return m_feet; }
+    // The look of a line of the heads or of the feet, made on first use.
+    DPHeadFootLine& HeadFootLine(bool foot, int line);
+    // The line's look when it has one, else null.
+    const DPHeadFootLine* FindHeadFootLine(bool foot, int line) const;
+    // The numbers of the lines holding elements, from the top down.
+    QList<int> HeadFootLineNumbers(bool foot) const;
+    // Where the elements of a line of a kind stand across the arranged row
+    // (pixels): an element of a column takes that column's cell (cell set, its
+    // text inside the column's margins); one sized on a range of this row's
+    // columns spans them; the others share the row's width from its left edge,
+    // a length taking its pixels and the automatic ones equal shares of what is
+    // left (the leftmost one the remainder). A width of 0, a missing column or a
+    // range that is not this row's leaves the element out.
+    struct HeadFootPlace_t
+    {
+        DPHeadFoot* element = nullptr;
+        int left = 0;
+        int width = 0;
+        DPColumn* cell = nullptr;
+    };
+    QList<HeadFootPlace_t> PlaceHeadFootLine(bool foot, unsigned char kind, int line) const;
 
     // 0 left, 1 centre, 2 right.
     void SetAlign(int align) { m_nAlign = align; }
@@ -99,6 +163,16 @@ public:
     const DPBorder& GetLeftBorder() const { return m_leftBorder; }
     void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
     const DPBorder& GetRightBorder() const { return m_rightBorder; }
+    // The line between two neighbouring visible columns is the left one's right
+    // border, or the right one's left border when that is empty; the row's own
+    // left and right borders stand outside the first and last visible column.
+    // Setting by column id: the row's outer border when no visible column lies on
+    // that side, else the line shared with the neighbour, set on both; both get
+    // property bits 1 and 2. An unknown id changes nothing and reads empty.
+    void SetLeftBorder(long column, const DPBorder& border);
+    void SetRightBorder(long column, const DPBorder& border);
+    DPBorder GetLeftBorder(long column) const;
+    DPBorder GetRightBorder(long column) const;
     void SetBorder2(const DPBorder& border) { m_border2 = border; }
     const DPBorder& GetBorder2() const { return m_border2; }
     // Whether the instances are repeated empty down to the foot of the page.
@@ -116,6 +190,11 @@ public:
     int GetColumnWidth(const DPColumn* column) const;
     int GetColumnLeft(int index) const { return m_left.value(index); }
     int GetColumnPixelWidth(int index) const { return m_width.value(index); }
+    // Pixels of the border lines taken inside a column's cell at its left and
+    // right edge: the outer borders whole, a shared line split between the two
+    // columns (the left one takes the smaller half).
+    int GetColumnLeftShare(int index) const { return m_leftShare.value(index); }
+    int GetColumnRightShare(int index) const { return m_rightShare.value(index); }
     int GetRowLeft() const { return m_nStart; }
     int GetRowWidth() const { return m_nTotal; }
 
@@ -129,14 +208,17 @@ public:
     // the line spacing (signed 32, from record version 2), the alignment (8 bits,
     // from record version 3); then the record of the head list and of the foot
     // list: record version 4, the count of customised elements that are not
-    // common, per element its id and a session with its record, per line the
-    // marker 1 and its left and right borders (written empty: lines keep no
-    // borders of their own here, and borders read are dropped), the end marker 0.
+    // common, per element its id and a session with its record, per line from
+    // the first to the last holding elements the marker 1 and its left and right
+    // borders, the end marker 0. Lists of record version 3 or older held the
+    // lines of another layout: their borders are read past.
     void SerializeProperty(DArchive& ar, unsigned version);
 
 private:
-    static void SerializeHeadFootList(
-        DArchive& ar, unsigned version, const QList<DPHeadFoot*>& list);
+    void SerializeHeadFootList(DArchive& ar, unsigned version, bool foot);
+    bool IsColumnVisible(int index) const;
+    int PreviousVisible(int index) const;
+    int NextVisible(int index) const;
 
     long m_nId = 0;
     QString m_strName;
@@ -144,6 +226,9 @@ private:
     QList<DPColumn*> m_columns;
     QList<DPHeadFoot*> m_heads;
     QList<DPHeadFoot*> m_feet;
+    // Shared so that rows stay copyable; a line's look belongs to one row.
+    QMap<int, std::shared_ptr<DPHeadFootLine>> m_headLines;
+    QMap<int, std::shared_ptr<DPHeadFootLine>> m_footLines;
     int m_nAlign = 0;
     DPBorder m_border;
     DPBorder m_leftBorder;
@@ -154,6 +239,8 @@ private:
     int m_nArrange = 0;
     QList<int> m_left;
     QList<int> m_width;
+    QList<int> m_leftShare;
+    QList<int> m_rightShare;
     int m_nStart = 0;
     int m_nTotal = 0;
 };

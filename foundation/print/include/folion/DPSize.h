@@ -9,9 +9,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 
 class DArchive;
+class ScribaWriteRtfArchive;
 class DXMLNodePtr;
 
 class FOLION_EXPORT DPSize
@@ -83,6 +85,11 @@ public:
     void SetColor(unsigned long color) { m_nColor = color; }
     QColor GetQColor() const;
 
+    // Half points, rounded to nearest.
+    int GetRtfSize() const;
+    // 1 bold, 2 italic, 4 underline, 8 strike-out.
+    unsigned short GetRtfAttrib() const;
+
     // "Arial, 10, Grassetto" or the style name; SetText reads the same form.
     QString GetText() const;
     void SetText(const QString& text);
@@ -148,6 +155,14 @@ public:
     int GetSpaceSize(int ppi) const;
     // Extent across the line at a resolution (all lines and the space).
     int GetExtent(int ppi) const;
+    // The dash pattern of the style along the line: alternating dash and gap
+    // lengths in pixels at a resolution (each pattern unit is the border's size,
+    // at least 1 pixel); empty for a continuous line.
+    QList<int> GetDashPattern(int ppi) const;
+    // The border as RTF: the caller's control word (the side it stands on), the
+    // style's word, "brdrw" with the width in twips and "brdrcf" with the colour
+    // in the file's colour table; nothing for a null border.
+    void WriteRtf(ScribaWriteRtfArchive& ar, const char* word) const;
 
     bool operator==(const DPBorder& other) const;
     bool operator!=(const DPBorder& other) const { return !(*this == other); }
@@ -163,6 +178,35 @@ private:
     int m_nSize = 0;
     unsigned long m_nColor = 0;
     LineStyle_e m_nStyle = none;
+};
+
+// The horizontal pieces of one border line (the separator under a line of
+// heads, say): segments sorted by start that never overlap. A segment added
+// fills only what is free, and touching segments of equal borders merge. The
+// flags of a segment: 0x10 its start joins the border it continues from, 0x20
+// its end joins the border that follows.
+class FOLION_EXPORT DPBorderList
+{
+public:
+    struct BorderSize_t
+    {
+        int start = 0;
+        int length = 0;
+        unsigned char flags = 0;
+        DPBorder border;
+        int End() const { return start + length; }
+    };
+
+    void RemoveAll() { m_segments.clear(); }
+    int GetSize() const { return static_cast<int>(m_segments.size()); }
+    const BorderSize_t& operator[](int index) const { return m_segments[index]; }
+    void Add(int start, int length, const DPBorder& border, unsigned char flags);
+    void Add(const DPBorderList& other);
+    // The largest extent across among the segments' borders at a resolution.
+    int GetHeight(int ppi) const;
+
+private:
+    QList<BorderSize_t> m_segments;
 };
 
 // twips to pixels at a resolution, rounded to nearest.

@@ -5,8 +5,14 @@
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DNumber.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
+
+#include <scriba/ScribaDocument.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
 
 DPColumn::DPColumn(long id, const QString& name)
     : m_nId(id)
@@ -76,17 +82,85 @@ QFont DPColumn::GetQFont(const DPFont& font) const
     return m_cacheQFont;
 }
 
+void DPColumn::SelectFont(DPPage& page, const DPFont& font, int colorIndex) const
+{
+    page.SelectFont(GetQFont(font));
+    const DAvedeer* printer = GetPrinter();
+    const QColor color = (printer ? printer->GetFont(font) : font).GetQColor();
+    page.SetTextColor(colorIndex != 0 ? DNumberColor(colorIndex, color) : color);
+}
+
+int DPColumn::LeftShare() const
+{
+    return m_pRow ? m_pRow->GetColumnLeftShare(m_pRow->ColumnIndex(this)) : 0;
+}
+
+int DPColumn::RightShare() const
+{
+    return m_pRow ? m_pRow->GetColumnRightShare(m_pRow->ColumnIndex(this)) : 0;
+}
+
 int DPColumn::GetDrawWidth(int cellWidth) const
 {
     const QRect margin = GetPixelMargin();
-    return std::max(0, cellWidth - margin.left() - margin.right());
+    return std::max(0, cellWidth - margin.left() - margin.right() - LeftShare() - RightShare());
 }
 
 QRect DPColumn::GetPosition(const QRect& cell) const
 {
     const QRect margin = GetPixelMargin();
-    return QRect(QPoint(cell.left() + margin.left(), cell.top()),
-        QPoint(cell.right() - margin.right(), cell.bottom()));
+    return QRect(QPoint(cell.left() + LeftShare() + margin.left(), cell.top()),
+        QPoint(cell.right() - RightShare() - margin.right(), cell.bottom()));
+}
+
+void DPColumn::DrawBackground(DPPage& page, const QRect& rect) const
+{
+    page.FillBackground(rect, m_nBackColor);
+}
+
+namespace {
+
+QString JoinIndexText(const QString& text, const QString& text2)
+{
+    if (text2.isEmpty())
+        return text;
+    return text.isEmpty() ? text2 : text + QStringLiteral(" - ") + text2;
+}
+
+QString FirstParagraph(const ScribaDocument& document)
+{
+    const QTextDocument& text = document.GetTextDocument();
+    return text.isEmpty() ? QString() : text.begin().text();
+}
+
+} // namespace
+
+int DPColumn::IndexAdd(const QString& index, const QString& text, int level)
+{
+    DAvedeer* printer = GetPrinter();
+    return printer ? printer->IndexAdd(index, text, level) : -1;
+}
+
+int DPColumn::IndexAdd(const QString& index, const QString& text, const QString& text2, int level)
+{
+    return IndexAdd(index, JoinIndexText(text, text2), level);
+}
+
+int DPColumn::IndexAdd(
+    const QString& index, const QString& text, const ScribaDocument& document, int level)
+{
+    return IndexAdd(index, JoinIndexText(text, FirstParagraph(document)), level);
+}
+
+int DPColumn::IndexAdd(const QString& index, const ScribaDocument& document, int level)
+{
+    return IndexAdd(index, FirstParagraph(document), level);
+}
+
+int DPColumn::BookmarkAdd(int kind, long key)
+{
+    DAvedeer* printer = GetPrinter();
+    return printer ? printer->BookmarkAdd(kind, key) : -1;
 }
 
 void DPColumn::GetRowInfo(DPPage&, DPRowInfo& info, int, int)
@@ -115,6 +189,10 @@ void DPColumn::DrawCarry(DPPage&, const QRect&, bool)
 }
 
 void DPColumn::ApplyPaginate()
+{
+}
+
+void DPColumn::WriteRtf(ScribaWriteRtfArchive&)
 {
 }
 
@@ -163,12 +241,21 @@ void DPColumn::LoadFromXML(const DXMLNodePtr& node)
     if (DXMLGetValue(node, "Width", width))
         m_size = DPSize(static_cast<int>(width));
     long align = 0;
-    if (DXMLGetValue(node, "Align", align) && align >= 0 && align <= 3)
+    if (DXMLGetValue(node, "Align", align) && align >= 0
+        && (static_cast<unsigned long>(align) & ~0x3Ful) == 0)
         m_nAlign = static_cast<unsigned>(align);
     QRect margins;
     if (DXMLGetValue(node, "Margin", margins))
         m_margins = QRect(QPoint(margins.left(), margins.top()),
             QPoint(margins.right() + 1, margins.bottom() + 1));
+    DPBorder border;
+    if (border.XMLLoad(node, "LeftBorder"))
+        m_leftBorder = border;
+    if (border.XMLLoad(node, "RightBorder"))
+        m_rightBorder = border;
+    long back = 0;
+    if (DXMLGetValue(node, "BackColor", back))
+        m_nBackColor = static_cast<unsigned>(back);
     m_font.XMLLoad(node, "Font");
 }
 
@@ -181,46 +268,61 @@ void DPColumn::SaveToXML(const DXMLNodePtr& node)
     DXMLSetValue(node, "Margin",
         QRect(QPoint(m_margins.left(), m_margins.top()),
             QPoint(m_margins.right() - 1, m_margins.bottom() - 1)));
+    m_leftBorder.XMLWrite(node, "LeftBorder");
+    m_rightBorder.XMLWrite(node, "RightBorder");
+    DXMLSetValue(node, "BackColor", long(static_cast<qint32>(m_nBackColor)));
     m_font.XMLWrite(node, "Font");
 }
 
 void DPColumn::SerializeProperty(DArchive& ar, unsigned version)
 {
     if (ar.IsStoring()) {
-        ar << quint8(1);
+        ar << quint8(2);
         m_size.Serialize(ar);
-        ar << quint32(m_nAlign) << qint32(m_margins.left()) << qint32(m_margins.top())
-           << qint32(m_margins.right()) << qint32(m_margins.bottom());
+        ar << qint32(m_margins.left()) << qint32(m_margins.top()) << qint32(m_margins.right())
+           << qint32(m_margins.bottom()) << quint32(m_nAlign);
+        m_leftBorder.Serialize(ar);
+        m_rightBorder.Serialize(ar);
+        ar << quint32(m_nBackColor);
         m_font.Serialize(ar);
-    } else {
-        quint8 record = 0;
-        if (version > 102)
-            ar >> record;
-        m_size.Serialize(ar);
-        quint32 align = 0;
-        qint32 l = 0, t = 0, r = 0, b = 0;
-        ar >> align >> l >> t >> r >> b;
-        m_nAlign = align & DPPage::alignMask;
-        m_margins = QRect(QPoint(l, t), QPoint(r, b));
-        m_font.Serialize(ar);
+        return;
     }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    m_size.Serialize(ar);
+    qint32 l = 0, t = 0, r = 0, b = 0;
+    ar >> l >> t >> r >> b;
+    m_margins = QRect(QPoint(l, t), QPoint(r, b));
+    if (version == 100) {
+        // The oldest streams kept only the vertical placement, in one byte.
+        quint8 vertical = 0;
+        ar >> vertical;
+        if (vertical == 0)
+            m_nAlign = 0;
+        else if (vertical == 1)
+            m_nAlign = DPPage::alignBottom;
+        else if (vertical == 2)
+            m_nAlign = DPPage::alignVCenter;
+    } else {
+        quint32 align = 0;
+        ar >> align;
+        m_nAlign = align;
+    }
+    m_leftBorder.Serialize(ar);
+    m_rightBorder.Serialize(ar);
+    if (record < 2) {
+        m_nBackColor = 0xFFFFFFFFu;
+    } else {
+        quint32 back = 0;
+        ar >> back;
+        m_nBackColor = back;
+    }
+    m_font.Serialize(ar);
 }
 
 void DPColumn::PropertyExchange(DPPropertyExchange& exchange)
 {
     DPObject::PropertyExchange(exchange);
-    DPPropertyItem* appearance = exchange.EX_CategoryAppearance();
-    int align = static_cast<int>(m_nAlign & DPPage::alignMask);
-    exchange.EX_DropListComboBox(
-        appearance, FolionLoadString(15329), FolionLoadString(15317), align);
-    int left = m_margins.left(), top = m_margins.top();
-    int right = m_margins.right(), bottom = m_margins.bottom();
-    exchange.EX_Twips(appearance, FolionLoadString(15319), left, -1, 0, 620);
-    exchange.EX_Twips(appearance, FolionLoadString(15320), top, -1, 0, 620);
-    exchange.EX_Twips(appearance, FolionLoadString(15321), right, -1, 0, 620);
-    exchange.EX_Twips(appearance, FolionLoadString(15322), bottom, -1, 0, 620);
-    if (exchange.IsGridSave()) {
-        m_nAlign = (m_nAlign & ~DPPage::alignMask) | static_cast<unsigned>(qBound(0, align, 3));
-        m_margins = QRect(QPoint(left, top), QPoint(right, bottom));
-    }
+    exchange.EX_Appearance(this, HasAutomaticAlign());
 }

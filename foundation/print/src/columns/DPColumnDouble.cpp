@@ -1,6 +1,7 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -8,6 +9,10 @@
 #include <kernix/DDate.h>
 #include <kernix/DException.h>
 #include <kernix/DNumber.h>
+
+#include <scriba/ScribaWriteRtfArchive.h>
+
+#include <QPainter>
 
 #include <cmath>
 #include <limits>
@@ -130,6 +135,16 @@ QString DPColumnDouble::GetPaginateText() const
     return FormatValue(x, m_strFormatPaginate);
 }
 
+void DPColumnDouble::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    const QString text = GetPaginateText();
+    if (text.isEmpty())
+        return;
+    const DPFont& font = GetDataFont(m_nDataFontPaginate, m_nLevelPaginate);
+    const DAvedeer* printer = GetPrinter();
+    DPWriteRtfParagraph(ar, m_nAlign, printer ? printer->GetFont(font) : font, text);
+}
+
 void DPColumnDouble::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
 {
     DPColumn::GetRowInfo(page, info, index, cellWidth);
@@ -157,6 +172,7 @@ void DPColumnDouble::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int ce
     if (!DNumber(x, m_strFormatPaginate, text, &draw))
         return;
     m_bFill = draw.m_bFill != 0;
+    m_nColorPaginate = draw.m_nColor;
     Layout(page, text, width, m_lines);
     for (int i = 0; i < m_lines.lines.size(); ++i)
         info.AddLine(index, m_lines.lineHeight);
@@ -171,11 +187,11 @@ void DPColumnDouble::DrawRow(DPPage& page, int first, int last, const QRect& cel
 {
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(GetDataFont(m_nDataFontPaginate, m_nLevelPaginate)));
+    SelectFont(page, GetDataFont(m_nDataFontPaginate, m_nLevelPaginate), m_nColorPaginate);
     QRect area = GetPosition(cell);
     if (m_nLevelPaginate > 0) {
         const int shift = m_nLevelPaginate * IndentPixels(page);
-        if (m_bFill || (m_nAlign & DPPage::alignMask) == DPPage::alignRight)
+        if (m_bFill || DPPage::HorizontalAlign(m_nAlign) == DPPage::alignRight)
             area.setRight(area.right() - shift);
         else
             area.setLeft(area.left() + shift);
@@ -578,7 +594,7 @@ void DPColumnTotal::DrawCarry(DPPage& page, const QRect& band, bool)
 {
     if (!HasCarryValue())
         return;
-    page.SelectFont(GetQFont(m_font));
+    SelectFont(page, m_font);
     QString text;
     if (!DNumber(m_dTotalPaginate, m_strTotalFormatPaginate, text))
         return;
@@ -666,8 +682,65 @@ void DPColumnPageNumber::DrawRow(DPPage& page, int first, int last, const QRect&
 {
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(m_font));
+    SelectFont(page, m_font);
+    QPainter* painter = page.GetDC();
+    if (m_nLink && painter) {
+        painter->save();
+        painter->setPen(QColor(0, 0, 255));
+    }
     page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
+    if (m_nLink && painter)
+        painter->restore();
+}
+
+void DPColumnPageNumber::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    const QString text = GetPaginateText();
+    if (text.isEmpty())
+        return;
+    DAvedeer* printer = GetPrinter();
+    const DPFont font = printer ? printer->GetFont(m_font) : m_font;
+    ar.Control("pard");
+    ar.Control(m_strFormat.contains(QLatin1Char('*')) ? "qr" : "ql");
+    const QString name = DPBookmarkData::BookmarkName(m_nKindPaginate, m_nKeyPaginate);
+    if (m_nLink)
+        ar.BeginFieldHyperlinkBookmark(name);
+    ar.BeginFieldRifBookmarkPage(name);
+    ar.BeginGroup();
+    ar.Control("f", ar.GetFontTable(font.GetName()));
+    // Half points: the font holds tenths of a point.
+    ar.Control("fs", font.GetSize() > 0 ? font.GetSize() / 5 : 20);
+    if (font.GetStyle() & DPFont::styleBold)
+        ar.Control("b");
+    if (font.GetStyle() & DPFont::styleItalic)
+        ar.Control("i");
+    if (font.GetStyle() & DPFont::styleUnderline)
+        ar.Control("ul");
+    if (font.GetStyle() & DPFont::styleStrikeOut)
+        ar.Control("strike");
+    ar.Control("cf", ar.GetColorTable(m_nLink ? QColor(0, 0, 255) : font.GetQColor()));
+    ar.Word(text);
+    ar.EndGroup();
+    ar.EndField();
+    if (m_nLink)
+        ar.EndField();
+    ar.EndParagraph();
+}
+
+void DPColumnPageNumber::SerializeProperty(DArchive& ar, unsigned version)
+{
+    DPColumn::SerializeProperty(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(1);
+        m_font.Serialize(ar);
+        ar << m_strFormat;
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    m_font.Serialize(ar);
+    ar >> m_strFormat;
 }
 
 void DPColumnPageNumber::ProcessWrite(DArchive& ar)
@@ -703,6 +776,19 @@ DPColumnDateTime::DPColumnDateTime(long id, const QString& name)
 {
 }
 
+void DPColumnDateTime::SerializeProperty(DArchive& ar, unsigned version)
+{
+    DPColumn::SerializeProperty(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(1);
+        m_font.Serialize(ar);
+        return;
+    }
+    quint8 record = 0;
+    ar >> record;
+    m_font.Serialize(ar);
+}
+
 QString DPColumnDateTime::GetDataType() const
 {
     return FolionLoadString(15008);
@@ -736,6 +822,15 @@ QString DPColumnDateTime::GetPaginateText() const
     return text;
 }
 
+void DPColumnDateTime::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    const QString text = GetPaginateText();
+    if (text.isEmpty())
+        return;
+    const DAvedeer* printer = GetPrinter();
+    DPWriteRtfParagraph(ar, m_nAlign, printer ? printer->GetFont(m_font) : m_font, text);
+}
+
 void DPColumnDateTime::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
 {
     m_lines.Clear();
@@ -752,7 +847,7 @@ void DPColumnDateTime::DrawRow(DPPage& page, int first, int last, const QRect& c
 {
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(m_font));
+    SelectFont(page, m_font);
     page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
 }
 

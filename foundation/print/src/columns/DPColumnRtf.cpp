@@ -3,12 +3,15 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumnRtf.h>
+#include <folion/DPHeadFoot.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
 #include <kernix/DByteBuffer.h>
 #include <kernix/DException.h>
+
+#include <scriba/ScribaWriteRtfArchive.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QIODevice>
@@ -19,6 +22,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 DPColumnRtf::DPColumnRtf(long id, const QString& name)
     : DPColumn(id, name)
@@ -122,12 +126,13 @@ void DPColumnRtf::ProcessRead(DArchive& ar)
     } else {
         DPReadRtfRecord(ar, *m_docPaginate);
     }
-    const unsigned align = m_nAlign & DPPage::alignMask;
-    if (align != DPPage::alignLeft) {
-        // The column's alignment overrides the paragraphs' own.
+    if ((m_nAlign & DPPage::alignMask) != DPPage::alignAutomatic) {
+        // The column's alignment overrides the paragraphs' own; automatic keeps them.
+        const unsigned align = DPPage::HorizontalAlign(m_nAlign);
         const Qt::Alignment alignment = align == DPPage::alignCenter ? Qt::AlignHCenter
             : align == DPPage::alignRight                            ? Qt::AlignRight
-                                                                     : Qt::AlignJustify;
+            : align == DPPage::alignJustify                          ? Qt::AlignJustify
+                                                                     : Qt::AlignLeft;
         QTextCursor cursor(&m_docPaginate->GetTextDocument());
         cursor.select(QTextCursor::Document);
         QTextBlockFormat format;
@@ -136,25 +141,30 @@ void DPColumnRtf::ProcessRead(DArchive& ar)
     }
 }
 
+void DPColumnRtf::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    if (m_docPaginate->IsEmpty())
+        return;
+    ScribaDocument document;
+    document.Copy(m_docPaginate.get());
+    if (const DAvedeer* printer = GetPrinter())
+        printer->StyleFormat(document, m_font, m_nFontFlags);
+    else if (m_nFontFlags != 0)
+        DPStyleFormat(document, m_font, 0xFFFF);
+    ar.WriteDocument(document);
+}
+
 void DPColumnRtf::Measure(DPPage& page, DPRowInfo& info, int index, int width)
 {
     if (m_docPaginate->IsEmpty())
         return;
     QTextDocument& text = m_docPaginate->GetTextDocument();
-    if (m_nFontFlags != 0) {
-        DAvedeer* printer = GetPrinter();
-        const DPFont font = printer ? printer->GetFont(m_font) : m_font;
-        QTextCharFormat format;
-        format.setFontFamilies({font.GetName()});
-        format.setFontPointSize(font.GetSize() > 0 ? font.GetSize() / 10.0 : 10.0);
-        format.setFontWeight((font.GetStyle() & DPFont::styleBold) ? QFont::Bold : QFont::Normal);
-        format.setFontItalic((font.GetStyle() & DPFont::styleItalic) != 0);
-        format.setFontUnderline((font.GetStyle() & DPFont::styleUnderline) != 0);
-        format.setFontStrikeOut((font.GetStyle() & DPFont::styleStrikeOut) != 0);
-        QTextCursor cursor(&text);
-        cursor.select(QTextCursor::Document);
-        cursor.mergeCharFormat(format);
-    }
+    // The column's font goes on the text as far as its style's mask says (all of
+    // it for a font of the column's own).
+    if (const DAvedeer* printer = GetPrinter())
+        printer->StyleFormat(*m_docPaginate, m_font, m_nFontFlags);
+    else if (m_nFontFlags != 0)
+        DPStyleFormat(*m_docPaginate, m_font, 0xFFFF);
     m_docPaginate->WordWrap(&DPMeasureDevice(page.GetPPI()), std::max(1, width));
     // The lines as the document lays them out, from the top down.
     std::vector<std::pair<qreal, qreal>> lines;
@@ -184,7 +194,17 @@ void DPColumnRtf::Draw(DPPage& page, int first, int last, const QRect& area)
 {
     if (m_docPaginate->IsEmpty() || last <= first || !page.GetDC())
         return;
-    m_docPaginate->Draw(*page.GetDC(), area, first, last - 1);
+    QRect placed = area;
+    if (m_nAlign & DPPage::alignVMask) {
+        // The lines of this page move down in the cell by the column's alignment.
+        double height = 0;
+        for (int i = first; i < last; ++i)
+            height += m_docPaginate->GetLine(i).height;
+        const int free = area.height() - static_cast<int>(std::ceil(height));
+        if (free > 0)
+            placed.setTop(area.top() + ((m_nAlign & DPPage::alignVCenter) ? free / 2 : free));
+    }
+    m_docPaginate->Draw(*page.GetDC(), placed, first, last - 1);
 }
 
 void DPColumnRtf::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
@@ -453,6 +473,19 @@ int DPColumnRtfText::FindDataText(long id) const
     return -1;
 }
 
+void DPColumnRtfText::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    if (m_nTextIdPaginate == 0) {
+        DPColumnRtf::WriteRtf(ar);
+        return;
+    }
+    if (m_strTextPaginate.isEmpty())
+        return;
+    const DPFont font = GetDataTextFont(m_nTextIdPaginate);
+    const DAvedeer* printer = GetPrinter();
+    DPWriteRtfParagraph(ar, 0, printer ? printer->GetFont(font) : font, m_strTextPaginate);
+}
+
 DPFont DPColumnRtfText::GetDataTextFont(long id) const
 {
     const int index = FindDataText(id);
@@ -493,8 +526,8 @@ void DPColumnRtfText::DrawRow(DPPage& page, int first, int last, const QRect& ce
     }
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(GetDataTextFont(m_nTextIdPaginate)));
-    page.DrawTextA(GetPosition(cell), DPPage::alignLeft, m_lines, first, last);
+    SelectFont(page, GetDataTextFont(m_nTextIdPaginate));
+    page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
 }
 
 void DPColumnRtfText::ProcessWrite(DArchive& ar)

@@ -1,9 +1,12 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
+
+#include <scriba/ScribaWriteRtfArchive.h>
 
 // ---- DPCarry ---------------------------------------------------------------------
 
@@ -65,7 +68,7 @@ void DPCarry::Draw(DPColumn* column, DPPage& page, const QRect& band, bool head)
 {
     if (!m_nUse)
         return;
-    page.SelectFont(column->GetQFont(m_font));
+    column->SelectFont(page, m_font);
     const QRect area = column->GetPosition(band);
     DPPage::TextLines lines;
     page.CalcolateText(head ? m_strHead : m_strFoot, area.width(), lines);
@@ -137,7 +140,7 @@ void DPColumnText::DrawRow(DPPage& page, int first, int last, const QRect& cell)
 {
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(m_font));
+    SelectFont(page, m_font);
     page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
 }
 
@@ -248,7 +251,7 @@ void DPColumnTextTree::DrawRow(DPPage& page, int first, int last, const QRect& c
 {
     if (m_lines.lines.isEmpty())
         return;
-    page.SelectFont(GetQFont(m_font));
+    SelectFont(page, m_font);
     QRect area = GetPosition(cell);
     area.setLeft(area.left() + GetIndentPixels() * m_nLevelPaginate);
     page.DrawTextA(area, DPPage::alignLeft, m_lines, first, last);
@@ -346,4 +349,12 @@ QString DPColumnTextBar::FunctionCode128(const QString& text)
     result += SymbolChar(sum);
     result += QChar(211);
     return result;
+}
+
+void DPColumnText::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    if (m_strPaginate.isEmpty())
+        return;
+    const DAvedeer* printer = GetPrinter();
+    DPWriteRtfParagraph(ar, 0, printer ? printer->GetFont(m_font) : m_font, m_strPaginate);
 }

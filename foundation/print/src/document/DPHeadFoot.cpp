@@ -4,11 +4,16 @@
 #include <folion/Folion.h>
 
 #include <folion/DAvedeer.h>
+#include <folion/DPPropertyExchange.h>
 
 #include <kernix/DArchive.h>
 #include <kernix/DNumber.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
+
+#include <scriba/ScribaWriteRtfArchive.h>
+
+#include <QPainter>
 
 DPHeadFoot::DPHeadFoot(long id, const QString& name)
     : m_nId(id)
@@ -31,7 +36,16 @@ QString DPHeadFoot::GetName() const
 
 QString DPHeadFoot::GetType() const
 {
-    return FolionLoadString(15310);
+    // Where the element stands tells the user what it is.
+    if (m_pRow) {
+        if (m_pRow->GetHeads().contains(const_cast<DPHeadFoot*>(this)))
+            return FolionLoadString(15068);
+        if (m_pRow->GetFeet().contains(const_cast<DPHeadFoot*>(this)))
+            return FolionLoadString(15069);
+    } else if (m_pPrint) {
+        return FolionLoadString(m_bFoot ? 15069 : 15068);
+    }
+    return FolionLoadString(15067);
 }
 
 DPObject* DPHeadFoot::GetParentObject() const
@@ -86,13 +100,211 @@ int DPHeadFoot::CalcolateHeight(
     return static_cast<int>(lines.lines.size()) * lines.lineHeight;
 }
 
+QColor DPHeadFoot::GetTextColor(const DPFont& font) const
+{
+    return font.GetQColor();
+}
+
+int DPHeadFoot::GetDrawOrientation() const
+{
+    // Only a fixed height leaves room across for a turned text; upside down
+    // needs none.
+    if (m_nHeight < 0 && m_nOrientation != 1800)
+        return 0;
+    return m_nOrientation;
+}
+
 void DPHeadFoot::Draw(
     DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber, int totalPages)
 {
     DPPage::TextLines lines;
     page.SelectFont(font.ToQFont(ppi));
-    page.CalcolateText(GetText(pageNumber, totalPages), area.width(), lines);
-    page.DrawTextA(area, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
+    page.SetTextColor(GetTextColor(font));
+    const int orientation = GetDrawOrientation();
+    QPainter* painter = page.GetDC();
+    if (orientation == 0 || !painter) {
+        page.CalcolateText(GetText(pageNumber, totalPages), area.width(), lines);
+        page.DrawTextA(area, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
+        return;
+    }
+    // The text is laid out in a rectangle turned with it: its first line runs
+    // along the left edge (900, reading upwards), the bottom (1800, upside
+    // down) or the right edge (2700, reading downwards).
+    painter->save();
+    QRect turned(0, 0, area.height(), area.width());
+    if (orientation == 900) {
+        painter->translate(area.left(), area.bottom() + 1);
+        painter->rotate(-90);
+    } else if (orientation == 1800) {
+        painter->translate(area.right() + 1, area.bottom() + 1);
+        painter->rotate(180);
+        turned = QRect(0, 0, area.width(), area.height());
+    } else {
+        painter->translate(area.right() + 1, area.top());
+        painter->rotate(90);
+    }
+    page.CalcolateText(GetText(pageNumber, totalPages), turned.width(), lines);
+    page.DrawTextA(turned, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
+    painter->restore();
+}
+
+QRect DPHeadFoot::GetPixelMargin(int ppi) const
+{
+    return QRect(
+        QPoint(DPMetricToPixel(m_margins.left(), ppi), DPMetricToPixel(m_margins.top(), ppi)),
+        QPoint(DPMetricToPixel(m_margins.right(), ppi), DPMetricToPixel(m_margins.bottom(), ppi)));
+}
+
+void DPHeadFoot::DrawBackground(DPPage& page, const QRect& rect) const
+{
+    page.FillBackground(rect, m_nBackColor);
+}
+
+int DPHeadFoot::GetBlockHeight(
+    DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages)
+{
+    const QRect margin = GetPixelMargin(ppi);
+    int height = 0;
+    if (m_nHeight >= 0) {
+        height = DPMetricToPixel(m_nHeight, ppi);
+    } else {
+        const int inner = width - margin.left() - margin.right() - m_leftBorder.GetExtent(ppi)
+            - m_rightBorder.GetExtent(ppi);
+        height = inner > 0 ? CalcolateHeight(page, font, ppi, inner, pageNumber, totalPages) : 0;
+        // An element with nothing to print takes no room, margins and lines
+        // included.
+        if (height <= 0)
+            return 0;
+        height += margin.top() + margin.bottom();
+    }
+    return height + m_topBorder.GetExtent(ppi) + m_bottomBorder.GetExtent(ppi);
+}
+
+void DPHeadFoot::DrawBlock(
+    DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber, int totalPages)
+{
+    const int left = m_leftBorder.GetExtent(ppi);
+    const int right = m_rightBorder.GetExtent(ppi);
+    const int top = m_topBorder.GetExtent(ppi);
+    const int bottom = m_bottomBorder.GetExtent(ppi);
+    const QRect inside(QPoint(area.left() + left, area.top() + top),
+        QPoint(area.right() - right, area.bottom() - bottom));
+    DrawBackground(page, inside);
+    const QRect margin = GetPixelMargin(ppi);
+    const QRect content(QPoint(inside.left() + margin.left(), inside.top() + margin.top()),
+        QPoint(inside.right() - margin.right(), inside.bottom() - margin.bottom()));
+    if (content.width() > 0 && content.height() > 0)
+        Draw(page, font, ppi, content, pageNumber, totalPages);
+    page.HBorder(m_topBorder, area.left(), area.right() + 1, area.top());
+    page.HBorder(m_bottomBorder, area.left(), area.right() + 1, area.bottom() + 1 - bottom);
+    page.VBorder(m_leftBorder, area.top(), area.bottom() + 1, area.left());
+    page.VBorder(m_rightBorder, area.top(), area.bottom() + 1, area.right() + 1 - right);
+}
+
+void DPHeadFoot::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPObject::PropertyExchange(exchange);
+    exchange.EX_Appearance(this);
+    const int items = GetTextItems();
+    if (items == textItemsNone)
+        return;
+    const bool save = exchange.IsGridSave();
+    bool changed = false;
+    DPFont font = m_font;
+    DPPropertyItem* fontItem
+        = exchange.EX_Font(exchange.EX_CategoryFont(), FolionLoadString(15006), font);
+    if (save && fontItem && fontItem->IsChanged()) {
+        m_font = font;
+        changed = true;
+    }
+    DPPropertyItem* misc = exchange.EX_CategoryMisc();
+    if (items == textItemsAll) {
+        QString text = m_strText;
+        DPPropertyItem* textItem = exchange.EX_MultiLineText(misc, FolionLoadString(15006), text);
+        if (save && textItem && textItem->IsChanged()) {
+            // The text typed is the text of the printer's languages.
+            DAvedeer* printer = exchange.GetPrinter();
+            m_strText = text;
+            m_texts.Set(text, printer ? &printer->GetLanguage() : nullptr, 1);
+            changed = true;
+        }
+    }
+    unsigned style = m_nStyle;
+    exchange.EX_VerticalAlign(misc, FolionLoadString(15070), style);
+    exchange.EX_HorizontalAlign(misc, FolionLoadString(15071), style, false);
+    if (save && style != m_nStyle) {
+        m_nStyle = style;
+        changed = true;
+    }
+    if (items == textItemsAll) {
+        int orientation = m_nOrientation;
+        exchange.EX_Orientation(misc, FolionLoadString(15072), orientation);
+        if (save && orientation != m_nOrientation) {
+            SetOrientation(orientation);
+            changed = true;
+        }
+    }
+    if (changed)
+        SetProperty(3);
+}
+
+void DPWriteRtfParagraph(
+    ScribaWriteRtfArchive& ar, unsigned align, const DPFont& font, const QString& text)
+{
+    ar.Control("pard");
+    switch (DPPage::HorizontalAlign(align)) {
+    case DPPage::alignCenter:
+        ar.Control("qc");
+        break;
+    case DPPage::alignRight:
+        ar.Control("qr");
+        break;
+    case DPPage::alignJustify:
+        ar.Control("qj");
+        break;
+    default:
+        ar.Control("ql");
+        break;
+    }
+    ar.BeginGroup();
+    ar.Control("f", ar.GetFontTable(font.GetName()));
+    // Half points: the font holds tenths of a point.
+    ar.Control("fs", font.GetSize() > 0 ? font.GetSize() / 5 : 20);
+    if (font.GetStyle() & DPFont::styleBold)
+        ar.Control("b");
+    if (font.GetStyle() & DPFont::styleItalic)
+        ar.Control("i");
+    if (font.GetStyle() & DPFont::styleUnderline)
+        ar.Control("ul");
+    if (font.GetStyle() & DPFont::styleStrikeOut)
+        ar.Control("strike");
+    ar.Control("cf", ar.GetColorTable(font.GetQColor()));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            ar.Control("line");
+        ar.Word(lines[i]);
+    }
+    ar.EndGroup();
+    ar.EndParagraph();
+}
+
+void DPHeadFoot::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    const DAvedeer* printer = GetPrinter();
+    const QString text = GetText(0, printer ? printer->GetTotalPage() : -1);
+    if (text.isEmpty())
+        return;
+    DPWriteRtfParagraph(ar, m_nStyle, printer ? printer->GetFont(m_font) : m_font, text);
+}
+
+void DPHeadFootDataText::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    const QString text = GetText(0, -1);
+    if (text.isEmpty())
+        return;
+    const DAvedeer* printer = GetPrinter();
+    DPWriteRtfParagraph(ar, 0, printer ? printer->GetFont(GetFont()) : GetFont(), text);
 }
 
 void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)
@@ -105,6 +317,28 @@ void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)
     long style = 0;
     if (DXMLGetValue(node, "Style", style) && style >= 0)
         m_nStyle = static_cast<unsigned>(style);
+    QRect margins;
+    if (DXMLGetValue(node, "Margin", margins))
+        m_margins = QRect(QPoint(margins.left(), margins.top()),
+            QPoint(margins.right() + 1, margins.bottom() + 1));
+    long orientation = 0;
+    if (DXMLGetValue(node, "Orientation", orientation))
+        SetOrientation(static_cast<int>(orientation));
+    long height = 0;
+    if (DXMLGetValue(node, "Height", height))
+        m_nHeight = height < 0 ? -1 : static_cast<int>(height);
+    long back = 0;
+    if (DXMLGetValue(node, "BackColor", back))
+        m_nBackColor = static_cast<unsigned>(back);
+    DPBorder border;
+    if (border.XMLLoad(node, "LeftBorder"))
+        m_leftBorder = border;
+    if (border.XMLLoad(node, "RightBorder"))
+        m_rightBorder = border;
+    if (border.XMLLoad(node, "TopBorder"))
+        m_topBorder = border;
+    if (border.XMLLoad(node, "BottomBorder"))
+        m_bottomBorder = border;
     m_font.XMLLoad(node, "Font");
 }
 
@@ -113,6 +347,17 @@ void DPHeadFoot::SaveToXML(const DXMLNodePtr& node)
     DXMLSetAttrib(node, "name", m_strName);
     DXMLSetAttrib(node, "text", m_strText);
     DXMLSetValue(node, "Style", long(m_nStyle));
+    // The rectangle form keeps right and bottom as edges, one past the values.
+    DXMLSetValue(node, "Margin",
+        QRect(QPoint(m_margins.left(), m_margins.top()),
+            QPoint(m_margins.right() - 1, m_margins.bottom() - 1)));
+    DXMLSetValue(node, "Orientation", long(m_nOrientation));
+    DXMLSetValue(node, "Height", long(m_nHeight));
+    DXMLSetValue(node, "BackColor", long(static_cast<qint32>(m_nBackColor)));
+    m_leftBorder.XMLWrite(node, "LeftBorder");
+    m_rightBorder.XMLWrite(node, "RightBorder");
+    m_topBorder.XMLWrite(node, "TopBorder");
+    m_bottomBorder.XMLWrite(node, "BottomBorder");
     m_font.XMLWrite(node, "Font");
 }
 
@@ -128,11 +373,17 @@ void DPHeadFoot::OnProcessInit()
 {
 }
 
-void DPHeadFoot::MarkRow()
+DAvedeer* DPHeadFoot::GetPrinter() const
 {
     DAvedeer* printer = m_pPrint ? m_pPrint->GetPrinter() : nullptr;
     if (!printer && m_pRow && m_pRow->GetPrint())
         printer = m_pRow->GetPrint()->GetPrinter();
+    return printer;
+}
+
+void DPHeadFoot::MarkRow()
+{
+    DAvedeer* printer = GetPrinter();
     if (printer && printer->IsInProcess() && m_pRow) {
         printer->RowUse(m_pRow, 1);
         printer->RowSetData();
@@ -201,6 +452,15 @@ QString DPHeadFootDataDouble::GetText(int, int) const
     if (!m_nHasPaginate || !DNumber(m_dPaginate, m_strFormatPaginate, text))
         return QString();
     return text;
+}
+
+QColor DPHeadFootDataDouble::GetTextColor(const DPFont& font) const
+{
+    QString text;
+    DNumberDraw draw;
+    if (!m_nHasPaginate || !DNumber(m_dPaginate, m_strFormatPaginate, text, &draw))
+        return font.GetQColor();
+    return DNumberColor(draw.m_nColor, font.GetQColor());
 }
 
 void DPHeadFootDataDouble::ProcessWrite(DArchive& ar)
@@ -283,44 +543,57 @@ void DPHeadFootDataDateTime::OnProcessInit()
     m_strFormatPaginate.clear();
 }
 
-void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
+void DPHeadFoot::SerializeBase(DArchive& ar, unsigned version)
 {
     if (ar.IsStoring()) {
         ar << quint8(2);
-        ar << qint32(0) << qint32(0) << qint32(0) << qint32(0);
+        ar << qint32(m_margins.left()) << qint32(m_margins.top()) << qint32(m_margins.right())
+           << qint32(m_margins.bottom());
         m_size.Serialize(ar);
-        DPBorder empty;
-        empty.Serialize(ar);
-        empty.Serialize(ar);
-        empty.Serialize(ar);
-        m_border.Serialize(ar);
-        ar << qint32(-1) << quint32(0xFFFFFFFFu);
-        ar << quint8(2);
-        m_texts.Save(ar);
-        m_font.Serialize(ar);
-        ar << qint32(m_nStyle) << qint32(0);
+        m_leftBorder.Serialize(ar);
+        m_rightBorder.Serialize(ar);
+        m_topBorder.Serialize(ar);
+        m_bottomBorder.Serialize(ar);
+        ar << qint32(m_nHeight) << quint32(m_nBackColor);
         return;
     }
     quint8 record = 0;
     if (version > 102)
         ar >> record;
-    qint32 margin = 0;
-    for (int i = 0; i < 4; ++i)
-        ar >> margin;
+    qint32 l = 0, t = 0, r = 0, b = 0;
+    ar >> l >> t >> r >> b;
+    m_margins = QRect(QPoint(l, t), QPoint(r, b));
     DPSize size;
     size.Serialize(ar);
-    m_size = size;
-    DPBorder border;
-    for (int i = 0; i < 3; ++i)
-        border.Serialize(ar);
-    m_border.Serialize(ar);
+    if (!m_nSizeToColumn)
+        m_size = size;
+    m_leftBorder.Serialize(ar);
+    m_rightBorder.Serialize(ar);
+    m_topBorder.Serialize(ar);
+    m_bottomBorder.Serialize(ar);
+    m_nHeight = -1;
     if (version != 100) {
         qint32 height = 0;
         ar >> height;
+        m_nHeight = height < 0 ? -1 : height;
     }
+    m_nBackColor = 0xFFFFFFFFu;
     if (record >= 2) {
         quint32 background = 0;
         ar >> background;
+        m_nBackColor = background;
+    }
+}
+
+void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(2);
+        m_texts.Save(ar);
+        m_font.Serialize(ar);
+        ar << qint32(m_nStyle) << qint32(m_nOrientation);
+        return;
     }
     quint8 textRecord = 0;
     if (version > 102)
@@ -338,8 +611,72 @@ void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
     qint32 style = 0;
     ar >> style;
     m_nStyle = static_cast<unsigned>(style);
+    m_nOrientation = 0;
     if (version > 101) {
         qint32 orientation = 0;
         ar >> orientation;
+        SetOrientation(orientation);
     }
+}
+
+namespace {
+
+// The record of the data kinds after the base: font, style and, from the given
+// record version on, an orientation that is kept as written 0.
+void SerializeDataRecord(DArchive& ar, unsigned version, quint8 written, DPFont& font,
+    unsigned& style, quint8 styleFrom, quint8 orientationFrom)
+{
+    if (ar.IsStoring()) {
+        ar << written;
+        font.Serialize(ar);
+        ar << qint32(style);
+        if (orientationFrom <= written)
+            ar << qint32(0);
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    font.Serialize(ar);
+    if (record >= styleFrom) {
+        qint32 value = 0;
+        ar >> value;
+        style = static_cast<unsigned>(value);
+    }
+    if (record >= orientationFrom) {
+        qint32 orientation = 0;
+        ar >> orientation;
+    }
+}
+
+} // namespace
+
+void DPHeadFootDataText::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    DPFont font = GetFont();
+    unsigned style = GetStyle();
+    SerializeDataRecord(ar, version, 3, font, style, 2, 3);
+    SetFont(font);
+    SetStyle(style);
+}
+
+void DPHeadFootDataDouble::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    DPFont font = GetFont();
+    unsigned style = GetStyle();
+    SerializeDataRecord(ar, version, 1, font, style, 0, 255);
+    SetFont(font);
+    SetStyle(style);
+}
+
+void DPHeadFootDataDateTime::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    DPFont font = GetFont();
+    unsigned style = GetStyle();
+    SerializeDataRecord(ar, version, 1, font, style, 0, 255);
+    SetFont(font);
+    SetStyle(style);
 }

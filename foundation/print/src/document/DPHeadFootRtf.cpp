@@ -9,6 +9,9 @@
 
 #include <kernix/DArchive.h>
 #include <kernix/DByteBuffer.h>
+#include <kernix/DException.h>
+
+#include <scriba/ScribaWriteRtfArchive.h>
 
 #include <QPainter>
 #include <QRegularExpression>
@@ -23,8 +26,10 @@ namespace {
 
 // The print fields of a document replaced, each keeping the format of its opening
 // brace.
-void ExpandFields(ScribaDocument& document, int pageNumber, int totalPages)
+void ExpandFields(ScribaDocument& document, int pageNumber, int totalPages, const DAvedeer* printer)
 {
+    const std::function<QString(int)> indexText
+        = [printer](int level) { return printer ? printer->GetPageIndexText(level) : QString(); };
     QTextDocument& text = document.GetTextDocument();
     static const QRegularExpression field(QStringLiteral("\\{[^{}]*\\}"));
     QTextCursor cursor(&text);
@@ -33,7 +38,7 @@ void ExpandFields(ScribaDocument& document, int pageNumber, int totalPages)
         if (cursor.isNull())
             break;
         const QString written = cursor.selectedText();
-        const QString value = DPExpandFields(written, pageNumber, totalPages);
+        const QString value = DPExpandFieldsIndex(written, pageNumber, totalPages, indexText);
         if (value == written)
             continue;
         QTextCursor first(&text);
@@ -150,11 +155,71 @@ void DPHeadFootRtf::PropertyExchange(DPPropertyExchange& exchange)
     }
 }
 
+void DPHeadFootRtf::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(2) << qint32(m_nSave);
+        if (!m_nSave)
+            return;
+        ar << quint8(100) << qint32(m_texts.size());
+        for (const Rtf_t& entry : m_texts) {
+            ar << qint32(entry.languages.size());
+            for (const QString& name : entry.languages)
+                ar << name;
+            DPWriteRtfRecord(ar, *entry.document);
+        }
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    qint32 stored = 0;
+    ar >> stored;
+    if (!stored)
+        return;
+    if (record < 2) {
+        ScribaDocument document;
+        DPReadRtfRecord(ar, document);
+        if (m_nSave)
+            SetRtf(document, nullptr);
+        return;
+    }
+    // The standard text stays first; the stored ones replace or follow it.
+    ScribaDocument standard;
+    GetRtf(standard, nullptr);
+    if (m_nSave) {
+        m_texts.clear();
+        SetRtf(standard, nullptr);
+    }
+    quint8 textVersion = 0;
+    qint32 count = 0;
+    ar >> textVersion >> count;
+    if (count < 0)
+        throw DArchiveException(DArchiveException::badData);
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 names = 0;
+        ar >> names;
+        if (names < 0 || names > 1000)
+            throw DArchiveException(DArchiveException::badData);
+        QStringList languages;
+        for (qint32 n = 0; n < names; ++n) {
+            QString name;
+            ar >> name;
+            languages << name;
+        }
+        ScribaDocument document;
+        DPReadRtfRecord(ar, document);
+        if (m_nSave)
+            SetRtf(document, languages.isEmpty() ? nullptr : &languages);
+    }
+}
+
 QString DPHeadFootRtf::GetText(int pageNumber, int totalPages) const
 {
     ScribaDocument page;
     page.Copy(m_display.get());
-    ExpandFields(page, pageNumber, totalPages);
+    ExpandFields(page, pageNumber, totalPages, GetPrinter());
     return PlainText(page);
 }
 
@@ -165,6 +230,29 @@ bool DPHeadFootRtf::UsesTotalPages() const
         bool total = false;
         DPExpandFields(PlainText(*entry.document), 1, -1, nullptr, &total);
         if (total)
+            return true;
+    }
+    return false;
+}
+
+void DPHeadFootRtf::WriteRtf(ScribaWriteRtfArchive& ar)
+{
+    ScribaDocument document;
+    document.Copy(m_display.get());
+    if (document.IsEmpty())
+        return;
+    const DAvedeer* printer = GetPrinter();
+    ExpandFields(document, 0, printer ? printer->GetTotalPage() : -1, GetPrinter());
+    PreparePage(document, printer ? printer->GetFont(GetFont()) : GetFont());
+    ar.WriteDocument(document);
+}
+
+bool DPHeadFootRtf::IsIndexRef() const
+{
+    for (const Rtf_t& entry : m_texts) {
+        bool index = false;
+        DPExpandFieldsIndex(PlainText(*entry.document), 1, -1, {}, &index);
+        if (index)
             return true;
     }
     return false;
@@ -187,7 +275,7 @@ int DPHeadFootRtf::Layout(ScribaDocument& document, const DPFont& font, int ppi,
     document.Copy(m_display.get());
     if (document.IsEmpty())
         return 0;
-    ExpandFields(document, pageNumber, totalPages);
+    ExpandFields(document, pageNumber, totalPages, GetPrinter());
     PreparePage(document, font);
     return document.WordWrap(&DPMeasureDevice(ppi), std::max(1, width));
 }
@@ -217,8 +305,15 @@ void DPHeadFootRtf::Draw(
         top += document.GetLine(last).height;
         ++last;
     }
-    if (last > 0)
-        document.Draw(*page.GetDC(), area, 0, last - 1);
+    if (last <= 0)
+        return;
+    // The block of lines moves down within the rectangle by the vertical bits
+    // of the style.
+    QRect placed = area;
+    const int free = area.height() - static_cast<int>(std::ceil(top));
+    if (free > 0 && (GetStyle() & DPPage::alignVMask))
+        placed.setTop(area.top() + ((GetStyle() & DPPage::alignVCenter) ? free / 2 : free));
+    document.Draw(*page.GetDC(), placed, 0, last - 1);
 }
 
 // ---- DPHeadFootDataRtf ---------------------------------------------------------------
@@ -365,8 +460,52 @@ void DPHeadFootDataRtf::OnProcessInit()
 
 void DPHeadFootDataRtf::PreparePage(ScribaDocument& document, const DPFont& font) const
 {
-    if (m_nApplyFont)
+    if (const DAvedeer* printer = GetPrinter())
+        printer->StyleFormat(document, GetFont(), m_nApplyFont);
+    else if (m_nApplyFont)
         ApplyFont(document, font);
+}
+
+void DPHeadFootDataRtf::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    if (ar.IsStoring()) {
+        ar << quint8(5) << qint32(m_nApplyFont);
+        if (m_nApplyFont) {
+            DPFont font = GetFont();
+            font.Serialize(ar);
+        }
+        OnSerializeProperty(ar);
+        ar << qint32(GetStyle());
+        return;
+    }
+    quint8 record = 0;
+    if (version > 102)
+        ar >> record;
+    if (record >= 3) {
+        qint32 apply = 0;
+        ar >> apply;
+        m_nApplyFont = apply;
+        if (apply) {
+            DPFont font;
+            font.Serialize(ar);
+            SetFont(font);
+        } else {
+            SetFont(DPFont(DPFont::sizeDefault));
+        }
+    }
+    if (record >= 2)
+        OnSerializeProperty(ar);
+    if (record >= 4) {
+        qint32 style = 0;
+        ar >> style;
+        SetStyle(static_cast<unsigned>(style));
+    }
+    // Older layouts printed the standard style on every rich datum.
+    if (record <= 4 && m_nApplyFont == 0) {
+        m_nApplyFont = 1;
+        SetFont(DPFont(DPFont::sizeDefault));
+    }
 }
 
 void DPHeadFootDataRtf::LoadFromXML(const DXMLNodePtr& node)

@@ -186,6 +186,96 @@ void DPRow::FootAdd(DPHeadFoot& element, long id, const DPSize& size, const QStr
     m_feet.append(&element);
 }
 
+DPHeadFootLine& DPRow::HeadFootLine(bool foot, int line)
+{
+    auto& lines = foot ? m_footLines : m_headLines;
+    std::shared_ptr<DPHeadFootLine>& entry = lines[line];
+    if (!entry)
+        entry = std::make_shared<DPHeadFootLine>(this, foot, line);
+    return *entry;
+}
+
+const DPHeadFootLine* DPRow::FindHeadFootLine(bool foot, int line) const
+{
+    const auto& lines = foot ? m_footLines : m_headLines;
+    const auto found = lines.constFind(line);
+    return found == lines.constEnd() ? nullptr : found.value().get();
+}
+
+QList<int> DPRow::HeadFootLineNumbers(bool foot) const
+{
+    QList<int> lines;
+    for (const DPHeadFoot* element : foot ? m_feet : m_heads)
+        if (!lines.contains(element->GetLine()))
+            lines.append(element->GetLine());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+QList<DPRow::HeadFootPlace_t> DPRow::PlaceHeadFootLine(
+    bool foot, unsigned char kind, int line) const
+{
+    QList<HeadFootPlace_t> placed;
+    QList<int> automatic;
+    int fixed = 0;
+    for (DPHeadFoot* element : foot ? m_feet : m_heads) {
+        if (!(element->GetKind() & kind) || element->GetLine() != line)
+            continue;
+        HeadFootPlace_t place;
+        place.element = element;
+        const DPSize& size = element->GetSize();
+        if (element->GetColumn() != 0) {
+            DPColumn* column = ColumnFind(element->GetColumn());
+            const int index = ColumnIndex(column);
+            if (index < 0 || m_width.value(index) <= 0)
+                continue;
+            place.cell = column;
+            place.left = m_left.value(index);
+            place.width = m_width.value(index);
+        } else if (size.IsReference()) {
+            int from = -1, to = -1;
+            const bool own = (size.GetSection() == 0 || !m_pSection
+                                 || size.GetSection() == m_pSection->GetId())
+                && (size.GetRow() == 0 || size.GetRow() == m_nId);
+            if (!own || !ColumnRange(size.GetFirstColumn(), size.GetLastColumn(), from, to))
+                continue;
+            place.left = m_left.value(from);
+            for (int i = from; i <= to; ++i)
+                place.width += std::max(0, m_width.value(i));
+            if (place.width <= 0)
+                continue;
+        } else if (size.GetValue() == 0) {
+            continue;
+        } else if (size.GetValue() > 0) {
+            place.width = m_pSection ? m_pSection->MetricToPixel(size.GetValue()) : size.GetValue();
+            place.left = -1;
+            fixed += place.width;
+        } else {
+            place.left = -1;
+            place.width = -1;
+            automatic.append(static_cast<int>(placed.size()));
+        }
+        placed.append(place);
+    }
+    const int free = std::max(0, m_nTotal - fixed);
+    const int share = automatic.isEmpty() ? 0 : free / static_cast<int>(automatic.size());
+    for (int i = 0; i < automatic.size(); ++i)
+        placed[automatic[i]].width
+            = i == 0 ? free - share * (static_cast<int>(automatic.size()) - 1) : share;
+    // The elements that share the row go left to right.
+    int x = m_nStart;
+    for (HeadFootPlace_t& place : placed) {
+        if (place.left != -1)
+            continue;
+        place.left = x;
+        x += place.width;
+    }
+    placed.erase(std::remove_if(placed.begin(), placed.end(),
+                     [](const HeadFootPlace_t& p) { return p.width <= 0; }),
+        placed.end());
+    return placed;
+}
+
 void DPRow::ResetArrange()
 {
     m_nArrange = 0;
@@ -325,6 +415,112 @@ void DPRow::ArrangeColumn()
     }
     m_nTotal = total;
     m_nArrange = 1;
+    // The room of the border lines inside the visible cells.
+    const int ppi = section.GetPPIx();
+    m_leftShare.fill(0, count);
+    m_rightShare.fill(0, count);
+    int first = -1;
+    for (int i = 0; i < count; ++i) {
+        if (m_width[i] <= 0)
+            continue;
+        if (first < 0)
+            first = i;
+        const int next = NextVisible(i);
+        if (next < 0) {
+            m_rightShare[i] = m_rightBorder.GetExtent(ppi);
+            break;
+        }
+        const int line = GetRightBorder(m_columns[i]->GetId()).GetExtent(ppi);
+        m_rightShare[i] = line / 2;
+        m_leftShare[next] = line - line / 2;
+    }
+    if (first >= 0)
+        m_leftShare[first] = m_leftBorder.GetExtent(ppi);
+}
+
+bool DPRow::IsColumnVisible(int index) const
+{
+    if (index < 0 || index >= m_columns.size())
+        return false;
+    if (m_nArrange == 1)
+        return m_width.value(index) > 0;
+    return GetColumnWidth(m_columns[index]) != 0;
+}
+
+int DPRow::PreviousVisible(int index) const
+{
+    for (int i = index - 1; i >= 0; --i)
+        if (IsColumnVisible(i))
+            return i;
+    return -1;
+}
+
+int DPRow::NextVisible(int index) const
+{
+    for (int i = index + 1; i < m_columns.size(); ++i)
+        if (IsColumnVisible(i))
+            return i;
+    return -1;
+}
+
+void DPRow::SetLeftBorder(long column, const DPBorder& border)
+{
+    const int index = ColumnIndex(ColumnFind(column));
+    if (index < 0)
+        return;
+    const int previous = PreviousVisible(index);
+    if (previous < 0) {
+        m_leftBorder = border;
+        SetProperty(3);
+    } else {
+        m_columns[previous]->SetRightBorder(border);
+        m_columns[previous]->SetProperty(3);
+        m_columns[index]->SetLeftBorder(border);
+        m_columns[index]->SetProperty(3);
+    }
+    m_nArrange = 0;
+}
+
+void DPRow::SetRightBorder(long column, const DPBorder& border)
+{
+    const int index = ColumnIndex(ColumnFind(column));
+    if (index < 0)
+        return;
+    const int next = NextVisible(index);
+    if (next < 0) {
+        m_rightBorder = border;
+        SetProperty(3);
+    } else {
+        m_columns[next]->SetLeftBorder(border);
+        m_columns[next]->SetProperty(3);
+        m_columns[index]->SetRightBorder(border);
+        m_columns[index]->SetProperty(3);
+    }
+    m_nArrange = 0;
+}
+
+DPBorder DPRow::GetLeftBorder(long column) const
+{
+    const int index = ColumnIndex(ColumnFind(column));
+    if (index < 0)
+        return DPBorder();
+    const int previous = PreviousVisible(index);
+    if (previous < 0)
+        return m_leftBorder;
+    const DPBorder& shared = m_columns[previous]->GetRightBorder();
+    return shared.IsNull() ? m_columns[index]->GetLeftBorder() : shared;
+}
+
+DPBorder DPRow::GetRightBorder(long column) const
+{
+    const int index = ColumnIndex(ColumnFind(column));
+    if (index < 0)
+        return DPBorder();
+    const int next = NextVisible(index);
+    if (next < 0)
+        return m_rightBorder;
+    const DPBorder& own = m_columns[index]->GetRightBorder();
+    return own.IsNull() ? m_columns[next]->GetLeftBorder() : own;
 }
 
 int DPRow::IsProperty(int mask) const
@@ -340,6 +536,10 @@ int DPRow::IsProperty(int mask) const
     for (DPHeadFoot* element : m_feet)
         if (element->IsProperty(mask))
             return 1;
+    for (const auto* lines : {&m_headLines, &m_footLines})
+        for (const auto& line : *lines)
+            if (line->IsProperty(mask))
+                return 1;
     return 0;
 }
 
@@ -388,6 +588,17 @@ void DPRow::LoadFromXML(const DXMLNodePtr& node)
             }
         }
     }
+    if (border.XMLLoad(node, "LeftBorder"))
+        m_leftBorder = border;
+    if (border.XMLLoad(node, "RightBorder"))
+        m_rightBorder = border;
+    for (const bool foot : {false, true}) {
+        for (const DXMLNodePtr& child : DXMLSelect(node, foot ? "FootLine" : "HeadLine")) {
+            long line = -1;
+            if (DXMLGetAttrib(child, "line", line) && line >= 0 && line <= 1000)
+                HeadFootLine(foot, static_cast<int>(line)).LoadFromXML(child);
+        }
+    }
     m_nArrange = 0;
 }
 
@@ -410,6 +621,15 @@ void DPRow::SaveToXML(const DXMLNodePtr& node)
         const DXMLNodePtr child = DXMLCreate(node, "Foot");
         DXMLSetAttrib(child, "id", element->GetId());
         element->SaveToXML(child);
+    }
+    m_leftBorder.XMLWrite(node, "LeftBorder");
+    m_rightBorder.XMLWrite(node, "RightBorder");
+    for (const bool foot : {false, true}) {
+        for (const auto& line : foot ? m_footLines : m_headLines) {
+            const DXMLNodePtr child = DXMLCreate(node, foot ? "FootLine" : "HeadLine");
+            DXMLSetAttrib(child, "line", long(line->GetLine()));
+            line->SaveToXML(child);
+        }
     }
 }
 
@@ -465,21 +685,20 @@ void DPRow::SerializeProperty(DArchive& ar, unsigned version)
         }
         m_nArrange = 0;
     }
-    SerializeHeadFootList(ar, version, m_heads);
-    SerializeHeadFootList(ar, version, m_feet);
+    SerializeHeadFootList(ar, version, false);
+    SerializeHeadFootList(ar, version, true);
 }
 
-void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, const QList<DPHeadFoot*>& list)
+void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, bool foot)
 {
+    const QList<DPHeadFoot*>& list = foot ? m_feet : m_heads;
+    const QList<int> numbers = HeadFootLineNumbers(foot);
     if (ar.IsStoring()) {
         ar << quint8(4);
         qint32 count = 0;
-        int lines = 0;
-        for (DPHeadFoot* element : list) {
+        for (DPHeadFoot* element : list)
             if (element->IsProperty(propertyCustom))
                 ++count;
-            lines = std::max(lines, element->GetLine() + 1);
-        }
         ar << count;
         for (DPHeadFoot* element : list) {
             if (!element->IsProperty(propertyCustom))
@@ -489,9 +708,10 @@ void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, const QList<DP
             element->SerializeProperty(ar, version);
             ar.EndSession(position);
         }
-        const DPBorder empty;
-        DPBorder left = empty, right = empty;
-        for (int line = 0; line < lines; ++line) {
+        for (int number : numbers) {
+            const DPHeadFootLine* line = FindHeadFootLine(foot, number);
+            DPBorder left = line ? line->GetLeftBorder() : DPBorder();
+            DPBorder right = line ? line->GetRightBorder() : DPBorder();
             ar << qint32(1);
             left.Serialize(ar);
             right.Serialize(ar);
@@ -526,15 +746,75 @@ void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, const QList<DP
     }
     if (record < 2)
         return;
-    // Lines here keep no borders of their own: the borders are read past.
+    // The lines in order; records beyond the lines, and those of older lists,
+    // whose lines were another layout's, are read past.
     qint32 marker = 0;
     ar >> marker;
-    while (marker != 0) {
-        DPBorder border;
-        border.Serialize(ar);
-        border.Serialize(ar);
+    for (int index = 0; marker != 0; ++index) {
+        DPBorder left;
+        DPBorder right;
+        left.Serialize(ar);
+        right.Serialize(ar);
+        if (record >= 4 && index < numbers.size()) {
+            DPHeadFootLine& line = HeadFootLine(foot, numbers[index]);
+            line.SetLeftBorder(left);
+            line.SetRightBorder(right);
+            line.SetProperty(propertyCustom);
+        }
         ar >> marker;
     }
+}
+
+// ---- DPHeadFootLine ----------------------------------------------------------------
+
+DPHeadFootLine::DPHeadFootLine(DPRow* row, bool foot, int line)
+    : m_pRow(row)
+    , m_bFoot(foot)
+    , m_nLine(line)
+{
+}
+
+DPHeadFootLine::~DPHeadFootLine() = default;
+
+QString DPHeadFootLine::GetName() const
+{
+    return QStringLiteral("%1 %2").arg(GetType()).arg(m_nLine + 1);
+}
+
+QString DPHeadFootLine::GetType() const
+{
+    return FolionLoadString(15078);
+}
+
+DPObject* DPHeadFootLine::GetParentObject() const
+{
+    return m_pRow;
+}
+
+void DPHeadFootLine::PropertyExchange(DPPropertyExchange& exchange)
+{
+    DPObject::PropertyExchange(exchange);
+    exchange.EX_HFLineBorderAndBackground(
+        exchange.EX_CategoryAppearance(), FolionLoadString(15079), *this);
+}
+
+void DPHeadFootLine::LoadFromXML(const DXMLNodePtr& node)
+{
+    DPBorder border;
+    if (border.XMLLoad(node, "LeftBorder"))
+        m_leftBorder = border;
+    if (border.XMLLoad(node, "RightBorder"))
+        m_rightBorder = border;
+    long back = 0;
+    if (DXMLGetValue(node, "BackColor", back))
+        m_nBackColor = static_cast<unsigned>(back);
+}
+
+void DPHeadFootLine::SaveToXML(const DXMLNodePtr& node)
+{
+    m_leftBorder.XMLWrite(node, "LeftBorder");
+    m_rightBorder.XMLWrite(node, "RightBorder");
+    DXMLSetValue(node, "BackColor", long(static_cast<qint32>(m_nBackColor)));
 }
 
 // ---- DPSection -------------------------------------------------------------------
@@ -760,11 +1040,23 @@ void DPRow::PropertyExchange(DPPropertyExchange& exchange)
     exchange.EX_Twips(appearance, FolionLoadString(15325), spacing, -1, 0, 31680);
     int fill = m_nFillPage;
     exchange.EX_Bool(appearance, FolionLoadString(15326), fill);
+    exchange.EX_RowBorderAndBackground(appearance, FolionLoadString(15079), *this);
     if (exchange.IsGridSave()) {
         m_nAlign = qBound(0, align, 2);
         m_nLineSpacing = spacing;
         m_nFillPage = fill;
         m_nArrange = 0;
+    }
+    // The widths of the columns, each under its name (a width taken from other
+    // columns is shown, not edited).
+    DPPropertyItem* columns = exchange.EX_Category(FolionLoadString(15045));
+    for (DPColumn* column : m_columns) {
+        DPSize size = column->GetSize();
+        DPPropertyItem* item = exchange.EX_Dimension(columns, column->GetName(), size);
+        if (exchange.IsGridSave() && item && item->IsChanged() && size != column->GetSize()) {
+            ColumnSetSize(*column, size);
+            column->SetProperty(3);
+        }
     }
 }
 

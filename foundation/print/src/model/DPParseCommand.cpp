@@ -90,10 +90,12 @@ int DPParseCommandString(QString& text, QString& out)
 
 namespace {
 
-enum FieldKind { fieldNone, fieldPage, fieldTotal, fieldDate };
+enum FieldKind { fieldNone, fieldPage, fieldTotal, fieldDate, fieldIndex };
 
 // Reads a key; a field only when its tokens are exactly a field with its arguments.
-FieldKind ReadKey(QString key, QString& format, int& offset)
+// The index reference is a field of rich texts only (withIndex); its level comes
+// back in offset.
+FieldKind ReadKey(QString key, QString& format, int& offset, bool withIndex = false)
 {
     format.clear();
     offset = 0;
@@ -107,10 +109,24 @@ FieldKind ReadKey(QString key, QString& format, int& offset)
         kind = fieldTotal;
     else if (word == QLatin1String("data"))
         kind = fieldDate;
+    else if (withIndex && word == QLatin1String("riferimentoindice"))
+        kind = fieldIndex;
     else
         return fieldNone;
     QString token = DPParseCommand(key);
-    if (token == QLatin1String("(")) {
+    if (kind == fieldIndex && token == QLatin1String("(")) {
+        // One token of digits only: the level.
+        const QString level = DPParseCommand(key);
+        if (level.isEmpty() || level.size() > 9)
+            return fieldNone;
+        for (const QChar c : level)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return fieldNone;
+        offset = level.toInt();
+        if (DPParseCommand(key) != QLatin1String(")"))
+            return fieldNone;
+        token = DPParseCommand(key);
+    } else if (token == QLatin1String("(")) {
         token = DPParseCommand(key);
         if (token == QLatin1String("\"")) {
             if (!DPParseCommandString(key, format))
@@ -137,8 +153,10 @@ FieldKind ReadKey(QString key, QString& format, int& offset)
 
 } // namespace
 
-QString DPExpandFields(
-    const QString& text, int pageNumber, int totalPages, bool* usesPage, bool* usesTotal)
+namespace {
+
+QString ExpandFields(const QString& text, int pageNumber, int totalPages,
+    const std::function<QString(int)>* indexText, bool* usesPage, bool* usesTotal, bool* usesIndex)
 {
     QString result;
     const int n = static_cast<int>(text.size());
@@ -166,7 +184,7 @@ QString DPExpandFields(
         QString format;
         int offset = 0;
         QString value;
-        switch (ReadKey(key, format, offset)) {
+        switch (ReadKey(key, format, offset, indexText != nullptr)) {
         case fieldPage:
             if (usesPage)
                 *usesPage = true;
@@ -186,6 +204,12 @@ QString DPExpandFields(
             DDate(DTime::FromDateTime(QDateTime::currentDateTime()),
                 format.isEmpty() ? DDateShort(0) : format, value);
             break;
+        case fieldIndex:
+            if (usesIndex)
+                *usesIndex = true;
+            if (indexText && *indexText)
+                value = (*indexText)(offset);
+            break;
         case fieldNone:
             value = text.mid(i, close - i + 1);
             break;
@@ -194,4 +218,18 @@ QString DPExpandFields(
         i = close + 1;
     }
     return result;
+}
+
+} // namespace
+
+QString DPExpandFields(
+    const QString& text, int pageNumber, int totalPages, bool* usesPage, bool* usesTotal)
+{
+    return ExpandFields(text, pageNumber, totalPages, nullptr, usesPage, usesTotal, nullptr);
+}
+
+QString DPExpandFieldsIndex(const QString& text, int pageNumber, int totalPages,
+    const std::function<QString(int)>& indexText, bool* usesIndex, bool* usesTotal)
+{
+    return ExpandFields(text, pageNumber, totalPages, &indexText, nullptr, usesTotal, usesIndex);
 }

@@ -5,6 +5,8 @@
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
+#include <scriba/ScribaWriteRtfArchive.h>
+
 #include <QStringList>
 
 namespace {
@@ -126,6 +128,26 @@ QColor DPFont::GetQColor() const
     if (m_nColor == 0xFFFFFFFFul)
         return QColor(Qt::black);
     return QColor(int(m_nColor & 0xFF), int((m_nColor >> 8) & 0xFF), int((m_nColor >> 16) & 0xFF));
+}
+
+int DPFont::GetRtfSize() const
+{
+    const long long v = static_cast<long long>(m_nSize) * 2;
+    return static_cast<int>(v >= 0 ? (v + 5) / 10 : (v - 5) / 10);
+}
+
+unsigned short DPFont::GetRtfAttrib() const
+{
+    unsigned short attrib = 0;
+    if (m_nStyle & styleBold)
+        attrib |= 1;
+    if (m_nStyle & styleItalic)
+        attrib |= 2;
+    if (m_nStyle & styleUnderline)
+        attrib |= 4;
+    if (m_nStyle & styleStrikeOut)
+        attrib |= 8;
+    return attrib;
 }
 
 QString DPFont::GetText() const
@@ -368,6 +390,50 @@ int DPBorder::GetExtent(int ppi) const
     return GetLineSize(0, ppi) + GetSpaceSize(ppi) + GetLineSize(1, ppi);
 }
 
+QList<int> DPBorder::GetDashPattern(int ppi) const
+{
+    QList<int> units;
+    switch (m_nStyle) {
+    case dash:
+        units = {6, 2};
+        break;
+    case dot:
+        units = {2, 2};
+        break;
+    case dashDot:
+        units = {10, 2, 2, 2};
+        break;
+    case dashDotDot:
+        units = {10, 2, 2, 2, 2, 2};
+        break;
+    default:
+        break;
+    }
+    for (int& unit : units)
+        unit = std::max(
+            1, static_cast<int>(MulDiv(static_cast<long long>(unit) * m_nSize, ppi, 1440)));
+    return units;
+}
+
+void DPBorder::WriteRtf(ScribaWriteRtfArchive& ar, const char* word) const
+{
+    if (IsNull())
+        return;
+    static const char* const words[] = {"", "brdrs", "brdrdash", "brdrdot", "brdrdashd",
+        "brdrdashdd", "brdrdb", "brdrtnthmg", "brdrthtnmg", "brdrtnthlg", "brdrthtnlg"};
+    ar.Control(word);
+    ar.Control(words[m_nStyle]);
+    int width = m_nSize;
+    if (m_nStyle == doubleLine)
+        width = m_nSize / 4;
+    else if (m_nStyle >= thinThickMedium)
+        width = m_nSize / 2;
+    ar.Control("brdrw", width);
+    ar.Control("brdrcf",
+        ar.GetColorTable(QColor(
+            int(m_nColor & 0xFF), int((m_nColor >> 8) & 0xFF), int((m_nColor >> 16) & 0xFF))));
+}
+
 bool DPBorder::operator==(const DPBorder& other) const
 {
     if (m_nStyle != other.m_nStyle)
@@ -418,4 +484,108 @@ void DPBorder::XMLWrite(const DXMLNodePtr& node, const char* name) const
         DXMLSetValue(element, "Size", long(m_nSize));
         DXMLSetColorValue(element, "Color", m_nColor);
     }
+}
+
+// ---- DPBorderList -------------------------------------------------------------------
+
+void DPBorderList::Add(int start, int length, const DPBorder& border, unsigned char flags)
+{
+    if (border.IsNull() || length <= 0)
+        return;
+    int pos = start;
+    int remaining = length;
+    unsigned char piece = flags;
+    int i = 0;
+    while (i < m_segments.size() && m_segments[i].End() < pos)
+        ++i;
+    while (i < m_segments.size() && remaining > 0) {
+        if (i > 0) {
+            BorderSize_t& previous = m_segments[i - 1];
+            if (pos < previous.End()) {
+                remaining -= previous.End() - pos;
+                if (remaining <= 0)
+                    return;
+                pos = previous.End();
+                piece &= ~0x10;
+            }
+            if (previous.border == border && previous.End() == pos) {
+                const int growth = std::min(m_segments[i].start, pos + remaining) - pos;
+                previous.length += growth;
+                remaining -= growth;
+                pos += growth;
+                piece &= ~0x10;
+                BorderSize_t& current = m_segments[i];
+                if (current.border == border && current.start == pos) {
+                    // The gap closed: the two become one.
+                    previous.length = current.End() - previous.start;
+                    previous.flags = (previous.flags & ~0x20) | (current.flags & 0x20);
+                    remaining -= current.length;
+                    pos = previous.End();
+                    m_segments.removeAt(i);
+                    continue;
+                }
+                if (growth > 0 && remaining <= 0) {
+                    previous.flags = (previous.flags & ~0x20) | (piece & 0x20);
+                    return;
+                }
+            }
+        }
+        BorderSize_t& current = m_segments[i];
+        const int currentLength = current.length;
+        if (pos < current.start) {
+            const int gap = current.start - pos;
+            if (current.border == border && current.start < pos + remaining) {
+                current.length += gap;
+                current.start = pos;
+                current.flags = (current.flags & ~0x10) | (piece & 0x10);
+            } else {
+                BorderSize_t inserted;
+                inserted.start = pos;
+                inserted.length = std::min(gap, remaining);
+                inserted.border = border;
+                inserted.flags = (piece & 0x10) | (gap >= remaining ? (piece & 0x20) : 0);
+                m_segments.insert(i, inserted);
+                ++i;
+            }
+            remaining -= gap;
+            remaining -= currentLength;
+        } else {
+            remaining -= m_segments[i].End() - pos;
+        }
+        pos = m_segments[i].End();
+        piece &= ~0x10;
+        ++i;
+    }
+    if (remaining <= 0)
+        return;
+    if (!m_segments.isEmpty() && m_segments.last().border == border
+        && m_segments.last().End() == pos) {
+        m_segments.last().length += remaining;
+        m_segments.last().flags = (m_segments.last().flags & ~0x20) | (piece & 0x20);
+        return;
+    }
+    BorderSize_t appended;
+    appended.start = pos;
+    appended.length = remaining;
+    appended.border = border;
+    appended.flags = piece;
+    m_segments.append(appended);
+}
+
+void DPBorderList::Add(const DPBorderList& other)
+{
+    if (m_segments.isEmpty()) {
+        m_segments = other.m_segments;
+        return;
+    }
+    for (const BorderSize_t& segment : other.m_segments)
+        Add(segment.start, segment.length, segment.border, segment.flags);
+}
+
+int DPBorderList::GetHeight(int ppi) const
+{
+    int height = 0;
+    for (const BorderSize_t& segment : m_segments)
+        height = std::max(height, segment.border.GetExtent(ppi));
+    return height;
 }

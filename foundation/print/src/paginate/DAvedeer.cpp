@@ -21,11 +21,16 @@
 
 #include <kernix/Kernix.h>
 
+#include <scriba/ScribaDocument.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "document/DPRecordList.h"
 
@@ -93,6 +98,45 @@ DPFont DAvedeer::GetFont(const DPFont& font) const
     if (font.IsDefault())
         return m_defaultFont;
     return font;
+}
+
+unsigned DAvedeer::GetFontRTFAttrib(const DPFont& font) const
+{
+    if (font.IsHead())
+        return m_nHeadFontRTFAttrib;
+    if (font.IsDefault())
+        return m_nDefaultFontRTFAttrib;
+    return 0xFFFF;
+}
+
+void DAvedeer::StyleFormat(ScribaDocument& document, const DPFont& font, int apply) const
+{
+    if (apply == 0)
+        return;
+    const unsigned mask = GetFontRTFAttrib(font);
+    if ((mask & 15u) == 0)
+        return;
+    DPStyleFormat(document, GetFont(font), mask);
+}
+
+void DPStyleFormat(ScribaDocument& document, const DPFont& font, unsigned mask)
+{
+    QTextCharFormat format;
+    if (mask & 1u)
+        format.setFontFamilies({font.GetName()});
+    if (mask & 2u)
+        format.setFontPointSize(font.GetSize() > 0 ? font.GetSize() / 10.0 : 10.0);
+    if (mask & 4u) {
+        format.setFontWeight((font.GetStyle() & DPFont::styleBold) ? QFont::Bold : QFont::Normal);
+        format.setFontItalic((font.GetStyle() & DPFont::styleItalic) != 0);
+        format.setFontUnderline((font.GetStyle() & DPFont::styleUnderline) != 0);
+        format.setFontStrikeOut((font.GetStyle() & DPFont::styleStrikeOut) != 0);
+    }
+    if (mask & 8u)
+        format.setForeground(font.GetQColor());
+    QTextCursor cursor(&document.GetTextDocument());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(format);
 }
 
 void DAvedeer::RowMargin(int left, int right)
@@ -728,13 +772,39 @@ int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
         return entry;
     DPNumeraIndiceElement_t element;
     m_bookmarkData.GetIndex(entry, element);
+    WriteBookmarkRecord(element.bookmark);
+    return entry;
+}
+
+int DAvedeer::BookmarkAdd(int kind, long key)
+{
+    DPBookmarkElement_t element;
+    element.category = kind;
+    element.number = static_cast<qint32>(key);
+    const int bookmark = m_bookmarkData.AddBookmark(element);
+    if (m_bInProcess)
+        WriteBookmarkRecord(bookmark);
+    return bookmark;
+}
+
+void DAvedeer::WriteBookmarkRecord(int bookmark)
+{
     QBuffer buffer(&m_processBuffer);
     buffer.open(QIODevice::Append);
     DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordBookmark) << qint32(element.bookmark);
+    ar << quint8(recordBookmark) << qint32(bookmark);
     m_bLastWasRow = false;
     m_bLastWasBlank = false;
-    return entry;
+}
+
+QString DAvedeer::GetPageIndexText(int level) const
+{
+    const int entry
+        = m_bookmarkData.GetFirstPageIndex(QString(), level, m_nPageFirstBookmark, m_nLastBookmark);
+    DPNumeraIndiceElement_t element;
+    if (entry < 0 || !m_bookmarkData.GetIndex(entry, element))
+        return QString();
+    return element.text;
 }
 
 int DAvedeer::DocumentMapAdd(const QString& text, int level)

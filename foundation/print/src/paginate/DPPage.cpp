@@ -203,6 +203,23 @@ void DPPage::CalcolateText(
     }
 }
 
+void DPPage::SetTextColor(const QColor& color)
+{
+    if (m_painter)
+        m_painter->setPen(color);
+}
+
+unsigned DPPage::HorizontalAlign(unsigned align)
+{
+    if (align & alignCenter)
+        return alignCenter;
+    if (align & alignRight)
+        return alignRight;
+    if (align & alignJustify)
+        return alignJustify;
+    return alignLeft;
+}
+
 void DPPage::DrawTextA(
     const QRect& rect, unsigned align, const TextLines& lines, int first, int last)
 {
@@ -210,21 +227,59 @@ void DPPage::DrawTextA(
         return;
     last = std::min(last, static_cast<int>(lines.lines.size()));
     int y = rect.top();
+    if (align & alignVMask) {
+        const int free = rect.height() - std::max(0, last - first) * lines.lineHeight;
+        if (free > 0)
+            y += (align & alignVCenter) ? free / 2 : free;
+    }
     for (int i = first; i < last; ++i) {
         const TextLine& line = lines.lines[i];
         int x = rect.left();
-        switch (align & alignMask) {
+        switch (HorizontalAlign(align)) {
         case alignCenter:
             x += (rect.width() - line.width) / 2;
             break;
         case alignRight:
             x += rect.width() - line.width;
             break;
+        case alignJustify:
+            if (line.breaks > 0 && rect.width() > line.width) {
+                DrawJustified(QPoint(x, y + lines.ascent), rect.width() - line.width,
+                    lines.text.mid(line.start, line.length), line.breaks);
+                y += lines.lineHeight;
+                continue;
+            }
+            break;
         default:
             break;
         }
         m_painter->drawText(QPoint(x, y + lines.ascent), lines.text.mid(line.start, line.length));
         y += lines.lineHeight;
+    }
+}
+
+void DPPage::DrawJustified(const QPoint& origin, int extra, const QString& text, int breaks)
+{
+    // The free width goes to the blanks, the first ones taking what the division
+    // leaves over, so that the line ends exactly at the right edge.
+    const QFontMetricsF& metrics = GetMetrics();
+    const int share = extra / breaks;
+    int rest = extra % breaks;
+    double x = origin.x();
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QLatin1Char(' '))
+            continue;
+        const QString word = text.mid(start, i - start);
+        if (!word.isEmpty())
+            m_painter->drawText(QPointF(x, origin.y()), word);
+        x += metrics.horizontalAdvance(word);
+        if (i < text.size()) {
+            x += metrics.horizontalAdvance(QLatin1Char(' ')) + share + (rest > 0 ? 1 : 0);
+            if (rest > 0)
+                --rest;
+        }
+        start = i + 1;
     }
 }
 
@@ -235,13 +290,41 @@ void DPPage::DrawText(const QRect& rect, unsigned align, const QString& text)
     const QFontMetricsF& metrics = GetMetrics();
     const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
     int x = rect.left();
-    if ((align & alignMask) == alignCenter)
+    if (HorizontalAlign(align) == alignCenter)
         x += (rect.width() - width) / 2;
-    else if ((align & alignMask) == alignRight)
+    else if (HorizontalAlign(align) == alignRight)
         x += rect.width() - width;
     m_painter->drawText(
         QPoint(x, rect.top() + static_cast<int>(std::ceil(metrics.ascent()))), text);
 }
+
+namespace {
+
+// Lays a line of a border along its length: whole, or in the dashes of its
+// pattern, restarting the pattern at the line's start.
+void DrawBorderLine(QPainter& painter, const QColor& color, const QList<int>& pattern,
+    bool vertical, int from, int to, int across, int size)
+{
+    auto piece = [&](int start, int length) {
+        if (length <= 0)
+            return;
+        painter.fillRect(
+            vertical ? QRect(across, start, size, length) : QRect(start, across, length, size),
+            color);
+    };
+    if (pattern.isEmpty()) {
+        piece(from, to - from);
+        return;
+    }
+    int at = from;
+    for (int i = 0; at < to; i = (i + 1) % pattern.size()) {
+        if (i % 2 == 0)
+            piece(at, std::min(pattern[i], to - at));
+        at += pattern[i];
+    }
+}
+
+} // namespace
 
 void DPPage::HBorder(const DPBorder& border, int left, int right, int y)
 {
@@ -249,11 +332,13 @@ void DPPage::HBorder(const DPBorder& border, int left, int right, int y)
         return;
     const QColor color = QColor(int(border.GetColor() & 0xFF), int((border.GetColor() >> 8) & 0xFF),
         int((border.GetColor() >> 16) & 0xFF));
+    const QList<int> pattern = border.GetDashPattern(m_nPPI);
     const int line1 = border.GetLineSize(0, m_nPPI);
-    m_painter->fillRect(QRect(left, y, right - left, line1), color);
+    DrawBorderLine(*m_painter, color, pattern, false, left, right, y, line1);
     if (border.CountLine() > 1) {
         const int y2 = y + line1 + border.GetSpaceSize(m_nPPI);
-        m_painter->fillRect(QRect(left, y2, right - left, border.GetLineSize(1, m_nPPI)), color);
+        DrawBorderLine(
+            *m_painter, color, pattern, false, left, right, y2, border.GetLineSize(1, m_nPPI));
     }
 }
 
@@ -271,11 +356,13 @@ void DPPage::VBorder(const DPBorder& border, int top, int bottom, int x)
         return;
     const QColor color = QColor(int(border.GetColor() & 0xFF), int((border.GetColor() >> 8) & 0xFF),
         int((border.GetColor() >> 16) & 0xFF));
+    const QList<int> pattern = border.GetDashPattern(m_nPPI);
     const int line1 = border.GetLineSize(0, m_nPPI);
-    m_painter->fillRect(QRect(x, top, line1, bottom - top), color);
+    DrawBorderLine(*m_painter, color, pattern, true, top, bottom, x, line1);
     if (border.CountLine() > 1) {
         const int x2 = x + line1 + border.GetSpaceSize(m_nPPI);
-        m_painter->fillRect(QRect(x2, top, border.GetLineSize(1, m_nPPI), bottom - top), color);
+        DrawBorderLine(
+            *m_painter, color, pattern, true, top, bottom, x2, border.GetLineSize(1, m_nPPI));
     }
 }
 

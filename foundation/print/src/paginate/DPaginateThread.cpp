@@ -75,6 +75,9 @@ void DPPaginateThread::Paginate(int totalPages)
     m_pRow = nullptr;
     m_nCarryFoot = 0;
     m_pending.clear();
+    m_bPageSignalled = false;
+    m_printer.m_nPageFirstBookmark = -1;
+    m_printer.m_nLastBookmark = -1;
     const QStringList* languages = &m_printer.GetLanguage();
     for (Folion* print : m_printer.m_prints) {
         for (int h = 0; h < print->HeadFootCount(); ++h)
@@ -271,14 +274,41 @@ void DPPaginateThread::SetPendingBookmarks()
 {
     if (!m_bOpen)
         return;
-    for (int bookmark : m_pending)
+    for (int bookmark : m_pending) {
         m_printer.m_bookmarkData.SetBookmarkPage(bookmark, m_nPage, m_nPhysical, m_nY);
+        SignalBookmark(bookmark);
+    }
     m_pending.clear();
+}
+
+void DPPaginateThread::SignalBookmark(int bookmark)
+{
+    DPBookmarkElement_t element;
+    if (!m_printer.m_bookmarkData.GetBookmark(bookmark, element) || element.category != 0)
+        return;
+    m_printer.m_nLastBookmark = bookmark;
+    if (m_bPageSignalled)
+        return;
+    m_bPageSignalled = true;
+    m_printer.m_nPageFirstBookmark = bookmark;
+    if (!m_bOpen || !m_pPrint || !m_pSection)
+        return;
+    // The page's entry may have changed: the feet that show it take their new
+    // height (the heads were measured when the page opened, after this check).
+    bool indexFoot = false;
+    for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
+        DPHeadFoot* element = m_pPrint->HeadFootGet(i);
+        if (element->IsFoot() && (element->GetKind() & DPHeadFoot::kindPage)
+            && element->IsIndexRef())
+            indexFoot = true;
+    }
+    if (indexFoot)
+        m_nFootTop = m_pSection->GetDrawRect().bottom() + 1 - CommonHeight(true);
 }
 
 int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width)
 {
-    return element->CalcolateHeight(m_page, m_printer.GetFont(element->GetFont()),
+    return element->GetBlockHeight(m_page, m_printer.GetFont(element->GetFont()),
         m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages);
 }
 
@@ -305,7 +335,7 @@ void DPPaginateThread::DrawCommon(bool foot, int top)
         if (element->IsFoot() != foot || !(element->GetKind() & DPHeadFoot::kindPage))
             continue;
         const int height = ElementHeight(element, area.width());
-        element->Draw(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
+        element->DrawBlock(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
             QRect(area.left(), y, area.width(), height), m_nPage, m_nTotalPages);
         m_page.AddPart(foot ? DPPagePart::kindPageFoot : DPPagePart::kindPageHead,
             qint32(element->GetId()), height);
@@ -326,18 +356,9 @@ QList<int> DPPaginateThread::HeadFootLines(DPRow* row, bool foot, unsigned char 
 int DPPaginateThread::LineHeight(DPRow* row, bool foot, unsigned char kind, int line)
 {
     int height = 0;
-    for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
-        if (!(element->GetKind() & kind) || element->GetLine() != line)
-            continue;
-        int width = row->GetRowWidth();
-        if (element->GetColumn() != 0) {
-            DPColumn* column = row->ColumnFind(element->GetColumn());
-            if (!column)
-                continue;
-            const int index = row->ColumnIndex(column);
-            width = column->GetDrawWidth(row->GetColumnPixelWidth(index));
-        }
-        height = std::max(height, ElementHeight(element, width));
+    for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, line)) {
+        const int width = place.cell ? place.cell->GetDrawWidth(place.width) : place.width;
+        height = std::max(height, ElementHeight(place.element, width));
     }
     return height;
 }
@@ -354,29 +375,29 @@ int DPPaginateThread::RowHeadFootHeight(DPRow* row, bool foot, unsigned char kin
 void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind)
 {
     row->ArrangeColumn();
-    // The elements stand in lines, from the lowest line number down; in a line each
-    // takes its column, or the whole row.
+    // The elements stand in lines, from the lowest line number down; across a
+    // line, where the row places them.
     for (int lineNumber : HeadFootLines(row, foot, kind)) {
         const int height = LineHeight(row, foot, kind, lineNumber);
         if (height <= 0)
             continue;
-        for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads()) {
-            if (!(element->GetKind() & kind) || element->GetLine() != lineNumber)
-                continue;
-            QRect area(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
-            if (element->GetColumn() != 0) {
-                DPColumn* column = row->ColumnFind(element->GetColumn());
-                if (!column)
-                    continue;
-                const int index = row->ColumnIndex(column);
-                area = column->GetPosition(QRect(
-                    row->GetColumnLeft(index), m_nY, row->GetColumnPixelWidth(index), height));
-            }
-            element->Draw(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
-                area, m_nPage, m_nTotalPages);
-            if (!element->GetBorder().IsNull())
-                m_page.HBorder(element->GetBorder(), area.left(), area.right() + 1,
-                    m_nY + height - element->GetBorder().GetExtent(m_page.GetPPI()));
+        const DPHeadFootLine* line = row->FindHeadFootLine(foot, lineNumber);
+        const QRect band(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
+        if (line)
+            m_page.FillBackground(band, line->GetBackColor());
+        for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, lineNumber)) {
+            QRect area(place.left, m_nY, place.width, height);
+            if (place.cell)
+                area = place.cell->GetPosition(area);
+            place.element->DrawBlock(m_page, m_printer.GetFont(place.element->GetFont()),
+                m_pSection->GetPPIy(), area, m_nPage, m_nTotalPages);
+        }
+        if (line) {
+            // The line's own edges go over what the elements drew there.
+            const int ppi = m_page.GetPPI();
+            m_page.VBorder(line->GetLeftBorder(), band.top(), band.bottom() + 1, band.left());
+            m_page.VBorder(line->GetRightBorder(), band.top(), band.bottom() + 1,
+                band.right() + 1 - line->GetRightBorder().GetExtent(ppi));
         }
         m_page.AddPart(
             foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead, qint32(row->GetId()), height);
@@ -433,6 +454,13 @@ void DPPaginateThread::OpenPage()
     m_bOpen = true;
     m_pPageTopRow = m_pRow;
     m_nY = area.top();
+    // The index marks waiting for this page are reached before its heads are
+    // drawn, so that the heads show the page's own entry; they take their
+    // position with the content that follows them.
+    m_bPageSignalled = false;
+    m_printer.m_nPageFirstBookmark = m_printer.m_nLastBookmark + 1;
+    for (int bookmark : m_pending)
+        SignalBookmark(bookmark);
     DrawCommon(false, m_nY);
     m_nY += CommonHeight(false);
     m_nFootTop = area.bottom() + 1 - CommonHeight(true);
@@ -548,10 +576,11 @@ void DPPaginateThread::BeginRow(DPRow* row)
 void DPPaginateThread::DrawRowBackground(DPRow* row, int top, int height)
 {
     for (int c = 0; c < row->ColumnCount(); ++c) {
-        const int width = row->GetColumnPixelWidth(c);
+        const int width = row->GetColumnPixelWidth(c) - row->GetColumnLeftShare(c)
+            - row->GetColumnRightShare(c);
         if (width > 0)
-            m_page.FillBackground(QRect(row->GetColumnLeft(c), top, width, height),
-                row->ColumnGet(c)->GetBackColor());
+            row->ColumnGet(c)->DrawBackground(m_page,
+                QRect(row->GetColumnLeft(c) + row->GetColumnLeftShare(c), top, width, height));
     }
 }
 
@@ -563,6 +592,18 @@ void DPPaginateThread::DrawRowBorders(DPRow* row, int top, int height, bool clos
     m_page.VBorder(row->GetLeftBorder(), top, top + height, left);
     m_page.VBorder(
         row->GetRightBorder(), top, top + height, right - row->GetRightBorder().GetExtent(ppi));
+    // Between visible columns the shared line, centred on the edge.
+    int previous = -1;
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        if (row->GetColumnPixelWidth(c) <= 0)
+            continue;
+        if (previous >= 0) {
+            const DPBorder line = row->GetLeftBorder(row->ColumnGet(c)->GetId());
+            m_page.VBorder(
+                line, top, top + height, row->GetColumnLeft(c) - line.GetExtent(ppi) / 2);
+        }
+        previous = c;
+    }
     if (closing)
         m_page.HBorder(
             row->GetBorder(), left, right, top + height - row->GetBorder().GetExtent(ppi));

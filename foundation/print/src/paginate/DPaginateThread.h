@@ -75,6 +75,10 @@ private:
     // Bookmarks waiting for the page of the content that follows them.
     QList<int> m_pending;
     void SetPendingBookmarks();
+    // An index bookmark reached: the first of the page is kept, and the feet that
+    // show the page's index entry are measured again.
+    void SignalBookmark(int bookmark);
+    bool m_bPageSignalled = false;
     // A row instance read from the process file: its row and where its columns'
     // record begins in the piece of the file that holds it (shared, not copied).
     struct Instance

@@ -1,5 +1,6 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
 #include <folion/DPObject.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
@@ -207,6 +208,16 @@ DPPropertyItem* DPPropertyExchange::EX_HorizontalAlign(
     return item;
 }
 
+DPPropertyItem* DPPropertyExchange::EX_Orientation(
+    DPPropertyItem* category, const QString& caption, int& orientation)
+{
+    int index = qBound(0, orientation / 900, 3);
+    DPPropertyItem* item = EX_DropListComboBox(category, caption, FolionLoadString(15355), index);
+    if (m_bSave && item && item->IsChanged())
+        orientation = qBound(0, index, 3) * 900;
+    return item;
+}
+
 DPPropertyItem* DPPropertyExchange::EX_PaperOrientation(
     DPPropertyItem* category, const QString& caption, short& orientation, bool editable)
 {
@@ -354,10 +365,60 @@ bool ReadColorText(const QString& text, unsigned& color)
 
 } // namespace
 
+DPPropertyItem* DPPropertyExchange::EX_Border(
+    DPPropertyItem* group, const QString& caption, DPBorder& border)
+{
+    int style = border.GetStyle();
+    int size = border.GetSize();
+    DPPropertyItem* styleItem = EX_DropListComboBox(group, caption, FolionLoadString(15348), style);
+    DPPropertyItem* sizeItem = EX_Integer(
+        group, caption + QStringLiteral(" - ") + FolionLoadString(15349), size, 0, 1000);
+    if (!m_bSave || !((styleItem && styleItem->IsChanged()) || (sizeItem && sizeItem->IsChanged())))
+        return nullptr;
+    border.SetStyle(static_cast<DPBorder::LineStyle_e>(
+        qBound(0, style, static_cast<int>(DPBorder::thickThinLarge))));
+    border.SetSize(size);
+    return styleItem ? styleItem : sizeItem;
+}
+
+bool DPPropertyExchange::EX_Margins(DPPropertyItem* group, QRect& margins, int maximum)
+{
+    int left = margins.left();
+    int top = margins.top();
+    int right = margins.right();
+    int bottom = margins.bottom();
+    EX_Twips(group, FolionLoadString(15319), left, -1, 0, maximum);
+    EX_Twips(group, FolionLoadString(15320), top, -1, 0, maximum);
+    EX_Twips(group, FolionLoadString(15321), right, -1, 0, maximum);
+    EX_Twips(group, FolionLoadString(15322), bottom, -1, 0, maximum);
+    if (!m_bSave)
+        return false;
+    QRect edited = margins;
+    edited.setLeft(left);
+    edited.setTop(top);
+    edited.setRight(right);
+    edited.setBottom(bottom);
+    if (edited == margins)
+        return false;
+    margins = edited;
+    return true;
+}
+
+bool DPPropertyExchange::EX_BackColor(DPPropertyItem* group, unsigned& color)
+{
+    QString background = ColorText(color);
+    DPPropertyItem* item = EX_Text(group, FolionLoadString(15350), background);
+    unsigned read = 0;
+    if (m_bSave && item && item->IsChanged() && ReadColorText(background, read) && read != color) {
+        color = read;
+        return true;
+    }
+    return false;
+}
+
 DPPropertyItem* DPPropertyExchange::EX_SectionBorderAndBackground(
     DPPropertyItem* category, const QString& caption, DPSection& section)
 {
-    const QRect margins = section.GetMargin();
     // The group itself shows nothing: its items below it hold the values.
     DPPropertyItem* group = Item(category, caption, DPPropertyItem::kindText, QString(), true);
     if (!group)
@@ -374,53 +435,228 @@ DPPropertyItem* DPPropertyExchange::EX_SectionBorderAndBackground(
         {15346, section.GetRightBorder(), &DPSection::SetRightBorder},
         {15347, section.GetBottomBorder(), &DPSection::SetBottomBorder},
     };
-    const QString styles = FolionLoadString(15348);
     bool changed = false;
     for (Edge& edge : edges) {
-        int style = edge.border.GetStyle();
-        int size = edge.border.GetSize();
-        const QString name = FolionLoadString(edge.caption);
-        DPPropertyItem* styleItem = EX_DropListComboBox(group, name, styles, style);
-        DPPropertyItem* sizeItem = EX_Integer(
-            group, name + QStringLiteral(" - ") + FolionLoadString(15349), size, 0, 1000);
-        if (m_bSave
-            && ((styleItem && styleItem->IsChanged()) || (sizeItem && sizeItem->IsChanged()))) {
-            DPBorder border = edge.border;
-            border.SetStyle(static_cast<DPBorder::LineStyle_e>(
-                qBound(0, style, static_cast<int>(DPBorder::thickThinLarge))));
-            border.SetSize(size);
-            (section.*edge.set)(border);
+        if (EX_Border(group, FolionLoadString(edge.caption), edge.border)) {
+            (section.*edge.set)(edge.border);
             changed = true;
         }
     }
-    int left = margins.left();
-    int top = margins.top();
-    int right = margins.right();
-    int bottom = margins.bottom();
-    EX_Twips(group, FolionLoadString(15319), left, -1, 0, 31680);
-    EX_Twips(group, FolionLoadString(15320), top, -1, 0, 31680);
-    EX_Twips(group, FolionLoadString(15321), right, -1, 0, 31680);
-    EX_Twips(group, FolionLoadString(15322), bottom, -1, 0, 31680);
-    QString background = ColorText(section.GetBackColor());
-    DPPropertyItem* backItem = EX_Text(group, FolionLoadString(15350), background);
+    QRect margins = section.GetMargin();
+    if (EX_Margins(group, margins, 31680)) {
+        section.SetMargin(margins);
+        changed = true;
+    }
+    unsigned color = section.GetBackColor();
+    if (EX_BackColor(group, color)) {
+        section.SetBackColor(color);
+        changed = true;
+    }
+    if (changed)
+        section.SetProperty(3);
+    return group;
+}
+
+void DPPropertyExchange::EX_Appearance(DPColumn* column, bool automatic)
+{
+    if (!column)
+        return;
+    DPPropertyItem* appearance = EX_CategoryAppearance();
+    DPRow* row = column->GetRow();
+    bool changed = false;
+    DPSize size = column->GetSize();
+    DPPropertyItem* sizeItem = EX_Dimension(appearance, FolionLoadString(15352), size);
+    if (m_bSave && sizeItem && sizeItem->IsChanged() && size != column->GetSize()) {
+        if (row)
+            row->ColumnSetSize(*column, size);
+        else
+            column->SetSize(size);
+        changed = true;
+    }
+    unsigned align = column->GetAlign();
+    EX_VerticalAlign(appearance, FolionLoadString(15351), align);
+    EX_HorizontalAlign(appearance, FolionLoadString(15329), align, automatic);
+    if (m_bSave && align != column->GetAlign()) {
+        column->SetAlign(align);
+        changed = true;
+    }
+    DPPropertyItem* group
+        = Item(appearance, FolionLoadString(15079), DPPropertyItem::kindText, QString(), true);
+    if (group) {
+        // The side lines as the row draws them: a shared line belongs to both.
+        const long id = column->GetId();
+        DPBorder left = row ? row->GetLeftBorder(id) : column->GetLeftBorder();
+        DPBorder right = row ? row->GetRightBorder(id) : column->GetRightBorder();
+        if (EX_Border(group, FolionLoadString(15344), left)) {
+            if (row)
+                row->SetLeftBorder(id, left);
+            else
+                column->SetLeftBorder(left);
+            changed = true;
+        }
+        if (EX_Border(group, FolionLoadString(15346), right)) {
+            if (row)
+                row->SetRightBorder(id, right);
+            else
+                column->SetRightBorder(right);
+            changed = true;
+        }
+        unsigned color = column->GetBackColor();
+        if (EX_BackColor(group, color)) {
+            column->SetBackColor(color);
+            changed = true;
+        }
+        QRect margins = column->GetMargin();
+        if (EX_Margins(group, margins, 620)) {
+            column->SetMargin(margins);
+            changed = true;
+        }
+    }
+    if (changed) {
+        column->SetProperty(3);
+        if (row)
+            row->ResetArrange();
+    }
+}
+
+void DPPropertyExchange::EX_Appearance(DPHeadFoot* element)
+{
+    if (!element)
+        return;
+    DPPropertyItem* appearance = EX_CategoryAppearance();
+    bool changed = false;
+    // An element in a column's cell, or sized by the module, has no size to edit.
+    if (!element->IsSizeToColumn() && element->GetColumn() == 0) {
+        DPSize size = element->GetSize();
+        DPPropertyItem* sizeItem = EX_Dimension(appearance, FolionLoadString(15157), size);
+        if (m_bSave && sizeItem && sizeItem->IsChanged() && size != element->GetSize()) {
+            element->SetSize(size);
+            changed = true;
+        }
+        // 0 stands for automatic: the content decides.
+        int height = std::max(0, element->GetFixedHeight());
+        DPPropertyItem* heightItem
+            = EX_Twips(appearance, FolionLoadString(15158), height, -1, 0, 31680);
+        if (m_bSave && heightItem && heightItem->IsChanged()) {
+            element->SetHeight(height > 0 ? height : -1);
+            changed = true;
+        }
+    }
+    DPPropertyItem* group
+        = Item(appearance, FolionLoadString(15079), DPPropertyItem::kindText, QString(), true);
+    if (group) {
+        struct Edge
+        {
+            unsigned caption;
+            DPBorder border;
+            void (DPHeadFoot::*set)(const DPBorder&);
+        };
+        Edge edges[] = {
+            {15344, element->GetLeftBorder(), &DPHeadFoot::SetLeftBorder},
+            {15345, element->GetTopBorder(), &DPHeadFoot::SetTopBorder},
+            {15346, element->GetRightBorder(), &DPHeadFoot::SetRightBorder},
+            {15347, element->GetBottomBorder(), &DPHeadFoot::SetBottomBorder},
+        };
+        for (Edge& edge : edges) {
+            if (EX_Border(group, FolionLoadString(edge.caption), edge.border)) {
+                (element->*edge.set)(edge.border);
+                changed = true;
+            }
+        }
+        unsigned color = element->GetBackColor();
+        if (EX_BackColor(group, color)) {
+            element->SetBackColor(color);
+            changed = true;
+        }
+        QRect margins = element->GetMargin();
+        if (EX_Margins(group, margins, 620)) {
+            element->SetMargin(margins);
+            changed = true;
+        }
+    }
+    if (changed)
+        element->SetProperty(3);
+}
+
+DPPropertyItem* DPPropertyExchange::EX_RowBorderAndBackground(
+    DPPropertyItem* category, const QString& caption, DPRow& row)
+{
+    DPPropertyItem* group = Item(category, caption, DPPropertyItem::kindText, QString(), true);
+    if (!group)
+        return nullptr;
+    bool rowChanged = false;
+    DPBorder left = row.GetLeftBorder();
+    if (EX_Border(group, FolionLoadString(15344), left)) {
+        row.SetLeftBorder(left);
+        rowChanged = true;
+    }
+    DPBorder right = row.GetRightBorder();
+    if (EX_Border(group, FolionLoadString(15346), right)) {
+        row.SetRightBorder(right);
+        rowChanged = true;
+    }
+    DPBorder horizontal = row.GetBorder();
+    if (EX_Border(group, FolionLoadString(15353), horizontal)) {
+        row.SetBorder(horizontal);
+        row.SetBorder2(horizontal);
+        rowChanged = true;
+    }
+    // The inner values show the first column's (a new column's when there is none)
+    // and go to every column.
+    const DPColumn defaults;
+    const DPColumn* first = row.ColumnCount() > 0 ? row.ColumnGet(0) : &defaults;
+    DPBorder inner = first->GetRightBorder();
+    const bool innerChanged = EX_Border(group, FolionLoadString(15354), inner) != nullptr;
+    QRect margins = first->GetMargin();
+    const bool marginsChanged = EX_Margins(group, margins, 620);
+    unsigned color = first->GetBackColor();
+    const bool colorChanged = EX_BackColor(group, color);
     if (m_bSave) {
-        QRect edited = margins;
-        edited.setLeft(left);
-        edited.setTop(top);
-        edited.setRight(right);
-        edited.setBottom(bottom);
-        if (edited != margins) {
-            section.SetMargin(edited);
-            changed = true;
+        for (int i = 0; i < row.ColumnCount(); ++i) {
+            DPColumn* column = row.ColumnGet(i);
+            if (innerChanged) {
+                column->SetLeftBorder(inner);
+                column->SetRightBorder(inner);
+            }
+            if (marginsChanged)
+                column->SetMargin(margins);
+            if (colorChanged)
+                column->SetBackColor(color);
+            if (innerChanged || marginsChanged || colorChanged)
+                column->SetProperty(3);
         }
-        unsigned color = 0;
-        if (backItem && backItem->IsChanged() && ReadColorText(background, color)) {
-            section.SetBackColor(color);
-            changed = true;
-        }
-        if (changed)
-            section.SetProperty(3);
+        if (rowChanged)
+            row.SetProperty(3);
+        if (rowChanged || innerChanged || marginsChanged)
+            row.ResetArrange();
     }
+    return group;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_HFLineBorderAndBackground(
+    DPPropertyItem* category, const QString& caption, DPHeadFootLine& line)
+{
+    DPPropertyItem* group = Item(category, caption, DPPropertyItem::kindText, QString(), true);
+    if (!group)
+        return nullptr;
+    bool changed = false;
+    DPBorder left = line.GetLeftBorder();
+    if (EX_Border(group, FolionLoadString(15344), left)) {
+        line.SetLeftBorder(left);
+        changed = true;
+    }
+    DPBorder right = line.GetRightBorder();
+    if (EX_Border(group, FolionLoadString(15346), right)) {
+        line.SetRightBorder(right);
+        changed = true;
+    }
+    unsigned color = line.GetBackColor();
+    if (EX_BackColor(group, color)) {
+        line.SetBackColor(color);
+        changed = true;
+    }
+    if (changed)
+        line.SetProperty(3);
     return group;
 }
 
