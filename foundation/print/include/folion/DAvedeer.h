@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPageSize>
@@ -54,19 +55,42 @@ class FOLION_EXPORT DAvedeer : public QObject, public DPObject
     Q_OBJECT
 
 public:
-    // Records of the process file: a kind byte, then the payload. A section record
-    // carries the document and section ids; a row record the document, section
-    // and row ids, the row flags and the data of its columns and of its data heads
-    // and feet; a blank band the document, section and row ids; a page number
-    // the number (signed 32); a bookmark its index (signed 32); the others nothing.
+    // Records of the process file: a kind byte, then the payload; numbers are
+    // little-endian, ids and values signed 32-bit. Every record is flushed to the
+    // file and counted on its own, and the pagination reads only counted records,
+    // so the end of the stream is the end of processing, not a record.
+    //   1 document in use: document id
+    //   2 section in use: section id, the value for the document
+    //   3 row in use: row id, use head (0: no row-use head after another row)
+    //   4 data row of the row in use: the row flags (8 bits); with rowColumn a
+    //     count (8 bits) and that many column ids; then each column's data
+    //   5 page break, 6 page break and an empty page
+    //   7 head data, 8 foot data of the row in use: the data bits (8 bits: 0x10,
+    //     0x20, 0x40 for the page, row-use and user kinds), then, in line order,
+    //     the data of each element whose kind meets them
+    //   9 the row-use head again, 10 the user head, before the next content
+    //   11 page break and numbering from: the page number
+    //   12 border line: the border, then the size (their archive forms)
+    //   13 blank band of the row in use: each column's data
+    //   14 row margins: left, right (twips)
+    //   15 bookmark: its index
+    // A kind byte outside 1 to 15 is read as a data row. An id that names nothing
+    // in the documents, or a record cut short, fails the pagination.
     enum Record : quint8 {
-        recordSection = 1,
+        recordPrint = 1,
+        recordSection = 2,
+        recordRowUse = 3,
         recordRow = 4,
         recordPage = 5,
         recordPageBlank = 6,
-        recordEnd = 9,
+        recordHeadData = 7,
+        recordFootData = 8,
+        recordHeadAvede = 9,
+        recordHeadUser = 10,
         recordPageNumber = 11,
+        recordBorder = 12,
         recordRowBlank = 13,
+        recordRowMargin = 14,
         recordBookmark = 15
     };
     // Where the pagination stands.
@@ -77,8 +101,9 @@ public:
         stateCancelled = 4,
         stateFailed = 5
     };
-    // Flags of a row record.
-    enum : quint8 { rowLocked = 1 };
+    // Flags of a row record: kept with the row before, with a common head, with a
+    // common foot, printed only when every listed column is visible.
+    enum : quint8 { rowLocked = 1, rowCommonHead = 2, rowCommonFoot = 4, rowColumn = 8 };
     enum PaginateEvent { eventPassBegins = 0, eventPassEnded = 1, eventPageStored = 2 };
 
     explicit DAvedeer(QObject* parent = nullptr);
@@ -117,7 +142,9 @@ public:
     DPFont GetFont(const DPFont& font) const;
     void SetLanguage(const QStringList& languages) { m_languages = languages; }
     const QStringList& GetLanguage() const { return m_languages; }
-    // Left and right row margins, twips.
+    // Left and right row margins (twips) of the rows that follow, written as a
+    // record while processing; the pagination reads them back, and begins each
+    // pass with none.
     void RowMargin(int left, int right);
     int GetPaginateLeftRowMargin() const { return m_nRowMarginLeft; }
     int GetPaginateRightRowMargin() const { return m_nRowMarginRight; }
@@ -175,13 +202,32 @@ public:
     State GetState() const { return m_state.load(); }
     QString GetErrorMessage() const;
 
-    // Producing calls of the processing (interface thread).
-    void SectionUse(DPSection* section);
+    // Producing calls of the processing (interface thread). Each one that writes
+    // a record first hands over the changed head and foot data of the row in use
+    // and the row still pending.
+    // The document into use; with process nonzero, its OnProcess produces its rows.
+    void PrintUse(Folion* print, int process);
+    // The section into use (nothing when it is in use); the value reaches the
+    // document's OnPaginateSection while paginating.
+    void SectionUse(DPSection* section, long value = 0);
+    // The row into use, its section first when that is not in use; with use 0 the
+    // row's row-use head is not printed when it follows another row.
     void RowUse(DPRow* row, int use);
     void RowSetData();
     void RowPrint();
-    // Keeps the next row on the page of the row written last.
+    // Keeps the next row on the page of the row written last; only right after a
+    // data row.
     void RowLock();
+    // The next row prints only when this column is visible; only right after a
+    // data row, and at most DPRow::maxColumns columns (more are refused).
+    void RowColumn(DPColumn* column);
+    void RowCommonHead();
+    void RowCommonFoot();
+    // The row-use head, or the user head, of the row in use before the next content.
+    void HeadAvede();
+    void HeadUserPrint();
+    // A horizontal line across the columns or the width that the size names.
+    void BorderPrint(const DPBorder& border, const DPSize& size);
     void PagePrint();
     // A page break, then an empty page (with its common heads and feet).
     void PageBlankPrint();
@@ -202,6 +248,14 @@ public:
     void UseTotalPages();
     void ProcessCancel();
     bool IsUseTotalPages() const { return m_bUseTotalPages; }
+    // The records written so far (the flushed part of the process file), and the
+    // number of them.
+    QByteArray GetProcessData() const;
+    quint32 GetProcessRecords() const { return m_nRecordsWritten.load(); }
+    // Paginates records kept from an earlier processing of the same documents,
+    // without processing again; a damaged stream fails the pagination (state
+    // failed, with its message) and leaves the pages stored before the damage.
+    void ReplayProcess(const QByteArray& records);
     DPRow* GetProcessRow() const { return m_pProcessRow; }
     DPSection* GetProcessSection() const { return m_pProcessSection; }
 
@@ -224,8 +278,15 @@ private:
 
     void OpenStores();
     void CloseStores();
-    void FlushProcess(bool force);
-    void WriteRecordHeader(quint8 kind);
+    // Writes the record built in the process buffer to the file and counts it.
+    void FlushRecord();
+    // The operation's record is written: its kind is the last one, the row flags go.
+    void EndOperation(quint8 kind);
+    // Hands over the changed head and foot data of the row in use, and the row
+    // still pending, before a record of another kind.
+    void HeadFootSave();
+    void WritePendingRow();
+    void BeginProcess();
     void StopThread();
     void RaiseCancel();
     // Pagination thread side.
@@ -257,12 +318,16 @@ private:
     Folion* m_pProcessPrint = nullptr;
     DPSection* m_pProcessSection = nullptr;
     DPRow* m_pProcessRow = nullptr;
-    DPRow* m_pWrittenSection = nullptr;
     bool m_bRowData = false;
-    bool m_bNextLocked = false;
-    bool m_bLastWasRow = false;
-    bool m_bLastWasBlank = false;
+    quint8 m_nLastKind = 0;
+    quint8 m_nRowFlags = 0;
+    QList<qint32> m_rowColumns;
+    // The head and foot data last handed over, per row: data is written again
+    // only when it changed.
+    QHash<const DPRow*, QByteArray> m_headData;
+    QHash<const DPRow*, QByteArray> m_footData;
     QByteArray m_processBuffer;
+    std::atomic<quint32> m_nRecordsWritten {0};
 
     // Stores.
     DPPhysicalFile m_processFile;

@@ -100,8 +100,12 @@ public:
     // a session with its record).
     void SerializeProperty(DArchive& ar, unsigned version);
 
+    // Called on the pagination thread when a section comes into use, with the
+    // value its SectionUse gave.
+    virtual void OnPaginateSection(long section, long value);
+
     // Producing calls, forwarded to the printer.
-    void SectionUse(DPSection* section);
+    void SectionUse(DPSection* section, long value = 0);
     void RowUse(DPRow* row, int use = 1);
     void RowPrint();
     void RowLock();
@@ -109,6 +113,12 @@ public:
     void PagePrint();
     void PageBlankPrint();
     void RowBlankPrint();
+    void RowColumn(DPColumn* column);
+    void RowCommonHead();
+    void RowCommonFoot();
+    void HeadAvede();
+    void HeadUserPrint();
+    void PageSetNumber(int number);
     void UseTotalPages();
     void ProcessCancel();
 

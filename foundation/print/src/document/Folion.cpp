@@ -372,9 +372,13 @@ void Folion::SerializeHeadFoot(DArchive& ar, unsigned version)
 
 // ---- producing calls --------------------------------------------------------------
 
-void Folion::SectionUse(DPSection* section)
+void Folion::SectionUse(DPSection* section, long value)
 {
-    m_pPrinter->SectionUse(section);
+    m_pPrinter->SectionUse(section, value);
+}
+
+void Folion::OnPaginateSection(long, long)
+{
 }
 
 void Folion::RowUse(DPRow* row, int use)
@@ -410,6 +414,36 @@ void Folion::PageBlankPrint()
 void Folion::RowBlankPrint()
 {
     m_pPrinter->RowBlankPrint();
+}
+
+void Folion::RowColumn(DPColumn* column)
+{
+    m_pPrinter->RowColumn(column);
+}
+
+void Folion::RowCommonHead()
+{
+    m_pPrinter->RowCommonHead();
+}
+
+void Folion::RowCommonFoot()
+{
+    m_pPrinter->RowCommonFoot();
+}
+
+void Folion::HeadAvede()
+{
+    m_pPrinter->HeadAvede();
+}
+
+void Folion::HeadUserPrint()
+{
+    m_pPrinter->HeadUserPrint();
+}
+
+void Folion::PageSetNumber(int number)
+{
+    m_pPrinter->PageSetNumber(number);
 }
 
 void Folion::UseTotalPages()

@@ -1,10 +1,10 @@
-// The printer object's side of a print run. Processing (interface thread) writes
-// each record into a buffer that goes to the process file in pieces of about 4 KB,
-// always ending on a record boundary; the flushed length is published under the
-// page-store lock and the pagination thread, waiting on m_recordsReady, reads only
-// what was published. Pages go the other way: the thread writes a page record to
-// the page file and only then appends its position to the page index under the
-// same lock, waking m_pagesReady, so a reader never sees a half-written page.
+// The printer object's side of a print run. Processing (interface thread) builds
+// each record in a buffer and writes it to the process file whole; the flushed
+// length and the count of records are published under the page-store lock, and
+// the pagination thread, waiting on m_recordsReady, reads only what was
+// published, so it never sees half a record. Pages go the other way: the thread writes a page
+// record to the page file and only then appends its position to the page index under the same lock,
+// waking m_pagesReady, so a reader never sees a half-written page.
 
 #include "paginate/DPaginateThread.h"
 
@@ -33,7 +33,6 @@ namespace {
 
 // The signature of the saved layout state: the library's name and the maker notice.
 const QString kStateSignature = QStringLiteral("Folion ") + QLatin1String(KernixCopyrightNotice);
-constexpr qsizetype kFlushSize = 4096;
 
 QSize SheetPixels(const QPageSize& size, int orientation, int ppi)
 {
@@ -93,12 +92,6 @@ DPFont DAvedeer::GetFont(const DPFont& font) const
     if (font.IsDefault())
         return m_defaultFont;
     return font;
-}
-
-void DAvedeer::RowMargin(int left, int right)
-{
-    m_nRowMarginLeft = left;
-    m_nRowMarginRight = right;
 }
 
 int DAvedeer::IsProperty(int mask) const
@@ -201,6 +194,7 @@ void DAvedeer::OpenStores()
     m_pageFile.Open(QStringLiteral("$ant"));
     std::lock_guard<std::mutex> guard(m_lock);
     m_nProcessFlushed = 0;
+    m_nRecordsWritten = 0;
     m_nPageWritten = 0;
     m_bProcessEnded = false;
     m_pageIndex.clear();
@@ -215,25 +209,20 @@ void DAvedeer::CloseStores()
     m_pageIndex.clear();
 }
 
-void DAvedeer::FlushProcess(bool force)
+QByteArray DAvedeer::GetProcessData() const
 {
-    if (m_processBuffer.size() < kFlushSize && !force)
-        return;
-    qint64 position = 0;
+    qint64 flushed = 0;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        position = m_nProcessFlushed;
+        flushed = m_nProcessFlushed;
     }
-    if (!m_processBuffer.isEmpty()
-        && m_processFile.WriteAt(position, m_processBuffer.constData(), m_processBuffer.size())
-            != m_processBuffer.size())
+    QByteArray data;
+    if (flushed <= 0)
+        return data;
+    data.resize(flushed);
+    if (const_cast<DPPhysicalFile&>(m_processFile).ReadAt(0, data.data(), flushed) != flushed)
         throw DGenericException(FolionLoadString(15304).arg(m_processFile.GetFilePath()));
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_nProcessFlushed += m_processBuffer.size();
-    }
-    m_processBuffer.clear();
-    m_recordsReady.notify_all();
+    return data;
 }
 
 QByteArray DAvedeer::WaitRecords(qint64 from, bool& ended)
@@ -375,7 +364,7 @@ void DAvedeer::StopThread()
     m_thread.reset();
 }
 
-void DAvedeer::PreparePrinting()
+void DAvedeer::BeginProcess()
 {
     StopThread();
     m_bCancel = false;
@@ -395,9 +384,7 @@ void DAvedeer::PreparePrinting()
                 m_bUseTotalPages = true;
     }
     OpenStores();
-    m_bookmarkData.RemoveAll();
     for (Folion* print : m_prints) {
-        print->OnProcessInit();
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
             for (int r = 0; r < section->RowCount(); ++r) {
@@ -417,26 +404,31 @@ void DAvedeer::PreparePrinting()
             }
         }
     }
+}
+
+void DAvedeer::PreparePrinting()
+{
+    BeginProcess();
+    m_bookmarkData.RemoveAll();
     m_state = stateRunning;
     m_thread = std::make_unique<DPPaginateThread>(*this);
     m_thread->start(QThread::LowestPriority);
 
     m_bInProcess = true;
-    m_bNextLocked = false;
-    m_bLastWasRow = false;
-    m_bLastWasBlank = false;
     m_bRowData = false;
+    m_nLastKind = 0;
+    m_nRowFlags = 0;
+    m_rowColumns.clear();
+    m_headData.clear();
+    m_footData.clear();
+    m_processBuffer.clear();
+    m_pProcessPrint = nullptr;
     m_pProcessSection = nullptr;
     m_pProcessRow = nullptr;
     try {
-        for (Folion* print : m_prints) {
-            m_pProcessPrint = print;
-            m_pProcessSection = nullptr;
-            m_pProcessRow = nullptr;
-            print->OnProcess();
-        }
-        WriteRecordHeader(recordEnd);
-        FlushProcess(true);
+        for (Folion* print : m_prints)
+            PrintUse(print, 1);
+        RowPrint();
     } catch (const DPCancelException&) {
         m_bInProcess = false;
         Cancel();
@@ -453,6 +445,22 @@ void DAvedeer::PreparePrinting()
     }
     m_recordsReady.notify_all();
     WaitPage(1);
+}
+
+void DAvedeer::ReplayProcess(const QByteArray& records)
+{
+    BeginProcess();
+    if (m_processFile.WriteAt(0, records.constData(), records.size()) != records.size())
+        throw DGenericException(FolionLoadString(15304).arg(m_processFile.GetFilePath()));
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nProcessFlushed = records.size();
+        m_bProcessEnded = true;
+    }
+    m_state = stateRunning;
+    m_thread = std::make_unique<DPPaginateThread>(*this);
+    m_thread->start(QThread::LowestPriority);
+    WaitEnd();
 }
 
 DPPrinterDialog& DAvedeer::GetPrinterDialog()
@@ -612,38 +620,209 @@ void DAvedeer::EndAvedeing()
 
 // ---- producing calls ------------------------------------------------------------------
 
-void DAvedeer::WriteRecordHeader(quint8 kind)
+namespace {
+
+// Appends to the process buffer through an archive of the stored encoding.
+class RecordWriter
 {
-    m_bLastWasRow = false;
-    m_bLastWasBlank = false;
-    m_processBuffer.append(char(kind));
+public:
+    explicit RecordWriter(QByteArray& bytes)
+        : m_buffer(&bytes)
+    {
+        m_buffer.open(QIODevice::Append);
+    }
+    DArchive& ar() { return m_ar; }
+
+private:
+    QBuffer m_buffer;
+    DArchive m_ar {&m_buffer, DArchive::store};
+};
+
+// The data of a head or foot list: the data bits of the kinds that carry data,
+// then the data of the elements of those kinds in line order. Elements whose
+// data is empty (plain texts) add nothing and no bit. Empty when no element
+// carries data.
+QByteArray HeadFootData(const QList<DPHeadFoot*>& list)
+{
+    QList<DPHeadFoot*> ordered = list;
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const DPHeadFoot* a, const DPHeadFoot* b) { return a->GetLine() < b->GetLine(); });
+    QList<QByteArray> records;
+    quint8 bits = 0;
+    for (DPHeadFoot* element : ordered) {
+        QByteArray record;
+        {
+            QBuffer buffer(&record);
+            buffer.open(QIODevice::WriteOnly);
+            DArchive ar(&buffer, DArchive::store);
+            element->ProcessWrite(ar);
+            ar.Flush();
+        }
+        if (!record.isEmpty())
+            bits |= quint8((element->GetKind() & 7) << 4);
+        records.append(record);
+    }
+    if (!bits)
+        return QByteArray();
+    QByteArray data(1, char(bits));
+    for (int i = 0; i < ordered.size(); ++i)
+        if (ordered[i]->GetKind() & (bits >> 4))
+            data += records[i];
+    return data;
 }
 
-void DAvedeer::SectionUse(DPSection* section)
+} // namespace
+
+void DPReadHeadFootData(const QList<DPHeadFoot*>& list, DArchive& ar)
 {
-    if (!section || !m_bInProcess)
-        return;
+    quint8 bits = 0;
+    ar >> bits;
+    QList<DPHeadFoot*> ordered = list;
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const DPHeadFoot* a, const DPHeadFoot* b) { return a->GetLine() < b->GetLine(); });
+    for (DPHeadFoot* element : ordered)
+        if (element->GetKind() & (bits >> 4))
+            element->ProcessRead(ar);
+}
+
+void DAvedeer::FlushRecord()
+{
+    qint64 position = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        position = m_nProcessFlushed;
+    }
+    if (m_processFile.WriteAt(position, m_processBuffer.constData(), m_processBuffer.size())
+        != m_processBuffer.size())
+        throw DGenericException(FolionLoadString(15304).arg(m_processFile.GetFilePath()));
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nProcessFlushed += m_processBuffer.size();
+        ++m_nRecordsWritten;
+    }
+    m_processBuffer.clear();
+    m_recordsReady.notify_all();
     if (m_bCancel.load())
         throw DPCancelException();
-    section->SetUsed();
-    m_pProcessSection = section;
-    m_pProcessRow = nullptr;
-    QBuffer buffer(&m_processBuffer);
-    buffer.open(QIODevice::Append);
-    DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordSection) << qint32(section->GetPrint()->GetId()) << qint32(section->GetId());
-    m_bLastWasRow = false;
-    m_bLastWasBlank = false;
 }
 
-void DAvedeer::RowUse(DPRow* row, int)
+void DAvedeer::EndOperation(quint8 kind)
+{
+    m_nLastKind = kind;
+    m_nRowFlags = 0;
+    m_rowColumns.clear();
+}
+
+void DAvedeer::HeadFootSave()
+{
+    DPRow* row = m_pProcessRow;
+    if (!row)
+        return;
+    // Some elements hand their value over once and empty it: the data compared
+    // with is what the elements hold right after a hand-over, so an element that
+    // was not given a new value writes nothing and the one read keeps showing.
+    auto save = [this, row](const QList<DPHeadFoot*>& list, QHash<const DPRow*, QByteArray>& last,
+                    quint8 kind) {
+        const QByteArray data = HeadFootData(list);
+        if (data.isEmpty() || data == last.value(row))
+            return;
+        m_processBuffer.append(char(kind));
+        m_processBuffer.append(data);
+        last.insert(row, HeadFootData(list));
+        FlushRecord();
+    };
+    save(row->GetFeet(), m_footData, recordFootData);
+    save(row->GetHeads(), m_headData, recordHeadData);
+}
+
+void DAvedeer::WritePendingRow()
+{
+    // A row is written only when some column or data element gave it data.
+    DPRow* row = m_pProcessRow;
+    if (!row || !m_bRowData)
+        return;
+    HeadFootSave();
+    {
+        RecordWriter writer(m_processBuffer);
+        DArchive& ar = writer.ar();
+        quint8 flags = m_nRowFlags & (rowLocked | rowCommonHead | rowCommonFoot);
+        if (!m_rowColumns.isEmpty())
+            flags |= rowColumn;
+        ar << quint8(recordRow) << flags;
+        if (flags & rowColumn) {
+            ar << quint8(m_rowColumns.size());
+            for (qint32 id : m_rowColumns)
+                ar << id;
+        }
+        for (int c = 0; c < row->ColumnCount(); ++c)
+            row->ColumnGet(c)->ProcessWrite(ar);
+        ar.Flush();
+    }
+    m_bRowData = false;
+    FlushRecord();
+    EndOperation(recordRow);
+}
+
+void DAvedeer::PrintUse(Folion* print, int process)
+{
+    if (!print || !m_bInProcess)
+        return;
+    HeadFootSave();
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordPrint) << qint32(print->GetId());
+        writer.ar().Flush();
+    }
+    m_pProcessPrint = print;
+    m_pProcessSection = nullptr;
+    m_pProcessRow = nullptr;
+    print->OnProcessInit();
+    print->SetUsed();
+    FlushRecord();
+    EndOperation(recordPrint);
+    if (process)
+        print->OnProcess();
+}
+
+void DAvedeer::SectionUse(DPSection* section, long value)
+{
+    if (!section || !m_bInProcess || section == m_pProcessSection)
+        return;
+    // The stream names a section within the document in use.
+    if (section->GetPrint() != m_pProcessPrint)
+        PrintUse(section->GetPrint(), 0);
+    HeadFootSave();
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordSection) << qint32(section->GetId()) << qint32(value);
+        writer.ar().Flush();
+    }
+    m_pProcessSection = section;
+    m_pProcessRow = nullptr;
+    section->SetUsed();
+    FlushRecord();
+    EndOperation(recordSection);
+}
+
+void DAvedeer::RowUse(DPRow* row, int use)
 {
     if (!row || !m_bInProcess || row == m_pProcessRow)
         return;
     if (row->GetSection() != m_pProcessSection)
         SectionUse(row->GetSection());
-    row->SetUsed();
+    HeadFootSave();
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordRowUse) << qint32(row->GetId()) << qint32(use);
+        writer.ar().Flush();
+    }
     m_pProcessRow = row;
+    row->SetUsed();
+    FlushRecord();
+    EndOperation(recordRowUse);
 }
 
 void DAvedeer::RowSetData()
@@ -653,105 +832,191 @@ void DAvedeer::RowSetData()
 
 void DAvedeer::RowPrint()
 {
-    // A row is written only when some column gave it data.
-    if (!m_pProcessRow || !m_bInProcess || !m_bRowData)
+    if (!m_bInProcess)
         return;
-    if (m_bCancel.load())
-        throw DPCancelException();
-    DPRow* row = m_pProcessRow;
-    QBuffer buffer(&m_processBuffer);
-    buffer.open(QIODevice::Append);
-    DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordRow) << qint32(row->GetPrint()->GetId())
-       << qint32(row->GetSection()->GetId()) << qint32(row->GetId())
-       << quint8(m_bNextLocked ? rowLocked : 0);
-    m_bNextLocked = false;
-    m_bLastWasRow = true;
-    m_bLastWasBlank = false;
-    for (int c = 0; c < row->ColumnCount(); ++c)
-        row->ColumnGet(c)->ProcessWrite(ar);
-    // The values of the row's data heads and feet travel with every instance, so
-    // that the lines show the latest value whenever they are printed.
-    for (DPHeadFoot* element : row->GetHeads())
-        element->ProcessWrite(ar);
-    for (DPHeadFoot* element : row->GetFeet())
-        element->ProcessWrite(ar);
-    m_bRowData = false;
-    buffer.close();
-    FlushProcess(false);
+    HeadFootSave();
+    WritePendingRow();
+    m_nRowFlags = 0;
+    m_rowColumns.clear();
 }
 
 void DAvedeer::RowLock()
 {
     // Only a row that follows a row can be kept with it.
-    if (m_bInProcess && m_bLastWasRow)
-        m_bNextLocked = true;
+    if (m_bInProcess && m_nLastKind == recordRow)
+        m_nRowFlags |= rowLocked;
 }
+
+void DAvedeer::RowColumn(DPColumn* column)
+{
+    if (!column || !m_bInProcess || m_nLastKind != recordRow)
+        return;
+    // The count travels in one byte and a row holds no more columns than this.
+    if (m_rowColumns.size() >= DPRow::maxColumns)
+        throw DGenericException(FolionLoadString(15380).arg(DPRow::maxColumns));
+    m_rowColumns.append(qint32(column->GetId()));
+}
+
+void DAvedeer::RowCommonHead()
+{
+    if (m_bInProcess)
+        m_nRowFlags |= rowCommonHead;
+}
+
+void DAvedeer::RowCommonFoot()
+{
+    if (m_bInProcess)
+        m_nRowFlags |= rowCommonFoot;
+}
+
+namespace {
+
+// The records without payload and the page number.
+void WriteKind(QByteArray& buffer, quint8 kind)
+{
+    buffer.append(char(kind));
+}
+
+} // namespace
 
 void DAvedeer::PagePrint()
 {
     if (!m_bInProcess)
         return;
-    WriteRecordHeader(recordPage);
+    HeadFootSave();
+    WritePendingRow();
+    WriteKind(m_processBuffer, recordPage);
+    FlushRecord();
+    EndOperation(recordPage);
 }
 
 void DAvedeer::PageBlankPrint()
 {
     if (!m_bInProcess)
         return;
-    WriteRecordHeader(recordPageBlank);
+    HeadFootSave();
+    WritePendingRow();
+    WriteKind(m_processBuffer, recordPageBlank);
+    FlushRecord();
+    EndOperation(recordPageBlank);
 }
 
-void DAvedeer::RowBlankPrint()
+void DAvedeer::HeadAvede()
 {
-    if (!m_bInProcess || !m_pProcessRow)
-        return;
-    RowPrint();
-    if (m_bLastWasBlank)
-        return;
-    DPRow* row = m_pProcessRow;
-    QBuffer buffer(&m_processBuffer);
-    buffer.open(QIODevice::Append);
-    DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordRowBlank) << qint32(row->GetPrint()->GetId())
-       << qint32(row->GetSection()->GetId()) << qint32(row->GetId());
-    m_bLastWasRow = false;
-    m_bLastWasBlank = true;
-}
-
-const char* const DAvedeer::s_lpszDocumentMapIndexName = "_mappadocumento";
-
-int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
-{
-    const int entry = m_bookmarkData.AddIndex(DPBookmarkData::NumeraKey(name), text, level);
     if (!m_bInProcess)
-        return entry;
-    DPNumeraIndiceElement_t element;
-    m_bookmarkData.GetIndex(entry, element);
-    QBuffer buffer(&m_processBuffer);
-    buffer.open(QIODevice::Append);
-    DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordBookmark) << qint32(element.bookmark);
-    m_bLastWasRow = false;
-    m_bLastWasBlank = false;
-    return entry;
+        return;
+    HeadFootSave();
+    WritePendingRow();
+    WriteKind(m_processBuffer, recordHeadAvede);
+    FlushRecord();
+    EndOperation(recordHeadAvede);
 }
 
-int DAvedeer::DocumentMapAdd(const QString& text, int level)
+void DAvedeer::HeadUserPrint()
 {
-    return IndexAdd(QString::fromLatin1(s_lpszDocumentMapIndexName), text, level);
+    if (!m_bInProcess)
+        return;
+    HeadFootSave();
+    WritePendingRow();
+    WriteKind(m_processBuffer, recordHeadUser);
+    FlushRecord();
+    EndOperation(recordHeadUser);
 }
 
 void DAvedeer::PageSetNumber(int number)
 {
     if (!m_bInProcess)
         return;
-    QBuffer buffer(&m_processBuffer);
-    buffer.open(QIODevice::Append);
-    DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordPageNumber) << qint32(number);
-    m_bLastWasRow = false;
-    m_bLastWasBlank = false;
+    HeadFootSave();
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordPageNumber) << qint32(number);
+        writer.ar().Flush();
+    }
+    FlushRecord();
+    EndOperation(recordPageNumber);
+}
+
+void DAvedeer::BorderPrint(const DPBorder& border, const DPSize& size)
+{
+    if (!m_bInProcess)
+        return;
+    HeadFootSave();
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        DPBorder b = border;
+        DPSize z = size;
+        writer.ar() << quint8(recordBorder);
+        b.Serialize(writer.ar());
+        z.Serialize(writer.ar());
+        writer.ar().Flush();
+    }
+    FlushRecord();
+    EndOperation(recordBorder);
+}
+
+void DAvedeer::RowMargin(int left, int right)
+{
+    if (!m_bInProcess)
+        return;
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordRowMargin) << qint32(left) << qint32(right);
+        writer.ar().Flush();
+    }
+    FlushRecord();
+    EndOperation(recordRowMargin);
+}
+
+void DAvedeer::RowBlankPrint()
+{
+    if (!m_bInProcess)
+        return;
+    WritePendingRow();
+    DPRow* row = m_pProcessRow;
+    // Never two bands in a row; a band belongs to the row in use.
+    if (m_nLastKind == recordRowBlank || !row)
+        return;
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordRowBlank);
+        for (int c = 0; c < row->ColumnCount(); ++c)
+            row->ColumnGet(c)->ProcessWrite(writer.ar());
+        writer.ar().Flush();
+    }
+    FlushRecord();
+    EndOperation(recordRowBlank);
+}
+
+const char* const DAvedeer::s_lpszDocumentMapIndexName = "_mappadocumento";
+
+int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
+{
+    if (m_bInProcess) {
+        HeadFootSave();
+        WritePendingRow();
+    }
+    const int entry = m_bookmarkData.AddIndex(DPBookmarkData::NumeraKey(name), text, level);
+    if (!m_bInProcess)
+        return entry;
+    DPNumeraIndiceElement_t element;
+    m_bookmarkData.GetIndex(entry, element);
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordBookmark) << qint32(element.bookmark);
+        writer.ar().Flush();
+    }
+    FlushRecord();
+    EndOperation(recordBookmark);
+    return entry;
+}
+
+int DAvedeer::DocumentMapAdd(const QString& text, int level)
+{
+    return IndexAdd(QString::fromLatin1(s_lpszDocumentMapIndexName), text, level);
 }
 
 void DAvedeer::UseTotalPages()
