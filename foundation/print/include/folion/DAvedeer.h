@@ -173,10 +173,16 @@ public:
     void PreparePrinting();
     // The print through the printer dialog. With dialog nonzero the dialog is
     // shown with its full choices (the printer fixed when a preview is served) and
-    // anything but OK returns 0 and starts nothing; with dialog 0 the dialog's
-    // current printer is used as it stands. The paper, orientation and resolution
-    // of the pages are then taken from the dialog's printer, and printing is
-    // prepared as above. Returns 1 when printing goes on.
+    // anything but OK returns 0 and starts nothing. With dialog 0 the printer
+    // already made ready is used as it stands; when there is none, the
+    // application's printer settings are taken, and when the program has none
+    // either, the printer set-up is shown first (anything but OK returns 0). The
+    // paper, orientation and resolution of the pages are then taken from the
+    // dialog's printer, and printing is prepared as above. A full preparation
+    // proposes pages 1 to 65535 and offers archiving when the document has an id
+    // and the dialog an archiving output. A cancelled or failed processing, or one
+    // that gives no page ("Non ci sono dati disponibili da stampare"), ends
+    // printing and returns 0. Returns 1 when printing goes on.
     int PreparePrinting(int dialog, int currentPage);
     // The printer dialog, created on first use (it needs the interface).
     DPPrinterDialog& GetPrinterDialog();
@@ -186,6 +192,17 @@ public:
     static int PrintSetup();
     // The application's printer settings into a printer; false when none were set.
     static bool GetApplicationPrinter(QPrinter& printer);
+    // Sets the application's printer settings from a printer; null forgets them.
+    static void SetApplicationPrinter(const QPrinter* printer);
+    // The document being printed, set by the preview or the print before printing
+    // is prepared; a print of a document with an id can be archived.
+    void SetDocument(const QString& name, long id)
+    {
+        m_strDocument = name;
+        m_nIdDocument = id;
+    }
+    const QString& GetDocument() const { return m_strDocument; }
+    long GetIdDocument() const { return m_nIdDocument; }
     QString GetDeviceName();
     // Paper, orientation (1 portrait, 2 landscape) and resolution from the
     // dialog's printer.
@@ -342,6 +359,8 @@ private:
 
     std::unique_ptr<DPPrinterDialog> m_pPrinterDialog;
     int m_nPreview = 0;
+    QString m_strDocument;
+    long m_nIdDocument = 0;
     std::unique_ptr<DPPaginateThread> m_thread;
     std::atomic<State> m_state {stateIdle};
     std::atomic<bool> m_bCancel {false};

@@ -17,6 +17,7 @@
 
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
+#include <kernix/DResourceLanguage.h>
 #include <kernix/DState.h>
 
 #include <kernix/Kernix.h>
@@ -518,6 +519,15 @@ bool DAvedeer::GetApplicationPrinter(QPrinter& printer)
     return true;
 }
 
+void DAvedeer::SetApplicationPrinter(const QPrinter* printer)
+{
+    ApplicationPrinter& settings = TheApplicationPrinter();
+    std::lock_guard<std::mutex> guard(settings.lock);
+    settings.set = printer != nullptr;
+    settings.name = printer ? printer->printerName() : QString();
+    settings.layout = printer ? printer->pageLayout() : QPageLayout();
+}
+
 int DAvedeer::PrintSetup()
 {
     DPPrinterDialog dialog;
@@ -525,38 +535,56 @@ int DAvedeer::PrintSetup()
     dialog.SetPrintMode(0);
     GetApplicationPrinter(dialog.GetPrinter());
     const int answer = dialog.exec();
-    if (answer == QDialog::Accepted) {
-        ApplicationPrinter& settings = TheApplicationPrinter();
-        std::lock_guard<std::mutex> guard(settings.lock);
-        settings.set = true;
-        settings.name = dialog.GetPrinter().printerName();
-        settings.layout = dialog.GetPrinter().pageLayout();
-    }
+    if (answer == QDialog::Accepted)
+        SetApplicationPrinter(&dialog.GetPrinter());
     return answer;
 }
 
 int DAvedeer::PreparePrinting(int dialog, int currentPage)
 {
+    // A preview that has paginated already is only asked for the output.
+    const bool full = !m_nPreview || !dialog;
     DPPrinterDialog& printerDialog = GetPrinterDialog();
     printerDialog.Reset();
     printerDialog.SetCurrentPage(currentPage);
-    if (!m_nPreview || !dialog) {
+    if (full) {
         printerDialog.SetMinMaxPage(1, 65535);
         printerDialog.SetFromToPage(1, 65535);
+        // Only a print of a known document can be archived, and only where an
+        // output archives.
+        printerDialog.SetArchiveOffered(
+            m_nIdDocument != 0 && printerDialog.GetArchiveOutput() >= 0 ? 1 : 0);
     }
     if (dialog) {
         printerDialog.SetPreview(m_nPreview);
         printerDialog.SetPrintMode(1);
         if (printerDialog.exec() != QDialog::Accepted)
             return 0;
+    } else if (!printerDialog.HasPrinterDC()
+        && !GetApplicationPrinter(printerDialog.GetPrinter())) {
+        // No printer chosen yet in this program: the user sets one up first.
+        printerDialog.SetPreview(0);
+        printerDialog.SetPrintMode(0);
+        if (printerDialog.exec() != QDialog::Accepted)
+            return 0;
     }
+    if (!printerDialog.HasPrinterDC() && !printerDialog.CreatePrinterDC())
+        return 0;
     TakePrinterSettings();
-    // A preview that has paginated already is only asked for the output.
-    if (m_nPreview && dialog)
+    if (!full)
         return 1;
     PreparePrinting();
     const State state = GetState();
-    return state == stateCancelled || state == stateFailed ? 0 : 1;
+    if (state == stateCancelled || state == stateFailed) {
+        EndAvedeing();
+        return 0;
+    }
+    if (GetTotalPage() == 0) {
+        DResourceLanguage::MessageBoxA(FolionLoadString(15036), DMB::OK);
+        EndAvedeing();
+        return 0;
+    }
+    return 1;
 }
 
 bool DAvedeer::WaitPage(int page)
@@ -616,6 +644,8 @@ void DAvedeer::EndAvedeing()
     StopThread();
     CloseStores();
     m_state = stateIdle;
+    if (m_pPrinterDialog)
+        m_pPrinterDialog->DeletePrinterDC();
 }
 
 // ---- producing calls ------------------------------------------------------------------

@@ -50,6 +50,13 @@ public:
 
 } // namespace
 
+// The system's font configuration library keeps caches that the leak checker
+// cannot see through; what it holds is not this library's to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Pagination measures and draws text.
