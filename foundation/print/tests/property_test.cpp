@@ -1,3 +1,4 @@
+#include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPObject.h>
@@ -393,4 +394,45 @@ TEST(Property, FixedTextsInTheLanguagesAsked)
     element.FTGet(0, text, nullptr);
     EXPECT_EQ(text, QStringLiteral("Elenco"));
     EXPECT_TRUE(element.IsProperty(2));
+}
+
+// The printer shows its two style fonts, each with its rich-text forcing bits, and
+// nothing else; an edit reaches the font and the mask of that style only.
+TEST(PrinterProperty, StyleFontsAndTheirForcingBits)
+{
+    DAvedeer printer;
+    printer.SetDefaultFont(DPFont(100, QStringLiteral("DejaVu Sans")));
+    printer.SetHeadFont(DPFont(90, QStringLiteral("DejaVu Serif"), DPFont::styleBold));
+    printer.SetDefaultFontRTFAttrib(2);
+    printer.SetDefaultHeadFontRTFAttrib(0);
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(&printer, &grid, 0, 1);
+        printer.PropertyExchange(exchange);
+    }
+    ASSERT_EQ(grid.topLevelItemCount(), 2);
+    EXPECT_EQ(grid.topLevelItem(0)->text(0), QStringLiteral("Stile standard"));
+    EXPECT_EQ(grid.topLevelItem(1)->text(0), QStringLiteral("Stile intestazione"));
+    const QString standard = QStringLiteral("Stile standard");
+    const QString head = QStringLiteral("Stile intestazione");
+    EXPECT_EQ(grid.FindItem(standard, QStringLiteral("Carattere"))->GetValue(),
+        QStringLiteral("DejaVu Sans, 10"));
+    EXPECT_EQ(grid.FindItem(standard, QStringLiteral("Forza la dimensione anche per i dati RTF"))
+                  ->GetValue(),
+        1);
+    EXPECT_EQ(grid.FindItem(head, QStringLiteral("Carattere"))->GetValue(),
+        QStringLiteral("DejaVu Serif, 9, Grassetto"));
+
+    grid.FindItem(head, QStringLiteral("Carattere"))->EditValue(QStringLiteral("DejaVu Sans, 12"));
+    grid.FindItem(head, QStringLiteral("Forza il colore anche per i dati RTF"))->EditValue(1);
+    grid.FindItem(standard, QStringLiteral("Forza la dimensione anche per i dati RTF"))
+        ->EditValue(0);
+    {
+        DPPropertyExchange exchange(&printer, &grid, 1, 1);
+        printer.PropertyExchange(exchange);
+    }
+    EXPECT_EQ(printer.GetDefaultHeadFont().GetText(), QStringLiteral("DejaVu Sans, 12"));
+    EXPECT_EQ(printer.GetDefaultHeadFontRTFAttrib(), 8u);
+    EXPECT_EQ(printer.GetDefaultFont().GetText(), QStringLiteral("DejaVu Sans, 10"));
+    EXPECT_EQ(printer.GetDefaultFontRTFAttrib(), 0u);
 }

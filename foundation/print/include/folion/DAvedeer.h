@@ -283,6 +283,10 @@ public:
     qint64 GetFirstPageTime() const { return m_nFirstPageTime; }
 
     int IsProperty(int mask) const override;
+    // The two style fonts in the property grid, each in a category named after its
+    // style with the font ("Carattere") and its rich-text forcing bits; the
+    // printer shows no name item of its own.
+    void PropertyExchange(DPPropertyExchange& exchange) override;
 
 Q_SIGNALS:
     // "FolionEventPaginateStateChange", posted from the pagination thread: event 0

@@ -12,6 +12,7 @@
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPPrinterDialog.h>
+#include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -103,6 +104,18 @@ int DAvedeer::IsProperty(int mask) const
         if (print->IsProperty(mask))
             return 1;
     return 0;
+}
+
+void DAvedeer::PropertyExchange(DPPropertyExchange& exchange)
+{
+    const auto style = [&exchange](DPFont& font, unsigned& mask, short size) {
+        DPPropertyItem* category = exchange.EX_Category(DPFont(size).GetText());
+        int bits = static_cast<int>(mask);
+        exchange.EX_RtfFont(category, FolionLoadString(15015), font, bits);
+        mask = static_cast<unsigned>(bits);
+    };
+    style(m_defaultFont, m_nDefaultFontRTFAttrib, DPFont::sizeDefault);
+    style(m_headFont, m_nHeadFontRTFAttrib, DPFont::sizeHead);
 }
 
 // ---- saved state ------------------------------------------------------------------
