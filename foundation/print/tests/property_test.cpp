@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLocale>
 #include <QTextDocument>
 
@@ -435,4 +436,60 @@ TEST(PrinterProperty, StyleFontsAndTheirForcingBits)
     EXPECT_EQ(printer.GetDefaultHeadFontRTFAttrib(), 8u);
     EXPECT_EQ(printer.GetDefaultFont().GetText(), QStringLiteral("DejaVu Sans, 10"));
     EXPECT_EQ(printer.GetDefaultFontRTFAttrib(), 0u);
+}
+
+// Sections, rows and columns open their property sheet: OK takes the edit back and
+// marks the object customised and changed (answer 1); "Annulla" leaves all as it
+// was (answer 0).
+TEST(PropertySheet, SectionRowAndColumnSheets)
+{
+    DPSection section;
+    section.SetId(10, QStringLiteral("Corpo"));
+    DPRow row(100, QStringLiteral("Voce"));
+    section.RowAdd(&row);
+    DPColumnText column;
+    row.ColumnAdd(column, 1, DPSize(-1), QStringLiteral("Descrizione"));
+    const auto answer = [](DPObject& object, bool ok, const QString& category, const QString& item,
+                            const QVariant& value, QString& title) {
+        QTimer::singleShot(0, [&, ok] {
+            auto* dialog = qobject_cast<DPObjectProperty*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            dialog->GetGrid()->FindItem(category, item)->EditValue(value);
+            dialog->findChild<QPushButton*>(ok ? QStringLiteral("ok") : QStringLiteral("cancel"))
+                ->click();
+        });
+        return object.Property(nullptr);
+    };
+    const QString look = QStringLiteral("Aspetto");
+    QString title;
+
+    EXPECT_EQ(answer(row, false, look, QStringLiteral("Interlinea"), 500, title), 0);
+    EXPECT_EQ(title, QStringLiteral("Proprietà riga: Voce"));
+    EXPECT_EQ(row.GetLineSpacing(), 80);
+    EXPECT_EQ(row.GetPropertyByte() & 3, 0);
+    EXPECT_EQ(answer(row, true, look, QStringLiteral("Interlinea"), 500, title), 1);
+    EXPECT_EQ(row.GetLineSpacing(), 500);
+    EXPECT_EQ(row.GetPropertyByte() & 3, 3);
+
+    EXPECT_EQ(answer(section, true, look, QStringLiteral("Orientamento"), 1, title), 1);
+    EXPECT_EQ(title, QStringLiteral("Proprietà sessione: Corpo"));
+    EXPECT_EQ(section.GetOrientation(), 2);
+    EXPECT_EQ(section.GetPropertyByte() & 3, 3);
+
+    // The column's first item of its own, whatever the kind shows.
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+        column.PropertyExchange(exchange);
+    }
+    ASSERT_GT(grid.topLevelItemCount(), 1);
+    const QString category = grid.topLevelItem(1)->text(0);
+    ASSERT_GT(grid.topLevelItem(1)->childCount(), 0);
+    const QString caption = grid.topLevelItem(1)->child(0)->text(0);
+    EXPECT_EQ(answer(column, false, category, caption, grid.FindItem(category, caption)->GetValue(),
+                  title),
+        0);
+    EXPECT_EQ(title, QStringLiteral("Proprietà colonna: Descrizione"));
+    EXPECT_EQ(column.GetPropertyByte() & 3, 0);
 }
