@@ -278,7 +278,19 @@ public:
 
     // Stored pages.
     int GetTotalPage() const;
+    // Page n (from 1) of the page file; 0 when there is no such page. A record
+    // that does not hold together raises DArchiveException.
     int LoadPage(int page, DPMemPage& memPage) const;
+    // The page-file record of a page: S, the picture's S bytes, the ids of the
+    // document, section and row (0 none) at the top of the page, the margins
+    // (left, top, right, bottom, pixels), P and P parts of kind (8 bits), id and
+    // extent; numbers signed 32-bit little-endian.
+    static QByteArray PageRecord(const QByteArray& image, qint32 document, qint32 section,
+        qint32 row, const QRect& margins, const QList<DPPagePart>& parts);
+    // Reads a page-file record of at most 'available' bytes into the page (the
+    // picture, ids, margins and parts); a length or count that the bytes cannot
+    // hold, or a record cut short, raises DArchiveException.
+    static void ReadPageRecord(DArchive& ar, qint64 available, DPMemPage& memPage);
     // Milliseconds from the start of the preparation to the first stored page.
     qint64 GetFirstPageTime() const { return m_nFirstPageTime; }
 

@@ -266,26 +266,55 @@ void DAvedeer::ResetPageIndex()
     m_pageIndex.clear();
 }
 
+QByteArray DAvedeer::PageRecord(const QByteArray& image, qint32 document, qint32 section,
+    qint32 row, const QRect& margins, const QList<DPPagePart>& parts)
+{
+    QByteArray record;
+    QBuffer buffer(&record);
+    buffer.open(QIODevice::WriteOnly);
+    DArchive ar(&buffer, DArchive::store);
+    ar << qint32(image.size());
+    ar.Write(image.constData(), image.size());
+    ar << document << section << row;
+    ar << qint32(margins.left()) << qint32(margins.top()) << qint32(margins.right())
+       << qint32(margins.bottom());
+    ar << qint32(parts.size());
+    for (const DPPagePart& part : parts)
+        ar << quint8(part.kind) << part.id << part.extent;
+    ar.Flush();
+    return record;
+}
+
+void DAvedeer::ReadPageRecord(DArchive& ar, qint64 available, DPMemPage& memPage)
+{
+    // The fixed fields: S, three ids, four margins and P.
+    constexpr qint64 fixed = 4 + 12 + 16 + 4;
+    constexpr qint64 partSize = 9;
+    qint32 size = 0;
+    ar >> size;
+    if (size < 0 || size > available - fixed)
+        throw DArchiveException(DArchiveException::badData);
+    QByteArray image(size, Qt::Uninitialized);
+    ar.ReadExact(image.data(), size);
+    memPage.m_picture.setData(image.constData(), static_cast<uint>(image.size()));
+    qint32 l = 0, t = 0, r = 0, b = 0, parts = 0;
+    ar >> memPage.m_nDocument >> memPage.m_nSection >> memPage.m_nRow >> l >> t >> r >> b >> parts;
+    memPage.m_margins = QRect(QPoint(l, t), QPoint(r, b));
+    if (parts < 0 || parts > (available - fixed - size) / partSize)
+        throw DArchiveException(DArchiveException::badData);
+    memPage.m_parts.reserve(parts);
+    for (qint32 i = 0; i < parts; ++i) {
+        DPPagePart part;
+        ar >> part.kind >> part.id >> part.extent;
+        memPage.m_parts.append(part);
+    }
+}
+
 void DAvedeer::StorePage(DPPage& page, QPicture picture, qint32 document, qint32 section,
     qint32 row, const QRect& margins, const QSize&)
 {
-    QByteArray record;
-    {
-        QBuffer buffer(&record);
-        buffer.open(QIODevice::WriteOnly);
-        DArchive ar(&buffer, DArchive::store);
-        const QByteArray image(picture.data(), picture.size());
-        ar << qint32(image.size());
-        ar.Write(image.constData(), image.size());
-        ar << document << section << row;
-        ar << qint32(margins.left()) << qint32(margins.top()) << qint32(margins.right())
-           << qint32(margins.bottom());
-        const QList<DPPagePart>& parts = page.GetParts();
-        ar << qint32(parts.size());
-        for (const DPPagePart& part : parts)
-            ar << quint8(part.kind) << part.id << part.extent;
-        ar.Flush();
-    }
+    const QByteArray record = PageRecord(QByteArray(picture.data(), picture.size()), document,
+        section, row, margins, page.GetParts());
     const qint64 position = m_nPageWritten;
     if (m_pageFile.WriteAt(position, record.constData(), record.size()) != record.size())
         throw DGenericException(FolionLoadString(15304).arg(m_pageFile.GetFilePath()));
@@ -323,22 +352,8 @@ int DAvedeer::LoadPage(int page, DPMemPage& memPage) const
     reader.Open(&file, QIODevice::ReadOnly);
     reader.seek(position);
     DArchive ar(&reader, DArchive::load);
-    qint32 size = 0;
-    ar >> size;
-    if (size < 0 || size > file.GetLength())
-        throw DArchiveException(DArchiveException::badData);
-    QByteArray image(size, Qt::Uninitialized);
-    ar.ReadExact(image.data(), size);
-    memPage.m_picture.setData(image.constData(), static_cast<uint>(image.size()));
     memPage.m_nPage = page;
-    qint32 l = 0, t = 0, r = 0, b = 0, parts = 0;
-    ar >> memPage.m_nDocument >> memPage.m_nSection >> memPage.m_nRow >> l >> t >> r >> b >> parts;
-    memPage.m_margins = QRect(QPoint(l, t), QPoint(r, b));
-    for (qint32 i = 0; i < parts && i < 10000; ++i) {
-        DPPagePart part;
-        ar >> part.kind >> part.id >> part.extent;
-        memPage.m_parts.append(part);
-    }
+    ReadPageRecord(ar, file.GetLength() - position, memPage);
     if (Folion* print = PrintFind(memPage.m_nDocument)) {
         if (DPSection* section = print->SectionFind(memPage.m_nSection)) {
             memPage.m_pageSize = section->GetPageSize();
