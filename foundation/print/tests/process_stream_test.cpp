@@ -295,3 +295,30 @@ TEST(ProcessStream, CountsNoModuleGivesAreRefused)
         printer.EndAvedeing();
     }
 }
+
+// Each numbering run prints its own total: the pages before a new numbering count
+// to the last page of their run.
+TEST(ProcessStream, EachNumberingRunHasItsTotal)
+{
+    TestReport report;
+    report.m_strFoot
+        = QStringLiteral("Pagina {stampa.numeropagina} di {stampa.numerototalepagine}");
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 70; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        r.PageSetNumber(1);
+        for (int i = 1; i <= 5; ++i)
+            r.Item(QStringLiteral("Altra %1").arg(i), i, 1);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    const QStringList pages = Pages(printer);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QLatin1String("Pagina 1 di 2\n"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QLatin1String("Pagina 2 di 2\n"))) << pages[1].toStdString();
+    EXPECT_TRUE(pages[2].contains(QLatin1String("Pagina 1 di 1\n"))) << pages[2].toStdString();
+    printer.EndAvedeing();
+}

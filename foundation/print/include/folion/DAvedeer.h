@@ -263,6 +263,17 @@ public:
     // The page being filled by the pagination thread (pagination thread only).
     int GetPaginatePage() const { return m_nPaginatePage; }
     void UseTotalPages();
+    // A numbering run: the number of its first page and of its last, first - 1
+    // until the run has ended.
+    struct PageNumber_t
+    {
+        qint32 first;
+        qint32 last;
+    };
+    // While paginating: 9999 in the first pass; in the second, the number of the
+    // last page of the numbering run 'offset' runs away from the current one (0
+    // the current, -1 the one before), 0 when there is no such run.
+    int GetTotalPages(int offset) const;
     void ProcessCancel();
     bool IsUseTotalPages() const { return m_bUseTotalPages; }
     // The records written so far (the flushed part of the process file), and the
@@ -383,4 +394,8 @@ private:
     QString m_strError;
     QElapsedTimer m_timer;
     std::atomic<qint64> m_nFirstPageTime {-1};
+    // Numbering runs of the pagination thread.
+    QList<PageNumber_t> m_runs;
+    int m_nRunIndex = 0;
+    bool m_bFirstPass = true;
 };

@@ -1077,6 +1077,14 @@ int DAvedeer::DocumentMapAdd(const QString& text, int level)
     return IndexAdd(QString::fromLatin1(s_lpszDocumentMapIndexName), text, level);
 }
 
+int DAvedeer::GetTotalPages(int offset) const
+{
+    if (m_bFirstPass)
+        return 9999;
+    const int index = m_nRunIndex + offset;
+    return index >= 0 && index < m_runs.size() ? m_runs[index].last : 0;
+}
+
 void DAvedeer::UseTotalPages()
 {
     // Read by the pagination thread when its first pass ends.

@@ -28,7 +28,12 @@ DPPaginateThread::DPPaginateThread(DAvedeer& printer)
 void DPPaginateThread::run()
 {
     try {
-        Paginate(-1);
+        // The first pass learns where each numbering run ends; a second pass,
+        // needed only when something prints a total, prints those ends.
+        m_printer.m_bFirstPass = true;
+        m_printer.m_runs = {DAvedeer::PageNumber_t {1, 0}};
+        m_printer.m_nRunIndex = 0;
+        Paginate();
         bool twice = false;
         {
             std::lock_guard<std::mutex> guard(m_printer.m_lock);
@@ -36,7 +41,9 @@ void DPPaginateThread::run()
         }
         if (twice) {
             m_printer.ResetPageIndex();
-            Paginate(m_nLastNumber);
+            m_printer.m_bFirstPass = false;
+            m_printer.m_nRunIndex = 0;
+            Paginate();
         }
         m_printer.SetState(DAvedeer::stateEnded);
     } catch (const DPCancelException&) {
@@ -64,9 +71,9 @@ void DPPaginateThread::CheckCancel() const
         throw DPCancelException();
 }
 
-void DPPaginateThread::Paginate(int totalPages)
+void DPPaginateThread::Paginate()
 {
-    m_nTotalPages = totalPages;
+    m_nTotalPages = m_printer.GetTotalPages(0);
     m_nPage = 0;
     m_nNextNumber = 0;
     m_nPhysical = 0;
@@ -232,6 +239,14 @@ void DPPaginateThread::Paginate(int totalPages)
                 EndRow();
                 if (m_bOpen)
                     ClosePage();
+                // A new numbering run begins with the next page.
+                QList<DAvedeer::PageNumber_t>& runs = m_printer.m_runs;
+                if (m_printer.m_bFirstPass && m_printer.m_nRunIndex < runs.size())
+                    runs[m_printer.m_nRunIndex].last = m_nPage;
+                ++m_printer.m_nRunIndex;
+                if (m_printer.m_bFirstPass)
+                    runs.append(DAvedeer::PageNumber_t {number, number - 1});
+                m_nTotalPages = m_printer.GetTotalPages(0);
                 m_nNextNumber = number;
                 break;
             }
@@ -290,7 +305,8 @@ void DPPaginateThread::Paginate(int totalPages)
     SetPendingBookmarks();
     if (m_bOpen)
         ClosePage();
-    m_nLastNumber = m_nPage;
+    if (m_printer.m_bFirstPass && m_printer.m_nRunIndex < m_printer.m_runs.size())
+        m_printer.m_runs[m_printer.m_nRunIndex].last = m_nPage;
     Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassEnded, m_printer.GetTotalPage());
 }
 

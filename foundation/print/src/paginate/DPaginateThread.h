@@ -29,7 +29,7 @@ protected:
     void run() override;
 
 private:
-    void Paginate(int totalPages);
+    void Paginate();
     void CheckCancel() const;
     void PlaceRow(DPRow* row);
     // Makes the row current: ends the one before, arranges it, draws its heads.
@@ -62,9 +62,8 @@ private:
     int m_nPage = 0;
     // The number of the next page when the module set one; 0 otherwise.
     int m_nNextNumber = 0;
-    // Pages stored in this pass, and the number of the last page of the pass.
+    // Pages stored in this pass.
     int m_nPhysical = 0;
-    int m_nLastNumber = 0;
     bool m_bOpen = false;
     Folion* m_pPrint = nullptr;
     DPSection* m_pSection = nullptr;
