@@ -207,6 +207,31 @@ public:
     // Paper, orientation (1 portrait, 2 landscape) and resolution from the
     // dialog's printer.
     void TakePrinterSettings();
+    // The number of the first page of every pagination pass (1 unless set).
+    void SetBeginPage(int page) { m_nBeginPage = page; }
+    int GetBeginPage() const { return m_nBeginPage; }
+    // Printing allowed: 1 at construction and at each processing start; a module
+    // that finds its data unfit for printing calls SetNoPrint, and the outputs ask
+    // CanPrint.
+    void SetNoPrint() { m_nCanPrint = 0; }
+    int CanPrint() const { return m_nCanPrint; }
+    // The documents as children of the printer, for tools that walk a layout.
+    int CountChildObject() const { return PrintCount(); }
+    DPObject* GetChildObject(int index) const;
+    // The folder of the format model files: "FolionModels" beside the program,
+    // with a trailing separator.
+    static QString GetModelsPath();
+    // Which properties a font forces on rich text: the mask of its style, or all
+    // (0xFFFF) for a font of its own.
+    unsigned GetFontRTFAttrib(const DPFont& font) const;
+    // The saved state of the layout (not owned; null none). LoadProperty() applies
+    // it when printing is prepared, after the documents defined their layout;
+    // SaveProperty() asks ("Le proprietà sono state modificate. Le salvo ora?")
+    // when something changed, and on Yes writes it; ending printing calls it.
+    using DPObject::SetProperty;
+    void SetProperty(DState* state) { m_pState = state; }
+    virtual void SaveProperty();
+    virtual void LoadProperty();
     void SetPreview(int preview) { m_nPreview = preview; }
     int IsPreview() const { return m_nPreview; }
     // Waits (running the event loop) until pagination has ended; returns the state.
@@ -388,6 +413,9 @@ private:
     int m_nPreview = 0;
     QString m_strDocument;
     long m_nIdDocument = 0;
+    int m_nBeginPage = 1;
+    int m_nCanPrint = 1;
+    DState* m_pState = nullptr;
     std::unique_ptr<DPPaginateThread> m_thread;
     std::atomic<State> m_state {stateIdle};
     std::atomic<bool> m_bCancel {false};

@@ -106,6 +106,53 @@ int DAvedeer::IsProperty(int mask) const
     return 0;
 }
 
+DPObject* DAvedeer::GetChildObject(int index) const
+{
+    return PrintGet(index);
+}
+
+QString DAvedeer::GetModelsPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/FolionModels/");
+}
+
+unsigned DAvedeer::GetFontRTFAttrib(const DPFont& font) const
+{
+    if (font.IsHead())
+        return m_nHeadFontRTFAttrib;
+    if (font.IsDefault())
+        return m_nDefaultFontRTFAttrib;
+    return 0xFFFF;
+}
+
+void DAvedeer::SaveProperty()
+{
+    if (!m_pState || !IsProperty(propertyChanged))
+        return;
+    if (DResourceLanguage::MessageBoxA(FolionLoadString(15016), DMB::YESNO | DMB::ICONQUESTION)
+        != DID::YES)
+        return;
+    try {
+        SaveState(*m_pState);
+    } catch (const DException& e) {
+        // The state written before stays: a failed save loses nothing.
+        DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK | DMB::ICONWARNING);
+    }
+}
+
+void DAvedeer::LoadProperty()
+{
+    ResetProperty(propertyCustom | propertyChanged);
+    if (!m_pState)
+        return;
+    try {
+        LoadState(*m_pState);
+    } catch (const DException& e) {
+        // What was read before the damage stays applied.
+        DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK | DMB::ICONWARNING);
+    }
+}
+
 void DAvedeer::PropertyExchange(DPPropertyExchange& exchange)
 {
     const auto style = [&exchange](DPFont& font, unsigned& mask, short size) {
@@ -412,6 +459,9 @@ void DAvedeer::BeginProcess()
             if (print->HeadFootGet(h)->UsesTotalPages())
                 m_bUseTotalPages = true;
     }
+    // The user's changes to the layouts go over what the documents defined.
+    if (m_pState)
+        LoadProperty();
     OpenStores();
     for (Folion* print : m_prints) {
         for (int s = 0; s < print->SectionCount(); ++s) {
@@ -438,6 +488,7 @@ void DAvedeer::BeginProcess()
 void DAvedeer::PreparePrinting()
 {
     BeginProcess();
+    m_nCanPrint = 1;
     m_bookmarkData.RemoveAll();
     m_state = stateRunning;
     m_thread = std::make_unique<DPPaginateThread>(*this);
@@ -671,6 +722,7 @@ void DAvedeer::EndAvedeing()
 {
     StopThread();
     CloseStores();
+    SaveProperty();
     m_state = stateIdle;
     if (m_pPrinterDialog)
         m_pPrinterDialog->DeletePrinterDC();

@@ -31,7 +31,8 @@ void DPPaginateThread::run()
         // The first pass learns where each numbering run ends; a second pass,
         // needed only when something prints a total, prints those ends.
         m_printer.m_bFirstPass = true;
-        m_printer.m_runs = {DAvedeer::PageNumber_t {1, 0}};
+        const int first = m_printer.GetBeginPage();
+        m_printer.m_runs = {DAvedeer::PageNumber_t {first, first - 1}};
         m_printer.m_nRunIndex = 0;
         Paginate();
         bool twice = false;
@@ -74,7 +75,8 @@ void DPPaginateThread::CheckCancel() const
 void DPPaginateThread::Paginate()
 {
     m_nTotalPages = m_printer.GetTotalPages(0);
-    m_nPage = 0;
+    // Each pass numbers its pages from the printer's first page number.
+    m_nPage = m_printer.GetBeginPage() - 1;
     m_nNextNumber = 0;
     m_nPhysical = 0;
     Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassBegins, 0);

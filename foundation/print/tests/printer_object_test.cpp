@@ -1,0 +1,124 @@
+// The printer object's settings around a print: the first page number, printing
+// allowed, the rich-text forcing masks, the models folder, the documents as its
+// children and the saved state applied and offered for saving.
+
+#include "FolionTestReport.h"
+
+#include <folion/FolionOutput.h>
+
+#include <kernix/DState.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+QStringList PagesOf(DAvedeer& printer)
+{
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    return text.GetText().split(
+        QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST(PrinterObject, FirstPageNumberAndPrintingAllowed)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 70; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        r.GetPrinter()->SetNoPrint();
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    EXPECT_EQ(printer.GetBeginPage(), 1);
+    EXPECT_EQ(printer.CanPrint(), 1);
+    printer.SetBeginPage(5);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    EXPECT_EQ(printer.CanPrint(), 0);
+    const QStringList pages = PagesOf(printer);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QLatin1String("Pagina 5 di 6\n"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QLatin1String("Pagina 6 di 6\n")));
+    printer.EndAvedeing();
+    // Each processing starts with printing allowed.
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    EXPECT_EQ(printer.CanPrint(), 1);
+    printer.EndAvedeing();
+}
+
+TEST(PrinterObject, ForcingMasksModelsFolderAndChildren)
+{
+    TestReport report;
+    DAvedeer printer;
+    printer.PrintAdd(&report);
+    printer.SetDefaultFontRTFAttrib(3);
+    printer.SetDefaultHeadFontRTFAttrib(12);
+    EXPECT_EQ(printer.GetFontRTFAttrib(DPFont(DPFont::sizeDefault)), 3u);
+    EXPECT_EQ(printer.GetFontRTFAttrib(DPFont(DPFont::sizeHead)), 12u);
+    EXPECT_EQ(printer.GetFontRTFAttrib(DPFont(100, QStringLiteral("DejaVu Sans"))), 0xFFFFu);
+    EXPECT_TRUE(DAvedeer::GetModelsPath().endsWith(QLatin1String("/FolionModels/")));
+    EXPECT_EQ(printer.CountChildObject(), 1);
+    EXPECT_EQ(printer.GetChildObject(0), &report);
+    EXPECT_EQ(printer.GetChildObject(1), nullptr);
+}
+
+// The saved state goes over the layout when printing is prepared; ending a print
+// after a change asks before writing it, and only Yes writes.
+TEST(PrinterObject, SavedStateAppliedAndOfferedForSaving)
+{
+    DState state;
+    const DPFont head(120, FolionTestFont(), DPFont::styleItalic);
+    for (const bool yes : {false, true}) {
+        TestReport report;
+        report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.SetProperty(&state);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        printer.SetHeadFont(head);
+        printer.SetProperty(DPObject::propertyCustom | DPObject::propertyChanged);
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text();
+            // The suite's box: captions of the interface language, "&No" the one
+            // that refuses.
+            for (QAbstractButton* button : box->buttons())
+                if ((button->text() == QLatin1String("&No")) != yes) {
+                    button->click();
+                    break;
+                }
+        });
+        printer.EndAvedeing();
+        EXPECT_EQ(asked, QStringLiteral("Le proprietà sono state modificate. Le salvo ora?"));
+        EXPECT_EQ(state.IsEmpty() != 0, !yes);
+    }
+    TestReport report;
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.SetProperty(&state);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    EXPECT_EQ(printer.GetDefaultHeadFont().GetText(), head.GetText());
+    EXPECT_EQ(printer.IsProperty(DPObject::propertyChanged), 0);
+    // Nothing changed: nothing asked.
+    printer.EndAvedeing();
+}
