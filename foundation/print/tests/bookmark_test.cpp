@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <thread>
 
 namespace {
@@ -144,7 +146,8 @@ TEST(Bookmarks, IndexEntriesGetTheirPages)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DPBookmarkData& data = printer.GetBookmarkData();
-    ASSERT_EQ(data.GetIndexSize(), 4);
+    // The three groups, the map entry and the end of the map.
+    ASSERT_EQ(data.GetIndexSize(), 5);
     // The pages of the text: where "Voce g.1" is printed.
     DTextFolionPagesIterator text;
     FolionOutput().Run(printer, text);
@@ -163,5 +166,9 @@ TEST(Bookmarks, IndexEntriesGetTheirPages)
     DPNumeraIndiceElement_t map;
     ASSERT_TRUE(data.GetIndex(3, map));
     EXPECT_EQ(map.numbering, QStringLiteral("._mappadocumento"));
+    ASSERT_TRUE(data.GetIndex(4, map));
+    EXPECT_EQ(map.numbering, QStringLiteral("._mappadocumento"));
+    EXPECT_EQ(map.text, QStringLiteral("**fine**"));
+    EXPECT_EQ(map.level, std::numeric_limits<int>::min());
     printer.EndAvedeing();
 }

@@ -148,9 +148,10 @@ TEST(ProcessStream, RecordsInTheirStoredLayout)
         0x0E, 100, 0, 0, 0, 200, 0, 0, 0, // row margins
         0x0F, 0, 0, 0, 0, // bookmark 0
         0x04, 0x00, 0x01, 'd', 0x00, // last row
+        0x0F, 1, 0, 0, 0, // the end of the document map
     });
     EXPECT_EQ(run.printer.GetProcessData().toHex(' '), expected.toHex(' '));
-    EXPECT_EQ(run.printer.GetProcessRecords(), 16u);
+    EXPECT_EQ(run.printer.GetProcessRecords(), 17u);
     EXPECT_EQ(run.report.sections, (QList<QPair<long, long>> {{10, 7}}));
 }
 

@@ -247,6 +247,12 @@ public:
     // Producing calls of the processing (interface thread). Each one that writes
     // a record first hands over the changed head and foot data of the row in use
     // and the row still pending.
+    // Processing: OnProcessInit, then OnProcess, which by default puts every
+    // document into use in turn, each producing its rows; then the row still
+    // pending is written and the document map closed ("**fine**" at the smallest
+    // level). A printer of a module may produce otherwise.
+    virtual void OnProcessInit();
+    virtual void OnProcess();
     // The document into use; with process nonzero, its OnProcess produces its rows.
     void PrintUse(Folion* print, int process);
     // The section into use (nothing when it is in use); the value reaches the

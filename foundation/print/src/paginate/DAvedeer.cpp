@@ -29,6 +29,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <limits>
+
 #include "document/DPRecordList.h"
 
 namespace {
@@ -506,9 +508,11 @@ void DAvedeer::PreparePrinting()
     m_pProcessSection = nullptr;
     m_pProcessRow = nullptr;
     try {
-        for (Folion* print : m_prints)
-            PrintUse(print, 1);
+        OnProcessInit();
+        OnProcess();
         RowPrint();
+        // Closes the document map, so that a reader knows where it ends.
+        DocumentMapAdd(QStringLiteral("**fine**"), std::numeric_limits<int>::min());
     } catch (const DPCancelException&) {
         m_bInProcess = false;
         Cancel();
@@ -871,6 +875,16 @@ void DAvedeer::WritePendingRow()
     m_bRowData = false;
     FlushRecord();
     EndOperation(recordRow);
+}
+
+void DAvedeer::OnProcessInit()
+{
+}
+
+void DAvedeer::OnProcess()
+{
+    for (Folion* print : m_prints)
+        PrintUse(print, 1);
 }
 
 void DAvedeer::PrintUse(Folion* print, int process)
