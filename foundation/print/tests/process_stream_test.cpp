@@ -323,3 +323,32 @@ TEST(ProcessStream, EachNumberingRunHasItsTotal)
     EXPECT_TRUE(pages[2].contains(QLatin1String("Pagina 1 di 1\n"))) << pages[2].toStdString();
     printer.EndAvedeing();
 }
+
+// Paginating again reads the records of the last processing once more: the same
+// pages come back without the module producing anything.
+TEST(ProcessStream, PaginatesAgainFromTheSameRecords)
+{
+    TestReport report;
+    int produced = 0;
+    report.process = [&produced](TestReport& r) {
+        ++produced;
+        for (int i = 1; i <= 80; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 2.5);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    const QStringList first = Pages(printer);
+    const QByteArray records = printer.GetProcessData();
+    printer.PaginateExecute();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    EXPECT_EQ(produced, 1);
+    EXPECT_EQ(printer.GetProcessData(), records);
+    EXPECT_EQ(Pages(printer), first);
+    printer.EndAvedeing();
+    // Nothing processed: nothing to paginate.
+    printer.PaginateExecute();
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
+}

@@ -253,6 +253,12 @@ public:
     // level). A printer of a module may produce otherwise.
     virtual void OnProcessInit();
     virtual void OnProcess();
+    // Called on the pagination thread when a pass begins.
+    virtual void OnPaginateInit();
+    // Paginates again from the records of the last processing (after a change of
+    // the layout): the pages stored so far are dropped. Nothing while processing
+    // runs or when nothing was processed.
+    void PaginateExecute();
     // The document into use; with process nonzero, its OnProcess produces its rows.
     void PrintUse(Folion* print, int process);
     // The section into use (nothing when it is in use); the value reaches the

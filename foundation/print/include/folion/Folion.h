@@ -100,6 +100,9 @@ public:
     // a session with its record).
     void SerializeProperty(DArchive& ar, unsigned version);
 
+    // Called on the pagination thread when the document comes into use in a pass;
+    // its sections, rows and elements are prepared by the printer already.
+    virtual void OnPaginateInit();
     // Called on the pagination thread when a section comes into use, with the
     // value its SectionUse gave.
     virtual void OnPaginateSection(long section, long value);
@@ -119,6 +122,10 @@ public:
     void HeadAvede();
     void HeadUserPrint();
     void PageSetNumber(int number);
+    int IndexAdd(const QString& name, const QString& text, int level);
+    int DocumentMapAdd(const QString& text, int level);
+    // The font with the printer's styles resolved.
+    DPFont GetFont(const DPFont& font) const;
     void UseTotalPages();
     void ProcessCancel();
 

@@ -377,8 +377,27 @@ void Folion::SectionUse(DPSection* section, long value)
     m_pPrinter->SectionUse(section, value);
 }
 
+void Folion::OnPaginateInit()
+{
+}
+
 void Folion::OnPaginateSection(long, long)
 {
+}
+
+int Folion::IndexAdd(const QString& name, const QString& text, int level)
+{
+    return m_pPrinter->IndexAdd(name, text, level);
+}
+
+int Folion::DocumentMapAdd(const QString& text, int level)
+{
+    return m_pPrinter->DocumentMapAdd(text, level);
+}
+
+DPFont Folion::GetFont(const DPFont& font) const
+{
+    return m_pPrinter ? m_pPrinter->GetFont(font) : font;
 }
 
 void Folion::RowUse(DPRow* row, int use)

@@ -881,6 +881,28 @@ void DAvedeer::OnProcessInit()
 {
 }
 
+void DAvedeer::OnPaginateInit()
+{
+}
+
+void DAvedeer::PaginateExecute()
+{
+    if (m_bInProcess || !m_processFile.IsOpen())
+        return;
+    StopThread();
+    m_bCancel = false;
+    m_pageFile.Open(QStringLiteral("$ant"));
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nPageWritten = 0;
+        m_pageIndex.clear();
+        m_strError.clear();
+    }
+    m_state = stateRunning;
+    m_thread = std::make_unique<DPPaginateThread>(*this);
+    m_thread->start(QThread::LowestPriority);
+}
+
 void DAvedeer::OnProcess()
 {
     for (Folion* print : m_prints)

@@ -104,6 +104,7 @@ void DPPaginateThread::Paginate()
             }
         }
     }
+    m_printer.OnPaginateInit();
     m_pReadPrint = nullptr;
     m_pReadSection = nullptr;
     m_pReadRow = nullptr;
@@ -179,6 +180,7 @@ void DPPaginateThread::Paginate()
                     m_pReadPrint = print;
                     m_pReadSection = nullptr;
                     m_pReadRow = nullptr;
+                    print->OnPaginateInit();
                 }
                 break;
             }
