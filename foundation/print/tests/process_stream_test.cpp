@@ -352,3 +352,24 @@ TEST(ProcessStream, PaginatesAgainFromTheSameRecords)
     printer.PaginateExecute();
     EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
 }
+
+// A row depends on at most as many columns as a row can hold: one more is refused
+// and the print fails with the message, not with a count that overflows its byte.
+TEST(ProcessStream, TooManyListedColumnsAreRefused)
+{
+    StreamRun run;
+    run.report.process = [](StreamReport& r) {
+        r.SectionUse(&r.m_section);
+        r.Item(QStringLiteral("uno"));
+        for (int i = 0; i <= DPRow::maxColumns; ++i)
+            r.RowColumn(&r.m_text);
+    };
+    try {
+        run.printer.PreparePrinting();
+        FAIL() << "not refused";
+    } catch (const DGenericException& e) {
+        EXPECT_EQ(e.GetErrorMessage(),
+            QStringLiteral("Una riga può dipendere al più da 40 colonne visibili"));
+    }
+    EXPECT_EQ(run.printer.GetState(), DAvedeer::stateFailed);
+}
