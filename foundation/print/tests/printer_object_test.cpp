@@ -122,3 +122,12 @@ TEST(PrinterObject, SavedStateAppliedAndOfferedForSaving)
     // Nothing changed: nothing asked.
     printer.EndAvedeing();
 }
+
+TEST(PrinterObject, DocumentChildrenAreItsSections)
+{
+    TestReport report;
+    report.Define();
+    EXPECT_EQ(report.CountChildObject(), 1);
+    EXPECT_EQ(report.GetChildObject(0), &report.m_section);
+    EXPECT_EQ(report.GetChildObject(1), nullptr);
+}

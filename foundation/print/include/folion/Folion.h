@@ -100,6 +100,13 @@ public:
     // a session with its record).
     void SerializeProperty(DArchive& ar, unsigned version);
 
+    // The sections as children of the document, for tools that walk a layout.
+    int CountChildObject() const { return SectionCount(); }
+    DPObject* GetChildObject(int index) const;
+    // Hooks for documents that keep more than the printer's saved state: called
+    // after the printer saved, or loaded, its state.
+    virtual void SaveProperty();
+    virtual void LoadProperty();
     // Called on the pagination thread when the document comes into use in a pass;
     // its sections, rows and elements are prepared by the printer already.
     virtual void OnPaginateInit();

@@ -381,6 +381,19 @@ void Folion::OnPaginateInit()
 {
 }
 
+DPObject* Folion::GetChildObject(int index) const
+{
+    return SectionGet(index);
+}
+
+void Folion::SaveProperty()
+{
+}
+
+void Folion::LoadProperty()
+{
+}
+
 void Folion::OnPaginateSection(long, long)
 {
 }

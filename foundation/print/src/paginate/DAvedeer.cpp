@@ -140,19 +140,22 @@ void DAvedeer::SaveProperty()
         // The state written before stays: a failed save loses nothing.
         DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK | DMB::ICONWARNING);
     }
+    for (Folion* print : m_prints)
+        print->SaveProperty();
 }
 
 void DAvedeer::LoadProperty()
 {
     ResetProperty(propertyCustom | propertyChanged);
-    if (!m_pState)
-        return;
     try {
-        LoadState(*m_pState);
+        if (m_pState)
+            LoadState(*m_pState);
     } catch (const DException& e) {
         // What was read before the damage stays applied.
         DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK | DMB::ICONWARNING);
     }
+    for (Folion* print : m_prints)
+        print->LoadProperty();
 }
 
 void DAvedeer::PropertyExchange(DPPropertyExchange& exchange)
@@ -466,6 +469,9 @@ void DAvedeer::BeginProcess()
         LoadProperty();
     OpenStores();
     for (Folion* print : m_prints) {
+        // Common data heads and feet start each print without a value, as rows do.
+        for (int h = 0; h < print->HeadFootCount(); ++h)
+            print->HeadFootGet(h)->OnProcessInit();
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
             for (int r = 0; r < section->RowCount(); ++r) {
