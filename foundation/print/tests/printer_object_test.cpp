@@ -10,11 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -130,4 +135,66 @@ TEST(PrinterObject, DocumentChildrenAreItsSections)
     EXPECT_EQ(report.CountChildObject(), 1);
     EXPECT_EQ(report.GetChildObject(0), &report.m_section);
     EXPECT_EQ(report.GetChildObject(1), nullptr);
+}
+
+namespace {
+
+// A text column whose reading on the pagination thread waits until the test lets
+// it go, so that the first page is surely not stored while the keys are pressed.
+class HeldColumn : public DPColumnText
+{
+public:
+    std::atomic<bool> held {true};
+    void ProcessRead(DArchive& ar) override
+    {
+        while (held.load())
+            QThread::msleep(1);
+        DPColumnText::ProcessRead(ar);
+    }
+};
+
+} // namespace
+
+// Escape while the print waits for its first page cancels it: nothing is printed.
+TEST(PrinterObject, EscapeWhileWaitingCancels)
+{
+    class Report : public Folion
+    {
+    public:
+        Report()
+            : Folion(1, QStringLiteral("Attesa"))
+        {
+        }
+        void Define() override
+        {
+            Folion::Define();
+            SectionAdd(m_section, 10);
+            m_row.RemoveAll();
+            m_section.RowAdd(m_row, 100);
+            m_row.ColumnAdd(m_text, 1, DPSize(-1));
+        }
+        void OnProcess() override
+        {
+            m_text.SetData(QStringLiteral("Voce"));
+            RowPrint();
+        }
+        DPSection m_section;
+        DPRow m_row;
+        HeldColumn m_text;
+    };
+    Report report;
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    QPrinter settings;
+    DAvedeer::SetApplicationPrinter(&settings);
+    QWidget window;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(&window, Qt::Key_Escape);
+        report.m_text.held = false;
+    });
+    EXPECT_EQ(printer.PreparePrinting(0, 0), 0);
+    DAvedeer::SetApplicationPrinter(nullptr);
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
+    EXPECT_EQ(printer.GetTotalPage(), 0);
 }

@@ -26,9 +26,11 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <functional>
 #include <limits>
 
 #include "document/DPRecordList.h"
@@ -46,6 +48,46 @@ QSize SheetPixels(const QPageSize& size, int orientation, int ppi)
     return QSize(
         DPMetricToPixel(points.width() * 20, ppi), DPMetricToPixel(points.height() * 20, ppi));
 }
+
+} // namespace
+
+namespace {
+
+// While it lives, Escape and Ctrl+Break pressed anywhere in the program call the
+// given cancel instead of reaching their widget.
+class CancelKeys : public QObject
+{
+public:
+    explicit CancelKeys(std::function<void()> cancel)
+        : m_cancel(std::move(cancel))
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->installEventFilter(this);
+    }
+    ~CancelKeys() override
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool control = key->modifiers() & Qt::ControlModifier;
+            if (key->key() == Qt::Key_Escape
+                || (control && (key->key() == Qt::Key_Pause || key->key() == Qt::Key_Cancel))) {
+                m_cancel();
+                return true;
+            }
+        }
+        return QObject::eventFilter(object, event);
+    }
+
+private:
+    std::function<void()> m_cancel;
+};
 
 } // namespace
 
@@ -534,6 +576,8 @@ void DAvedeer::PreparePrinting()
         m_bProcessEnded = true;
     }
     m_recordsReady.notify_all();
+    // Escape or Ctrl+Break while waiting for the first page cancels the print.
+    CancelKeys keys([this] { Cancel(); });
     WaitPage(1);
 }
 
