@@ -38,8 +38,7 @@ TEST(PrinterObject, FirstPageNumberAndPrintingAllowed)
 {
     TestReport report;
     report.process = [](TestReport& r) {
-        for (int i = 1; i <= 70; ++i)
-            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        r.Item(QStringLiteral("Voce"), 1, 1);
         r.GetPrinter()->SetNoPrint();
     };
     DAvedeer printer;
@@ -47,20 +46,28 @@ TEST(PrinterObject, FirstPageNumberAndPrintingAllowed)
     printer.PrintAdd(&report);
     EXPECT_EQ(printer.GetBeginPage(), 1);
     EXPECT_EQ(printer.CanPrint(), 1);
-    printer.SetBeginPage(5);
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     EXPECT_EQ(printer.CanPrint(), 0);
+    EXPECT_EQ(printer.GetTotalPage(), 1);
+    // Printing not allowed: no output takes the pages.
+    EXPECT_TRUE(PagesOf(printer).isEmpty());
+    printer.EndAvedeing();
+
+    // Each processing starts with printing allowed; the pages count from the
+    // first page number.
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 70; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+    };
+    printer.SetBeginPage(5);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    EXPECT_EQ(printer.CanPrint(), 1);
     const QStringList pages = PagesOf(printer);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QLatin1String("Pagina 5 di 6\n"))) << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains(QLatin1String("Pagina 6 di 6\n")));
-    printer.EndAvedeing();
-    // Each processing starts with printing allowed.
-    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
-    printer.PreparePrinting();
-    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
-    EXPECT_EQ(printer.CanPrint(), 1);
     printer.EndAvedeing();
 }
 

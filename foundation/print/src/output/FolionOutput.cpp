@@ -3,8 +3,8 @@
 #include <folion/FolionOutput.h>
 
 #include <kernix/DArchive.h>
-#include <kernix/Kernix.h>
 #include <kernix/DException.h>
+#include <kernix/Kernix.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +56,9 @@ QList<int> FolionOutput::GetPageOrder(int totalPages) const
 
 void FolionOutput::Run(DAvedeer& printer, FolionPagesIterator& iterator)
 {
+    // The module found its data unfit for printing: nothing goes out.
+    if (!printer.CanPrint())
+        return;
     const DAvedeer::State state = printer.WaitEnd();
     if (state == DAvedeer::stateFailed)
         throw DGenericException(printer.GetErrorMessage());
