@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <limits>
+
 #include <sys/stat.h>
 
 TEST(Store, TwoLogicalFilesOverOnePhysicalFile)
@@ -215,6 +217,10 @@ TEST(Store, PageOrderRangesOddEvenCopies)
         {{}, FolionOutput::pagesEven, 1, true, {2, 4}},
         {{{1, 2}}, FolionOutput::pagesAll, 2, true, {1, 2, 1, 2}},
         {{{1, 2}}, FolionOutput::pagesAll, 2, false, {1, 1, 2, 2}},
+        // Open ranges of a page list ("4-", "-2") and ranges past the end.
+        {{{4, std::numeric_limits<int>::max()}}, FolionOutput::pagesAll, 1, true, {4, 5}},
+        {{{1, 2}, {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()}},
+            FolionOutput::pagesAll, 1, true, {1, 2}},
     };
     for (const Case& c : cases) {
         FolionOutput output;
