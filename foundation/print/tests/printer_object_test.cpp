@@ -6,6 +6,7 @@
 
 #include <folion/FolionOutput.h>
 
+#include <kernix/DException.h>
 #include <kernix/DState.h>
 
 #include <gtest/gtest.h>
@@ -204,4 +205,32 @@ TEST(PrinterObject, EscapeWhileWaitingCancels)
     DAvedeer::SetApplicationPrinter(nullptr);
     EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
     EXPECT_EQ(printer.GetTotalPage(), 0);
+}
+
+// A failure of the module while the dialog-driven print processes is shown with
+// its own message, and the print does not start.
+TEST(PrinterObject, ProcessingFailureIsShownAndEndsThePrint)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        r.Item(QStringLiteral("Voce"), 1, 1);
+        throw DGenericException(QStringLiteral("Archivio non disponibile"));
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    QPrinter settings;
+    DAvedeer::SetApplicationPrinter(&settings);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    EXPECT_EQ(printer.PreparePrinting(0, 0), 0);
+    DAvedeer::SetApplicationPrinter(nullptr);
+    EXPECT_EQ(shown, QStringLiteral("Archivio non disponibile"));
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
+    EXPECT_FALSE(printer.IsInProcess());
 }

@@ -180,9 +180,10 @@ public:
     // paper, orientation and resolution of the pages are then taken from the
     // dialog's printer, and printing is prepared as above. A full preparation
     // proposes pages 1 to 65535 and offers archiving when the document has an id
-    // and the dialog an archiving output. A cancelled or failed processing, or one
-    // that gives no page ("Non ci sono dati disponibili da stampare"), ends
-    // printing and returns 0. Returns 1 when printing goes on.
+    // and the dialog an archiving output. A cancelled or failed processing (the
+    // failure's message is shown), or one that gives no page ("Non ci sono dati
+    // disponibili da stampare"), ends printing and returns 0. Returns 1 when
+    // printing goes on.
     int PreparePrinting(int dialog, int currentPage);
     // The printer dialog, created on first use (it needs the interface).
     DPPrinterDialog& GetPrinterDialog();

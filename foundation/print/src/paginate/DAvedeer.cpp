@@ -583,6 +583,8 @@ void DAvedeer::PreparePrinting()
 
 void DAvedeer::ReplayProcess(const QByteArray& records)
 {
+    if (m_bInProcess)
+        return;
     BeginProcess();
     if (m_processFile.WriteAt(0, records.constData(), records.size()) != records.size())
         throw DGenericException(FolionLoadString(15304).arg(m_processFile.GetFilePath()));
@@ -706,7 +708,14 @@ int DAvedeer::PreparePrinting(int dialog, int currentPage)
     TakePrinterSettings();
     if (!full)
         return 1;
-    PreparePrinting();
+    try {
+        PreparePrinting();
+    } catch (const DException& e) {
+        // The module's failure is the user's to read; the print does not start.
+        DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK | DMB::ICONWARNING);
+        EndAvedeing();
+        return 0;
+    }
     const State state = GetState();
     if (state == stateCancelled || state == stateFailed) {
         EndAvedeing();
