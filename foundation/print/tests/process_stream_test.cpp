@@ -373,3 +373,63 @@ TEST(ProcessStream, TooManyListedColumnsAreRefused)
     }
     EXPECT_EQ(run.printer.GetState(), DAvedeer::stateFailed);
 }
+
+// A row put into use with use head 0 shows no row-use head after another row; with
+// 1 it does.
+TEST(ProcessStream, RowUseWithoutItsHead)
+{
+    class Report : public Folion
+    {
+    public:
+        Report()
+            : Folion(1, QStringLiteral("Due righe"))
+        {
+        }
+        void Define() override
+        {
+            Folion::Define();
+            SectionAdd(m_section, 10);
+            m_first.RemoveAll();
+            m_second.RemoveAll();
+            m_section.RowAdd(m_first, 100);
+            m_section.RowAdd(m_second, 200);
+            m_first.ColumnAdd(m_firstText, 1, DPSize(-1));
+            m_second.ColumnAdd(m_secondText, 1, DPSize(-1));
+            m_firstHead.SetText(QStringLiteral("Testata prima"));
+            m_firstHead.SetKind(DPHeadFoot::kindRowUse);
+            m_secondHead.SetText(QStringLiteral("Testata seconda"));
+            m_secondHead.SetKind(DPHeadFoot::kindRowUse);
+            m_first.HeadAdd(m_firstHead, 1, DPSize(-1));
+            m_second.HeadAdd(m_secondHead, 1, DPSize(-1));
+        }
+        void OnProcess() override
+        {
+            RowUse(&m_first, 1);
+            m_firstText.SetData(QStringLiteral("uno"));
+            RowPrint();
+            RowUse(&m_second, 0);
+            m_secondText.SetData(QStringLiteral("due"));
+            RowPrint();
+            RowUse(&m_first, 1);
+            m_firstText.SetData(QStringLiteral("tre"));
+            RowPrint();
+        }
+        DPSection m_section;
+        DPRow m_first, m_second;
+        DPColumnText m_firstText, m_secondText;
+        DPHeadFoot m_firstHead, m_secondHead;
+    };
+    Report report;
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    const QString text = Pages(printer).join(QString());
+    EXPECT_EQ(text.count(QLatin1String("Testata prima")), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Testata seconda"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("due")));
+    const QByteArray data = printer.GetProcessData();
+    EXPECT_TRUE(data.contains(Bytes({0x03, 0xC8, 0, 0, 0, 0, 0, 0, 0})));
+    printer.EndAvedeing();
+}
