@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -147,7 +148,8 @@ TEST(Bookmarks, IndexEntriesGetTheirPages)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DPBookmarkData& data = printer.GetBookmarkData();
-    ASSERT_EQ(data.GetIndexSize(), 4);
+    // The three groups, the map entry and the end of the map.
+    ASSERT_EQ(data.GetIndexSize(), 5);
     // The pages of the text: where "Voce g.1" is printed.
     DTextFolionPagesIterator text;
     FolionOutput().Run(printer, text);
@@ -166,6 +168,10 @@ TEST(Bookmarks, IndexEntriesGetTheirPages)
     DPNumeraIndiceElement_t map;
     ASSERT_TRUE(data.GetIndex(3, map));
     EXPECT_EQ(map.numbering, QStringLiteral("._mappadocumento"));
+    ASSERT_TRUE(data.GetIndex(4, map));
+    EXPECT_EQ(map.numbering, QStringLiteral("._mappadocumento"));
+    EXPECT_EQ(map.text, QStringLiteral("**fine**"));
+    EXPECT_EQ(map.level, std::numeric_limits<int>::min());
     printer.EndAvedeing();
 }
 
@@ -188,7 +194,7 @@ TEST(Bookmarks, ColumnIndexEntriesAndBookmarks)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DPBookmarkData& data = printer.GetBookmarkData();
-    ASSERT_EQ(data.GetIndexSize(), 3);
+    ASSERT_EQ(data.GetIndexSize(), 4) << "three groups and the closing entry of the document map";
     DTextFolionPagesIterator text;
     FolionOutput().Run(printer, text);
     const QStringList lines = text.GetText().split(QLatin1Char('\n'));

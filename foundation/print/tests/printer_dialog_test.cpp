@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,15 +170,105 @@ TEST(PrinterDialog, PrinterTakesItsSettingsFromTheDialog)
     EXPECT_EQ(printer.GetResolution(), 120);
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     EXPECT_GE(printer.GetTotalPage(), 1);
-    printer.EndAvedeing();
+    EXPECT_EQ(dialog.HasPrinterDC(), 1);
 
-    // Without the dialog the printer as it stands is used.
+    // Without the dialog the printer made ready is used as it stands.
     dialog.GetPrinter().setPageOrientation(QPageLayout::Portrait);
     ASSERT_EQ(printer.PreparePrinting(0, 0), 1);
     EXPECT_EQ(printer.GetOrientation(), 1);
     EXPECT_EQ(printer.GetPageSize().id(), QPageSize::A5);
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     printer.EndAvedeing();
+    EXPECT_EQ(dialog.HasPrinterDC(), 0);
+}
+
+// Without the dialog and without a printer made ready, the program's printer
+// settings are taken; when it has none, the user sets a printer up first.
+TEST(PrinterDialog, WithoutTheDialogTheApplicationSettingsAreTaken)
+{
+    TestReport report;
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    DAvedeer::SetApplicationPrinter(nullptr);
+    int mode = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<DPPrinterDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        mode = dialog->findChild<QComboBox*>(QStringLiteral("output"))->isHidden() ? 0 : 1;
+        dialog->reject();
+    });
+    EXPECT_EQ(printer.PreparePrinting(0, 0), 0);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
+
+    QPrinter settings;
+    settings.setPageSize(QPageSize(QPageSize::A5));
+    settings.setPageOrientation(QPageLayout::Landscape);
+    DAvedeer::SetApplicationPrinter(&settings);
+    ASSERT_EQ(printer.PreparePrinting(0, 0), 1);
+    EXPECT_EQ(printer.GetPageSize().id(), QPageSize::A5);
+    EXPECT_EQ(printer.GetOrientation(), 2);
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    printer.EndAvedeing();
+    DAvedeer::SetApplicationPrinter(nullptr);
+}
+
+TEST(PrinterDialog, ArchivingOfferedForADocumentWithAnArchivingOutput)
+{
+    struct Case
+    {
+        long id;
+        int archiveOutput;
+        int offered;
+    };
+    const Case cases[] = {{0, 1, 0}, {7, 1, 1}, {7, -1, 0}};
+    for (const Case& c : cases) {
+        TestReport report;
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.SetDocument(QStringLiteral("Computo"), c.id);
+        DPPrinterDialog& dialog = printer.GetPrinterDialog();
+        dialog.OutputAdd(QStringLiteral("Stampante"));
+        dialog.OutputAdd(QStringLiteral("Elaborati"));
+        dialog.SetArchiveOutput(c.archiveOutput);
+        int outputs = 0;
+        bool archive = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            outputs = dialog.findChild<QComboBox*>(QStringLiteral("output"))->count();
+            archive = dialog.findChild<QCheckBox*>(QStringLiteral("archive"))->isEnabled();
+            dialog.reject();
+        });
+        EXPECT_EQ(printer.PreparePrinting(1, 0), 0);
+        EXPECT_EQ(dialog.IsArchiveOffered(), c.offered) << c.id;
+        // The archiving output is listed only while archiving is offered.
+        EXPECT_EQ(outputs, c.archiveOutput >= 0 && !c.offered ? 1 : 2) << c.id;
+        EXPECT_EQ(archive, c.offered != 0) << c.id;
+    }
+}
+
+TEST(PrinterDialog, NothingToPrintEndsPrinting)
+{
+    TestReport report;
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    QPrinter settings;
+    DAvedeer::SetApplicationPrinter(&settings);
+    EXPECT_EQ(printer.PreparePrinting(0, 0), 0);
+    DAvedeer::SetApplicationPrinter(nullptr);
+    EXPECT_EQ(shown, QStringLiteral("Non ci sono dati disponibili da stampare"));
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
+    EXPECT_EQ(printer.GetTotalPage(), 0);
 }
 
 TEST(PrinterDialog, PageLimitsAndFromToPages)
@@ -187,11 +278,12 @@ TEST(PrinterDialog, PageLimitsAndFromToPages)
         int minPage, maxPage, fromPage, toPage;
         int wantMin, wantMax, wantFrom, wantTo;
     };
+    // Kept as given: they only propose.
     const Case cases[] = {
         {1, 65535, 1, 65535, 1, 65535, 1, 65535},
-        {0, -5, 3, 4, 1, 1, 1, 1},
-        {1, 65535, 0, 70000, 1, 65535, 1, 65535},
-        {1, 100, 9, 3, 1, 100, 9, 9},
+        {0, -5, 3, 4, 0, -5, 3, 4},
+        {1, 65535, 0, 70000, 1, 65535, 0, 70000},
+        {1, 100, 9, 3, 1, 100, 9, 3},
     };
     for (const Case& c : cases) {
         DPPrinterDialog dialog;
@@ -205,6 +297,20 @@ TEST(PrinterDialog, PageLimitsAndFromToPages)
         EXPECT_EQ(dialog.GetMaxPage(), 0);
         EXPECT_EQ(dialog.GetToPage(), 0);
     }
+    // The page list is not held to the limits.
+    DPPrinterDialog dialog;
+    dialog.SetPrintMode(1);
+    dialog.OutputAdd(QStringLiteral("Stampante"));
+    dialog.SetMinMaxPage(1, 65535);
+    dialog.SetFromToPage(1, 65535);
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.findChild<QRadioButton*>(QStringLiteral("list"))->setChecked(true);
+        dialog.findChild<QLineEdit*>(QStringLiteral("pageList"))
+            ->setText(QStringLiteral("70000-70002, 90000"));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(RangesOf(dialog), (Ranges {{70000, 70002}, {90000, 90000}}));
 }
 
 TEST(PrinterDialog, FullPreparationSetsThePageLimits)

@@ -1,3 +1,4 @@
+#include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPObject.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLocale>
 #include <QTextDocument>
 
@@ -395,4 +397,101 @@ TEST(Property, FixedTextsInTheLanguagesAsked)
     element.FTGet(0, text, nullptr);
     EXPECT_EQ(text, QStringLiteral("Elenco"));
     EXPECT_TRUE(element.IsProperty(2));
+}
+
+// The printer shows its two style fonts, each with its rich-text forcing bits, and
+// nothing else; an edit reaches the font and the mask of that style only.
+TEST(PrinterProperty, StyleFontsAndTheirForcingBits)
+{
+    DAvedeer printer;
+    printer.SetDefaultFont(DPFont(100, QStringLiteral("DejaVu Sans")));
+    printer.SetHeadFont(DPFont(90, QStringLiteral("DejaVu Serif"), DPFont::styleBold));
+    printer.SetDefaultFontRTFAttrib(2);
+    printer.SetDefaultHeadFontRTFAttrib(0);
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(&printer, &grid, 0, 1);
+        printer.PropertyExchange(exchange);
+    }
+    ASSERT_EQ(grid.topLevelItemCount(), 2);
+    EXPECT_EQ(grid.topLevelItem(0)->text(0), QStringLiteral("Stile standard"));
+    EXPECT_EQ(grid.topLevelItem(1)->text(0), QStringLiteral("Stile intestazione"));
+    const QString standard = QStringLiteral("Stile standard");
+    const QString head = QStringLiteral("Stile intestazione");
+    EXPECT_EQ(grid.FindItem(standard, QStringLiteral("Carattere"))->GetValue(),
+        QStringLiteral("DejaVu Sans, 10"));
+    EXPECT_EQ(grid.FindItem(standard, QStringLiteral("Forza la dimensione anche per i dati RTF"))
+                  ->GetValue(),
+        1);
+    EXPECT_EQ(grid.FindItem(head, QStringLiteral("Carattere"))->GetValue(),
+        QStringLiteral("DejaVu Serif, 9, Grassetto"));
+
+    grid.FindItem(head, QStringLiteral("Carattere"))->EditValue(QStringLiteral("DejaVu Sans, 12"));
+    grid.FindItem(head, QStringLiteral("Forza il colore anche per i dati RTF"))->EditValue(1);
+    grid.FindItem(standard, QStringLiteral("Forza la dimensione anche per i dati RTF"))
+        ->EditValue(0);
+    {
+        DPPropertyExchange exchange(&printer, &grid, 1, 1);
+        printer.PropertyExchange(exchange);
+    }
+    EXPECT_EQ(printer.GetDefaultHeadFont().GetText(), QStringLiteral("DejaVu Sans, 12"));
+    EXPECT_EQ(printer.GetDefaultHeadFontRTFAttrib(), 8u);
+    EXPECT_EQ(printer.GetDefaultFont().GetText(), QStringLiteral("DejaVu Sans, 10"));
+    EXPECT_EQ(printer.GetDefaultFontRTFAttrib(), 0u);
+}
+
+// Sections, rows and columns open their property sheet: OK takes the edit back and
+// marks the object customised and changed (answer 1); "Annulla" leaves all as it
+// was (answer 0).
+TEST(PropertySheet, SectionRowAndColumnSheets)
+{
+    DPSection section;
+    section.SetId(10, QStringLiteral("Corpo"));
+    DPRow row(100, QStringLiteral("Voce"));
+    section.RowAdd(&row);
+    DPColumnText column;
+    row.ColumnAdd(column, 1, DPSize(-1), QStringLiteral("Descrizione"));
+    const auto answer = [](DPObject& object, bool ok, const QString& category, const QString& item,
+                            const QVariant& value, QString& title) {
+        QTimer::singleShot(0, [&, ok] {
+            auto* dialog = qobject_cast<DPObjectProperty*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            dialog->GetGrid()->FindItem(category, item)->EditValue(value);
+            dialog->findChild<QPushButton*>(ok ? QStringLiteral("ok") : QStringLiteral("cancel"))
+                ->click();
+        });
+        return object.Property(nullptr);
+    };
+    const QString look = QStringLiteral("Aspetto");
+    QString title;
+
+    EXPECT_EQ(answer(row, false, look, QStringLiteral("Interlinea"), 500, title), 0);
+    EXPECT_EQ(title, QStringLiteral("Proprietà riga: Voce"));
+    EXPECT_EQ(row.GetLineSpacing(), 80);
+    EXPECT_EQ(row.GetPropertyByte() & 3, 0);
+    EXPECT_EQ(answer(row, true, look, QStringLiteral("Interlinea"), 500, title), 1);
+    EXPECT_EQ(row.GetLineSpacing(), 500);
+    EXPECT_EQ(row.GetPropertyByte() & 3, 3);
+
+    EXPECT_EQ(answer(section, true, look, QStringLiteral("Orientamento"), 1, title), 1);
+    EXPECT_EQ(title, QStringLiteral("Proprietà sessione: Corpo"));
+    EXPECT_EQ(section.GetOrientation(), 2);
+    EXPECT_EQ(section.GetPropertyByte() & 3, 3);
+
+    // The column's first item of its own, whatever the kind shows.
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+        column.PropertyExchange(exchange);
+    }
+    ASSERT_GT(grid.topLevelItemCount(), 1);
+    const QString category = grid.topLevelItem(1)->text(0);
+    ASSERT_GT(grid.topLevelItem(1)->childCount(), 0);
+    const QString caption = grid.topLevelItem(1)->child(0)->text(0);
+    EXPECT_EQ(answer(column, false, category, caption, grid.FindItem(category, caption)->GetValue(),
+                  title),
+        0);
+    EXPECT_EQ(title, QStringLiteral("Proprietà colonna: Descrizione"));
+    EXPECT_EQ(column.GetPropertyByte() & 3, 0);
 }

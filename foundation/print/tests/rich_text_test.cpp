@@ -78,7 +78,8 @@ TEST(RichText, NumberedHeadingsAndIndexPages)
     EXPECT_TRUE(text.contains(QLatin1String("\nArt. 3.30 Norma 30\t10.00\n")));
     EXPECT_TRUE(text.contains(QLatin1String("A Riportare:")));
     DPBookmarkData& data = printer.GetBookmarkData();
-    ASSERT_EQ(data.GetIndexSize(), 93);
+    // The headings, then the entry that closes the document map.
+    ASSERT_EQ(data.GetIndexSize(), 94);
     DPNumeraIndiceElement_t entry;
     ASSERT_TRUE(data.GetIndex(0, entry));
     EXPECT_EQ(entry.text, QStringLiteral("1 Capitolo 1"));

@@ -3,16 +3,20 @@
 #include <folion/DPPhysicalFile.h>
 #include <folion/FolionOutput.h>
 
+#include <kernix/DArchive.h>
 #include <kernix/DException.h>
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -213,6 +217,10 @@ TEST(Store, PageOrderRangesOddEvenCopies)
         {{}, FolionOutput::pagesEven, 1, true, {2, 4}},
         {{{1, 2}}, FolionOutput::pagesAll, 2, true, {1, 2, 1, 2}},
         {{{1, 2}}, FolionOutput::pagesAll, 2, false, {1, 1, 2, 2}},
+        // Open ranges of a page list ("4-", "-2") and ranges past the end.
+        {{{4, std::numeric_limits<int>::max()}}, FolionOutput::pagesAll, 1, true, {4, 5}},
+        {{{1, 2}, {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()}},
+            FolionOutput::pagesAll, 1, true, {1, 2}},
     };
     for (const Case& c : cases) {
         FolionOutput output;
@@ -246,4 +254,63 @@ TEST(Store, PrinterOutputWithRangeAndCopies)
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(
         pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 3);
+}
+
+namespace {
+
+QByteArray Le32(qint32 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+} // namespace
+
+TEST(Store, PageRecordLayout)
+{
+    QList<DPPagePart> parts;
+    parts.append(DPPagePart {DPPagePart::kindRow, 100, 40});
+    parts.append(DPPagePart {DPPagePart::kindPageFoot, 20001, 7});
+    const QByteArray record = DAvedeer::PageRecord(
+        QByteArray("PIC"), 1, 10, 0, QRect(QPoint(5, 6), QPoint(7, 8)), parts);
+    const QByteArray expected = Le32(3) + QByteArray("PIC") + Le32(1) + Le32(10) + Le32(0) + Le32(5)
+        + Le32(6) + Le32(7) + Le32(8) + Le32(2) + QByteArray(1, char(3)) + Le32(100) + Le32(40)
+        + QByteArray(1, char(5)) + Le32(20001) + Le32(7);
+    EXPECT_EQ(record.toHex(' '), expected.toHex(' '));
+
+    QByteArray bytes = expected;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    DPMemPage page;
+    DAvedeer::ReadPageRecord(ar, bytes.size(), page);
+    EXPECT_EQ(page.m_nDocument, 1);
+    EXPECT_EQ(page.m_nSection, 10);
+    EXPECT_EQ(page.m_nRow, 0);
+    EXPECT_EQ(page.m_margins, QRect(QPoint(5, 6), QPoint(7, 8)));
+    ASSERT_EQ(page.m_parts.size(), 2);
+    EXPECT_EQ(page.m_parts[1].kind, DPPagePart::kindPageFoot);
+    EXPECT_EQ(page.m_parts[1].id, 20001);
+    EXPECT_EQ(page.m_parts[1].extent, 7);
+}
+
+TEST(Store, DamagedPageRecordsAreRefused)
+{
+    const QByteArray ids = Le32(1) + Le32(10) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0);
+    const QList<QPair<const char*, QByteArray>> cases {
+        {"picture longer than the record", Le32(1000) + ids + Le32(0)},
+        {"negative picture", Le32(-1) + ids + Le32(0)},
+        {"more parts than the record holds", Le32(0) + ids + Le32(2) + QByteArray(9, '\0')},
+        {"negative parts", Le32(0) + ids + Le32(-1)},
+        {"cut short", Le32(0) + Le32(1) + Le32(10)},
+    };
+    for (const auto& [name, record] : cases) {
+        QByteArray bytes = record;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        DArchive ar(&buffer, DArchive::load);
+        DPMemPage page;
+        EXPECT_THROW(DAvedeer::ReadPageRecord(ar, bytes.size(), page), DArchiveException) << name;
+    }
 }

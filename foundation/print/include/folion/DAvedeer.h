@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPageSize>
@@ -55,19 +56,42 @@ class FOLION_EXPORT DAvedeer : public QObject, public DPObject
     Q_OBJECT
 
 public:
-    // Records of the process file: a kind byte, then the payload. A section record
-    // carries the document and section ids; a row record the document, section
-    // and row ids, the row flags and the data of its columns and of its data heads
-    // and feet; a blank band the document, section and row ids; a page number
-    // the number (signed 32); a bookmark its index (signed 32); the others nothing.
+    // Records of the process file: a kind byte, then the payload; numbers are
+    // little-endian, ids and values signed 32-bit. Every record is flushed to the
+    // file and counted on its own, and the pagination reads only counted records,
+    // so the end of the stream is the end of processing, not a record.
+    //   1 document in use: document id
+    //   2 section in use: section id, the value for the document
+    //   3 row in use: row id, use head (0: no row-use head after another row)
+    //   4 data row of the row in use: the row flags (8 bits); with rowColumn a
+    //     count (8 bits) and that many column ids; then each column's data
+    //   5 page break, 6 page break and an empty page
+    //   7 head data, 8 foot data of the row in use: the data bits (8 bits: 0x10,
+    //     0x20, 0x40 for the page, row-use and user kinds), then, in line order,
+    //     the data of each element whose kind meets them
+    //   9 the row-use head again, 10 the user head, before the next content
+    //   11 page break and numbering from: the page number
+    //   12 border line: the border, then the size (their archive forms)
+    //   13 blank band of the row in use: each column's data
+    //   14 row margins: left, right (twips)
+    //   15 bookmark: its index
+    // A kind byte outside 1 to 15 is read as a data row. An id that names nothing
+    // in the documents, or a record cut short, fails the pagination.
     enum Record : quint8 {
-        recordSection = 1,
+        recordPrint = 1,
+        recordSection = 2,
+        recordRowUse = 3,
         recordRow = 4,
         recordPage = 5,
         recordPageBlank = 6,
-        recordEnd = 9,
+        recordHeadData = 7,
+        recordFootData = 8,
+        recordHeadAvede = 9,
+        recordHeadUser = 10,
         recordPageNumber = 11,
+        recordBorder = 12,
         recordRowBlank = 13,
+        recordRowMargin = 14,
         recordBookmark = 15
     };
     // Where the pagination stands.
@@ -78,8 +102,9 @@ public:
         stateCancelled = 4,
         stateFailed = 5
     };
-    // Flags of a row record.
-    enum : quint8 { rowLocked = 1 };
+    // Flags of a row record: kept with the row before, with a common head, with a
+    // common foot, printed only when every listed column is visible.
+    enum : quint8 { rowLocked = 1, rowCommonHead = 2, rowCommonFoot = 4, rowColumn = 8 };
     enum PaginateEvent { eventPassBegins = 0, eventPassEnded = 1, eventPageStored = 2 };
 
     explicit DAvedeer(QObject* parent = nullptr);
@@ -125,7 +150,9 @@ public:
     void StyleFormat(ScribaDocument& document, const DPFont& font, int apply) const;
     void SetLanguage(const QStringList& languages) { m_languages = languages; }
     const QStringList& GetLanguage() const { return m_languages; }
-    // Left and right row margins, twips.
+    // Left and right row margins (twips) of the rows that follow, written as a
+    // record while processing; the pagination reads them back, and begins each
+    // pass with none.
     void RowMargin(int left, int right);
     int GetPaginateLeftRowMargin() const { return m_nRowMarginLeft; }
     int GetPaginateRightRowMargin() const { return m_nRowMarginRight; }
@@ -154,10 +181,17 @@ public:
     void PreparePrinting();
     // The print through the printer dialog. With dialog nonzero the dialog is
     // shown with its full choices (the printer fixed when a preview is served) and
-    // anything but OK returns 0 and starts nothing; with dialog 0 the dialog's
-    // current printer is used as it stands. The paper, orientation and resolution
-    // of the pages are then taken from the dialog's printer, and printing is
-    // prepared as above. Returns 1 when printing goes on.
+    // anything but OK returns 0 and starts nothing. With dialog 0 the printer
+    // already made ready is used as it stands; when there is none, the
+    // application's printer settings are taken, and when the program has none
+    // either, the printer set-up is shown first (anything but OK returns 0). The
+    // paper, orientation and resolution of the pages are then taken from the
+    // dialog's printer, and printing is prepared as above. A full preparation
+    // proposes pages 1 to 65535 and offers archiving when the document has an id
+    // and the dialog an archiving output. A cancelled or failed processing (the
+    // failure's message is shown), or one that gives no page ("Non ci sono dati
+    // disponibili da stampare"), ends printing and returns 0. Returns 1 when
+    // printing goes on.
     int PreparePrinting(int dialog, int currentPage);
     // The printer dialog, created on first use (it needs the interface).
     DPPrinterDialog& GetPrinterDialog();
@@ -167,10 +201,43 @@ public:
     static int PrintSetup();
     // The application's printer settings into a printer; false when none were set.
     static bool GetApplicationPrinter(QPrinter& printer);
+    // Sets the application's printer settings from a printer; null forgets them.
+    static void SetApplicationPrinter(const QPrinter* printer);
+    // The document being printed, set by the preview or the print before printing
+    // is prepared; a print of a document with an id can be archived.
+    void SetDocument(const QString& name, long id)
+    {
+        m_strDocument = name;
+        m_nIdDocument = id;
+    }
+    const QString& GetDocument() const { return m_strDocument; }
+    long GetIdDocument() const { return m_nIdDocument; }
     QString GetDeviceName();
     // Paper, orientation (1 portrait, 2 landscape) and resolution from the
     // dialog's printer.
     void TakePrinterSettings();
+    // The number of the first page of every pagination pass (1 unless set).
+    void SetBeginPage(int page) { m_nBeginPage = page; }
+    int GetBeginPage() const { return m_nBeginPage; }
+    // Printing allowed: 1 at construction and at each processing start; a module
+    // that finds its data unfit for printing calls SetNoPrint, and the outputs ask
+    // CanPrint.
+    void SetNoPrint() { m_nCanPrint = 0; }
+    int CanPrint() const { return m_nCanPrint; }
+    // The documents as children of the printer, for tools that walk a layout.
+    int CountChildObject() const { return PrintCount(); }
+    DPObject* GetChildObject(int index) const;
+    // The folder of the format model files: "FolionModels" beside the program,
+    // with a trailing separator.
+    static QString GetModelsPath();
+    // The saved state of the layout (not owned; null none). LoadProperty() applies
+    // it when printing is prepared, after the documents defined their layout;
+    // SaveProperty() asks ("Le proprietà sono state modificate. Le salvo ora?")
+    // when something changed, and on Yes writes it; ending printing calls it.
+    using DPObject::SetProperty;
+    void SetProperty(DState* state) { m_pState = state; }
+    virtual void SaveProperty();
+    virtual void LoadProperty();
     void SetPreview(int preview) { m_nPreview = preview; }
     int IsPreview() const { return m_nPreview; }
     // Waits (running the event loop) until pagination has ended; returns the state.
@@ -183,13 +250,44 @@ public:
     State GetState() const { return m_state.load(); }
     QString GetErrorMessage() const;
 
-    // Producing calls of the processing (interface thread).
-    void SectionUse(DPSection* section);
+    // Producing calls of the processing (interface thread). Each one that writes
+    // a record first hands over the changed head and foot data of the row in use
+    // and the row still pending.
+    // Processing: OnProcessInit, then OnProcess, which by default puts every
+    // document into use in turn, each producing its rows; then the row still
+    // pending is written and the document map closed ("**fine**" at the smallest
+    // level). A printer of a module may produce otherwise.
+    virtual void OnProcessInit();
+    virtual void OnProcess();
+    // Called on the pagination thread when a pass begins.
+    virtual void OnPaginateInit();
+    // Paginates again from the records of the last processing (after a change of
+    // the layout): the pages stored so far are dropped. Nothing while processing
+    // runs or when nothing was processed.
+    void PaginateExecute();
+    // The document into use; with process nonzero, its OnProcess produces its rows.
+    void PrintUse(Folion* print, int process);
+    // The section into use (nothing when it is in use); the value reaches the
+    // document's OnPaginateSection while paginating.
+    void SectionUse(DPSection* section, long value = 0);
+    // The row into use, its section first when that is not in use; with use 0 the
+    // row's row-use head is not printed when it follows another row.
     void RowUse(DPRow* row, int use);
     void RowSetData();
     void RowPrint();
-    // Keeps the next row on the page of the row written last.
+    // Keeps the next row on the page of the row written last; only right after a
+    // data row.
     void RowLock();
+    // The next row prints only when this column is visible; only right after a
+    // data row, and at most DPRow::maxColumns columns (more are refused).
+    void RowColumn(DPColumn* column);
+    void RowCommonHead();
+    void RowCommonFoot();
+    // The row-use head, or the user head, of the row in use before the next content.
+    void HeadAvede();
+    void HeadUserPrint();
+    // A horizontal line across the columns or the width that the size names.
+    void BorderPrint(const DPBorder& border, const DPSize& size);
     void PagePrint();
     // A page break, then an empty page (with its common heads and feet).
     void PageBlankPrint();
@@ -216,18 +314,53 @@ public:
     // nearest one before; empty when there is none (pagination thread only).
     QString GetPageIndexText(int level) const;
     void UseTotalPages();
+    // A numbering run: the number of its first page and of its last, first - 1
+    // until the run has ended.
+    struct PageNumber_t
+    {
+        qint32 first;
+        qint32 last;
+    };
+    // While paginating: 9999 in the first pass; in the second, the number of the
+    // last page of the numbering run 'offset' runs away from the current one (0
+    // the current, -1 the one before), 0 when there is no such run.
+    int GetTotalPages(int offset) const;
     void ProcessCancel();
     bool IsUseTotalPages() const { return m_bUseTotalPages; }
+    // The records written so far (the flushed part of the process file), and the
+    // number of them.
+    QByteArray GetProcessData() const;
+    quint32 GetProcessRecords() const { return m_nRecordsWritten.load(); }
+    // Paginates records kept from an earlier processing of the same documents,
+    // without processing again; a damaged stream fails the pagination (state
+    // failed, with its message) and leaves the pages stored before the damage.
+    void ReplayProcess(const QByteArray& records);
     DPRow* GetProcessRow() const { return m_pProcessRow; }
     DPSection* GetProcessSection() const { return m_pProcessSection; }
 
     // Stored pages.
     int GetTotalPage() const;
+    // Page n (from 1) of the page file; 0 when there is no such page. A record
+    // that does not hold together raises DArchiveException.
     int LoadPage(int page, DPMemPage& memPage) const;
+    // The page-file record of a page: S, the picture's S bytes, the ids of the
+    // document, section and row (0 none) at the top of the page, the margins
+    // (left, top, right, bottom, pixels), P and P parts of kind (8 bits), id and
+    // extent; numbers signed 32-bit little-endian.
+    static QByteArray PageRecord(const QByteArray& image, qint32 document, qint32 section,
+        qint32 row, const QRect& margins, const QList<DPPagePart>& parts);
+    // Reads a page-file record of at most 'available' bytes into the page (the
+    // picture, ids, margins and parts); a length or count that the bytes cannot
+    // hold, or a record cut short, raises DArchiveException.
+    static void ReadPageRecord(DArchive& ar, qint64 available, DPMemPage& memPage);
     // Milliseconds from the start of the preparation to the first stored page.
     qint64 GetFirstPageTime() const { return m_nFirstPageTime; }
 
     int IsProperty(int mask) const override;
+    // The two style fonts in the property grid, each in a category named after its
+    // style with the font ("Carattere") and its rich-text forcing bits; the
+    // printer shows no name item of its own.
+    void PropertyExchange(DPPropertyExchange& exchange) override;
 
 Q_SIGNALS:
     // "FolionEventPaginateStateChange", posted from the pagination thread: event 0
@@ -240,8 +373,15 @@ private:
 
     void OpenStores();
     void CloseStores();
-    void FlushProcess(bool force);
-    void WriteRecordHeader(quint8 kind);
+    // Writes the record built in the process buffer to the file and counts it.
+    void FlushRecord();
+    // The operation's record is written: its kind is the last one, the row flags go.
+    void EndOperation(quint8 kind);
+    // Hands over the changed head and foot data of the row in use, and the row
+    // still pending, before a record of another kind.
+    void HeadFootSave();
+    void WritePendingRow();
+    void BeginProcess();
     void WriteBookmarkRecord(int bookmark);
     void StopThread();
     void RaiseCancel();
@@ -277,12 +417,16 @@ private:
     Folion* m_pProcessPrint = nullptr;
     DPSection* m_pProcessSection = nullptr;
     DPRow* m_pProcessRow = nullptr;
-    DPRow* m_pWrittenSection = nullptr;
     bool m_bRowData = false;
-    bool m_bNextLocked = false;
-    bool m_bLastWasRow = false;
-    bool m_bLastWasBlank = false;
+    quint8 m_nLastKind = 0;
+    quint8 m_nRowFlags = 0;
+    QList<qint32> m_rowColumns;
+    // The head and foot data last handed over, per row: data is written again
+    // only when it changed.
+    QHash<const DPRow*, QByteArray> m_headData;
+    QHash<const DPRow*, QByteArray> m_footData;
     QByteArray m_processBuffer;
+    std::atomic<quint32> m_nRecordsWritten {0};
 
     // Stores.
     DPPhysicalFile m_processFile;
@@ -297,12 +441,21 @@ private:
 
     std::unique_ptr<DPPrinterDialog> m_pPrinterDialog;
     int m_nPreview = 0;
+    QString m_strDocument;
+    long m_nIdDocument = 0;
+    int m_nBeginPage = 1;
+    int m_nCanPrint = 1;
+    DState* m_pState = nullptr;
     std::unique_ptr<DPPaginateThread> m_thread;
     std::atomic<State> m_state {stateIdle};
     std::atomic<bool> m_bCancel {false};
     QString m_strError;
     QElapsedTimer m_timer;
     std::atomic<qint64> m_nFirstPageTime {-1};
+    // Numbering runs of the pagination thread.
+    QList<PageNumber_t> m_runs;
+    int m_nRunIndex = 0;
+    bool m_bFirstPass = true;
 };
 
 // Sets on the whole rich text the properties of a font that the mask names (the

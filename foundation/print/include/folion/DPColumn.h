@@ -40,6 +40,8 @@ public:
     QString GetName() const override;
     QString GetType() const override;
     void PropertyExchange(DPPropertyExchange& exchange) override;
+    // The column's property sheet ("Proprietà colonna: " and its name).
+    int Property(QWidget* parent) override;
     DPObject* GetParentObject() const override;
 
     void SetRow(DPRow* row) { m_pRow = row; }

@@ -26,6 +26,14 @@ public:
     DPPropertyGrid* GetGrid() const { return m_pGrid; }
     // 1 once the user changed a value in the grid.
     int IsModified() const { return m_bModified; }
+    // A title of the caller's instead of the one built from the object.
+    void SetTitle(const QString& title) { m_strTitle = title; }
+
+    // The property sheet of an object that has one: its grid under the given
+    // title, over the parent. On OK the edited values go back into the object,
+    // which is marked customised and changed, and the answer is 1; otherwise 0
+    // and the object is untouched.
+    static int RunSheet(DPObject& object, DAvedeer* printer, QWidget* parent, const QString& title);
 
     int exec() override;
     void accept() override;
@@ -39,4 +47,5 @@ private:
     DAvedeer* m_pPrinter = nullptr;
     int m_bModified = 0;
     bool m_bInitialised = false;
+    QString m_strTitle;
 };

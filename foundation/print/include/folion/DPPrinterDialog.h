@@ -51,6 +51,8 @@ public:
     void SetArchiveOffered(int offered) { m_nArchiveOffered = offered; }
     // The output that archives the result; -1 none.
     void SetArchiveOutput(int index) { m_nArchiveOutput = index; }
+    int GetArchiveOutput() const { return m_nArchiveOutput; }
+    int IsArchiveOffered() const { return m_nArchiveOffered; }
 
     int GetOutput() const { return m_nOutput; }
     void SetOutput(int index) { m_nOutput = index; }
@@ -60,9 +62,10 @@ public:
     Range GetRange() const { return m_nRange; }
     QString GetPageList() const { return m_strPageList; }
     void SetRange(Range range, const QString& pageList = QString());
-    // The pages the document can have and the from/to pages proposed; 0 when not
-    // set (a reset clears them). A minimum below 1 is taken as 1, a maximum below
-    // the minimum as the minimum; from and to are kept inside the limits.
+    // The pages the document can have and the from/to pages proposed, kept as
+    // given; 0 when not set (a reset clears them). They only propose: the page
+    // list is not held to them, since the pages are counted only after it is
+    // chosen.
     void SetMinMaxPage(int minPage, int maxPage);
     int GetMinPage() const { return m_nMinPage; }
     int GetMaxPage() const { return m_nMaxPage; }
@@ -89,6 +92,11 @@ public:
     void ApplyTo(FolionOutput& output) const;
 
     QPrinter& GetPrinter() { return m_printer; }
+    // Whether the printer is ready to print on: made by CreatePrinterDC from the
+    // chosen settings, dropped by DeletePrinterDC (the settings stay).
+    int HasPrinterDC() const { return m_nPrinterDC; }
+    int CreatePrinterDC();
+    void DeletePrinterDC() { m_nPrinterDC = 0; }
     QString GetDeviceName() const { return m_printer.printerName(); }
 
     int exec() override;
@@ -122,6 +130,7 @@ private:
     int m_nMaxPage = 0;
     int m_nFromPage = 0;
     int m_nToPage = 0;
+    int m_nPrinterDC = 0;
 
     QComboBox* m_pPrinterName = nullptr;
     QComboBox* m_pOutput = nullptr;

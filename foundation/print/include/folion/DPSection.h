@@ -105,6 +105,8 @@ public:
     QString GetName() const override;
     QString GetType() const override;
     void PropertyExchange(DPPropertyExchange& exchange) override;
+    // The row's property sheet ("Proprietà riga: " and its name).
+    int Property(QWidget* parent) override;
     DPObject* GetParentObject() const override;
     void SetSection(DPSection* section) { m_pSection = section; }
     DPSection* GetSection() const { return m_pSection; }
@@ -257,6 +259,8 @@ public:
     QString GetName() const override;
     QString GetType() const override;
     void PropertyExchange(DPPropertyExchange& exchange) override;
+    // The section's property sheet ("Proprietà sessione: " and its name).
+    int Property(QWidget* parent) override;
     DPObject* GetParentObject() const override;
     void SetPrint(Folion* print) { m_pPrint = print; }
     Folion* GetPrint() const { return m_pPrint; }

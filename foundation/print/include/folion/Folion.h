@@ -100,8 +100,22 @@ public:
     // a session with its record).
     void SerializeProperty(DArchive& ar, unsigned version);
 
+    // The sections as children of the document, for tools that walk a layout.
+    int CountChildObject() const { return SectionCount(); }
+    DPObject* GetChildObject(int index) const;
+    // Hooks for documents that keep more than the printer's saved state: called
+    // after the printer saved, or loaded, its state.
+    virtual void SaveProperty();
+    virtual void LoadProperty();
+    // Called on the pagination thread when the document comes into use in a pass;
+    // its sections, rows and elements are prepared by the printer already.
+    virtual void OnPaginateInit();
+    // Called on the pagination thread when a section comes into use, with the
+    // value its SectionUse gave.
+    virtual void OnPaginateSection(long section, long value);
+
     // Producing calls, forwarded to the printer.
-    void SectionUse(DPSection* section);
+    void SectionUse(DPSection* section, long value = 0);
     void RowUse(DPRow* row, int use = 1);
     void RowPrint();
     void RowLock();
@@ -109,6 +123,16 @@ public:
     void PagePrint();
     void PageBlankPrint();
     void RowBlankPrint();
+    void RowColumn(DPColumn* column);
+    void RowCommonHead();
+    void RowCommonFoot();
+    void HeadAvede();
+    void HeadUserPrint();
+    void PageSetNumber(int number);
+    int IndexAdd(const QString& name, const QString& text, int level);
+    int DocumentMapAdd(const QString& text, int level);
+    // The font with the printer's styles resolved.
+    DPFont GetFont(const DPFont& font) const;
     void UseTotalPages();
     void ProcessCancel();
 

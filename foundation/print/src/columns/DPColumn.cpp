@@ -1,5 +1,6 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
+#include <folion/DPObjectProperty.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
@@ -51,6 +52,12 @@ DPSection* DPColumn::GetSection() const
 Folion* DPColumn::GetPrint() const
 {
     return m_pRow ? m_pRow->GetPrint() : nullptr;
+}
+
+int DPColumn::Property(QWidget* parent)
+{
+    return DPObjectProperty::RunSheet(
+        *this, GetPrinter(), parent, FolionLoadString(15095) + GetName());
 }
 
 DAvedeer* DPColumn::GetPrinter() const

@@ -234,6 +234,12 @@ void DPColumnDouble::ProcessWrite(DArchive& ar)
     m_nDotLinesProcess = 0;
 }
 
+namespace {
+
+constexpr qint32 maxStreamCount = 255;
+
+} // namespace
+
 void DPColumnDouble::ProcessRead(DArchive& ar)
 {
     ar >> m_nFlagsPaginate;
@@ -248,6 +254,10 @@ void DPColumnDouble::ProcessRead(DArchive& ar)
         ar >> font;
     if (m_nFlagsPaginate & flagDotLines)
         ar >> dots;
+    // The stream comes from a file: a count that no module gives (and that would
+    // draw for ever or overflow the measures) is damage.
+    if (level < 0 || level > maxStreamCount || font < 0 || dots < 0 || dots > maxStreamCount)
+        throw DArchiveException(DArchiveException::badData);
     m_nLevelPaginate = level;
     m_nDataFontPaginate = font;
     m_nDotLinesPaginate = dots;

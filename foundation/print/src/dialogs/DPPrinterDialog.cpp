@@ -49,20 +49,20 @@ void DPPrinterDialog::Reset()
 
 void DPPrinterDialog::SetMinMaxPage(int minPage, int maxPage)
 {
-    m_nMinPage = std::max(1, minPage);
-    m_nMaxPage = std::max(m_nMinPage, maxPage);
-    if (m_nFromPage || m_nToPage)
-        SetFromToPage(m_nFromPage, m_nToPage);
+    m_nMinPage = minPage;
+    m_nMaxPage = maxPage;
 }
 
 void DPPrinterDialog::SetFromToPage(int fromPage, int toPage)
 {
-    if (m_nMaxPage > 0) {
-        fromPage = std::clamp(fromPage, m_nMinPage, m_nMaxPage);
-        toPage = std::clamp(toPage, m_nMinPage, m_nMaxPage);
-    }
     m_nFromPage = fromPage;
-    m_nToPage = std::max(fromPage, toPage);
+    m_nToPage = toPage;
+}
+
+int DPPrinterDialog::CreatePrinterDC()
+{
+    m_nPrinterDC = m_printer.isValid() ? 1 : 0;
+    return m_nPrinterDC;
 }
 
 void DPPrinterDialog::OutputAdd(const QString& name, int onlyData)

@@ -1,6 +1,7 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPObjectProperty.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
@@ -1058,6 +1059,18 @@ void DPRow::PropertyExchange(DPPropertyExchange& exchange)
             column->SetProperty(3);
         }
     }
+}
+
+int DPRow::Property(QWidget* parent)
+{
+    DAvedeer* printer = GetPrint() ? GetPrint()->GetPrinter() : nullptr;
+    return DPObjectProperty::RunSheet(*this, printer, parent, FolionLoadString(15217) + GetName());
+}
+
+int DPSection::Property(QWidget* parent)
+{
+    DAvedeer* printer = GetPrint() ? GetPrint()->GetPrinter() : nullptr;
+    return DPObjectProperty::RunSheet(*this, printer, parent, FolionLoadString(15381) + GetName());
 }
 
 void DPSection::PropertyExchange(DPPropertyExchange& exchange)

@@ -372,9 +372,45 @@ void Folion::SerializeHeadFoot(DArchive& ar, unsigned version)
 
 // ---- producing calls --------------------------------------------------------------
 
-void Folion::SectionUse(DPSection* section)
+void Folion::SectionUse(DPSection* section, long value)
 {
-    m_pPrinter->SectionUse(section);
+    m_pPrinter->SectionUse(section, value);
+}
+
+void Folion::OnPaginateInit()
+{
+}
+
+DPObject* Folion::GetChildObject(int index) const
+{
+    return SectionGet(index);
+}
+
+void Folion::SaveProperty()
+{
+}
+
+void Folion::LoadProperty()
+{
+}
+
+void Folion::OnPaginateSection(long, long)
+{
+}
+
+int Folion::IndexAdd(const QString& name, const QString& text, int level)
+{
+    return m_pPrinter->IndexAdd(name, text, level);
+}
+
+int Folion::DocumentMapAdd(const QString& text, int level)
+{
+    return m_pPrinter->DocumentMapAdd(text, level);
+}
+
+DPFont Folion::GetFont(const DPFont& font) const
+{
+    return m_pPrinter ? m_pPrinter->GetFont(font) : font;
 }
 
 void Folion::RowUse(DPRow* row, int use)
@@ -410,6 +446,36 @@ void Folion::PageBlankPrint()
 void Folion::RowBlankPrint()
 {
     m_pPrinter->RowBlankPrint();
+}
+
+void Folion::RowColumn(DPColumn* column)
+{
+    m_pPrinter->RowColumn(column);
+}
+
+void Folion::RowCommonHead()
+{
+    m_pPrinter->RowCommonHead();
+}
+
+void Folion::RowCommonFoot()
+{
+    m_pPrinter->RowCommonFoot();
+}
+
+void Folion::HeadAvede()
+{
+    m_pPrinter->HeadAvede();
+}
+
+void Folion::HeadUserPrint()
+{
+    m_pPrinter->HeadUserPrint();
+}
+
+void Folion::PageSetNumber(int number)
+{
+    m_pPrinter->PageSetNumber(number);
 }
 
 void Folion::UseTotalPages()

@@ -3,8 +3,8 @@
 #include <folion/FolionOutput.h>
 
 #include <kernix/DArchive.h>
-#include <kernix/Kernix.h>
 #include <kernix/DException.h>
+#include <kernix/Kernix.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,10 +36,14 @@ QList<int> FolionOutput::GetPageOrder(int totalPages) const
         for (int page = 1; page <= totalPages; ++page)
             take(page);
     } else {
-        for (const auto& range : m_ranges)
-            for (int page = std::min(range.first, range.second);
-                 page <= std::max(range.first, range.second); ++page)
+        // A range is walked only over the pages there are: "n-" reaches to the
+        // largest number, which no count may run up to.
+        for (const auto& range : m_ranges) {
+            const int first = std::max(1, std::min(range.first, range.second));
+            const int last = std::min(totalPages, std::max(range.first, range.second));
+            for (int page = first; page <= last; ++page)
                 take(page);
+        }
     }
     const int copies = std::max(1, m_nCopies);
     QList<int> order;
@@ -56,6 +60,9 @@ QList<int> FolionOutput::GetPageOrder(int totalPages) const
 
 void FolionOutput::Run(DAvedeer& printer, FolionPagesIterator& iterator)
 {
+    // The module found its data unfit for printing: nothing goes out.
+    if (!printer.CanPrint())
+        return;
     const DAvedeer::State state = printer.WaitEnd();
     if (state == DAvedeer::stateFailed)
         throw DGenericException(printer.GetErrorMessage());

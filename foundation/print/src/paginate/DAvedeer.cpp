@@ -1,10 +1,10 @@
-// The printer object's side of a print run. Processing (interface thread) writes
-// each record into a buffer that goes to the process file in pieces of about 4 KB,
-// always ending on a record boundary; the flushed length is published under the
-// page-store lock and the pagination thread, waiting on m_recordsReady, reads only
-// what was published. Pages go the other way: the thread writes a page record to
-// the page file and only then appends its position to the page index under the
-// same lock, waking m_pagesReady, so a reader never sees a half-written page.
+// The printer object's side of a print run. Processing (interface thread) builds
+// each record in a buffer and writes it to the process file whole; the flushed
+// length and the count of records are published under the page-store lock, and
+// the pagination thread, waiting on m_recordsReady, reads only what was
+// published, so it never sees half a record. Pages go the other way: the thread writes a page
+// record to the page file and only then appends its position to the page index under the same lock,
+// waking m_pagesReady, so a reader never sees a half-written page.
 
 #include "paginate/DPaginateThread.h"
 
@@ -12,11 +12,13 @@
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPPrinterDialog.h>
+#include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
+#include <kernix/DResourceLanguage.h>
 #include <kernix/DState.h>
 
 #include <kernix/Kernix.h>
@@ -26,11 +28,15 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <functional>
+#include <limits>
 
 #include "document/DPRecordList.h"
 
@@ -38,7 +44,6 @@ namespace {
 
 // The signature of the saved layout state: the library's name and the maker notice.
 const QString kStateSignature = QStringLiteral("Folion ") + QLatin1String(KernixCopyrightNotice);
-constexpr qsizetype kFlushSize = 4096;
 
 QSize SheetPixels(const QPageSize& size, int orientation, int ppi)
 {
@@ -48,6 +53,46 @@ QSize SheetPixels(const QPageSize& size, int orientation, int ppi)
     return QSize(
         DPMetricToPixel(points.width() * 20, ppi), DPMetricToPixel(points.height() * 20, ppi));
 }
+
+} // namespace
+
+namespace {
+
+// While it lives, Escape and Ctrl+Break pressed anywhere in the program call the
+// given cancel instead of reaching their widget.
+class CancelKeys : public QObject
+{
+public:
+    explicit CancelKeys(std::function<void()> cancel)
+        : m_cancel(std::move(cancel))
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->installEventFilter(this);
+    }
+    ~CancelKeys() override
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool control = key->modifiers() & Qt::ControlModifier;
+            if (key->key() == Qt::Key_Escape
+                || (control && (key->key() == Qt::Key_Pause || key->key() == Qt::Key_Cancel))) {
+                m_cancel();
+                return true;
+            }
+        }
+        return QObject::eventFilter(object, event);
+    }
+
+private:
+    std::function<void()> m_cancel;
+};
 
 } // namespace
 
@@ -100,15 +145,6 @@ DPFont DAvedeer::GetFont(const DPFont& font) const
     return font;
 }
 
-unsigned DAvedeer::GetFontRTFAttrib(const DPFont& font) const
-{
-    if (font.IsHead())
-        return m_nHeadFontRTFAttrib;
-    if (font.IsDefault())
-        return m_nDefaultFontRTFAttrib;
-    return 0xFFFF;
-}
-
 void DAvedeer::StyleFormat(ScribaDocument& document, const DPFont& font, int apply) const
 {
     if (apply == 0)
@@ -139,12 +175,6 @@ void DPStyleFormat(ScribaDocument& document, const DPFont& font, unsigned mask)
     cursor.mergeCharFormat(format);
 }
 
-void DAvedeer::RowMargin(int left, int right)
-{
-    m_nRowMarginLeft = left;
-    m_nRowMarginRight = right;
-}
-
 int DAvedeer::IsProperty(int mask) const
 {
     if (DPObject::IsProperty(mask))
@@ -153,6 +183,68 @@ int DAvedeer::IsProperty(int mask) const
         if (print->IsProperty(mask))
             return 1;
     return 0;
+}
+
+DPObject* DAvedeer::GetChildObject(int index) const
+{
+    return PrintGet(index);
+}
+
+QString DAvedeer::GetModelsPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/FolionModels/");
+}
+
+unsigned DAvedeer::GetFontRTFAttrib(const DPFont& font) const
+{
+    if (font.IsHead())
+        return m_nHeadFontRTFAttrib;
+    if (font.IsDefault())
+        return m_nDefaultFontRTFAttrib;
+    return 0xFFFF;
+}
+
+void DAvedeer::SaveProperty()
+{
+    if (!m_pState || !IsProperty(propertyChanged))
+        return;
+    if (DResourceLanguage::MessageBoxA(FolionLoadString(15016), DMB::YESNO | DMB::ICONQUESTION)
+        != DID::YES)
+        return;
+    try {
+        SaveState(*m_pState);
+    } catch (const DException& e) {
+        // The state written before stays: a failed save loses nothing.
+        DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK | DMB::ICONWARNING);
+    }
+    for (Folion* print : m_prints)
+        print->SaveProperty();
+}
+
+void DAvedeer::LoadProperty()
+{
+    ResetProperty(propertyCustom | propertyChanged);
+    try {
+        if (m_pState)
+            LoadState(*m_pState);
+    } catch (const DException& e) {
+        // What was read before the damage stays applied.
+        DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK | DMB::ICONWARNING);
+    }
+    for (Folion* print : m_prints)
+        print->LoadProperty();
+}
+
+void DAvedeer::PropertyExchange(DPPropertyExchange& exchange)
+{
+    const auto style = [&exchange](DPFont& font, unsigned& mask, short size) {
+        DPPropertyItem* category = exchange.EX_Category(DPFont(size).GetText());
+        int bits = static_cast<int>(mask);
+        exchange.EX_RtfFont(category, FolionLoadString(15015), font, bits);
+        mask = static_cast<unsigned>(bits);
+    };
+    style(m_defaultFont, m_nDefaultFontRTFAttrib, DPFont::sizeDefault);
+    style(m_headFont, m_nHeadFontRTFAttrib, DPFont::sizeHead);
 }
 
 // ---- saved state ------------------------------------------------------------------
@@ -245,6 +337,7 @@ void DAvedeer::OpenStores()
     m_pageFile.Open(QStringLiteral("$ant"));
     std::lock_guard<std::mutex> guard(m_lock);
     m_nProcessFlushed = 0;
+    m_nRecordsWritten = 0;
     m_nPageWritten = 0;
     m_bProcessEnded = false;
     m_pageIndex.clear();
@@ -259,25 +352,20 @@ void DAvedeer::CloseStores()
     m_pageIndex.clear();
 }
 
-void DAvedeer::FlushProcess(bool force)
+QByteArray DAvedeer::GetProcessData() const
 {
-    if (m_processBuffer.size() < kFlushSize && !force)
-        return;
-    qint64 position = 0;
+    qint64 flushed = 0;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        position = m_nProcessFlushed;
+        flushed = m_nProcessFlushed;
     }
-    if (!m_processBuffer.isEmpty()
-        && m_processFile.WriteAt(position, m_processBuffer.constData(), m_processBuffer.size())
-            != m_processBuffer.size())
+    QByteArray data;
+    if (flushed <= 0)
+        return data;
+    data.resize(flushed);
+    if (const_cast<DPPhysicalFile&>(m_processFile).ReadAt(0, data.data(), flushed) != flushed)
         throw DGenericException(FolionLoadString(15304).arg(m_processFile.GetFilePath()));
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_nProcessFlushed += m_processBuffer.size();
-    }
-    m_processBuffer.clear();
-    m_recordsReady.notify_all();
+    return data;
 }
 
 QByteArray DAvedeer::WaitRecords(qint64 from, bool& ended)
@@ -307,26 +395,55 @@ void DAvedeer::ResetPageIndex()
     m_pageIndex.clear();
 }
 
+QByteArray DAvedeer::PageRecord(const QByteArray& image, qint32 document, qint32 section,
+    qint32 row, const QRect& margins, const QList<DPPagePart>& parts)
+{
+    QByteArray record;
+    QBuffer buffer(&record);
+    buffer.open(QIODevice::WriteOnly);
+    DArchive ar(&buffer, DArchive::store);
+    ar << qint32(image.size());
+    ar.Write(image.constData(), image.size());
+    ar << document << section << row;
+    ar << qint32(margins.left()) << qint32(margins.top()) << qint32(margins.right())
+       << qint32(margins.bottom());
+    ar << qint32(parts.size());
+    for (const DPPagePart& part : parts)
+        ar << quint8(part.kind) << part.id << part.extent;
+    ar.Flush();
+    return record;
+}
+
+void DAvedeer::ReadPageRecord(DArchive& ar, qint64 available, DPMemPage& memPage)
+{
+    // The fixed fields: S, three ids, four margins and P.
+    constexpr qint64 fixed = 4 + 12 + 16 + 4;
+    constexpr qint64 partSize = 9;
+    qint32 size = 0;
+    ar >> size;
+    if (size < 0 || size > available - fixed)
+        throw DArchiveException(DArchiveException::badData);
+    QByteArray image(size, Qt::Uninitialized);
+    ar.ReadExact(image.data(), size);
+    memPage.m_picture.setData(image.constData(), static_cast<uint>(image.size()));
+    qint32 l = 0, t = 0, r = 0, b = 0, parts = 0;
+    ar >> memPage.m_nDocument >> memPage.m_nSection >> memPage.m_nRow >> l >> t >> r >> b >> parts;
+    memPage.m_margins = QRect(QPoint(l, t), QPoint(r, b));
+    if (parts < 0 || parts > (available - fixed - size) / partSize)
+        throw DArchiveException(DArchiveException::badData);
+    memPage.m_parts.reserve(parts);
+    for (qint32 i = 0; i < parts; ++i) {
+        DPPagePart part;
+        ar >> part.kind >> part.id >> part.extent;
+        memPage.m_parts.append(part);
+    }
+}
+
 void DAvedeer::StorePage(DPPage& page, QPicture picture, qint32 document, qint32 section,
     qint32 row, const QRect& margins, const QSize&)
 {
-    QByteArray record;
-    {
-        QBuffer buffer(&record);
-        buffer.open(QIODevice::WriteOnly);
-        DArchive ar(&buffer, DArchive::store);
-        const QByteArray image(picture.data(), picture.size());
-        ar << qint32(image.size());
-        ar.Write(image.constData(), image.size());
-        ar << document << section << row;
-        ar << qint32(margins.left()) << qint32(margins.top()) << qint32(margins.right())
-           << qint32(margins.bottom());
-        const QList<DPPagePart>& parts = page.GetParts();
-        ar << qint32(parts.size());
-        for (const DPPagePart& part : parts)
-            ar << quint8(part.kind) << part.id << part.extent;
-        ar.Flush();
-    }
+    const QByteArray record = PageRecord(QByteArray(picture.data(), picture.size()), document,
+        section, row, margins, page.GetParts());
     const qint64 position = m_nPageWritten;
     if (m_pageFile.WriteAt(position, record.constData(), record.size()) != record.size())
         throw DGenericException(FolionLoadString(15304).arg(m_pageFile.GetFilePath()));
@@ -364,22 +481,8 @@ int DAvedeer::LoadPage(int page, DPMemPage& memPage) const
     reader.Open(&file, QIODevice::ReadOnly);
     reader.seek(position);
     DArchive ar(&reader, DArchive::load);
-    qint32 size = 0;
-    ar >> size;
-    if (size < 0 || size > file.GetLength())
-        throw DArchiveException(DArchiveException::badData);
-    QByteArray image(size, Qt::Uninitialized);
-    ar.ReadExact(image.data(), size);
-    memPage.m_picture.setData(image.constData(), static_cast<uint>(image.size()));
     memPage.m_nPage = page;
-    qint32 l = 0, t = 0, r = 0, b = 0, parts = 0;
-    ar >> memPage.m_nDocument >> memPage.m_nSection >> memPage.m_nRow >> l >> t >> r >> b >> parts;
-    memPage.m_margins = QRect(QPoint(l, t), QPoint(r, b));
-    for (qint32 i = 0; i < parts && i < 10000; ++i) {
-        DPPagePart part;
-        ar >> part.kind >> part.id >> part.extent;
-        memPage.m_parts.append(part);
-    }
+    ReadPageRecord(ar, file.GetLength() - position, memPage);
     if (Folion* print = PrintFind(memPage.m_nDocument)) {
         if (DPSection* section = print->SectionFind(memPage.m_nSection)) {
             memPage.m_pageSize = section->GetPageSize();
@@ -419,7 +522,7 @@ void DAvedeer::StopThread()
     m_thread.reset();
 }
 
-void DAvedeer::PreparePrinting()
+void DAvedeer::BeginProcess()
 {
     StopThread();
     m_bCancel = false;
@@ -438,10 +541,14 @@ void DAvedeer::PreparePrinting()
             if (print->HeadFootGet(h)->UsesTotalPages())
                 m_bUseTotalPages = true;
     }
+    // The user's changes to the layouts go over what the documents defined.
+    if (m_pState)
+        LoadProperty();
     OpenStores();
-    m_bookmarkData.RemoveAll();
     for (Folion* print : m_prints) {
-        print->OnProcessInit();
+        // Common data heads and feet start each print without a value, as rows do.
+        for (int h = 0; h < print->HeadFootCount(); ++h)
+            print->HeadFootGet(h)->OnProcessInit();
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
             for (int r = 0; r < section->RowCount(); ++r) {
@@ -461,26 +568,34 @@ void DAvedeer::PreparePrinting()
             }
         }
     }
+}
+
+void DAvedeer::PreparePrinting()
+{
+    BeginProcess();
+    m_nCanPrint = 1;
+    m_bookmarkData.RemoveAll();
     m_state = stateRunning;
     m_thread = std::make_unique<DPPaginateThread>(*this);
     m_thread->start(QThread::LowestPriority);
 
     m_bInProcess = true;
-    m_bNextLocked = false;
-    m_bLastWasRow = false;
-    m_bLastWasBlank = false;
     m_bRowData = false;
+    m_nLastKind = 0;
+    m_nRowFlags = 0;
+    m_rowColumns.clear();
+    m_headData.clear();
+    m_footData.clear();
+    m_processBuffer.clear();
+    m_pProcessPrint = nullptr;
     m_pProcessSection = nullptr;
     m_pProcessRow = nullptr;
     try {
-        for (Folion* print : m_prints) {
-            m_pProcessPrint = print;
-            m_pProcessSection = nullptr;
-            m_pProcessRow = nullptr;
-            print->OnProcess();
-        }
-        WriteRecordHeader(recordEnd);
-        FlushProcess(true);
+        OnProcessInit();
+        OnProcess();
+        RowPrint();
+        // Closes the document map, so that a reader knows where it ends.
+        DocumentMapAdd(QStringLiteral("**fine**"), std::numeric_limits<int>::min());
     } catch (const DPCancelException&) {
         m_bInProcess = false;
         Cancel();
@@ -496,7 +611,27 @@ void DAvedeer::PreparePrinting()
         m_bProcessEnded = true;
     }
     m_recordsReady.notify_all();
+    // Escape or Ctrl+Break while waiting for the first page cancels the print.
+    CancelKeys keys([this] { Cancel(); });
     WaitPage(1);
+}
+
+void DAvedeer::ReplayProcess(const QByteArray& records)
+{
+    if (m_bInProcess)
+        return;
+    BeginProcess();
+    if (m_processFile.WriteAt(0, records.constData(), records.size()) != records.size())
+        throw DGenericException(FolionLoadString(15304).arg(m_processFile.GetFilePath()));
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nProcessFlushed = records.size();
+        m_bProcessEnded = true;
+    }
+    m_state = stateRunning;
+    m_thread = std::make_unique<DPPaginateThread>(*this);
+    m_thread->start(QThread::LowestPriority);
+    WaitEnd();
 }
 
 DPPrinterDialog& DAvedeer::GetPrinterDialog()
@@ -554,6 +689,15 @@ bool DAvedeer::GetApplicationPrinter(QPrinter& printer)
     return true;
 }
 
+void DAvedeer::SetApplicationPrinter(const QPrinter* printer)
+{
+    ApplicationPrinter& settings = TheApplicationPrinter();
+    std::lock_guard<std::mutex> guard(settings.lock);
+    settings.set = printer != nullptr;
+    settings.name = printer ? printer->printerName() : QString();
+    settings.layout = printer ? printer->pageLayout() : QPageLayout();
+}
+
 int DAvedeer::PrintSetup()
 {
     DPPrinterDialog dialog;
@@ -561,38 +705,63 @@ int DAvedeer::PrintSetup()
     dialog.SetPrintMode(0);
     GetApplicationPrinter(dialog.GetPrinter());
     const int answer = dialog.exec();
-    if (answer == QDialog::Accepted) {
-        ApplicationPrinter& settings = TheApplicationPrinter();
-        std::lock_guard<std::mutex> guard(settings.lock);
-        settings.set = true;
-        settings.name = dialog.GetPrinter().printerName();
-        settings.layout = dialog.GetPrinter().pageLayout();
-    }
+    if (answer == QDialog::Accepted)
+        SetApplicationPrinter(&dialog.GetPrinter());
     return answer;
 }
 
 int DAvedeer::PreparePrinting(int dialog, int currentPage)
 {
+    // A preview that has paginated already is only asked for the output.
+    const bool full = !m_nPreview || !dialog;
     DPPrinterDialog& printerDialog = GetPrinterDialog();
     printerDialog.Reset();
     printerDialog.SetCurrentPage(currentPage);
-    if (!m_nPreview || !dialog) {
+    if (full) {
         printerDialog.SetMinMaxPage(1, 65535);
         printerDialog.SetFromToPage(1, 65535);
+        // Only a print of a known document can be archived, and only where an
+        // output archives.
+        printerDialog.SetArchiveOffered(
+            m_nIdDocument != 0 && printerDialog.GetArchiveOutput() >= 0 ? 1 : 0);
     }
     if (dialog) {
         printerDialog.SetPreview(m_nPreview);
         printerDialog.SetPrintMode(1);
         if (printerDialog.exec() != QDialog::Accepted)
             return 0;
+    } else if (!printerDialog.HasPrinterDC()
+        && !GetApplicationPrinter(printerDialog.GetPrinter())) {
+        // No printer chosen yet in this program: the user sets one up first.
+        printerDialog.SetPreview(0);
+        printerDialog.SetPrintMode(0);
+        if (printerDialog.exec() != QDialog::Accepted)
+            return 0;
     }
+    if (!printerDialog.HasPrinterDC() && !printerDialog.CreatePrinterDC())
+        return 0;
     TakePrinterSettings();
-    // A preview that has paginated already is only asked for the output.
-    if (m_nPreview && dialog)
+    if (!full)
         return 1;
-    PreparePrinting();
+    try {
+        PreparePrinting();
+    } catch (const DException& e) {
+        // The module's failure is the user's to read; the print does not start.
+        DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK | DMB::ICONWARNING);
+        EndAvedeing();
+        return 0;
+    }
     const State state = GetState();
-    return state == stateCancelled || state == stateFailed ? 0 : 1;
+    if (state == stateCancelled || state == stateFailed) {
+        EndAvedeing();
+        return 0;
+    }
+    if (GetTotalPage() == 0) {
+        DResourceLanguage::MessageBoxA(FolionLoadString(15036), DMB::OK);
+        EndAvedeing();
+        return 0;
+    }
+    return 1;
 }
 
 bool DAvedeer::WaitPage(int page)
@@ -651,43 +820,249 @@ void DAvedeer::EndAvedeing()
 {
     StopThread();
     CloseStores();
+    SaveProperty();
     m_state = stateIdle;
+    if (m_pPrinterDialog)
+        m_pPrinterDialog->DeletePrinterDC();
 }
 
 // ---- producing calls ------------------------------------------------------------------
 
-void DAvedeer::WriteRecordHeader(quint8 kind)
+namespace {
+
+// Appends to the process buffer through an archive of the stored encoding.
+class RecordWriter
 {
-    m_bLastWasRow = false;
-    m_bLastWasBlank = false;
-    m_processBuffer.append(char(kind));
+public:
+    explicit RecordWriter(QByteArray& bytes)
+        : m_buffer(&bytes)
+    {
+        m_buffer.open(QIODevice::Append);
+    }
+    DArchive& ar() { return m_ar; }
+
+private:
+    QBuffer m_buffer;
+    DArchive m_ar {&m_buffer, DArchive::store};
+};
+
+// The data of a head or foot list: the data bits of the kinds that carry data,
+// then the data of the elements of those kinds in line order. Elements whose
+// data is empty (plain texts) add nothing and no bit. Empty when no element
+// carries data.
+QByteArray HeadFootData(const QList<DPHeadFoot*>& list)
+{
+    QList<DPHeadFoot*> ordered = list;
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const DPHeadFoot* a, const DPHeadFoot* b) { return a->GetLine() < b->GetLine(); });
+    QList<QByteArray> records;
+    quint8 bits = 0;
+    for (DPHeadFoot* element : ordered) {
+        QByteArray record;
+        {
+            QBuffer buffer(&record);
+            buffer.open(QIODevice::WriteOnly);
+            DArchive ar(&buffer, DArchive::store);
+            element->ProcessWrite(ar);
+            ar.Flush();
+        }
+        if (!record.isEmpty())
+            bits |= quint8((element->GetKind() & 7) << 4);
+        records.append(record);
+    }
+    if (!bits)
+        return QByteArray();
+    QByteArray data(1, char(bits));
+    for (int i = 0; i < ordered.size(); ++i)
+        if (ordered[i]->GetKind() & (bits >> 4))
+            data += records[i];
+    return data;
 }
 
-void DAvedeer::SectionUse(DPSection* section)
+} // namespace
+
+void DPReadHeadFootData(const QList<DPHeadFoot*>& list, DArchive& ar)
 {
-    if (!section || !m_bInProcess)
-        return;
+    quint8 bits = 0;
+    ar >> bits;
+    QList<DPHeadFoot*> ordered = list;
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const DPHeadFoot* a, const DPHeadFoot* b) { return a->GetLine() < b->GetLine(); });
+    for (DPHeadFoot* element : ordered)
+        if (element->GetKind() & (bits >> 4))
+            element->ProcessRead(ar);
+}
+
+void DAvedeer::FlushRecord()
+{
+    qint64 position = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        position = m_nProcessFlushed;
+    }
+    if (m_processFile.WriteAt(position, m_processBuffer.constData(), m_processBuffer.size())
+        != m_processBuffer.size())
+        throw DGenericException(FolionLoadString(15304).arg(m_processFile.GetFilePath()));
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nProcessFlushed += m_processBuffer.size();
+        ++m_nRecordsWritten;
+    }
+    m_processBuffer.clear();
+    m_recordsReady.notify_all();
     if (m_bCancel.load())
         throw DPCancelException();
-    section->SetUsed();
-    m_pProcessSection = section;
-    m_pProcessRow = nullptr;
-    QBuffer buffer(&m_processBuffer);
-    buffer.open(QIODevice::Append);
-    DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordSection) << qint32(section->GetPrint()->GetId()) << qint32(section->GetId());
-    m_bLastWasRow = false;
-    m_bLastWasBlank = false;
 }
 
-void DAvedeer::RowUse(DPRow* row, int)
+void DAvedeer::EndOperation(quint8 kind)
+{
+    m_nLastKind = kind;
+    m_nRowFlags = 0;
+    m_rowColumns.clear();
+}
+
+void DAvedeer::HeadFootSave()
+{
+    DPRow* row = m_pProcessRow;
+    if (!row)
+        return;
+    // Some elements hand their value over once and empty it: the data compared
+    // with is what the elements hold right after a hand-over, so an element that
+    // was not given a new value writes nothing and the one read keeps showing.
+    auto save = [this, row](const QList<DPHeadFoot*>& list, QHash<const DPRow*, QByteArray>& last,
+                    quint8 kind) {
+        const QByteArray data = HeadFootData(list);
+        if (data.isEmpty() || data == last.value(row))
+            return;
+        m_processBuffer.append(char(kind));
+        m_processBuffer.append(data);
+        last.insert(row, HeadFootData(list));
+        FlushRecord();
+    };
+    save(row->GetFeet(), m_footData, recordFootData);
+    save(row->GetHeads(), m_headData, recordHeadData);
+}
+
+void DAvedeer::WritePendingRow()
+{
+    // A row is written only when some column or data element gave it data.
+    DPRow* row = m_pProcessRow;
+    if (!row || !m_bRowData)
+        return;
+    HeadFootSave();
+    {
+        RecordWriter writer(m_processBuffer);
+        DArchive& ar = writer.ar();
+        quint8 flags = m_nRowFlags & (rowLocked | rowCommonHead | rowCommonFoot);
+        if (!m_rowColumns.isEmpty())
+            flags |= rowColumn;
+        ar << quint8(recordRow) << flags;
+        if (flags & rowColumn) {
+            ar << quint8(m_rowColumns.size());
+            for (qint32 id : m_rowColumns)
+                ar << id;
+        }
+        for (int c = 0; c < row->ColumnCount(); ++c)
+            row->ColumnGet(c)->ProcessWrite(ar);
+        ar.Flush();
+    }
+    m_bRowData = false;
+    FlushRecord();
+    EndOperation(recordRow);
+}
+
+void DAvedeer::OnProcessInit()
+{
+}
+
+void DAvedeer::OnPaginateInit()
+{
+}
+
+void DAvedeer::PaginateExecute()
+{
+    if (m_bInProcess || !m_processFile.IsOpen())
+        return;
+    StopThread();
+    m_bCancel = false;
+    m_pageFile.Open(QStringLiteral("$ant"));
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nPageWritten = 0;
+        m_pageIndex.clear();
+        m_strError.clear();
+    }
+    m_state = stateRunning;
+    m_thread = std::make_unique<DPPaginateThread>(*this);
+    m_thread->start(QThread::LowestPriority);
+}
+
+void DAvedeer::OnProcess()
+{
+    for (Folion* print : m_prints)
+        PrintUse(print, 1);
+}
+
+void DAvedeer::PrintUse(Folion* print, int process)
+{
+    if (!print || !m_bInProcess)
+        return;
+    HeadFootSave();
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordPrint) << qint32(print->GetId());
+        writer.ar().Flush();
+    }
+    m_pProcessPrint = print;
+    m_pProcessSection = nullptr;
+    m_pProcessRow = nullptr;
+    print->OnProcessInit();
+    print->SetUsed();
+    FlushRecord();
+    EndOperation(recordPrint);
+    if (process)
+        print->OnProcess();
+}
+
+void DAvedeer::SectionUse(DPSection* section, long value)
+{
+    if (!section || !m_bInProcess || section == m_pProcessSection)
+        return;
+    // The stream names a section within the document in use.
+    if (section->GetPrint() != m_pProcessPrint)
+        PrintUse(section->GetPrint(), 0);
+    HeadFootSave();
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordSection) << qint32(section->GetId()) << qint32(value);
+        writer.ar().Flush();
+    }
+    m_pProcessSection = section;
+    m_pProcessRow = nullptr;
+    section->SetUsed();
+    FlushRecord();
+    EndOperation(recordSection);
+}
+
+void DAvedeer::RowUse(DPRow* row, int use)
 {
     if (!row || !m_bInProcess || row == m_pProcessRow)
         return;
     if (row->GetSection() != m_pProcessSection)
         SectionUse(row->GetSection());
-    row->SetUsed();
+    HeadFootSave();
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordRowUse) << qint32(row->GetId()) << qint32(use);
+        writer.ar().Flush();
+    }
     m_pProcessRow = row;
+    row->SetUsed();
+    FlushRecord();
+    EndOperation(recordRowUse);
 }
 
 void DAvedeer::RowSetData()
@@ -697,76 +1072,173 @@ void DAvedeer::RowSetData()
 
 void DAvedeer::RowPrint()
 {
-    // A row is written only when some column gave it data.
-    if (!m_pProcessRow || !m_bInProcess || !m_bRowData)
+    if (!m_bInProcess)
         return;
-    if (m_bCancel.load())
-        throw DPCancelException();
-    DPRow* row = m_pProcessRow;
-    QBuffer buffer(&m_processBuffer);
-    buffer.open(QIODevice::Append);
-    DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordRow) << qint32(row->GetPrint()->GetId())
-       << qint32(row->GetSection()->GetId()) << qint32(row->GetId())
-       << quint8(m_bNextLocked ? rowLocked : 0);
-    m_bNextLocked = false;
-    m_bLastWasRow = true;
-    m_bLastWasBlank = false;
-    for (int c = 0; c < row->ColumnCount(); ++c)
-        row->ColumnGet(c)->ProcessWrite(ar);
-    // The values of the row's data heads and feet travel with every instance, so
-    // that the lines show the latest value whenever they are printed.
-    for (DPHeadFoot* element : row->GetHeads())
-        element->ProcessWrite(ar);
-    for (DPHeadFoot* element : row->GetFeet())
-        element->ProcessWrite(ar);
-    m_bRowData = false;
-    buffer.close();
-    FlushProcess(false);
+    HeadFootSave();
+    WritePendingRow();
+    m_nRowFlags = 0;
+    m_rowColumns.clear();
 }
 
 void DAvedeer::RowLock()
 {
     // Only a row that follows a row can be kept with it.
-    if (m_bInProcess && m_bLastWasRow)
-        m_bNextLocked = true;
+    if (m_bInProcess && m_nLastKind == recordRow)
+        m_nRowFlags |= rowLocked;
 }
+
+void DAvedeer::RowColumn(DPColumn* column)
+{
+    if (!column || !m_bInProcess || m_nLastKind != recordRow)
+        return;
+    // The count travels in one byte and a row holds no more columns than this.
+    if (m_rowColumns.size() >= DPRow::maxColumns)
+        throw DGenericException(FolionLoadString(15380).arg(DPRow::maxColumns));
+    m_rowColumns.append(qint32(column->GetId()));
+}
+
+void DAvedeer::RowCommonHead()
+{
+    if (m_bInProcess)
+        m_nRowFlags |= rowCommonHead;
+}
+
+void DAvedeer::RowCommonFoot()
+{
+    if (m_bInProcess)
+        m_nRowFlags |= rowCommonFoot;
+}
+
+namespace {
+
+// The records without payload and the page number.
+void WriteKind(QByteArray& buffer, quint8 kind)
+{
+    buffer.append(char(kind));
+}
+
+} // namespace
 
 void DAvedeer::PagePrint()
 {
     if (!m_bInProcess)
         return;
-    WriteRecordHeader(recordPage);
+    HeadFootSave();
+    WritePendingRow();
+    WriteKind(m_processBuffer, recordPage);
+    FlushRecord();
+    EndOperation(recordPage);
 }
 
 void DAvedeer::PageBlankPrint()
 {
     if (!m_bInProcess)
         return;
-    WriteRecordHeader(recordPageBlank);
+    HeadFootSave();
+    WritePendingRow();
+    WriteKind(m_processBuffer, recordPageBlank);
+    FlushRecord();
+    EndOperation(recordPageBlank);
+}
+
+void DAvedeer::HeadAvede()
+{
+    if (!m_bInProcess)
+        return;
+    HeadFootSave();
+    WritePendingRow();
+    WriteKind(m_processBuffer, recordHeadAvede);
+    FlushRecord();
+    EndOperation(recordHeadAvede);
+}
+
+void DAvedeer::HeadUserPrint()
+{
+    if (!m_bInProcess)
+        return;
+    HeadFootSave();
+    WritePendingRow();
+    WriteKind(m_processBuffer, recordHeadUser);
+    FlushRecord();
+    EndOperation(recordHeadUser);
+}
+
+void DAvedeer::PageSetNumber(int number)
+{
+    if (!m_bInProcess)
+        return;
+    HeadFootSave();
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordPageNumber) << qint32(number);
+        writer.ar().Flush();
+    }
+    FlushRecord();
+    EndOperation(recordPageNumber);
+}
+
+void DAvedeer::BorderPrint(const DPBorder& border, const DPSize& size)
+{
+    if (!m_bInProcess)
+        return;
+    HeadFootSave();
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        DPBorder b = border;
+        DPSize z = size;
+        writer.ar() << quint8(recordBorder);
+        b.Serialize(writer.ar());
+        z.Serialize(writer.ar());
+        writer.ar().Flush();
+    }
+    FlushRecord();
+    EndOperation(recordBorder);
+}
+
+void DAvedeer::RowMargin(int left, int right)
+{
+    if (!m_bInProcess)
+        return;
+    WritePendingRow();
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordRowMargin) << qint32(left) << qint32(right);
+        writer.ar().Flush();
+    }
+    FlushRecord();
+    EndOperation(recordRowMargin);
 }
 
 void DAvedeer::RowBlankPrint()
 {
-    if (!m_bInProcess || !m_pProcessRow)
+    if (!m_bInProcess)
         return;
-    RowPrint();
-    if (m_bLastWasBlank)
-        return;
+    WritePendingRow();
     DPRow* row = m_pProcessRow;
-    QBuffer buffer(&m_processBuffer);
-    buffer.open(QIODevice::Append);
-    DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordRowBlank) << qint32(row->GetPrint()->GetId())
-       << qint32(row->GetSection()->GetId()) << qint32(row->GetId());
-    m_bLastWasRow = false;
-    m_bLastWasBlank = true;
+    // Never two bands in a row; a band belongs to the row in use.
+    if (m_nLastKind == recordRowBlank || !row)
+        return;
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordRowBlank);
+        for (int c = 0; c < row->ColumnCount(); ++c)
+            row->ColumnGet(c)->ProcessWrite(writer.ar());
+        writer.ar().Flush();
+    }
+    FlushRecord();
+    EndOperation(recordRowBlank);
 }
 
 const char* const DAvedeer::s_lpszDocumentMapIndexName = "_mappadocumento";
 
 int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
 {
+    if (m_bInProcess) {
+        HeadFootSave();
+        WritePendingRow();
+    }
     const int entry = m_bookmarkData.AddIndex(DPBookmarkData::NumeraKey(name), text, level);
     if (!m_bInProcess)
         return entry;
@@ -778,6 +1250,10 @@ int DAvedeer::IndexAdd(const QString& name, const QString& text, int level)
 
 int DAvedeer::BookmarkAdd(int kind, long key)
 {
+    if (m_bInProcess) {
+        HeadFootSave();
+        WritePendingRow();
+    }
     DPBookmarkElement_t element;
     element.category = kind;
     element.number = static_cast<qint32>(key);
@@ -789,12 +1265,13 @@ int DAvedeer::BookmarkAdd(int kind, long key)
 
 void DAvedeer::WriteBookmarkRecord(int bookmark)
 {
-    QBuffer buffer(&m_processBuffer);
-    buffer.open(QIODevice::Append);
-    DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordBookmark) << qint32(bookmark);
-    m_bLastWasRow = false;
-    m_bLastWasBlank = false;
+    {
+        RecordWriter writer(m_processBuffer);
+        writer.ar() << quint8(recordBookmark) << qint32(bookmark);
+        writer.ar().Flush();
+    }
+    FlushRecord();
+    EndOperation(recordBookmark);
 }
 
 QString DAvedeer::GetPageIndexText(int level) const
@@ -812,16 +1289,12 @@ int DAvedeer::DocumentMapAdd(const QString& text, int level)
     return IndexAdd(QString::fromLatin1(s_lpszDocumentMapIndexName), text, level);
 }
 
-void DAvedeer::PageSetNumber(int number)
+int DAvedeer::GetTotalPages(int offset) const
 {
-    if (!m_bInProcess)
-        return;
-    QBuffer buffer(&m_processBuffer);
-    buffer.open(QIODevice::Append);
-    DArchive ar(&buffer, DArchive::store);
-    ar << quint8(recordPageNumber) << qint32(number);
-    m_bLastWasRow = false;
-    m_bLastWasBlank = false;
+    if (m_bFirstPass)
+        return 9999;
+    const int index = m_nRunIndex + offset;
+    return index >= 0 && index < m_runs.size() ? m_runs[index].last : 0;
 }
 
 void DAvedeer::UseTotalPages()

@@ -18,6 +18,8 @@
 
 #include <QBuffer>
 
+#include <limits>
+
 DPPaginateThread::DPPaginateThread(DAvedeer& printer)
     : m_printer(printer)
 {
@@ -26,7 +28,13 @@ DPPaginateThread::DPPaginateThread(DAvedeer& printer)
 void DPPaginateThread::run()
 {
     try {
-        Paginate(-1);
+        // The first pass learns where each numbering run ends; a second pass,
+        // needed only when something prints a total, prints those ends.
+        m_printer.m_bFirstPass = true;
+        const int first = m_printer.GetBeginPage();
+        m_printer.m_runs = {DAvedeer::PageNumber_t {first, first - 1}};
+        m_printer.m_nRunIndex = 0;
+        Paginate();
         bool twice = false;
         {
             std::lock_guard<std::mutex> guard(m_printer.m_lock);
@@ -34,7 +42,9 @@ void DPPaginateThread::run()
         }
         if (twice) {
             m_printer.ResetPageIndex();
-            Paginate(m_nLastNumber);
+            m_printer.m_bFirstPass = false;
+            m_printer.m_nRunIndex = 0;
+            Paginate();
         }
         m_printer.SetState(DAvedeer::stateEnded);
     } catch (const DPCancelException&) {
@@ -62,10 +72,11 @@ void DPPaginateThread::CheckCancel() const
         throw DPCancelException();
 }
 
-void DPPaginateThread::Paginate(int totalPages)
+void DPPaginateThread::Paginate()
 {
-    m_nTotalPages = totalPages;
-    m_nPage = 0;
+    m_nTotalPages = m_printer.GetTotalPages(0);
+    // Each pass numbers its pages from the printer's first page number.
+    m_nPage = m_printer.GetBeginPage() - 1;
     m_nNextNumber = 0;
     m_nPhysical = 0;
     Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassBegins, 0);
@@ -96,9 +107,16 @@ void DPPaginateThread::Paginate(int totalPages)
             }
         }
     }
+    m_printer.OnPaginateInit();
+    m_pReadPrint = nullptr;
+    m_pReadSection = nullptr;
+    m_pReadRow = nullptr;
+    m_nReadUseHead = 1;
+    m_nHeadDue = 0;
+    m_printer.m_nRowMarginLeft = 0;
+    m_printer.m_nRowMarginRight = 0;
     qint64 position = 0;
-    bool done = false;
-    while (!done) {
+    while (true) {
         CheckCancel();
         bool ended = false;
         QByteArray data = m_printer.WaitRecords(position, ended);
@@ -112,83 +130,176 @@ void DPPaginateThread::Paginate(int totalPages)
             CheckCancel();
             quint8 kind = 0;
             ar >> kind;
-            if (kind != DAvedeer::recordRow)
-                PlaceGroup();
-            if (kind == DAvedeer::recordEnd) {
-                done = true;
+            if (kind < DAvedeer::recordPrint || kind > DAvedeer::recordBookmark)
+                kind = DAvedeer::recordRow;
+            if (kind == DAvedeer::recordHeadData || kind == DAvedeer::recordFootData) {
+                // Data of the heads or feet of the row in use; between locked rows it
+                // joins the group, so that each row is placed with the data it had.
+                if (!m_pReadRow)
+                    throw DArchiveException(DArchiveException::badData);
+                const bool head = kind == DAvedeer::recordHeadData;
+                const qint64 start = buffer.pos();
+                DPReadHeadFootData(head ? m_pReadRow->GetHeads() : m_pReadRow->GetFeet(), ar);
+                if (!m_group.isEmpty())
+                    m_group.append(Instance {head ? entryHead : entryFoot, m_pReadPrint,
+                        m_pReadSection, m_pReadRow, m_nReadUseHead, false, data, start});
+                continue;
+            }
+            if (kind == DAvedeer::recordRow) {
+                if (!m_pReadRow)
+                    throw DArchiveException(DArchiveException::badData);
+                quint8 flags = 0;
+                ar >> flags;
+                QList<qint32> columns;
+                if (flags & DAvedeer::rowColumn) {
+                    quint8 count = 0;
+                    ar >> count;
+                    for (int i = 0; i < count; ++i) {
+                        qint32 id = 0;
+                        ar >> id;
+                        columns.append(id);
+                    }
+                }
+                // A row that is not locked to the one before completes the group
+                // before it, which is placed while the columns still hold its last
+                // instance.
+                if (!(flags & DAvedeer::rowLocked))
+                    PlaceGroup();
+                const qint64 start = buffer.pos();
+                ReadRow(m_pReadRow, ar);
+                m_group.append(Instance {entryRow, m_pReadPrint, m_pReadSection, m_pReadRow,
+                    m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start});
+                continue;
+            }
+            PlaceGroup();
+            switch (kind) {
+            case DAvedeer::recordPrint: {
+                qint32 id = 0;
+                ar >> id;
+                Folion* print = m_printer.PrintFind(id);
+                if (!print)
+                    throw DArchiveException(DArchiveException::badData);
+                if (print != m_pReadPrint) {
+                    m_pReadPrint = print;
+                    m_pReadSection = nullptr;
+                    m_pReadRow = nullptr;
+                    print->OnPaginateInit();
+                }
                 break;
             }
-            if (kind == DAvedeer::recordPageNumber) {
-                qint32 number = 0;
-                ar >> number;
-                m_nNextNumber = number;
-                continue;
-            }
-            if (kind == DAvedeer::recordBookmark) {
-                qint32 bookmark = 0;
-                ar >> bookmark;
-                m_pending.append(bookmark);
-                continue;
-            }
-            if (kind == DAvedeer::recordPage || kind == DAvedeer::recordPageBlank) {
-                EndRow();
-                if (m_bOpen)
-                    ClosePage();
-                if (kind == DAvedeer::recordPageBlank) {
-                    // The empty page between carries only the common heads and feet.
-                    OpenPage();
-                    ClosePage();
-                }
-                continue;
-            }
-            qint32 documentId = 0, sectionId = 0;
-            ar >> documentId >> sectionId;
-            Folion* print = m_printer.PrintFind(documentId);
-            DPSection* section = print ? print->SectionFind(sectionId) : nullptr;
-            if (!section)
-                throw DArchiveException(DArchiveException::badData);
-            if (kind == DAvedeer::recordSection) {
+            case DAvedeer::recordSection: {
+                qint32 id = 0, value = 0;
+                ar >> id >> value;
+                DPSection* section = m_pReadPrint ? m_pReadPrint->SectionFind(id) : nullptr;
+                if (!section)
+                    throw DArchiveException(DArchiveException::badData);
+                m_pReadSection = section;
+                m_pReadRow = nullptr;
                 if (section != m_pSection) {
                     EndRow();
                     const bool sheetChanges = m_pSection
                         && (m_pSection->GetOrientation() != section->GetOrientation()
                             || m_pSection->GetMargin() != section->GetMargin());
-                    if (m_bOpen && (section->GetNewPage() || sheetChanges || print != m_pPrint))
+                    if (m_bOpen
+                        && (section->GetNewPage() || sheetChanges || m_pReadPrint != m_pPrint))
                         ClosePage();
-                    m_pPrint = print;
+                    m_pPrint = m_pReadPrint;
                     m_pSection = section;
                 }
-                continue;
+                m_pReadPrint->OnPaginateSection(id, value);
+                break;
             }
-            if (kind == DAvedeer::recordRowBlank) {
-                qint32 rowId = 0;
-                ar >> rowId;
-                DPRow* row = section->RowFind(rowId);
+            case DAvedeer::recordRowUse: {
+                qint32 id = 0, use = 0;
+                ar >> id >> use;
+                DPRow* row = m_pReadSection ? m_pReadSection->RowFind(id) : nullptr;
                 if (!row)
                     throw DArchiveException(DArchiveException::badData);
-                m_pPrint = print;
-                m_pSection = section;
-                PlaceBlank(row);
-                continue;
+                m_pReadRow = row;
+                m_nReadUseHead = use;
+                break;
             }
-            if (kind != DAvedeer::recordRow)
+            case DAvedeer::recordPage:
+            case DAvedeer::recordPageBlank:
+                EndRow();
+                if (m_bOpen)
+                    ClosePage();
+                if (kind == DAvedeer::recordPageBlank && m_pSection) {
+                    // The empty page between carries only the common heads and feet.
+                    OpenPage();
+                    ClosePage();
+                }
+                break;
+            case DAvedeer::recordHeadAvede:
+                // Only while no head is due: a page or a row just begun prints its
+                // own head anyway.
+                if (m_nHeadDue == 0 && m_bOpen && m_pRow && m_pRow == m_pReadRow)
+                    m_nHeadDue = 2;
+                break;
+            case DAvedeer::recordHeadUser:
+                if (m_bOpen && m_pRow && m_pRow == m_pReadRow)
+                    m_nHeadDue = 3;
+                break;
+            case DAvedeer::recordPageNumber: {
+                qint32 number = 0;
+                ar >> number;
+                EndRow();
+                if (m_bOpen)
+                    ClosePage();
+                // A new numbering run begins with the next page.
+                QList<DAvedeer::PageNumber_t>& runs = m_printer.m_runs;
+                if (m_printer.m_bFirstPass && m_printer.m_nRunIndex < runs.size())
+                    runs[m_printer.m_nRunIndex].last = m_nPage;
+                ++m_printer.m_nRunIndex;
+                if (m_printer.m_bFirstPass)
+                    runs.append(DAvedeer::PageNumber_t {number, number - 1});
+                m_nTotalPages = m_printer.GetTotalPages(0);
+                m_nNextNumber = number;
+                break;
+            }
+            case DAvedeer::recordBorder: {
+                DPBorder border;
+                DPSize size;
+                border.Serialize(ar);
+                size.Serialize(ar);
+                PlaceBorder(border, size);
+                break;
+            }
+            case DAvedeer::recordRowBlank:
+                if (!m_pReadRow)
+                    throw DArchiveException(DArchiveException::badData);
+                ReadRow(m_pReadRow, ar);
+                m_pPrint = m_pReadPrint;
+                m_pSection = m_pReadSection;
+                m_nUseHead = m_nReadUseHead;
+                PlaceBlank(m_pReadRow);
+                break;
+            case DAvedeer::recordRowMargin: {
+                qint32 left = 0, right = 0;
+                ar >> left >> right;
+                // No sheet is wider than this many twips (about 57 cm): beyond it
+                // the record is damaged, and the pixels would overflow.
+                if (left < -32767 || left > 32767 || right < -32767 || right > 32767)
+                    throw DArchiveException(DArchiveException::badData);
+                m_printer.m_nRowMarginLeft = left;
+                m_printer.m_nRowMarginRight = right;
+                // The rows lay their columns out again within the new margins.
+                for (Folion* print : m_printer.m_prints)
+                    for (int s = 0; s < print->SectionCount(); ++s)
+                        for (int r = 0; r < print->SectionGet(s)->RowCount(); ++r)
+                            print->SectionGet(s)->RowGet(r)->ResetArrange();
+                break;
+            }
+            case DAvedeer::recordBookmark: {
+                qint32 bookmark = 0;
+                ar >> bookmark;
+                m_pending.append(bookmark);
+                break;
+            }
+            default:
                 throw DArchiveException(DArchiveException::badData);
-            qint32 rowId = 0;
-            quint8 flags = 0;
-            ar >> rowId >> flags;
-            DPRow* row = section->RowFind(rowId);
-            if (!row)
-                throw DArchiveException(DArchiveException::badData);
-            // A row that is not locked to the one before completes the group before it,
-            // which is placed while the columns still hold its last instance.
-            if (!(flags & DAvedeer::rowLocked))
-                PlaceGroup();
-            const qint64 start = buffer.pos();
-            ReadRow(row, ar);
-            m_group.append(Instance {print, section, row, data, start});
+            }
         }
-        if (!done)
-            continue;
     }
     PlaceGroup();
     EndRow();
@@ -201,7 +312,8 @@ void DPPaginateThread::Paginate(int totalPages)
     SetPendingBookmarks();
     if (m_bOpen)
         ClosePage();
-    m_nLastNumber = m_nPage;
+    if (m_printer.m_bFirstPass && m_printer.m_nRunIndex < m_printer.m_runs.size())
+        m_printer.m_runs[m_printer.m_nRunIndex].last = m_nPage;
     Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassEnded, m_printer.GetTotalPage());
 }
 
@@ -212,17 +324,30 @@ void DPPaginateThread::ReadInstance(const Instance& instance)
     buffer.open(QIODevice::ReadOnly);
     buffer.seek(instance.start);
     DArchive ar(&buffer, DArchive::load);
-    ReadRow(instance.row, ar);
+    if (instance.kind == entryRow)
+        ReadRow(instance.row, ar);
+    else
+        DPReadHeadFootData(
+            instance.kind == entryHead ? instance.row->GetHeads() : instance.row->GetFeet(), ar);
 }
 
 void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
 {
     for (int c = 0; c < row->ColumnCount(); ++c)
         row->ColumnGet(c)->ProcessRead(ar);
-    for (DPHeadFoot* element : row->GetHeads())
-        element->ProcessRead(ar);
-    for (DPHeadFoot* element : row->GetFeet())
-        element->ProcessRead(ar);
+}
+
+bool DPPaginateThread::CanPrintRow(DPRow* row, const QList<qint32>& columns)
+{
+    if (columns.isEmpty())
+        return true;
+    row->ArrangeColumn();
+    for (qint32 id : columns) {
+        DPColumn* column = row->ColumnFind(id);
+        if (column && row->GetColumnPixelWidth(row->ColumnIndex(column)) <= 0)
+            return false;
+    }
+    return true;
 }
 
 void DPPaginateThread::PlaceGroup()
@@ -231,7 +356,11 @@ void DPPaginateThread::PlaceGroup()
         return;
     const QList<Instance> group = std::move(m_group);
     m_group.clear();
-    if (group.size() > 1) {
+    int rows = 0;
+    for (const Instance& instance : group)
+        if (instance.kind == entryRow && instance.prints)
+            ++rows;
+    if (rows > 1) {
         // Rows locked together begin on one page: when the group does not fit in
         // what is left, and the page holds something already, it starts a new page.
         m_pPrint = group[0].print;
@@ -242,6 +371,8 @@ void DPPaginateThread::PlaceGroup()
         DPRowInfo info;
         for (const Instance& instance : group) {
             ReadInstance(instance);
+            if (instance.kind != entryRow || !instance.prints)
+                continue;
             DPRow* row = instance.row;
             row->ArrangeColumn();
             if (row != m_pRow)
@@ -259,15 +390,91 @@ void DPPaginateThread::PlaceGroup()
             ClosePage();
         }
     }
-    for (int i = 0; i < group.size(); ++i) {
-        const Instance& instance = group[i];
-        // The last instance was read last; the others are read again before placing.
+    for (const Instance& instance : group) {
+        // A lone instance was read last; in a longer group each entry is read again
+        // in stream order, so every row finds the head and foot data it had.
         if (group.size() > 1)
             ReadInstance(instance);
+        if (instance.kind != entryRow || !instance.prints)
+            continue;
         m_pPrint = instance.print;
         m_pSection = instance.section;
+        m_nUseHead = instance.useHead;
         PlaceRow(instance.row);
     }
+}
+
+void DPPaginateThread::PrintDueHead()
+{
+    const int due = m_nHeadDue;
+    m_nHeadDue = 0;
+    if (!due || !m_bOpen || !m_pRow)
+        return;
+    DPRow* row = m_pRow;
+    const unsigned char kind = due == 3 ? DPHeadFoot::kindUser : DPHeadFoot::kindRowUse;
+    const int foot = RowHeadFootHeight(row, true, DPHeadFoot::kindRowUse);
+    const int head = RowHeadFootHeight(row, false, kind);
+    if (m_nY + foot + head > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+        // No room: the next page begins with the row's page heads instead.
+        ClosePage();
+        OpenPage();
+        return;
+    }
+    // The row-use foot closes what went before the repeated head.
+    DrawRowHeadFoot(row, true, DPHeadFoot::kindRowUse);
+    DrawRowHeadFoot(row, false, kind);
+}
+
+void DPPaginateThread::PlaceBorder(const DPBorder& border, const DPSize& size)
+{
+    if (!m_pPrint || !m_pSection)
+        return;
+    const QRect area = m_pSection->GetDrawRect();
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    if (size.IsReference()) {
+        DPRow* row = m_pPrint->GetRow(nullptr, size);
+        int from = 0, to = 0;
+        if (row && row->ColumnRange(size.GetFirstColumn(), size.GetLastColumn(), from, to)
+            && !m_pPrint->CheckWidthLoop(size, nullptr, nullptr)) {
+            row->ArrangeColumn();
+            for (int c = from; c <= to; ++c) {
+                if (row->GetColumnPixelWidth(c) <= 0)
+                    continue;
+                left = std::min(left, row->GetColumnLeft(c));
+                right = std::max(right, row->GetColumnLeft(c) + row->GetColumnPixelWidth(c));
+            }
+            left = std::max(left, area.left());
+            right = std::min(right, area.right() + 1);
+        }
+    } else if (size.GetValue() < 0) {
+        // Across the visible columns of the row in use.
+        if (DPRow* row = m_pRow ? m_pRow : m_pReadRow) {
+            row->ArrangeColumn();
+            for (int c = 0; c < row->ColumnCount(); ++c) {
+                if (row->GetColumnPixelWidth(c) <= 0)
+                    continue;
+                left = std::min(left, row->GetColumnLeft(c));
+                right = std::max(right, row->GetColumnLeft(c) + row->GetColumnPixelWidth(c));
+            }
+        }
+    } else {
+        left = area.left();
+        right = std::min(area.right() + 1, left + m_pSection->MetricToPixel(size.GetValue()));
+    }
+    if (left >= right)
+        return;
+    if (!m_bOpen)
+        OpenPage();
+    PrintDueHead();
+    const int extent = border.GetExtent(m_page.GetPPI());
+    if (m_nY + extent > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+        ClosePage();
+        OpenPage();
+    }
+    SetPendingBookmarks();
+    m_page.HBorder(border, left, right, m_nY);
+    m_nY += extent;
 }
 
 void DPPaginateThread::SetPendingBookmarks()
@@ -440,6 +647,7 @@ void DPPaginateThread::DrawCarry(DPRow* row, bool head, int top, int height)
 
 void DPPaginateThread::OpenPage()
 {
+    m_nHeadDue = 0;
     ++m_nPage;
     ++m_nPhysical;
     if (m_nNextNumber > 0) {
@@ -555,13 +763,16 @@ void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QLis
 
 void DPPaginateThread::BeginRow(DPRow* row)
 {
+    // A row put into use without its row-use head shows none after another row.
+    const bool dropHead = m_pRow && !m_nUseHead;
+    m_nHeadDue = 0;
     EndRow();
     if (!m_bOpen)
         OpenPage();
     m_pRow = row;
     row->ArrangeColumn();
     m_nCarryFoot = CarryHeight(row, false);
-    const int head = RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
+    const int head = dropHead ? 0 : RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
     if (head > 0) {
         if (m_nY + head > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
             // The heads open the next page: there they are the page heads.
@@ -615,6 +826,7 @@ void DPPaginateThread::PlaceBlank(DPRow* row)
         BeginRow(row);
     if (!m_bOpen)
         OpenPage();
+    PrintDueHead();
     const int height = m_pSection->MetricToPixel(row->GetLineSpacing());
     if (height <= 0)
         return;
@@ -636,6 +848,7 @@ void DPPaginateThread::PlaceRow(DPRow* row)
         BeginRow(row);
     if (!m_bOpen)
         OpenPage();
+    PrintDueHead();
     const int columns = row->ColumnCount();
     // Marks written before the row take the page where the row begins; they are
     // given it before measuring, since a cell may print their page, and again when

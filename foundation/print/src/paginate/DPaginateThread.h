@@ -16,6 +16,10 @@ class DPColumn;
 class DPHeadFoot;
 class Folion;
 
+// Reads the head or foot data of a row written by the printer (the data bits,
+// then the data of the elements of the kinds they name, in line order).
+void DPReadHeadFootData(const QList<DPHeadFoot*>& list, DArchive& ar);
+
 class DPPaginateThread : public QThread
 {
 public:
@@ -25,7 +29,7 @@ protected:
     void run() override;
 
 private:
-    void Paginate(int totalPages);
+    void Paginate();
     void CheckCancel() const;
     void PlaceRow(DPRow* row);
     // Makes the row current: ends the one before, arranges it, draws its heads.
@@ -58,9 +62,8 @@ private:
     int m_nPage = 0;
     // The number of the next page when the module set one; 0 otherwise.
     int m_nNextNumber = 0;
-    // Pages stored in this pass, and the number of the last page of the pass.
+    // Pages stored in this pass.
     int m_nPhysical = 0;
-    int m_nLastNumber = 0;
     bool m_bOpen = false;
     Folion* m_pPrint = nullptr;
     DPSection* m_pSection = nullptr;
@@ -79,16 +82,34 @@ private:
     // show the page's index entry are measured again.
     void SignalBookmark(int bookmark);
     bool m_bPageSignalled = false;
-    // A row instance read from the process file: its row and where its columns'
-    // record begins in the piece of the file that holds it (shared, not copied).
+    // What the stream has put into use; rows are placed later, in groups.
+    Folion* m_pReadPrint = nullptr;
+    DPSection* m_pReadSection = nullptr;
+    DPRow* m_pReadRow = nullptr;
+    int m_nReadUseHead = 1;
+    // The head due before the next content: 0 none, 2 the row-use head again, 3
+    // the user head.
+    int m_nHeadDue = 0;
+    void PrintDueHead();
+    void PlaceBorder(const DPBorder& border, const DPSize& size);
+    // Whether a row with a column list prints: none of its listed columns hidden.
+    bool CanPrintRow(DPRow* row, const QList<qint32>& columns);
+    // A row instance, or head or foot data that came between locked rows, read
+    // from the process file: where its data begins in the piece of the file that
+    // holds it (shared, not copied).
+    enum EntryKind { entryRow, entryHead, entryFoot };
     struct Instance
     {
+        EntryKind kind;
         Folion* print;
         DPSection* section;
         DPRow* row;
+        int useHead;
+        bool prints;
         QByteArray chunk;
         qint64 start;
     };
+    int m_nUseHead = 1;
     // Instances kept together by RowLock, placed once the group is complete.
     QList<Instance> m_group;
     void PlaceGroup();

@@ -62,13 +62,26 @@ void DPObjectProperty::OnInitDialog()
         if (!m_pObject->GetDataType().isEmpty())
             title += QStringLiteral(": ") + m_pObject->GetDataType();
     }
-    setWindowTitle(title);
+    setWindowTitle(m_strTitle.isEmpty() ? title : m_strTitle);
 
     QRect placement;
     if (DRegistryManager(DRegistryManager::WindowData, placementKey)
             .GetProfileRect(QStringLiteral("Placement"), placement)
         && placement.isValid())
         setGeometry(placement);
+}
+
+int DPObjectProperty::RunSheet(
+    DPObject& object, DAvedeer* printer, QWidget* parent, const QString& title)
+{
+    DPObjectProperty dialog(parent);
+    dialog.SetObject(&object);
+    dialog.SetPrinter(printer);
+    dialog.SetTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    object.SetProperty(DPObject::propertyCustom | DPObject::propertyChanged);
+    return 1;
 }
 
 int DPObjectProperty::exec()

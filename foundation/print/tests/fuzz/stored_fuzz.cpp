@@ -1,7 +1,8 @@
-// Reads damaged stored forms of the print library: the first byte chooses the
-// saved layout state of a document or a view file, the rest is the data. Every
-// failure must be a DException or a refusal; nothing may crash or allocate more
-// than the input could hold.
+// Reads damaged stored forms of the print library: the first byte chooses (by its
+// remainder by 3) the saved layout state of a document, a view file or the records
+// of a process file, which are paginated; the rest is the data. Every failure
+// must be a DException or a refusal (a failed pagination); nothing may crash, hang
+// or allocate more than the input could hold.
 
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
@@ -13,7 +14,10 @@
 #include <kernix/DException.h>
 #include <kernix/DState.h>
 
+#include <QApplication>
 #include <QTemporaryFile>
+
+#include <cstdlib>
 
 #include <cstddef>
 #include <cstdint>
@@ -46,12 +50,38 @@ public:
 
 } // namespace
 
+// The system's font configuration library keeps caches that the leak checker
+// cannot see through; what it holds is not this library's to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // Pagination measures and draws text.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(*argc, *argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    if (data[0] % 2 == 0) {
+    if (data[0] % 3 == 2) {
+        Document document;
+        DAvedeer printer;
+        printer.SetResolution(96);
+        printer.PrintAdd(&document);
+        try {
+            printer.ReplayProcess(bytes);
+        } catch (const DException&) {
+        }
+        printer.EndAvedeing();
+        printer.PrintRemoveAll();
+    } else if (data[0] % 3 == 0) {
         Document document;
         DAvedeer printer;
         printer.PrintAdd(&document);
