@@ -697,6 +697,7 @@ TEST(Appearance, TurnedHeadText)
     auto inkBox = [](int orientation, int height) {
         DPHeadFoot element(1, QStringLiteral("Titolo"));
         element.SetText(QStringLiteral("Capitolo primo"));
+        element.SetStyle(DPPage::alignLeft);
         element.SetOrientation(orientation);
         element.SetHeight(height);
         DPPage page;

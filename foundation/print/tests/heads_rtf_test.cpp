@@ -417,10 +417,10 @@ QString RichText(const DPHeadFootRtf& element, const QStringList* languages)
 
 // The base record of an element as built, stream version above 102.
 const char* const builtBase = "02"
-                              "00000000"
-                              "00000000"
-                              "00000000"
-                              "00000000"
+                              "28000000"
+                              "28000000"
+                              "28000000"
+                              "28000000"
                               "01ffffffff"
                               "000000000000000000000000"
                               "000000000000000000000000"

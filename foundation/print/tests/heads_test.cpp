@@ -94,6 +94,9 @@ public:
         m_chapterFoot.SetText(QStringLiteral("fine capitolo"));
         m_chapterFoot.SetKind(DPHeadFoot::kindRowUse);
         m_chapterFoot.SetColumn(2);
+        // Flush left without margins, so that its place is the column's.
+        m_chapterFoot.SetStyle(DPPage::alignLeft);
+        m_chapterFoot.SetMargin(QRect(QPoint(0, 0), QPoint(0, 0)));
         m_chapter.FootAdd(m_chapterFoot, 1, DPSize(-1));
     }
     DPRow m_chapter;

@@ -193,7 +193,7 @@ private:
     long m_nColumn = 0;
     int m_nLine = 0;
     int m_nSizeToColumn = 0;
-    QRect m_margins = QRect(QPoint(0, 0), QPoint(0, 0));
+    QRect m_margins = QRect(QPoint(40, 40), QPoint(40, 40));
     int m_nHeight = -1;
     unsigned m_nBackColor = 0xFFFFFFFFu;
     DPBorder m_leftBorder;
@@ -204,7 +204,7 @@ private:
     QString m_strText;
     DPLanguageText m_texts;
     DPFont m_font = DPFont(DPFont::sizeHead);
-    unsigned m_nStyle = 0;
+    unsigned m_nStyle = 34;
     int m_nOrientation = 0;
 };
 
