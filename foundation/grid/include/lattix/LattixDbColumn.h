@@ -73,10 +73,14 @@ protected:
     TabexColumn* m_pColumn = nullptr;
 };
 
+// A new row of a plain bound column takes the default of its recordset field
+// when the field has one (and is then written at the row's first save);
+// otherwise the column's own default.
 class LATTIX_EXPORT LattixDbTextColumn : public LattixDbColumnOf<LattixDataTextColumn>
 {
 public:
     using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
 };
@@ -85,6 +89,7 @@ class LATTIX_EXPORT LattixDbLongColumn : public LattixDbColumnOf<LattixDataLongC
 {
 public:
     using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
 };
@@ -93,6 +98,7 @@ class LATTIX_EXPORT LattixDbDoubleColumn : public LattixDbColumnOf<LattixDataDou
 {
 public:
     using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
 };
@@ -101,8 +107,57 @@ class LATTIX_EXPORT LattixDbDateColumn : public LattixDbColumnOf<LattixDataDateC
 {
 public:
     using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
+};
+
+// Yes/no stored in a boolean field, shown as a check box.
+class LATTIX_EXPORT LattixDbBoolColumn : public LattixDbColumnOf<LattixDataBoolColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+// A byte field: 0 to 255.
+class LATTIX_EXPORT LattixDbByteColumn : public LattixDbColumnOf<LattixDataByteColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+// A colour stored in an integer field (0x00BBGGRR; null is no colour).
+class LATTIX_EXPORT LattixDbColorColumn : public LattixDbColumnOf<LattixDataColorColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+// A number field shown as a read-only percentage bar; the cell never changes it.
+class LATTIX_EXPORT LattixDbPercentColumn : public LattixDbColumnOf<LattixDataPercentColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+// Dates of fields written as date and time: the same value as a date column,
+// since the recordset reads both kinds of field as one date and time.
+class LATTIX_EXPORT LattixDbOleDateTimeColumn : public LattixDbDateColumn
+{
+public:
+    using LattixDbDateColumn::LattixDbDateColumn;
 };
 
 // Numbers and dates whose rows carry their own display format in a text field
@@ -162,6 +217,12 @@ public:
     void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
+};
+
+class LATTIX_EXPORT LattixDbOleDateTimeFormatColumn : public LattixDbDateFormatColumn
+{
+public:
+    using LattixDbDateFormatColumn::LattixDbDateFormatColumn;
 };
 
 // The id of a row of another table, shown as that row's code and text joined by

@@ -124,6 +124,11 @@ public:
     // The same, and with expand non-zero a record inside collapsed branches of
     // a tree is brought into view by expanding every collapsed ancestor.
     int dbGetRow(long id, int expand);
+    // The row whose record is the given one, looked for only among the rows
+    // whose records the grid holds (the record window, the focus row, the
+    // exchange row), never over the whole grid; NoIndex when none.
+    int dbGetRowRecord(const TabexBookmark& bookmark) const;
+    int dbGetRowRecord(long id) const;
     // Marks records selected in a recordset (the grid's own when null): with
     // source 0, after a select-mode load only, the records of every row
     // loaded, shown or inside a collapsed branch; otherwise those of the rows
@@ -161,6 +166,9 @@ public:
     void OnSinkUpdate(DSinkServer* server, long hint) override;
     // Rebuilds the rows from the recordset as they are now.
     int RefreshRows();
+    // Applies the column filters and reads the records again, each asked to
+    // dbLoadFilterRecord (a select-mode load becomes a plain one).
+    int RowFilterUpdate() override;
 
     // ---- insertion order ----
     // Writes the order shown as the insertion order (1, 2, 3 ... within each

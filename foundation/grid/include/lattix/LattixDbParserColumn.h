@@ -70,6 +70,11 @@ public:
     void SetRange(double min, double max);
     DGEditStyle& GetStyle() { return m_style; }
 
+protected:
+    // The format of rows whose own format is empty, when no format field gives
+    // one (none: the general format).
+    QString m_strDefaultFormat;
+
 private:
     Value_t* Slot(void* record) const
     {

@@ -301,6 +301,51 @@ int LattixDbGridBase::dbGetRow(long id) const
     return NoIndex;
 }
 
+int LattixDbGridBase::dbGetRowRecord(const TabexBookmark& bookmark) const
+{
+    if (!m_pRecordset || bookmark.IsNull() || RowIsNull(RowFirst()))
+        return NoIndex;
+    auto matches = [&](int row) {
+        if (RowIsNull(row) || !DataRowGet(row))
+            return false;
+        const TabexBookmark own = dbGetBookmark(row);
+        return !own.IsNull() && m_pRecordset->IsSameBookmark(own, bookmark);
+    };
+    if (RecordIsUsed()) {
+        const int first = std::max(RecordGetWindowFirst(), RowFirst());
+        const int last = std::min(RecordGetWindowFirst() + RecordGetWindowSize() - 1, RowLast());
+        for (int row = first; row <= last; ++row)
+            if (matches(row))
+                return row;
+    }
+    if (matches(RowGetFocus()))
+        return RowGetFocus();
+    if (matches(RecordGetExchangeRow()))
+        return RecordGetExchangeRow();
+    return NoIndex;
+}
+
+int LattixDbGridBase::dbGetRowRecord(long id) const
+{
+    if (!m_pRecordset || m_bCursor || !id)
+        return NoIndex;
+    try {
+        return dbGetRowRecord(m_pRecordset->GetBookmark(id));
+    } catch (const DException&) {
+        return NoIndex;
+    }
+}
+
+int LattixDbGridBase::RowFilterUpdate()
+{
+    if (!m_pRecordset)
+        return LattixCore::RowFilterUpdate();
+    RowFilterApply();
+    m_bSelectMode = false;
+    // Rows that could not be let go (an edited cell refused) stay as they were.
+    return LoadRows(m_pRecordset, RowGetAttrib() & 0x40Fu) ? 1 : 0;
+}
+
 int LattixDbGridBase::dbGetRow(long id, int expand)
 {
     const int shown = dbGetRow(id);

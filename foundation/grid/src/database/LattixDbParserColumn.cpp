@@ -115,7 +115,9 @@ int LattixDbParserColumn::GetRecordSize()
 QString LattixDbParserColumn::DefaultFormat() const
 {
     const QString text = columnDefaultText(m_pFormat);
-    return m_pFormat && !text.isEmpty() ? text : m_strFormat;
+    if (m_pFormat && !text.isEmpty())
+        return text;
+    return m_strDefaultFormat.isEmpty() ? m_strFormat : m_strDefaultFormat;
 }
 
 QString LattixDbParserColumn::ResolveFormat(void* record) const
@@ -240,7 +242,7 @@ void LattixDbParserColumn::NewRecord(void* record)
         if (!number.IsNull())
             number.GetValue(slot->value);
     }
-    slot->format = m_pFormat ? columnDefaultText(m_pFormat) : m_strFormat;
+    slot->format = m_pFormat ? columnDefaultText(m_pFormat) : DefaultFormat();
     ModifyState(record, 0xFF, value.IsNull() ? stateNull : 0);
 }
 
