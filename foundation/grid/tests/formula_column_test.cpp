@@ -4,11 +4,15 @@
 #include <lattix/Lattix.h>
 #include <lattix/LattixDataParserColumn.h>
 
+#include <kernix/DException.h>
+#include <kernix/DMenu.h>
 #include <kernix/DParserExpression.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -123,4 +127,172 @@ TEST_F(ModuleFormulaCells, RefusedFormulaLeavesTheRowUnchanged)
         EXPECT_EQ(grid->formulas[0], QStringLiteral("1"));
         EXPECT_DOUBLE_EQ(grid->values[0], 1.0);
     }
+}
+
+namespace {
+
+// A grid that answers for the parser of its formula column itself: rows with
+// an even id are evaluated, rows with an odd id have no parser.
+class HookGrid : public Lattix
+{
+public:
+    LattixDataParserColumn quantity;
+    DParserExpression parser;
+    int asked = 0;
+
+    HookGrid()
+    {
+        quantity.SetNullable();
+        ColAdd(1, &quantity, QStringLiteral("Quantità"), 120);
+        RowSetSize(17);
+        resize(300, 200);
+        LattixDataRow* after = nullptr;
+        for (int r = 0; r < 2; ++r) {
+            after = DataRowAdd(after, nullptr);
+            after->SetId(r);
+        }
+        DataRowLoad(rowEdit, 1);
+    }
+    DParserExpression* OnColParserGet(LattixDataParserColumn* column, void* record) override
+    {
+        EXPECT_EQ(column, &quantity);
+        ++asked;
+        for (int row = RowFirst(); row <= RowLast(); ++row)
+            if (RecordGet(row) == record)
+                return DataRowGet(row)->GetId() % 2 == 0 ? &parser : nullptr;
+        return nullptr;
+    }
+};
+
+class FormulaHooks : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    void* Record(int row)
+    {
+        void* record = grid.RecordGet(row);
+        EXPECT_NE(record, nullptr);
+        return record;
+    }
+    HookGrid grid;
+};
+
+} // namespace
+
+TEST_F(FormulaHooks, TheGridGivesTheParserOfEachRow)
+{
+    void* even = Record(1);
+    void* odd = Record(2);
+    ASSERT_TRUE(even && odd);
+    grid.quantity.SetFormula(even, QStringLiteral("6*7"), true);
+    EXPECT_DOUBLE_EQ(grid.quantity.GetValue(even), 42.0);
+    EXPECT_GT(grid.asked, 0);
+    EXPECT_THROW(grid.quantity.SetFormula(odd, QStringLiteral("6*7"), true), DException);
+    EXPECT_DOUBLE_EQ(grid.quantity.GetValue(odd), 0.0);
+}
+
+TEST_F(FormulaHooks, FormulasSetWithoutEvaluationAreKeptAsTheyStand)
+{
+    void* record = Record(2);
+    ASSERT_TRUE(record);
+    // The row without parser takes a stored formula all the same.
+    grid.quantity.SetFormula(record, QStringLiteral("1\\d5*2"), false);
+    EXPECT_EQ(grid.quantity.GetFormula(record, 0), QStringLiteral("1\\d5*2"));
+    EXPECT_DOUBLE_EQ(grid.quantity.GetValue(record), 0.0);
+    EXPECT_TRUE(grid.quantity.IsModified(record));
+    EXPECT_FALSE(grid.quantity.IsNull(record));
+
+    // Empty: null on a nullable column, refused on one that is not.
+    grid.quantity.SetFormula(record, QString(), false);
+    EXPECT_TRUE(grid.quantity.IsNull(record));
+    EXPECT_TRUE(grid.quantity.IsModified(record));
+    grid.quantity.ResetNullable();
+    try {
+        grid.quantity.SetFormula(record, QString(), false);
+        ADD_FAILURE() << "an empty formula was taken";
+    } catch (const DException& e) {
+        EXPECT_EQ(e.GetErrorMessage(), QStringLiteral("Non può essere nullo."));
+    }
+}
+
+TEST_F(FormulaHooks, NewRowsTakeTheDefaultFormatWhenRowsCarryTheirOwn)
+{
+    void* record = Record(1);
+    ASSERT_TRUE(record);
+    grid.quantity.SetFormat(QStringLiteral("0.00"));
+    grid.quantity.SetDefaultFormat(QStringLiteral("0.000"));
+    // With one format for the column the default does not apply.
+    grid.quantity.NewRecord(record);
+    EXPECT_EQ(grid.quantity.GetFormat(record), QStringLiteral("0.00"));
+    grid.quantity.SetUseGeneralFormat(0);
+    grid.quantity.NewRecord(record);
+    EXPECT_EQ(grid.quantity.GetFormat(record), QStringLiteral("0.000"));
+    grid.quantity.SetFormula(record, QStringLiteral("1/3"), true);
+    EXPECT_DOUBLE_EQ(grid.quantity.GetValue(record), 0.333);
+    grid.quantity.SetDefaultFormat(QString());
+    grid.quantity.NewRecord(record);
+    EXPECT_EQ(grid.quantity.GetFormat(record), QStringLiteral("0.00"));
+}
+
+namespace {
+
+constexpr unsigned kFunctionMenu = 61001;
+
+// Chooses the menu item with the text in the menu that opens next; none
+// closes the menu.
+void ChooseNext(const QString& text)
+{
+    QTimer::singleShot(0, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!text.isEmpty() && action->text() == text) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        menu->close();
+    });
+}
+
+} // namespace
+
+TEST_F(FormulaHooks, TheFunctionButtonPutsTheChosenFunctionIntoTheEditor)
+{
+    DMenu::RegisterMenu(kFunctionMenu, [](QWidget* parent) {
+        auto* menu = new QMenu(parent);
+        menu->addAction(QStringLiteral("Somma Se"))->setData(1u);
+        menu->addAction(QStringLiteral("&Arrotonda"))->setData(2u);
+        return menu;
+    });
+    const QRect cell = grid.CellGetPosition(1, 0, 0, 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(grid.ButtonGetType(), LattixCore::buttonNone) << "no menu, no button";
+    grid.quantity.SetFxButton(kFunctionMenu);
+    EXPECT_EQ(grid.ButtonGetType(), LattixCore::buttonFormula);
+
+    auto* editor = dynamic_cast<QPlainTextEdit*>(grid.GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    editor->setPlainText(QStringLiteral("2+"));
+    editor->moveCursor(QTextCursor::End);
+    const QPoint button = grid.ButtonGetPosition(grid.CellGetPosition(1, 0, 1, 0)).center();
+    ChooseNext(QStringLiteral("Somma Se"));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, button);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("2+sommase"));
+
+    // Over a selection; a dismissed menu inserts nothing and still answers.
+    editor->selectAll();
+    ChooseNext(QStringLiteral("&Arrotonda"));
+    EXPECT_EQ(grid.OnEditEvent(2, 0, 0), 1);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("arrotonda"));
+    editor->undo();
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("2+sommase"));
+    ChooseNext(QString());
+    EXPECT_EQ(grid.OnEditEvent(2, 0, 0), 1);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("2+sommase"));
 }
