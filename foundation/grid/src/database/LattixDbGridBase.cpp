@@ -314,8 +314,9 @@ int LattixDbGridBase::dbGetRowRecord(const TabexBookmark& bookmark) const
     if (RecordIsUsed()) {
         const int first = std::max(RecordGetWindowFirst(), RowFirst());
         const int last = std::min(RecordGetWindowFirst() + RecordGetWindowSize() - 1, RowLast());
+        // Entries of the window without a record are rows not read yet.
         for (int row = first; row <= last; ++row)
-            if (matches(row))
+            if (RecordGet(row) && matches(row))
                 return row;
     }
     if (matches(RowGetFocus()))
