@@ -40,6 +40,9 @@ public:
     static TabexColumn* Find(LattixDataColumn* data);
     // The same for another field of the same data set.
     static TabexColumn* Find(LattixDataColumn* data, const QString& field);
+    // The same for a date field read with its time of day: a field that no
+    // column object reads yet gets a date-and-time one.
+    static TabexColumn* FindDateTime(LattixDataColumn* data, const QString& field);
     // The field's value of the current record; false for null.
     static bool Read(TabexColumn* column, DVariant& value);
     static void Write(TabexColumn* column, const DVariant& value);
@@ -152,12 +155,12 @@ public:
     void SaveRecord(void* record) override;
 };
 
-// Dates of fields written as date and time: the same value as a date column,
-// since the recordset reads both kinds of field as one date and time.
+// A date with its time of day (a date column keeps the day only).
 class LATTIX_EXPORT LattixDbOleDateTimeColumn : public LattixDbDateColumn
 {
 public:
     using LattixDbDateColumn::LattixDbDateColumn;
+    int dbBind() override;
 };
 
 // Numbers and dates whose rows carry their own display format in a text field
@@ -223,6 +226,7 @@ class LATTIX_EXPORT LattixDbOleDateTimeFormatColumn : public LattixDbDateFormatC
 {
 public:
     using LattixDbDateFormatColumn::LattixDbDateFormatColumn;
+    int dbBind() override;
 };
 
 // The id of a row of another table, shown as that row's code and text joined by

@@ -15,6 +15,8 @@
 
 #include <QSqlQuery>
 
+#include <memory>
+
 #include "core/LattixStrings.h"
 
 // A value read from the recordset replaces the slice as it is stored: not
@@ -106,6 +108,29 @@ TabexColumn* LattixDbBinding::Find(LattixDataColumn* data, const QString& field)
     } catch (const DException&) {
         return nullptr;
     }
+}
+
+TabexColumn* LattixDbBinding::FindDateTime(LattixDataColumn* data, const QString& field)
+{
+    auto* source = dynamic_cast<LattixDbSource*>(data->GetGrid());
+    TabexRecordset* recordset
+        = source && !field.isEmpty() ? source->dbGetSourceRecordset(data->GetDataSet()) : nullptr;
+    if (!recordset)
+        return nullptr;
+    if (TabexColumn* column = recordset->GetColumn(field))
+        return column;
+    if (!recordset->IsOpen())
+        return nullptr;
+    auto column = std::make_unique<TabexOleDateTimeColumn>();
+    column->SetAutoDestroy();
+    try {
+        recordset->Bind(column.get(), field);
+    } catch (const DException&) {
+        recordset->RemoveColumn(column.get());
+        return nullptr;
+    }
+    // Bound: the recordset owns it now.
+    return column.release();
 }
 
 bool LattixDbBinding::Read(TabexColumn* column, DVariant& value)
@@ -436,6 +461,19 @@ void LattixDbDateFormatColumn::SaveRecord(void* record)
         saveFormat(m_pFormat, Slot(record)->format);
     }
     LattixDataColumn::SaveRecord(record);
+}
+
+int LattixDbOleDateTimeColumn::dbBind()
+{
+    m_pColumn = LattixDbBinding::FindDateTime(this, dbGetField());
+    return m_pColumn != nullptr;
+}
+
+int LattixDbOleDateTimeFormatColumn::dbBind()
+{
+    m_pColumn = LattixDbBinding::FindDateTime(this, dbGetField());
+    m_pFormat = m_pColumn ? LattixDbBinding::Find(this, m_strFormatField) : nullptr;
+    return dbIsBind();
 }
 
 // ---- References to rows of another table ---------------------------------------------
