@@ -91,6 +91,9 @@ public:
         int id, const QString& field, const QString& formatField, const QString& title, int width);
     LattixColumn* ColRtfAdd(
         int id, const QString& field, const QString& textField, const QString& title, int width);
+    LattixColumn* ColBoolAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColByteAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColColorAdd(int id, const QString& field, const QString& title, int width);
 
     // Shows the records of any open recordset. A recordset with an id column
     // holds its rows in memory (as a list or a tree) and the rows follow its
@@ -109,7 +112,41 @@ public:
         m_bSelectMode = select;
         return LoadRows(recordset, flags & 0x40Fu);
     }
+    // The same over the main recordset.
+    int dbLoad(unsigned flags, bool select)
+    {
+        m_bSelectMode = select;
+        return LoadRows(m_pRecordset, flags & 0x40Fu);
+    }
     bool dbIsSelectMode() const { return m_bSelectMode; }
+    // Asked by a load that did not ask for the select mode, over a recordset
+    // with id column: non-zero turns it on. 0 here.
+    virtual int dbLoadSelect(TabexRecordset* recordset);
+    // Lets the rows go; only when they could go, the columns and the secondary
+    // recordsets are unbound and the select mode ends. Whether they went.
+    int dbUnload();
+    // The recordset the next load shows (the rows shown go first); a recordset
+    // the grid made goes when another takes its place. With autoRequery it is
+    // read again on a bulk update's re-query notice.
+    void dbSetRecordset(TabexRecordset* recordset, bool autoRequery);
+    void dbBindCol() { BindColumns(); }
+    void dbUnbindCol() { UnbindColumns(); }
+    // A query of code for the next open of the main recordset; values go
+    // through the filters' parameters, never into its text.
+    void dbSetOpenQuery(const QString& query);
+
+    // ---- the main recordset's records (one must be set) ----
+    void dbAddNewAt(long id);
+    int dbReParent(long id, long afterId, long parentId);
+    void dbResync();
+    void dbResyncAll();
+    // The recycle bin of the main recordset; 0 or empty without one.
+    int dbIsRecycledSupported() const;
+    int dbShowRecycledDialog(QWidget* parent);
+    int dbIsRecycledDialogShow() const;
+    QString dbGetRecycledClipboardFormat() const;
+    // The id of the restored record; 0 when nothing was restored.
+    long dbRecycledRestore(long recycledId, long hook, long afterId, long parentId);
     // True while the rows come from a recordset without id column.
     bool dbIsCursor() const { return m_bCursor; }
 
@@ -124,6 +161,7 @@ public:
     // The same, and with expand non-zero a record inside collapsed branches of
     // a tree is brought into view by expanding every collapsed ancestor.
     int dbGetRow(long id, int expand);
+    int dbGetRow(const TabexBookmark& bookmark, int expand);
     // The row whose record is the given one, looked for only among the rows
     // whose records the grid holds (the record window, the focus row, the
     // exchange row), never over the whole grid; NoIndex when none.

@@ -274,6 +274,99 @@ LattixColumn* LattixDbGridBase::ColRtfAdd(
     return ColAddBound(id, new LattixDbRtfColumn(field, textField), title, width);
 }
 
+LattixColumn* LattixDbGridBase::ColBoolAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbBoolColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColByteAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbByteColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColColorAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbColorColumn(field), title, width);
+}
+
+int LattixDbGridBase::dbLoadSelect(TabexRecordset*)
+{
+    return 0;
+}
+
+int LattixDbGridBase::dbUnload()
+{
+    if (!DataRowUnload())
+        return 0;
+    UnbindColumns();
+    dbUnbindRecordset();
+    m_bSelectMode = false;
+    return 1;
+}
+
+void LattixDbGridBase::dbSetRecordset(TabexRecordset* recordset, bool autoRequery)
+{
+    if (dbUnload())
+        DataRowRemoveAll();
+    if (m_pOwnedRecordset && recordset != m_pOwnedRecordset.get())
+        m_pOwnedRecordset.reset();
+    m_pRecordset = recordset;
+    m_bAutoRequery = autoRequery;
+}
+
+void LattixDbGridBase::dbSetOpenQuery(const QString& query)
+{
+    dbAllocRecordset()->SetOpenQuery(query);
+}
+
+void LattixDbGridBase::dbAddNewAt(long id)
+{
+    m_pRecordset->AddNewAt(id);
+}
+
+int LattixDbGridBase::dbReParent(long id, long afterId, long parentId)
+{
+    return m_pRecordset->ReParent(id, afterId, parentId);
+}
+
+void LattixDbGridBase::dbResync()
+{
+    m_pRecordset->Resync();
+}
+
+void LattixDbGridBase::dbResyncAll()
+{
+    m_pRecordset->ResyncAll();
+}
+
+int LattixDbGridBase::dbIsRecycledSupported() const
+{
+    return m_pRecordset ? m_pRecordset->IsRecycledSupported() : 0;
+}
+
+int LattixDbGridBase::dbShowRecycledDialog(QWidget* parent)
+{
+    return m_pRecordset ? m_pRecordset->ShowRecycledDialog(parent) : 0;
+}
+
+int LattixDbGridBase::dbIsRecycledDialogShow() const
+{
+    return m_pRecordset ? m_pRecordset->IsRecycledDialogShow() : 0;
+}
+
+QString LattixDbGridBase::dbGetRecycledClipboardFormat() const
+{
+    return m_pRecordset ? m_pRecordset->GetRecycledClipboardFormat() : QString();
+}
+
+long LattixDbGridBase::dbRecycledRestore(long recycledId, long hook, long afterId, long parentId)
+{
+    return m_pRecordset->RecycledRestore(recycledId, hook, afterId, parentId);
+}
+
 long LattixDbGridBase::dbGetId(int row) const
 {
     LattixDataRow* data = RowIsNull(row) || m_bCursor ? nullptr : DataRowGet(row);
@@ -345,6 +438,22 @@ int LattixDbGridBase::RowFilterUpdate()
     m_bSelectMode = false;
     // Rows that could not be let go (an edited cell refused) stay as they were.
     return LoadRows(m_pRecordset, RowGetAttrib() & 0x40Fu) ? 1 : 0;
+}
+
+int LattixDbGridBase::dbGetRow(const TabexBookmark& bookmark, int expand)
+{
+    if (!m_pRecordset || bookmark.IsNull())
+        return NoIndex;
+    try {
+        if (!m_bCursor)
+            return dbGetRow(m_pRecordset->GetId(bookmark), expand);
+        // A row of a cursor holds the position of its bookmark.
+        for (size_t i = 0; i < m_bookmarks.size(); ++i)
+            if (m_pRecordset->IsSameBookmark(m_bookmarks[i], bookmark))
+                return dbGetRow(long(i) + 1);
+    } catch (const DException&) {
+    }
+    return NoIndex;
 }
 
 int LattixDbGridBase::dbGetRow(long id, int expand)
@@ -499,6 +608,8 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
         }
     } else {
         try {
+            if (!m_bSelectMode)
+                m_bSelectMode = dbLoadSelect(recordset) != 0;
             if (m_bSelectMode)
                 recordset->AnalizeSelect(TabexRecordset::analizeAncestors);
             AddChildren(nullptr, recordset->GetFirst());
@@ -508,6 +619,10 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
     }
     if (!recordset->CanUpdate())
         attrib &= ~0xFu;
+    // The insertion order is offered only where the recordset keeps one.
+    OrderSetCanInsert(false);
+    if (recordset->GetInsOrderIndex() >= 0 && OrderIsUsed())
+        OrderSetCanInsert(true);
     return DataRowLoad(attrib, 1);
 }
 

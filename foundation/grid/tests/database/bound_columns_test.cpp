@@ -111,6 +111,11 @@ protected:
         return grid->MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0);
     }
 
+    template <typename T> static T* Data(LattixCore& grid, int col)
+    {
+        return dynamic_cast<T*>(grid.ColGet(col)->GetData());
+    }
+
     TabexListRecordset<Riga> rs;
     std::unique_ptr<ColonneGrid> grid;
 };
@@ -222,3 +227,47 @@ TEST_P(BoundColumnsTest, NewRowsTakeTheDefaultsOfTheirFields)
 }
 
 TABEX_BACKENDS(BoundColumnsTest);
+
+TEST_P(BoundColumnsTest, AGridGivenARecordsetLoadsItAndLetsItGo)
+{
+    class AddedGrid : public LattixDbGridBase
+    {
+    public:
+        int select = 0;
+        AddedGrid()
+        {
+            ColBoolAdd(1, QStringLiteral("Fatto"), QStringLiteral("Fatto"), 50);
+            ColByteAdd(2, QStringLiteral("Livello"), QStringLiteral("Livello"), 50);
+            ColColorAdd(3, QStringLiteral("Colore"), QStringLiteral("Colore"), 50);
+        }
+        int dbLoadSelect(TabexRecordset*) override { return select; }
+    };
+    grid.reset();
+    AddedGrid added;
+    added.resize(300, 150);
+    added.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&added));
+    added.dbSetRecordset(&rs, false);
+    ASSERT_EQ(added.dbLoad(0x40Fu, false), 1);
+    EXPECT_EQ(added.RowLast(), 3) << "two records and the append row";
+    void* record = added.RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Data<LattixDbBoolColumn>(added, 0)->GetValue(record), 1);
+    EXPECT_EQ(Data<LattixDbByteColumn>(added, 1)->GetValue(record), 200);
+    EXPECT_EQ(Data<LattixDbColorColumn>(added, 2)->GetValue(record), 0x00FF8040UL);
+    EXPECT_EQ(added.dbGetRow(rs.GetBookmark(2), 0), 2);
+    EXPECT_EQ(added.dbGetRowRecord(2L), 2);
+
+    // A grid that asks for the records marked selected shows only those.
+    rs.SetSelected(rs.GetBookmark(2));
+    added.select = 1;
+    ASSERT_EQ(added.dbLoad(0x40Fu, false), 1);
+    EXPECT_TRUE(added.dbIsSelectMode());
+    EXPECT_EQ(added.RowLast(), 2);
+    EXPECT_EQ(added.dbGetId(1), 2);
+
+    ASSERT_EQ(added.dbUnload(), 1);
+    EXPECT_FALSE(added.dbIsSelectMode());
+    EXPECT_EQ(Data<LattixDbBoolColumn>(added, 0)->GetBoundColumn(), nullptr);
+    EXPECT_TRUE(added.RowIsNull(1));
+}
