@@ -3,6 +3,7 @@
 
 #include <lattix/Lattix.h>
 #include <lattix/LattixDataParserColumn.h>
+#include <lattix/LattixTypedColumns.h>
 
 #include <kernix/DException.h>
 #include <kernix/DMenu.h>
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -295,4 +297,87 @@ TEST_F(FormulaHooks, TheFunctionButtonPutsTheChosenFunctionIntoTheEditor)
     ChooseNext(QString());
     EXPECT_EQ(grid.OnEditEvent(2, 0, 0), 1);
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("2+sommase"));
+}
+
+namespace {
+
+// A price column beside a formula column, over the module's own rows.
+class PasteGrid : public Lattix
+{
+public:
+    LattixDataDoubleColumn price;
+    LattixDataParserColumn quantity;
+    DParserExpression parser;
+    double prices[2] = {1234.5, 0.25};
+    QString formulas[2];
+    QString formats[2];
+
+    PasteGrid()
+    {
+        price.SetDefaultFormat(QStringLiteral("#.##0,000"));
+        quantity.SetNullable();
+        quantity.SetFormat(QStringLiteral("#.##0,00"));
+        quantity.SetParserSource([this](LattixDataParserColumn&, void*) { return &parser; });
+        ColAdd(1, &price, QStringLiteral("Prezzo"), 100);
+        ColAdd(2, &quantity, QStringLiteral("Quantità"), 100);
+        RowSetSize(17);
+        resize(300, 200);
+        LattixDataRow* after = nullptr;
+        for (int r = 0; r < 2; ++r) {
+            after = DataRowAdd(after, nullptr);
+            after->SetId(r);
+        }
+        DataRowLoad(rowEdit, 1);
+    }
+    int OnRecordLoad(LattixDataRow* dataRow, int, void* record) override
+    {
+        if (!dataRow || !record || dataRow->IsNull())
+            return 1;
+        const long id = dataRow->GetId();
+        price.SetValue(record, prices[id], QStringLiteral("#.##0,000"));
+        quantity.LoadFormula(record, formulas[id], 0.0);
+        if (!formats[id].isEmpty())
+            quantity.SetFormat(record, formats[id]);
+        return 1;
+    }
+    int OnRecordSave(LattixDataRow* dataRow, int, void* record) override
+    {
+        if (!dataRow || !record || dataRow->IsNull())
+            return 1;
+        formulas[dataRow->GetId()] = quantity.GetFormula(record, 0);
+        formats[dataRow->GetId()] = quantity.GetFormat(record);
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST(FormulaPaste, CopiedNumbersKeepTheirValueInTheFormatOfTheRow)
+{
+    // A thousands separator would be asked about; no question may come.
+    int asked = 0;
+    DParserExpression::SetAskFunction([&asked](const QString&) {
+        ++asked;
+        return false;
+    });
+    for (const int ownFormats : {0, 1}) {
+        SCOPED_TRACE(ownFormats);
+        PasteGrid grid;
+        grid.quantity.SetUseGeneralFormat(ownFormats ? 0 : 1);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        std::unique_ptr<QMimeData> copied(grid.ColDataCreate(0));
+        ASSERT_NE(copied, nullptr);
+        ASSERT_GT(grid.ColDataLoad(1, copied.get()), 0) << grid.GetLastEditError().toStdString();
+        // The decimal point of the copy is not read as a thousands separator.
+        EXPECT_EQ(grid.formulas[0], QStringLiteral("1234\\d5"));
+        EXPECT_EQ(grid.formulas[1], QStringLiteral("0\\d25"));
+        EXPECT_EQ(
+            grid.formats[0], ownFormats ? QStringLiteral("#.##0,000") : QStringLiteral("#.##0,00"));
+        void* record = grid.RecordGet(1);
+        ASSERT_NE(record, nullptr);
+        EXPECT_DOUBLE_EQ(grid.quantity.GetValue(record), 1234.5);
+    }
+    EXPECT_EQ(asked, 0);
+    DParserExpression::SetAskFunction(nullptr);
 }

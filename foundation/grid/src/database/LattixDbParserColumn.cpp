@@ -1,3 +1,4 @@
+#include <lattix/LattixClipboard.h>
 #include <lattix/LattixCore.h>
 #include <lattix/LattixData.h>
 #include <lattix/LattixDbColumn.h>
@@ -10,6 +11,8 @@
 #include <kernix/DParserExpression.h>
 #include <kernix/DParserToken.h>
 #include <kernix/DVariant.h>
+#include <kernix/DXMLDocument.h>
+#include <kernix/DXMLValue.h>
 
 #include <new>
 
@@ -42,6 +45,19 @@ QString columnDefaultText(TabexColumn* column)
     if (!value.IsNull())
         value.GetValue(text);
     return text;
+}
+
+// Whether the cell being pasted holds a number written by a number cell.
+bool isNumberCell(const LattixData& data)
+{
+    if (data.GetClipboardType() == LattixData::clipBinary)
+        return data.GetArg(9) == LattixClipboardTag::Double;
+    if (!data.IsClipboardXML())
+        return false;
+    const DXMLNodePtr* cell = data.GetClipboardCell();
+    QString type;
+    return cell && *cell && DXMLGetAttrib(*cell, "type", type)
+        && type == LattixClipboardTypeName(LattixClipboardTag::Double);
 }
 
 } // namespace
@@ -322,13 +338,40 @@ void LattixDbParserColumn::DataExchange(LattixData& data)
     case LattixData::typeClipboardRead:
     case LattixData::typeDrop: {
         QString text = GetFormula(record, 1);
-        DGEditData(data, text, &m_style);
+        QString pastedFormat;
+        if (data.GetType() == LattixData::typeClipboardRead && isNumberCell(data)) {
+            // A copied number is written with the separators of the format it
+            // is read under, never with the clipboard's decimal point, which
+            // the formula would take for a thousands separator.
+            double number = 0.0;
+            data.ClipboardRead(number, pastedFormat);
+            if (m_bUseGeneralFormat)
+                pastedFormat.clear();
+            text.clear();
+            if (!data.IsNull()) {
+                DNumberInfo info;
+                DNumberGetInfo(pastedFormat.isEmpty() ? ResolveFormat(record) : pastedFormat, info);
+                text = QString::number(number, 'g', 15);
+                text.replace(QLatin1Char('.'), info.m_strDecimal);
+            }
+            data.SetModify(1);
+        } else {
+            DGEditData(data, text, &m_style);
+        }
         if (data.IsModified()) {
+            // A pasted number brings its format along for rows that carry
+            // their own; the row keeps its old one when the formula is refused.
+            Value_t* slot = Slot(record);
+            const QString previous = slot->format;
+            if (!pastedFormat.isEmpty())
+                slot->format = pastedFormat;
             try {
                 SetFormula(record, text, &data);
             } catch (const LattixData::Error&) {
+                slot->format = previous;
                 throw;
             } catch (const DException& e) {
+                slot->format = previous;
                 data.Fail(e.GetErrorMessage().left(128));
             }
         }
