@@ -1,12 +1,13 @@
 #pragma once
 
-// The formula column of a module grid over its own rows: the cells hold a
-// formula of the formula language, the number it evaluates to and the format
-// the number is shown and rounded in, like the database formula column whose
-// evaluation and checks it shares; the module loads and saves the rows itself.
-// The parser of a row comes from the owning grid (LattixCore::OnColParserGet)
+// The formula column of a module grid: the cells hold a formula of the
+// formula language, the number it evaluates to and the format the number is
+// shown and rounded in, like the database formula column whose evaluation and
+// checks it shares. The parser of a row comes from the owning grid (LattixCore::OnColParserGet)
 // or from a source the module gives (SetParserSource), which can so evaluate a
-// formula against the other values of the same row.
+// formula against the other values of the same row. A module that keeps its
+// own rows loads and saves them itself; in a grid over a recordset the column
+// binds its fields by name (SetDbColumn) like the bound formula column.
 //
 // A function button (SetFxButton) offers the formula language's functions from
 // a menu of the module: the chosen function's name, without blanks and in lower
@@ -68,8 +69,6 @@ public:
     }
 
     void NewRecord(void* record) override;
-    // The module's rows are not bound to a recordset.
-    int dbIsBindable() override { return 0; }
 
     // A formula the module stored (stored form): it is evaluated again, and
     // when it cannot be the row keeps the given value with the formula.

@@ -4,6 +4,7 @@
 
 #include "TabexTestDatabase.h"
 
+#include <lattix/LattixDataParserColumn.h>
 #include <lattix/LattixDbColumn.h>
 #include <lattix/LattixDbList.h>
 #include <lattix/LattixDbParserColumn.h>
@@ -237,3 +238,55 @@ TEST_P(FormulaColumnTest, RichTextAndItsPlainTextAreStoredTogether)
 }
 
 TABEX_BACKENDS(FormulaColumnTest);
+
+namespace {
+
+// A module grid whose formula column is bound by field names and evaluated by
+// the parser the grid gives for it.
+class ModuleFormuleGrid : public LattixDbList<Riga>
+{
+public:
+    LattixDataParserColumn* value = new LattixDataParserColumn;
+    DParserExpression parser;
+    int asked = 0;
+    ModuleFormuleGrid()
+    {
+        value->SetDbColumn(QStringLiteral("Formula"), QStringLiteral("Valore"));
+        ColAddBound(1, value, QStringLiteral("Valore"), 200);
+    }
+    DParserExpression* OnColParserGet(LattixDataParserColumn* column, void*) override
+    {
+        ++asked;
+        return column == value ? &parser : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_P(FormulaColumnTest, AModuleFormulaColumnBindsItsFieldsAndAsksTheGridForItsParser)
+{
+    grid.reset();
+    ModuleFormuleGrid module;
+    module.resize(400, 150);
+    module.show();
+    QApplication::setActiveWindow(&module);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&module));
+    ASSERT_EQ(module.LoadRecordset(&rs, 0x40F), 1);
+    void* record = module.RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(module.value->GetFormula(record, 0), QStringLiteral("1"));
+    QTest::mouseClick(
+        module.viewport(), Qt::LeftButton, {}, module.CellGetPosition(1, 0, 0, 0).center());
+    auto* editor = dynamic_cast<QPlainTextEdit*>(module.GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("6*7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(module.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
+        << module.GetLastEditError().toStdString();
+    EXPECT_GT(module.asked, 0);
+    const QVariantList stored = Stored();
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored[0].toString(), "6*7");
+    EXPECT_DOUBLE_EQ(stored[1].toDouble(), 42.0);
+}
