@@ -82,6 +82,8 @@ private:
     }
     // The format a formula of the row is read under, without changing the row.
     QString ResolveFormat(void* record) const;
+    // The size of the bound formula field; -1 for a long text or none.
+    int FormulaLimit() const;
     QString DefaultFormat() const;
 
     DGEditStyle m_style;

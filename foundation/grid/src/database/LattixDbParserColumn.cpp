@@ -198,13 +198,27 @@ void LattixDbParserColumn::SetFormula(void* record, const QString& text, LattixD
     if (m_bRange && (value < m_dMin || value > m_dMax))
         DThrowGenericException(
             LattixLoadString(LattixString::DbValueRange).arg(m_dMin).arg(m_dMax));
+    // The stored form is what the field keeps, and it is longer than the typed
+    // text when the formula has decimals.
+    const QString stored = parser->GetConvert();
+    if (const int limit = FormulaLimit(); limit >= 0 && stored.size() > limit)
+        DThrowGenericException(LattixLoadString(LattixString::DbFormulaTooLong).arg(limit));
     // Every check passed: the row takes the new value, formula and format.
     Value_t* slot = Slot(record);
     if (!m_bUseGeneralFormat && slot->format.isEmpty())
         slot->format = format;
     slot->value = value;
-    slot->formula = parser->GetConvert();
+    slot->formula = stored;
     ModifyState(record, stateNull, stateModified);
+}
+
+int LattixDbParserColumn::FormulaLimit() const
+{
+    const auto* text = dynamic_cast<const TabexTextColumn*>(m_pFormula);
+    if (!text || text->GetType() != 202 || text->GetMaxTextSize() <= 0
+        || text->GetMaxTextSize() >= 2147483647)
+        return -1;
+    return int(text->GetMaxTextSize());
 }
 
 void LattixDbParserColumn::SetValue(void* record, double value)
@@ -331,7 +345,8 @@ void LattixDbParserColumn::DataExchange(LattixData& data)
     case LattixData::typeClipboardWrite:
     case LattixData::typeDrag: {
         QString text = GetFormula(record, 1);
-        DGEditData(data, text, &m_style);
+        const int limit = FormulaLimit();
+        DGEditData(data, text, &m_style, limit < 0 ? 0xFFFFFFFF : unsigned(limit));
         break;
     }
     case LattixData::typeEditSave:

@@ -14,6 +14,7 @@
 
 #include <tabex/TabexSchema.h>
 
+#include <kernix/DException.h>
 #include <kernix/DParserExpression.h>
 
 #include <QApplication>
@@ -179,6 +180,28 @@ TEST_P(FormulaColumnTest, RefusedFormulasAndValuesReachNeitherRowNorDatabase)
     // A byte that fits is taken.
     EXPECT_EQ(Type(1, QStringLiteral("200+55")), QString());
     EXPECT_EQ(Stored()[2].toInt(), 255);
+}
+
+TEST_P(FormulaColumnTest, AFormulaLongerThanItsFieldIsRefused)
+{
+    void* record = grid->RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    QString fits = QStringLiteral("1");
+    while (fits.size() < 99)
+        fits += QStringLiteral("+1");
+    const QString longer = fits + QStringLiteral("+1");
+    ASSERT_EQ(longer.size(), 101);
+    try {
+        grid->value->SetFormula(record, longer, nullptr);
+        ADD_FAILURE() << "a formula beyond the field was taken";
+    } catch (const DException& e) {
+        EXPECT_EQ(
+            e.GetErrorMessage(), QStringLiteral("Formula troppo lunga: al massimo 100 caratteri."));
+    }
+    EXPECT_EQ(grid->value->GetFormula(record, 0), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(grid->value->GetValue(record), 1.0);
+    grid->value->SetFormula(record, fits, nullptr);
+    EXPECT_DOUBLE_EQ(grid->value->GetValue(record), 50.0);
 }
 
 TEST_P(FormulaColumnTest, NumbersKeepTheFormatOfTheirRow)
