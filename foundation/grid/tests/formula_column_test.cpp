@@ -381,3 +381,44 @@ TEST(FormulaPaste, CopiedNumbersKeepTheirValueInTheFormatOfTheRow)
     EXPECT_EQ(asked, 0);
     DParserExpression::SetAskFunction(nullptr);
 }
+
+TEST_F(FormulaHooks, ANewFormatReadsTheFormulaAgainUnderItsOwnSeparators)
+{
+    void* record = Record(1);
+    ASSERT_TRUE(record);
+    grid.quantity.SetUseGeneralFormat(0);
+    grid.quantity.SetFormat(record, QStringLiteral("#.##0,00"));
+    grid.quantity.SetFormula(record, QStringLiteral("1,26"), true);
+    EXPECT_EQ(grid.quantity.GetFormula(record, 0), QStringLiteral("1\\d26"));
+    // One decimal and the point as separator: the same formula, rounded anew.
+    grid.quantity.SetFormat(record, QStringLiteral("0.0"));
+    EXPECT_EQ(grid.quantity.GetFormula(record, 1), QStringLiteral("1.26"));
+    EXPECT_DOUBLE_EQ(grid.quantity.GetValue(record), 1.3);
+    EXPECT_EQ(grid.quantity.GetFormat(record), QStringLiteral("0.0"));
+}
+
+TEST_F(FormulaHooks, AFormatChosenInTheEditorBecomesTheRowsFormat)
+{
+    grid.quantity.SetUseGeneralFormat(0);
+    grid.quantity.SetDefaultFormat(QStringLiteral("#.##0,00"));
+    void* record = Record(1);
+    ASSERT_TRUE(record);
+    grid.quantity.SetFormat(record, QStringLiteral("#.##0,00"));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 0, 0, 0).center());
+    auto* editor = dynamic_cast<DGCtrlEdit*>(grid.GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetKind(), 1) << "the editor offers the format chooser";
+    EXPECT_EQ(editor->GetFormat(), QStringLiteral("#.##0,00"));
+    // What the chooser does when the user picks three decimals.
+    editor->SetFormat(1, QStringLiteral("#.##0,000"), -1, true);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1/3"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
+        << grid.GetLastEditError().toStdString();
+    record = grid.RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(grid.quantity.GetFormat(record), QStringLiteral("#.##0,000"));
+    EXPECT_DOUBLE_EQ(grid.quantity.GetValue(record), 0.333);
+}

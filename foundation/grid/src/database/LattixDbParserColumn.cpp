@@ -3,6 +3,7 @@
 #include <lattix/LattixData.h>
 #include <lattix/LattixDbColumn.h>
 #include <lattix/LattixDbParserColumn.h>
+#include <lattix/LattixEdit.h>
 
 #include <tabex/TabexColumn.h>
 
@@ -244,11 +245,12 @@ void LattixDbParserColumn::SetNull(void* record)
 
 void LattixDbParserColumn::SetFormat(void* record, const QString& format)
 {
-    const QString display = GetFormula(record, 1);
     const QString previous = Slot(record)->format;
     Slot(record)->format = format;
     try {
-        SetFormula(record, display, nullptr);
+        // Shown with the separators of the new format, so that it reads back
+        // under that format as the same formula.
+        SetFormula(record, GetFormula(record, 1), nullptr);
     } catch (...) {
         Slot(record)->format = previous;
         throw;
@@ -347,6 +349,9 @@ void LattixDbParserColumn::DataExchange(LattixData& data)
         QString text = GetFormula(record, 1);
         const int limit = FormulaLimit();
         DGEditData(data, text, &m_style, limit < 0 ? 0xFFFFFFFF : unsigned(limit));
+        // Rows with a format of their own let the editor choose another one.
+        if (data.GetType() == LattixData::typeEditBegin && !m_bUseGeneralFormat)
+            DGCtrlEdit::Get(data.GetGrid())->SetFormat(1, ResolveFormat(record), -1, true);
         break;
     }
     case LattixData::typeEditSave:
@@ -373,6 +378,18 @@ void LattixDbParserColumn::DataExchange(LattixData& data)
         } else {
             DGEditData(data, text, &m_style);
         }
+        // A format chosen in the editor: the typed text is read under the
+        // format it was shown in, then the row takes the new format, which
+        // rounds the value anew.
+        QString chosenFormat;
+        if (data.GetType() == LattixData::typeEditSave && !m_bUseGeneralFormat) {
+            const DGCtrlEdit* edit = DGCtrlEdit::Get(data.GetGrid());
+            if (edit->GetKind() == 1 && !edit->GetFormat().isEmpty()
+                && edit->GetFormat() != ResolveFormat(record)) {
+                chosenFormat = edit->GetFormat();
+                data.SetModify(1);
+            }
+        }
         if (data.IsModified()) {
             // A pasted number brings its format along for rows that carry
             // their own; the row keeps its old one when the formula is refused.
@@ -388,6 +405,13 @@ void LattixDbParserColumn::DataExchange(LattixData& data)
             } catch (const DException& e) {
                 slot->format = previous;
                 data.Fail(e.GetErrorMessage().left(128));
+            }
+            if (!chosenFormat.isEmpty()) {
+                try {
+                    SetFormat(record, chosenFormat);
+                } catch (const DException& e) {
+                    data.Fail(e.GetErrorMessage().left(128));
+                }
             }
         }
         break;
