@@ -127,8 +127,9 @@ public:
     int dbUnload();
     // The recordset the next load shows (the rows shown go first); a recordset
     // the grid made goes when another takes its place. With autoRequery it is
-    // read again on a bulk update's re-query notice.
-    void dbSetRecordset(TabexRecordset* recordset, bool autoRequery);
+    // read again on a bulk update's re-query notice. 0, changing nothing, when
+    // the rows cannot go.
+    int dbSetRecordset(TabexRecordset* recordset, bool autoRequery);
     void dbBindCol() { BindColumns(); }
     void dbUnbindCol() { UnbindColumns(); }
     // A query of code for the next open of the main recordset; values go

@@ -307,14 +307,18 @@ int LattixDbGridBase::dbUnload()
     return 1;
 }
 
-void LattixDbGridBase::dbSetRecordset(TabexRecordset* recordset, bool autoRequery)
+int LattixDbGridBase::dbSetRecordset(TabexRecordset* recordset, bool autoRequery)
 {
-    if (dbUnload())
-        DataRowRemoveAll();
+    // Rows that cannot go (an edited cell refused) keep their recordset: rows
+    // of one recordset never stand for records of another.
+    if (!dbUnload())
+        return 0;
+    DataRowRemoveAll();
     if (m_pOwnedRecordset && recordset != m_pOwnedRecordset.get())
         m_pOwnedRecordset.reset();
     m_pRecordset = recordset;
     m_bAutoRequery = autoRequery;
+    return 1;
 }
 
 void LattixDbGridBase::dbSetOpenQuery(const QString& query)

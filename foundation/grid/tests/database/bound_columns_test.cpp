@@ -247,7 +247,7 @@ TEST_P(BoundColumnsTest, AGridGivenARecordsetLoadsItAndLetsItGo)
     added.resize(300, 150);
     added.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&added));
-    added.dbSetRecordset(&rs, false);
+    ASSERT_EQ(added.dbSetRecordset(&rs, false), 1);
     ASSERT_EQ(added.dbLoad(0x40Fu, false), 1);
     EXPECT_EQ(added.RowLast(), 3) << "two records and the append row";
     void* record = added.RecordGet(1);
@@ -257,6 +257,18 @@ TEST_P(BoundColumnsTest, AGridGivenARecordsetLoadsItAndLetsItGo)
     EXPECT_EQ(Data<LattixDbColorColumn>(added, 2)->GetValue(record), 0x00FF8040UL);
     EXPECT_EQ(added.dbGetRow(rs.GetBookmark(2), 0), 2);
     EXPECT_EQ(added.dbGetRowRecord(2L), 2);
+
+    // An edit that cannot be saved keeps the rows and their recordset.
+    QTest::mouseClick(
+        added.viewport(), Qt::LeftButton, {}, added.CellGetPosition(1, 1, 0, 0).center());
+    auto* editor = dynamic_cast<QPlainTextEdit*>(added.GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("300"));
+    EXPECT_EQ(added.dbSetRecordset(nullptr, false), 0);
+    EXPECT_EQ(added.GetRecordset(), &rs);
+    EXPECT_EQ(added.RowLast(), 3);
+    added.UndoEdit();
 
     // A grid that asks for the records marked selected shows only those.
     rs.SetSelected(rs.GetBookmark(2));
