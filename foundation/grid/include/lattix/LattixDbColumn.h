@@ -79,13 +79,20 @@ protected:
 // A new row of a plain bound column takes the default of its recordset field
 // when the field has one (and is then written at the row's first save);
 // otherwise the column's own default.
+// A text column edits no more than its field holds (nor than the module's own
+// limit, when smaller).
 class LATTIX_EXPORT LattixDbTextColumn : public LattixDbColumnOf<LattixDataTextColumn>
 {
 public:
     using LattixDbColumnOf::LattixDbColumnOf;
+    int dbBind() override;
+    void dbUnbind() override;
     void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
+
+private:
+    long m_nOwnMaxSize = -1;
 };
 
 class LATTIX_EXPORT LattixDbLongColumn : public LattixDbColumnOf<LattixDataLongColumn>

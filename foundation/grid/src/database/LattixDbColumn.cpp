@@ -15,6 +15,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/LattixStrings.h"
@@ -152,6 +153,27 @@ void LattixDbBinding::Write(TabexColumn* column, const DVariant& value)
 void LattixDbBinding::WriteNull(TabexColumn* column)
 {
     column->SetNull();
+}
+
+int LattixDbTextColumn::dbBind()
+{
+    if (m_nOwnMaxSize < 0)
+        m_nOwnMaxSize = GetMaxTextSize();
+    LattixDbColumnOf::dbBind();
+    long limit = m_nOwnMaxSize;
+    if (const auto* text = dynamic_cast<const TabexTextColumn*>(m_pColumn);
+        text && text->GetMaxTextSize() > 0)
+        limit = std::min(limit, text->GetMaxTextSize());
+    SetMaxTextSize(limit);
+    return dbIsBind();
+}
+
+void LattixDbTextColumn::dbUnbind()
+{
+    if (m_nOwnMaxSize >= 0)
+        SetMaxTextSize(m_nOwnMaxSize);
+    m_nOwnMaxSize = -1;
+    LattixDbColumnOf::dbUnbind();
 }
 
 void LattixDbTextColumn::NewRecord(void* record)

@@ -1094,3 +1094,15 @@ TEST_P(GridDbTest, AFilterUpdateReadsTheRecordsAgainThroughTheGridsFilter)
     EXPECT_EQ(grid.RowFilterUpdate(), 1);
     EXPECT_EQ(Shown(grid), "Uno Due Tre");
 }
+
+TEST_P(GridDbTest, ATextColumnEditsNoMoreThanItsFieldHolds)
+{
+    Fill({{1, 0, 1, "Uno"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    ASSERT_EQ(grid.LoadRecordset(&rs, kEditFlags), 1);
+    Type(grid, 1, QString(60, u'a'));
+    EXPECT_EQ(Name(1), QString(50, u'a'));
+}
