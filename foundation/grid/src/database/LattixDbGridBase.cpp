@@ -227,8 +227,13 @@ LattixColumn* LattixDbGridBase::ColAddBound(
 {
     column->SetAutoDelete();
     LattixColumn* added = ColAdd(id, column, title, width, 1);
-    if (m_pRecordset && column->dbIsBindable())
-        column->dbBind();
+    if (m_pRecordset && column->dbIsBindable()) {
+        try {
+            column->dbBind();
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
+        }
+    }
     return added;
 }
 
@@ -530,9 +535,15 @@ int LattixDbGridBase::dbRecordsetSelect(TabexRecordset* recordset, int source)
 
 void LattixDbGridBase::BindColumns()
 {
-    ForEachDataObject([](LattixDataColumn* data) {
-        if (data->dbIsBindable())
+    // A column that cannot bind is reported; the others bind all the same.
+    ForEachDataObject([this](LattixDataColumn* data) {
+        if (!data->dbIsBindable())
+            return;
+        try {
             data->dbBind();
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
+        }
     });
 }
 

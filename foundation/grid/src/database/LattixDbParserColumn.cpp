@@ -6,6 +6,8 @@
 #include <lattix/LattixEdit.h>
 
 #include <tabex/TabexColumn.h>
+#include <tabex/TabexException.h>
+#include <tabex/TabexRecordset.h>
 
 #include <kernix/DException.h>
 #include <kernix/DNumber.h>
@@ -98,9 +100,35 @@ int LattixDbParserColumn::dbIsBind()
 
 int LattixDbParserColumn::dbBind()
 {
+    // Over an open recordset a field that is missing or of another kind is
+    // reported: a formula column that stayed unbound would keep what the
+    // user types nowhere. What was bound before the failure stays bound.
+    auto* source = dynamic_cast<LattixDbSource*>(GetGrid());
+    TabexRecordset* recordset = source ? source->dbGetSourceRecordset(GetDataSet()) : nullptr;
+    const bool check = recordset && recordset->IsOpen();
+    auto isText
+        = [](TabexColumn* column) { return column->GetType() == 202 || column->GetType() == 203; };
     m_pFormula = LattixDbBinding::Find(this);
-    m_pValue = m_pFormula ? LattixDbBinding::Find(this, m_strValueField) : nullptr;
+    m_pValue = m_pFormat = nullptr;
+    if (check && !m_pFormula)
+        TabexThrowException(2, dbGetField());
+    if (check && !isText(m_pFormula))
+        TabexThrowException(3, dbGetField());
     m_pFormat = m_pFormula ? LattixDbBinding::Find(this, m_strFormatField) : nullptr;
+    if (check && !m_strFormatField.isEmpty()) {
+        if (!m_pFormat)
+            TabexThrowException(2, m_strFormatField);
+        if (!isText(m_pFormat))
+            TabexThrowException(3, m_strFormatField);
+    }
+    m_pValue = m_pFormula ? LattixDbBinding::Find(this, m_strValueField) : nullptr;
+    if (check && !m_strValueField.isEmpty()) {
+        if (!m_pValue)
+            TabexThrowException(2, m_strValueField);
+        // A number, or a byte (then held to 0 to 255).
+        if (m_pValue->GetType() != 5 && m_pValue->GetType() != 17)
+            TabexThrowException(3, m_strValueField);
+    }
     // A byte field takes only what a byte holds.
     if (m_pValue && m_pValue->GetType() == 17 && !m_bRange)
         SetRange(0, 255);

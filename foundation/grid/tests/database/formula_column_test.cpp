@@ -313,3 +313,37 @@ TEST_P(FormulaColumnTest, AModuleFormulaColumnBindsItsFieldsAndAsksTheGridForIts
     EXPECT_EQ(stored[0].toString(), "6*7");
     EXPECT_DOUBLE_EQ(stored[1].toDouble(), 42.0);
 }
+
+TEST_P(FormulaColumnTest, FieldsThatAFormulaColumnCannotBindAreReported)
+{
+    const struct
+    {
+        const char* formula;
+        const char* value;
+        const char* format;
+        const char* message;
+    } cases[] = {
+        {"Manca", "", "", "Colonna 'Manca' non definita nella query"},
+        {"Valore", "", "", "Colonna 'Valore' di tipo diverso da quella definita"},
+        {"Formula", "FormatoPrezzo", "",
+            "Colonna 'FormatoPrezzo' di tipo diverso da quella definita"},
+        {"Formula", "Valore", "Prezzo", "Colonna 'Prezzo' di tipo diverso da quella definita"},
+        {"Formula", "Valore", "Assente", "Colonna 'Assente' non definita nella query"},
+    };
+    grid.reset();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        class BadGrid : public LattixDbList<Riga>
+        {
+        public:
+            FormulaColumn* formula = new FormulaColumn;
+        };
+        BadGrid bad;
+        bad.formula->SetDbColumn(
+            QString::fromUtf8(c.formula), QString::fromUtf8(c.value), QString::fromUtf8(c.format));
+        bad.ColAddBound(1, bad.formula, QStringLiteral("Formula"), 100);
+        ASSERT_EQ(bad.LoadRecordset(&rs, 0x40F), 1);
+        EXPECT_EQ(bad.GetLastEditError(), "DATABASE - " + QString::fromUtf8(c.message));
+        bad.LoadRecordset(nullptr, 0x40F);
+    }
+}
