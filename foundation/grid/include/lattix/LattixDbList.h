@@ -205,6 +205,15 @@ public:
     void OnSinkUpdate(DSinkServer* server, long hint) override;
     // Rebuilds the rows from the recordset as they are now.
     int RefreshRows();
+    // One record changed elsewhere: an added record is shown, a removed one
+    // (still held by the recordset, about to go) is taken away with its
+    // subtree, an edited one is read again, a moved one shown at its new
+    // place. The focus record and the open branches stay. Nothing for id 0,
+    // an id the recordset does not hold, or a recordset without id column.
+    void RowSinkAdd(long id);
+    void RowSinkRemove(long id);
+    void RowSinkEdit(long id);
+    void RowSinkReparent(long id);
     // Applies the column filters and reads the records again, each asked to
     // dbLoadFilterRecord (a select-mode load becomes a plain one).
     int RowFilterUpdate() override;
@@ -283,6 +292,8 @@ protected:
     // here, plus one.
     bool m_bCursor = false;
     bool m_bSelectMode = false;
+    // A record being taken away: left out of the rows rebuilt meanwhile.
+    long m_lSinkRemoved = 0;
     std::vector<TabexBookmark> m_bookmarks;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
     struct DbRecordset_t

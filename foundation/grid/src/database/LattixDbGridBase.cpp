@@ -561,7 +561,8 @@ void LattixDbGridBase::AddChildren(LattixDataRow* parentRow, const TabexBookmark
 {
     LattixDataRow* previous = nullptr;
     for (TabexBookmark b = first; !b.IsNull(); b = m_pRecordset->GetNext(b)) {
-        if ((m_bSelectMode && !m_pRecordset->IsSelected(b)) || !dbLoadFilterRecord(b))
+        if ((m_bSelectMode && !m_pRecordset->IsSelected(b)) || !dbLoadFilterRecord(b)
+            || (m_lSinkRemoved && m_pRecordset->GetId(b) == m_lSinkRemoved))
             continue;
         LattixDataRow* row = DataRowAdd(previous, parentRow);
         row->SetId(m_pRecordset->GetId(b));
@@ -885,6 +886,51 @@ void LattixDbGridBase::OnSinkUpdate(DSinkServer* server, long hint)
         // notices change nothing shown.
         break;
     }
+}
+
+namespace {
+
+// Whether a notice about a record concerns the rows of the recordset.
+bool holdsRecord(TabexRecordset* recordset, long id)
+{
+    if (!recordset || !id || !recordset->IsOpen() || recordset->GetIdIndex() < 0)
+        return false;
+    try {
+        return !recordset->GetBookmark(id).IsNull();
+    } catch (const DException&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void LattixDbGridBase::RowSinkAdd(long id)
+{
+    if (holdsRecord(m_pRecordset, id))
+        RefreshRows();
+}
+
+void LattixDbGridBase::RowSinkRemove(long id)
+{
+    if (!holdsRecord(m_pRecordset, id) || dbGetRow(id) == NoIndex)
+        return;
+    m_lSinkRemoved = id;
+    RefreshRows();
+    m_lSinkRemoved = 0;
+}
+
+void LattixDbGridBase::RowSinkEdit(long id)
+{
+    if (!holdsRecord(m_pRecordset, id))
+        return;
+    if (const int row = dbGetRow(id); row != NoIndex)
+        RowReload(row, false);
+}
+
+void LattixDbGridBase::RowSinkReparent(long id)
+{
+    // The recordset already holds the record at its new place.
+    RowSinkAdd(id);
 }
 
 int LattixDbGridBase::RefreshRows()

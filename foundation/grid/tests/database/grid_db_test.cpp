@@ -1106,3 +1106,36 @@ TEST_P(GridDbTest, ATextColumnEditsNoMoreThanItsFieldHolds)
     Type(grid, 1, QString(60, u'a'));
     EXPECT_EQ(Name(1), QString(50, u'a'));
 }
+
+TEST_P(GridDbTest, SingleRecordsChangedElsewhereAreFollowedOneByOne)
+{
+    Fill({{1, 0, 1, "Uno"}, {2, 0, 51, "Due"}, {3, 0, 101, "Tre"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    ASSERT_EQ(grid.LoadRecordset(&rs, kEditFlags), 1);
+    ASSERT_TRUE(grid.MoveFocus(3, 0, 1, 1, 0));
+    grid.RowSinkRemove(2);
+    EXPECT_EQ(Shown(grid), "Uno Tre");
+    EXPECT_EQ(grid.dbGetId(grid.RowGetPosition()), 3) << "the focus stays on its record";
+    grid.RowSinkAdd(2);
+    EXPECT_EQ(Shown(grid), "Uno Due Tre");
+    // Ids of nothing change nothing.
+    grid.RowSinkRemove(0);
+    grid.RowSinkRemove(999);
+    grid.RowSinkAdd(999);
+    EXPECT_EQ(Shown(grid), "Uno Due Tre");
+
+    rs.Move(2);
+    rs.Edit();
+    DVariant name;
+    name = QStringLiteral("Secondo");
+    rs.GetColumn(QStringLiteral("Nome"))->SetValue(name);
+    rs.Update();
+    grid.RowSinkEdit(2);
+    auto* text = dynamic_cast<LattixDbTextColumn*>(grid.ColGet(0)->GetData());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(grid.RecordGet(2), nullptr);
+    EXPECT_EQ(text->GetValue(grid.RecordGet(2)), QStringLiteral("Secondo"));
+}
