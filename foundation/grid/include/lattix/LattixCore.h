@@ -47,6 +47,8 @@ class LattixClipboardArchive;
 class QMimeData;
 class LattixOleDataSource;
 class DFilterItemBase;
+class DParserExpression;
+class LattixDataParserColumn;
 class LattixCore;
 
 // The link that a drop asks between a row of the grid it comes from and a row
@@ -542,6 +544,8 @@ public:
     void RecordSet(int row, void* record);
     int RecordGetWindowSize() const { return m_nRecordCount; }
     int RecordGetWindowFirst() const { return m_nRecordFirst; }
+    // The row whose record is held for data exchange; NoIndex when none.
+    int RecordGetExchangeRow() const { return m_nRecordExchangeRow; }
     virtual void RecordDestroy(int row, void* record);
     virtual void* RecordConstruct(int row);
     virtual void RecordLoad(int row, void* record, LattixDataColumn* data);
@@ -746,6 +750,10 @@ public:
     virtual void DataExchange(LattixData& data);
     virtual int OnCellLDblClick(int row, int col);
     virtual void OnLoad();
+    // The parser that evaluates the formulas of a formula column on a row: a
+    // grid that evaluates formulas against the other values of the row loads
+    // them into its parser here. None by default.
+    virtual DParserExpression* OnColParserGet(LattixDataParserColumn* column, void* record);
     // The process-wide row data pane (null when none is open) and the filling of
     // it with a row; columns marked to stay out of the pane are left out.
     static void RowSetViewData(LattixRowDataView* pane);
@@ -811,6 +819,9 @@ public:
     void RowNumberEdit(int row);
     const QString& RowGetFilterTooltip() const { return m_strRowFilterTooltip; }
     virtual int RowFilterUpdate();
+    // Marks the filtered columns and stores the filter flag and tooltip, without
+    // loading the rows again.
+    void RowFilterApply();
     virtual int RowCanFilterUpdate();
     virtual int RowFilterReset();
     virtual int RowCanFilterReset();
@@ -898,6 +909,8 @@ public:
     // Fills a menu from a menu resource of the library; each action's data is its
     // command id.
     static void LoadMenu(QMenu& menu, unsigned id);
+    // Builds a menu from the text of a menu resource (the form LoadMenu reads).
+    static void LoadMenuText(QMenu& menu, const QString& text);
     virtual int OnRowCommand(unsigned id, int row);
     LattixMouseTrack* GetMouseTrack() const { return m_pTrack; }
     void SetMouseTrack(LattixMouseTrack* track);

@@ -41,6 +41,9 @@ public:
     static TabexColumn* Find(LattixDataColumn* data);
     // The same for another field of the same data set.
     static TabexColumn* Find(LattixDataColumn* data, const QString& field);
+    // The same for a date field read with its time of day: a field that no
+    // column object reads yet gets a date-and-time one.
+    static TabexColumn* FindDateTime(LattixDataColumn* data, const QString& field);
     // The field's value of the current record; false for null.
     static bool Read(TabexColumn* column, DVariant& value);
     static void Write(TabexColumn* column, const DVariant& value);
@@ -74,18 +77,30 @@ protected:
     TabexColumn* m_pColumn = nullptr;
 };
 
+// A new row of a plain bound column takes the default of its recordset field
+// when the field has one (and is then written at the row's first save);
+// otherwise the column's own default.
+// A text column edits no more than its field holds (nor than the module's own
+// limit, when smaller).
 class LATTIX_EXPORT LattixDbTextColumn : public LattixDbColumnOf<LattixDataTextColumn>
 {
 public:
     using LattixDbColumnOf::LattixDbColumnOf;
+    int dbBind() override;
+    void dbUnbind() override;
+    void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
+
+private:
+    long m_nOwnMaxSize = -1;
 };
 
 class LATTIX_EXPORT LattixDbLongColumn : public LattixDbColumnOf<LattixDataLongColumn>
 {
 public:
     using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
 };
@@ -94,6 +109,7 @@ class LATTIX_EXPORT LattixDbDoubleColumn : public LattixDbColumnOf<LattixDataDou
 {
 public:
     using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
 };
@@ -102,8 +118,57 @@ class LATTIX_EXPORT LattixDbDateColumn : public LattixDbColumnOf<LattixDataDateC
 {
 public:
     using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
+};
+
+// Yes/no stored in a boolean field, shown as a check box.
+class LATTIX_EXPORT LattixDbBoolColumn : public LattixDbColumnOf<LattixDataBoolColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+// A byte field: 0 to 255.
+class LATTIX_EXPORT LattixDbByteColumn : public LattixDbColumnOf<LattixDataByteColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+// A colour stored in an integer field (0x00BBGGRR; null is no colour).
+class LATTIX_EXPORT LattixDbColorColumn : public LattixDbColumnOf<LattixDataColorColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+// A number field shown as a read-only percentage bar; the cell never changes it.
+class LATTIX_EXPORT LattixDbPercentColumn : public LattixDbColumnOf<LattixDataPercentColumn>
+{
+public:
+    using LattixDbColumnOf::LattixDbColumnOf;
+    void NewRecord(void* record) override;
+    void LoadRecord(void* record) override;
+    void SaveRecord(void* record) override;
+};
+
+// A date with its time of day (a date column keeps the day only).
+class LATTIX_EXPORT LattixDbOleDateTimeColumn : public LattixDbDateColumn
+{
+public:
+    using LattixDbDateColumn::LattixDbDateColumn;
+    int dbBind() override;
 };
 
 // Numbers and dates whose rows carry their own display format in a text field
@@ -163,6 +228,13 @@ public:
     void NewRecord(void* record) override;
     void LoadRecord(void* record) override;
     void SaveRecord(void* record) override;
+};
+
+class LATTIX_EXPORT LattixDbOleDateTimeFormatColumn : public LattixDbDateFormatColumn
+{
+public:
+    using LattixDbDateFormatColumn::LattixDbDateFormatColumn;
+    int dbBind() override;
 };
 
 // The id of a row of another table, shown as that row's code and text joined by

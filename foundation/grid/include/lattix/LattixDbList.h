@@ -97,6 +97,9 @@ public:
         int id, const QString& field, const QString& formatField, const QString& title, int width);
     LattixColumn* ColRtfAdd(
         int id, const QString& field, const QString& textField, const QString& title, int width);
+    LattixColumn* ColBoolAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColByteAdd(int id, const QString& field, const QString& title, int width);
+    LattixColumn* ColColorAdd(int id, const QString& field, const QString& title, int width);
 
     // Shows the records of any open recordset. A recordset with an id column
     // holds its rows in memory (as a list or a tree) and the rows follow its
@@ -115,7 +118,42 @@ public:
         m_bSelectMode = select;
         return LoadRows(recordset, flags & 0x40Fu);
     }
+    // The same over the main recordset.
+    int dbLoad(unsigned flags, bool select)
+    {
+        m_bSelectMode = select;
+        return LoadRows(m_pRecordset, flags & 0x40Fu);
+    }
     bool dbIsSelectMode() const { return m_bSelectMode; }
+    // Asked by a load that did not ask for the select mode, over a recordset
+    // with id column: non-zero turns it on. 0 here.
+    virtual int dbLoadSelect(TabexRecordset* recordset);
+    // Lets the rows go; only when they could go, the columns and the secondary
+    // recordsets are unbound and the select mode ends. Whether they went.
+    int dbUnload();
+    // The recordset the next load shows (the rows shown go first); a recordset
+    // the grid made goes when another takes its place. With autoRequery it is
+    // read again on a bulk update's re-query notice. 0, changing nothing, when
+    // the rows cannot go.
+    int dbSetRecordset(TabexRecordset* recordset, bool autoRequery);
+    void dbBindCol() { BindColumns(); }
+    void dbUnbindCol() { UnbindColumns(); }
+    // A query of code for the next open of the main recordset; values go
+    // through the filters' parameters, never into its text.
+    void dbSetOpenQuery(const QString& query);
+
+    // ---- the main recordset's records (one must be set) ----
+    void dbAddNewAt(long id);
+    int dbReParent(long id, long afterId, long parentId);
+    void dbResync();
+    void dbResyncAll();
+    // The recycle bin of the main recordset; 0 or empty without one.
+    int dbIsRecycledSupported() const;
+    int dbShowRecycledDialog(QWidget* parent);
+    int dbIsRecycledDialogShow() const;
+    QString dbGetRecycledClipboardFormat() const;
+    // The id of the restored record; 0 when nothing was restored.
+    long dbRecycledRestore(long recycledId, long hook, long afterId, long parentId);
     // True while the rows come from a recordset without id column.
     bool dbIsCursor() const { return m_bCursor; }
 
@@ -130,6 +168,12 @@ public:
     // The same, and with expand non-zero a record inside collapsed branches of
     // a tree is brought into view by expanding every collapsed ancestor.
     int dbGetRow(long id, int expand);
+    int dbGetRow(const TabexBookmark& bookmark, int expand);
+    // The row whose record is the given one, looked for only among the rows
+    // whose records the grid holds (the record window, the focus row, the
+    // exchange row), never over the whole grid; NoIndex when none.
+    int dbGetRowRecord(const TabexBookmark& bookmark) const;
+    int dbGetRowRecord(long id) const;
     // Marks records selected in a recordset (the grid's own when null): with
     // source 0, after a select-mode load only, the records of every row
     // loaded, shown or inside a collapsed branch; otherwise those of the rows
@@ -167,6 +211,18 @@ public:
     void OnSinkUpdate(DSinkServer* server, long hint) override;
     // Rebuilds the rows from the recordset as they are now.
     int RefreshRows();
+    // One record changed elsewhere: an added record is shown, a removed one
+    // (still held by the recordset, about to go) is taken away with its
+    // subtree, an edited one is read again, a moved one shown at its new
+    // place. The focus record and the open branches stay. Nothing for id 0,
+    // an id the recordset does not hold, or a recordset without id column.
+    void RowSinkAdd(long id);
+    void RowSinkRemove(long id);
+    void RowSinkEdit(long id);
+    void RowSinkReparent(long id);
+    // Applies the column filters and reads the records again, each asked to
+    // dbLoadFilterRecord (a select-mode load becomes a plain one).
+    int RowFilterUpdate() override;
 
     // ---- insertion order ----
     // Writes the order shown as the insertion order (1, 2, 3 ... within each
@@ -272,6 +328,8 @@ protected:
     // here, plus one.
     bool m_bCursor = false;
     bool m_bSelectMode = false;
+    // A record being taken away: left out of the rows rebuilt meanwhile.
+    long m_lSinkRemoved = 0;
     std::vector<TabexBookmark> m_bookmarks;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
     bool m_bCopyWizard = false;

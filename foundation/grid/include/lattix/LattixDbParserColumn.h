@@ -70,6 +70,11 @@ public:
     void SetRange(double min, double max);
     DGEditStyle& GetStyle() { return m_style; }
 
+protected:
+    // The format of rows whose own format is empty, when no format field gives
+    // one (none: the general format).
+    QString m_strDefaultFormat;
+
 private:
     Value_t* Slot(void* record) const
     {
@@ -77,6 +82,8 @@ private:
     }
     // The format a formula of the row is read under, without changing the row.
     QString ResolveFormat(void* record) const;
+    // The size of the bound formula field; -1 for a long text or none.
+    int FormulaLimit() const;
     QString DefaultFormat() const;
 
     DGEditStyle m_style;

@@ -64,5 +64,6 @@ enum : unsigned {
     DbRtfEditorOnly = 15105,
     DbFormulaNotComputable = 15106,
     DbRtfUnreadable = 15107,
+    DbFormulaTooLong = 15130,
 };
 }

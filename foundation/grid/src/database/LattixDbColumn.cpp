@@ -18,6 +18,8 @@
 #include <QSqlQuery>
 
 #include <new>
+#include <algorithm>
+#include <memory>
 
 #include "core/LattixStrings.h"
 #include "database/LattixReferenceLoad.h"
@@ -55,6 +57,21 @@ void loadBound(Column* data, TabexColumn* column, void* record)
         data->SetNull(record);
         markLoaded(data, record, true);
     }
+}
+
+// A new row takes the field's default when the field has one.
+template <typename V, typename Column>
+void newBound(Column* data, TabexColumn* column, void* record)
+{
+    DVariant value;
+    if (column)
+        column->GetDefaultValue(value);
+    if (value.IsNull())
+        return;
+    V typed {};
+    value.GetValue(typed);
+    data->SetValue(record, typed);
+    data->ModifyState(record, 0xFF, LattixDataColumn::stateModified);
 }
 
 // The row's slice into the bound column of the current record.
@@ -98,6 +115,29 @@ TabexColumn* LattixDbBinding::Find(LattixDataColumn* data, const QString& field)
     }
 }
 
+TabexColumn* LattixDbBinding::FindDateTime(LattixDataColumn* data, const QString& field)
+{
+    auto* source = dynamic_cast<LattixDbSource*>(data->GetGrid());
+    TabexRecordset* recordset
+        = source && !field.isEmpty() ? source->dbGetSourceRecordset(data->GetDataSet()) : nullptr;
+    if (!recordset)
+        return nullptr;
+    if (TabexColumn* column = recordset->GetColumn(field))
+        return column;
+    if (!recordset->IsOpen())
+        return nullptr;
+    auto column = std::make_unique<TabexOleDateTimeColumn>();
+    column->SetAutoDestroy();
+    try {
+        recordset->Bind(column.get(), field);
+    } catch (const DException&) {
+        recordset->RemoveColumn(column.get());
+        return nullptr;
+    }
+    // Bound: the recordset owns it now.
+    return column.release();
+}
+
 bool LattixDbBinding::Read(TabexColumn* column, DVariant& value)
 {
     // A secondary recordset without a record linked to the row stands past its end.
@@ -119,6 +159,33 @@ void LattixDbBinding::WriteNull(TabexColumn* column)
     column->SetNull();
 }
 
+int LattixDbTextColumn::dbBind()
+{
+    if (m_nOwnMaxSize < 0)
+        m_nOwnMaxSize = GetMaxTextSize();
+    LattixDbColumnOf::dbBind();
+    long limit = m_nOwnMaxSize;
+    if (const auto* text = dynamic_cast<const TabexTextColumn*>(m_pColumn);
+        text && text->GetMaxTextSize() > 0)
+        limit = std::min(limit, text->GetMaxTextSize());
+    SetMaxTextSize(limit);
+    return dbIsBind();
+}
+
+void LattixDbTextColumn::dbUnbind()
+{
+    if (m_nOwnMaxSize >= 0)
+        SetMaxTextSize(m_nOwnMaxSize);
+    m_nOwnMaxSize = -1;
+    LattixDbColumnOf::dbUnbind();
+}
+
+void LattixDbTextColumn::NewRecord(void* record)
+{
+    LattixDataTextColumn::NewRecord(record);
+    newBound<QString>(this, m_pColumn, record);
+}
+
 void LattixDbTextColumn::LoadRecord(void* record)
 {
     loadBound<QString>(this, m_pColumn, record);
@@ -128,6 +195,12 @@ void LattixDbTextColumn::SaveRecord(void* record)
 {
     saveBound(this, m_pColumn, record);
     LattixDataColumn::SaveRecord(record);
+}
+
+void LattixDbLongColumn::NewRecord(void* record)
+{
+    LattixDataLongColumn::NewRecord(record);
+    newBound<long>(this, m_pColumn, record);
 }
 
 void LattixDbLongColumn::LoadRecord(void* record)
@@ -141,6 +214,12 @@ void LattixDbLongColumn::SaveRecord(void* record)
     LattixDataColumn::SaveRecord(record);
 }
 
+void LattixDbDoubleColumn::NewRecord(void* record)
+{
+    LattixDataDoubleColumn::NewRecord(record);
+    newBound<double>(this, m_pColumn, record);
+}
+
 void LattixDbDoubleColumn::LoadRecord(void* record)
 {
     loadBound<double>(this, m_pColumn, record);
@@ -152,12 +231,110 @@ void LattixDbDoubleColumn::SaveRecord(void* record)
     LattixDataColumn::SaveRecord(record);
 }
 
+void LattixDbDateColumn::NewRecord(void* record)
+{
+    LattixDataDateColumn::NewRecord(record);
+    newBound<CDate>(this, m_pColumn, record);
+}
+
 void LattixDbDateColumn::LoadRecord(void* record)
 {
     loadBound<CDate>(this, m_pColumn, record);
 }
 
 void LattixDbDateColumn::SaveRecord(void* record)
+{
+    saveBound(this, m_pColumn, record);
+    LattixDataColumn::SaveRecord(record);
+}
+
+void LattixDbBoolColumn::NewRecord(void* record)
+{
+    LattixDataBoolColumn::NewRecord(record);
+    newBound<int>(this, m_pColumn, record);
+}
+
+void LattixDbBoolColumn::LoadRecord(void* record)
+{
+    loadBound<int>(this, m_pColumn, record);
+}
+
+void LattixDbBoolColumn::SaveRecord(void* record)
+{
+    saveBound(this, m_pColumn, record);
+    LattixDataColumn::SaveRecord(record);
+}
+
+void LattixDbByteColumn::NewRecord(void* record)
+{
+    LattixDataByteColumn::NewRecord(record);
+    newBound<unsigned char>(this, m_pColumn, record);
+}
+
+void LattixDbByteColumn::LoadRecord(void* record)
+{
+    loadBound<unsigned char>(this, m_pColumn, record);
+}
+
+void LattixDbByteColumn::SaveRecord(void* record)
+{
+    saveBound(this, m_pColumn, record);
+    LattixDataColumn::SaveRecord(record);
+}
+
+// A colour travels as the 32 bits of a signed integer field, so no colour
+// (0xFFFFFFFF) is stored as -1 rather than overflowing the field.
+void LattixDbColorColumn::NewRecord(void* record)
+{
+    LattixDataColorColumn::NewRecord(record);
+    DVariant value;
+    if (m_pColumn)
+        m_pColumn->GetDefaultValue(value);
+    if (value.IsNull())
+        return;
+    long stored = 0;
+    value.GetValue(stored);
+    SetValue(record, static_cast<quint32>(stored));
+    ModifyState(record, 0xFF, stateModified);
+}
+
+void LattixDbColorColumn::LoadRecord(void* record)
+{
+    DVariant value;
+    if (m_pColumn && LattixDbBinding::Read(m_pColumn, value)) {
+        long stored = 0;
+        value.GetValue(stored);
+        SetValue(record, static_cast<quint32>(stored));
+        markLoaded(this, record, false);
+    } else {
+        SetNull(record);
+        markLoaded(this, record, true);
+    }
+}
+
+void LattixDbColorColumn::SaveRecord(void* record)
+{
+    if (m_pColumn) {
+        if (IsNull(record))
+            LattixDbBinding::WriteNull(m_pColumn);
+        else
+            LattixDbBinding::Write(m_pColumn, variantOf(long(qint32(quint32(GetValue(record))))));
+    }
+    LattixDataColumn::SaveRecord(record);
+}
+
+void LattixDbPercentColumn::NewRecord(void* record)
+{
+    LattixDataPercentColumn::NewRecord(record);
+    newBound<double>(this, m_pColumn, record);
+}
+
+void LattixDbPercentColumn::LoadRecord(void* record)
+{
+    loadBound<double>(this, m_pColumn, record);
+}
+
+void LattixDbPercentColumn::SaveRecord(void* record)
 {
     saveBound(this, m_pColumn, record);
     LattixDataColumn::SaveRecord(record);
@@ -310,6 +487,19 @@ void LattixDbDateFormatColumn::SaveRecord(void* record)
         saveFormat(m_pFormat, Slot(record)->format);
     }
     LattixDataColumn::SaveRecord(record);
+}
+
+int LattixDbOleDateTimeColumn::dbBind()
+{
+    m_pColumn = LattixDbBinding::FindDateTime(this, dbGetField());
+    return m_pColumn != nullptr;
+}
+
+int LattixDbOleDateTimeFormatColumn::dbBind()
+{
+    m_pColumn = LattixDbBinding::FindDateTime(this, dbGetField());
+    m_pFormat = m_pColumn ? LattixDbBinding::Find(this, m_strFormatField) : nullptr;
+    return dbIsBind();
 }
 
 // ---- References to rows of another table ---------------------------------------------

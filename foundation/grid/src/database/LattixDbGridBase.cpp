@@ -227,8 +227,13 @@ LattixColumn* LattixDbGridBase::ColAddBound(
 {
     column->SetAutoDelete();
     LattixColumn* added = ColAdd(id, column, title, width, 1);
-    if (m_pRecordset && column->dbIsBindable())
-        column->dbBind();
+    if (m_pRecordset && column->dbIsBindable()) {
+        try {
+            column->dbBind();
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
+        }
+    }
     return added;
 }
 
@@ -274,6 +279,103 @@ LattixColumn* LattixDbGridBase::ColRtfAdd(
     return ColAddBound(id, new LattixDbRtfColumn(field, textField), title, width);
 }
 
+LattixColumn* LattixDbGridBase::ColBoolAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbBoolColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColByteAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbByteColumn(field), title, width);
+}
+
+LattixColumn* LattixDbGridBase::ColColorAdd(
+    int id, const QString& field, const QString& title, int width)
+{
+    return ColAddBound(id, new LattixDbColorColumn(field), title, width);
+}
+
+int LattixDbGridBase::dbLoadSelect(TabexRecordset*)
+{
+    return 0;
+}
+
+int LattixDbGridBase::dbUnload()
+{
+    if (!DataRowUnload())
+        return 0;
+    UnbindColumns();
+    dbUnbindRecordset();
+    m_bSelectMode = false;
+    return 1;
+}
+
+int LattixDbGridBase::dbSetRecordset(TabexRecordset* recordset, bool autoRequery)
+{
+    // Rows that cannot go (an edited cell refused) keep their recordset: rows
+    // of one recordset never stand for records of another.
+    if (!dbUnload())
+        return 0;
+    DataRowRemoveAll();
+    if (m_pOwnedRecordset && recordset != m_pOwnedRecordset.get())
+        m_pOwnedRecordset.reset();
+    m_pRecordset = recordset;
+    m_bAutoRequery = autoRequery;
+    return 1;
+}
+
+void LattixDbGridBase::dbSetOpenQuery(const QString& query)
+{
+    dbAllocRecordset()->SetOpenQuery(query);
+}
+
+void LattixDbGridBase::dbAddNewAt(long id)
+{
+    m_pRecordset->AddNewAt(id);
+}
+
+int LattixDbGridBase::dbReParent(long id, long afterId, long parentId)
+{
+    return m_pRecordset->ReParent(id, afterId, parentId);
+}
+
+void LattixDbGridBase::dbResync()
+{
+    m_pRecordset->Resync();
+}
+
+void LattixDbGridBase::dbResyncAll()
+{
+    m_pRecordset->ResyncAll();
+}
+
+int LattixDbGridBase::dbIsRecycledSupported() const
+{
+    return m_pRecordset ? m_pRecordset->IsRecycledSupported() : 0;
+}
+
+int LattixDbGridBase::dbShowRecycledDialog(QWidget* parent)
+{
+    return m_pRecordset ? m_pRecordset->ShowRecycledDialog(parent) : 0;
+}
+
+int LattixDbGridBase::dbIsRecycledDialogShow() const
+{
+    return m_pRecordset ? m_pRecordset->IsRecycledDialogShow() : 0;
+}
+
+QString LattixDbGridBase::dbGetRecycledClipboardFormat() const
+{
+    return m_pRecordset ? m_pRecordset->GetRecycledClipboardFormat() : QString();
+}
+
+long LattixDbGridBase::dbRecycledRestore(long recycledId, long hook, long afterId, long parentId)
+{
+    return m_pRecordset->RecycledRestore(recycledId, hook, afterId, parentId);
+}
+
 long LattixDbGridBase::dbGetId(int row) const
 {
     LattixDataRow* data = RowIsNull(row) || m_bCursor ? nullptr : DataRowGet(row);
@@ -298,6 +400,68 @@ int LattixDbGridBase::dbGetRow(long id) const
     for (int row = RowFirst(); row <= RowLast(); ++row)
         if (LattixDataRow* data = DataRowGet(row); data && data->GetId() == id)
             return row;
+    return NoIndex;
+}
+
+int LattixDbGridBase::dbGetRowRecord(const TabexBookmark& bookmark) const
+{
+    if (!m_pRecordset || bookmark.IsNull() || RowIsNull(RowFirst()))
+        return NoIndex;
+    auto matches = [&](int row) {
+        if (RowIsNull(row) || !DataRowGet(row))
+            return false;
+        const TabexBookmark own = dbGetBookmark(row);
+        return !own.IsNull() && m_pRecordset->IsSameBookmark(own, bookmark);
+    };
+    if (RecordIsUsed()) {
+        const int first = std::max(RecordGetWindowFirst(), RowFirst());
+        const int last = std::min(RecordGetWindowFirst() + RecordGetWindowSize() - 1, RowLast());
+        // Entries of the window without a record are rows not read yet.
+        for (int row = first; row <= last; ++row)
+            if (RecordGet(row) && matches(row))
+                return row;
+    }
+    if (matches(RowGetFocus()))
+        return RowGetFocus();
+    if (matches(RecordGetExchangeRow()))
+        return RecordGetExchangeRow();
+    return NoIndex;
+}
+
+int LattixDbGridBase::dbGetRowRecord(long id) const
+{
+    if (!m_pRecordset || m_bCursor || !id)
+        return NoIndex;
+    try {
+        return dbGetRowRecord(m_pRecordset->GetBookmark(id));
+    } catch (const DException&) {
+        return NoIndex;
+    }
+}
+
+int LattixDbGridBase::RowFilterUpdate()
+{
+    if (!m_pRecordset)
+        return LattixCore::RowFilterUpdate();
+    RowFilterApply();
+    m_bSelectMode = false;
+    // Rows that could not be let go (an edited cell refused) stay as they were.
+    return LoadRows(m_pRecordset, RowGetAttrib() & 0x40Fu) ? 1 : 0;
+}
+
+int LattixDbGridBase::dbGetRow(const TabexBookmark& bookmark, int expand)
+{
+    if (!m_pRecordset || bookmark.IsNull())
+        return NoIndex;
+    try {
+        if (!m_bCursor)
+            return dbGetRow(m_pRecordset->GetId(bookmark), expand);
+        // A row of a cursor holds the position of its bookmark.
+        for (size_t i = 0; i < m_bookmarks.size(); ++i)
+            if (m_pRecordset->IsSameBookmark(m_bookmarks[i], bookmark))
+                return dbGetRow(long(i) + 1);
+    } catch (const DException&) {
+    }
     return NoIndex;
 }
 
@@ -371,9 +535,15 @@ int LattixDbGridBase::dbRecordsetSelect(TabexRecordset* recordset, int source)
 
 void LattixDbGridBase::BindColumns()
 {
-    ForEachDataObject([](LattixDataColumn* data) {
-        if (data->dbIsBindable())
+    // A column that cannot bind is reported; the others bind all the same.
+    ForEachDataObject([this](LattixDataColumn* data) {
+        if (!data->dbIsBindable())
+            return;
+        try {
             data->dbBind();
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
+        }
     });
 }
 
@@ -391,7 +561,8 @@ void LattixDbGridBase::AddChildren(LattixDataRow* parentRow, const TabexBookmark
 {
     LattixDataRow* previous = nullptr;
     for (TabexBookmark b = first; !b.IsNull(); b = m_pRecordset->GetNext(b)) {
-        if ((m_bSelectMode && !m_pRecordset->IsSelected(b)) || !dbLoadFilterRecord(b))
+        if ((m_bSelectMode && !m_pRecordset->IsSelected(b)) || !dbLoadFilterRecord(b)
+            || (m_lSinkRemoved && m_pRecordset->GetId(b) == m_lSinkRemoved))
             continue;
         LattixDataRow* row = DataRowAdd(previous, parentRow);
         row->SetId(m_pRecordset->GetId(b));
@@ -453,6 +624,8 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
         }
     } else {
         try {
+            if (!m_bSelectMode)
+                m_bSelectMode = dbLoadSelect(recordset) != 0;
             if (m_bSelectMode)
                 recordset->AnalizeSelect(TabexRecordset::analizeAncestors);
             AddChildren(nullptr, recordset->GetFirst());
@@ -462,6 +635,10 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
     }
     if (!recordset->CanUpdate())
         attrib &= ~0xFu;
+    // The insertion order is offered only where the recordset keeps one.
+    OrderSetCanInsert(false);
+    if (recordset->GetInsOrderIndex() >= 0 && OrderIsUsed())
+        OrderSetCanInsert(true);
     return DataRowLoad(attrib, 1);
 }
 
@@ -709,6 +886,51 @@ void LattixDbGridBase::OnSinkUpdate(DSinkServer* server, long hint)
         // notices change nothing shown.
         break;
     }
+}
+
+namespace {
+
+// Whether a notice about a record concerns the rows of the recordset.
+bool holdsRecord(TabexRecordset* recordset, long id)
+{
+    if (!recordset || !id || !recordset->IsOpen() || recordset->GetIdIndex() < 0)
+        return false;
+    try {
+        return !recordset->GetBookmark(id).IsNull();
+    } catch (const DException&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void LattixDbGridBase::RowSinkAdd(long id)
+{
+    if (holdsRecord(m_pRecordset, id))
+        RefreshRows();
+}
+
+void LattixDbGridBase::RowSinkRemove(long id)
+{
+    if (!holdsRecord(m_pRecordset, id) || dbGetRow(id) == NoIndex)
+        return;
+    m_lSinkRemoved = id;
+    RefreshRows();
+    m_lSinkRemoved = 0;
+}
+
+void LattixDbGridBase::RowSinkEdit(long id)
+{
+    if (!holdsRecord(m_pRecordset, id))
+        return;
+    if (const int row = dbGetRow(id); row != NoIndex)
+        RowReload(row, false);
+}
+
+void LattixDbGridBase::RowSinkReparent(long id)
+{
+    // The recordset already holds the record at its new place.
+    RowSinkAdd(id);
 }
 
 int LattixDbGridBase::RefreshRows()

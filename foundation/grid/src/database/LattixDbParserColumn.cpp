@@ -1,15 +1,21 @@
+#include <lattix/LattixClipboard.h>
 #include <lattix/LattixCore.h>
 #include <lattix/LattixData.h>
 #include <lattix/LattixDbColumn.h>
 #include <lattix/LattixDbParserColumn.h>
+#include <lattix/LattixEdit.h>
 
 #include <tabex/TabexColumn.h>
+#include <tabex/TabexException.h>
+#include <tabex/TabexRecordset.h>
 
 #include <kernix/DException.h>
 #include <kernix/DNumber.h>
 #include <kernix/DParserExpression.h>
 #include <kernix/DParserToken.h>
 #include <kernix/DVariant.h>
+#include <kernix/DXMLDocument.h>
+#include <kernix/DXMLValue.h>
 
 #include <new>
 
@@ -42,6 +48,19 @@ QString columnDefaultText(TabexColumn* column)
     if (!value.IsNull())
         value.GetValue(text);
     return text;
+}
+
+// Whether the cell being pasted holds a number written by a number cell.
+bool isNumberCell(const LattixData& data)
+{
+    if (data.GetClipboardType() == LattixData::clipBinary)
+        return data.GetArg(9) == LattixClipboardTag::Double;
+    if (!data.IsClipboardXML())
+        return false;
+    const DXMLNodePtr* cell = data.GetClipboardCell();
+    QString type;
+    return cell && *cell && DXMLGetAttrib(*cell, "type", type)
+        && type == LattixClipboardTypeName(LattixClipboardTag::Double);
 }
 
 } // namespace
@@ -81,9 +100,35 @@ int LattixDbParserColumn::dbIsBind()
 
 int LattixDbParserColumn::dbBind()
 {
+    // Over an open recordset a field that is missing or of another kind is
+    // reported: a formula column that stayed unbound would keep what the
+    // user types nowhere. What was bound before the failure stays bound.
+    auto* source = dynamic_cast<LattixDbSource*>(GetGrid());
+    TabexRecordset* recordset = source ? source->dbGetSourceRecordset(GetDataSet()) : nullptr;
+    const bool check = recordset && recordset->IsOpen();
+    auto isText
+        = [](TabexColumn* column) { return column->GetType() == 202 || column->GetType() == 203; };
     m_pFormula = LattixDbBinding::Find(this);
-    m_pValue = m_pFormula ? LattixDbBinding::Find(this, m_strValueField) : nullptr;
+    m_pValue = m_pFormat = nullptr;
+    if (check && !m_pFormula)
+        TabexThrowException(2, dbGetField());
+    if (check && !isText(m_pFormula))
+        TabexThrowException(3, dbGetField());
     m_pFormat = m_pFormula ? LattixDbBinding::Find(this, m_strFormatField) : nullptr;
+    if (check && !m_strFormatField.isEmpty()) {
+        if (!m_pFormat)
+            TabexThrowException(2, m_strFormatField);
+        if (!isText(m_pFormat))
+            TabexThrowException(3, m_strFormatField);
+    }
+    m_pValue = m_pFormula ? LattixDbBinding::Find(this, m_strValueField) : nullptr;
+    if (check && !m_strValueField.isEmpty()) {
+        if (!m_pValue)
+            TabexThrowException(2, m_strValueField);
+        // A number, or a byte (then held to 0 to 255).
+        if (m_pValue->GetType() != 5 && m_pValue->GetType() != 17)
+            TabexThrowException(3, m_strValueField);
+    }
     // A byte field takes only what a byte holds.
     if (m_pValue && m_pValue->GetType() == 17 && !m_bRange)
         SetRange(0, 255);
@@ -115,7 +160,9 @@ int LattixDbParserColumn::GetRecordSize()
 QString LattixDbParserColumn::DefaultFormat() const
 {
     const QString text = columnDefaultText(m_pFormat);
-    return m_pFormat && !text.isEmpty() ? text : m_strFormat;
+    if (m_pFormat && !text.isEmpty())
+        return text;
+    return m_strDefaultFormat.isEmpty() ? m_strFormat : m_strDefaultFormat;
 }
 
 QString LattixDbParserColumn::ResolveFormat(void* record) const
@@ -180,13 +227,27 @@ void LattixDbParserColumn::SetFormula(void* record, const QString& text, LattixD
     if (m_bRange && (value < m_dMin || value > m_dMax))
         DThrowGenericException(
             LattixLoadString(LattixString::DbValueRange).arg(m_dMin).arg(m_dMax));
+    // The stored form is what the field keeps, and it is longer than the typed
+    // text when the formula has decimals.
+    const QString stored = parser->GetConvert();
+    if (const int limit = FormulaLimit(); limit >= 0 && stored.size() > limit)
+        DThrowGenericException(LattixLoadString(LattixString::DbFormulaTooLong).arg(limit));
     // Every check passed: the row takes the new value, formula and format.
     Value_t* slot = Slot(record);
     if (!m_bUseGeneralFormat && slot->format.isEmpty())
         slot->format = format;
     slot->value = value;
-    slot->formula = parser->GetConvert();
+    slot->formula = stored;
     ModifyState(record, stateNull, stateModified);
+}
+
+int LattixDbParserColumn::FormulaLimit() const
+{
+    const auto* text = dynamic_cast<const TabexTextColumn*>(m_pFormula);
+    if (!text || text->GetType() != 202 || text->GetMaxTextSize() <= 0
+        || text->GetMaxTextSize() >= 2147483647)
+        return -1;
+    return int(text->GetMaxTextSize());
 }
 
 void LattixDbParserColumn::SetValue(void* record, double value)
@@ -212,11 +273,12 @@ void LattixDbParserColumn::SetNull(void* record)
 
 void LattixDbParserColumn::SetFormat(void* record, const QString& format)
 {
-    const QString display = GetFormula(record, 1);
     const QString previous = Slot(record)->format;
     Slot(record)->format = format;
     try {
-        SetFormula(record, display, nullptr);
+        // Shown with the separators of the new format, so that it reads back
+        // under that format as the same formula.
+        SetFormula(record, GetFormula(record, 1), nullptr);
     } catch (...) {
         Slot(record)->format = previous;
         throw;
@@ -240,7 +302,7 @@ void LattixDbParserColumn::NewRecord(void* record)
         if (!number.IsNull())
             number.GetValue(slot->value);
     }
-    slot->format = m_pFormat ? columnDefaultText(m_pFormat) : m_strFormat;
+    slot->format = m_pFormat ? columnDefaultText(m_pFormat) : DefaultFormat();
     ModifyState(record, 0xFF, value.IsNull() ? stateNull : 0);
 }
 
@@ -313,21 +375,71 @@ void LattixDbParserColumn::DataExchange(LattixData& data)
     case LattixData::typeClipboardWrite:
     case LattixData::typeDrag: {
         QString text = GetFormula(record, 1);
-        DGEditData(data, text, &m_style);
+        const int limit = FormulaLimit();
+        DGEditData(data, text, &m_style, limit < 0 ? 0xFFFFFFFF : unsigned(limit));
+        // Rows with a format of their own let the editor choose another one.
+        if (data.GetType() == LattixData::typeEditBegin && !m_bUseGeneralFormat)
+            DGCtrlEdit::Get(data.GetGrid())->SetFormat(1, ResolveFormat(record), -1, true);
         break;
     }
     case LattixData::typeEditSave:
     case LattixData::typeClipboardRead:
     case LattixData::typeDrop: {
         QString text = GetFormula(record, 1);
-        DGEditData(data, text, &m_style);
+        QString pastedFormat;
+        if (data.GetType() == LattixData::typeClipboardRead && isNumberCell(data)) {
+            // A copied number is written with the separators of the format it
+            // is read under, never with the clipboard's decimal point, which
+            // the formula would take for a thousands separator.
+            double number = 0.0;
+            data.ClipboardRead(number, pastedFormat);
+            if (m_bUseGeneralFormat)
+                pastedFormat.clear();
+            text.clear();
+            if (!data.IsNull()) {
+                DNumberInfo info;
+                DNumberGetInfo(pastedFormat.isEmpty() ? ResolveFormat(record) : pastedFormat, info);
+                text = QString::number(number, 'g', 15);
+                text.replace(QLatin1Char('.'), info.m_strDecimal);
+            }
+            data.SetModify(1);
+        } else {
+            DGEditData(data, text, &m_style);
+        }
+        // A format chosen in the editor: the typed text is read under the
+        // format it was shown in, then the row takes the new format, which
+        // rounds the value anew.
+        QString chosenFormat;
+        if (data.GetType() == LattixData::typeEditSave && !m_bUseGeneralFormat) {
+            const DGCtrlEdit* edit = DGCtrlEdit::Get(data.GetGrid());
+            if (edit->GetKind() == 1 && !edit->GetFormat().isEmpty()
+                && edit->GetFormat() != ResolveFormat(record)) {
+                chosenFormat = edit->GetFormat();
+                data.SetModify(1);
+            }
+        }
         if (data.IsModified()) {
+            // A pasted number brings its format along for rows that carry
+            // their own; the row keeps its old one when the formula is refused.
+            Value_t* slot = Slot(record);
+            const QString previous = slot->format;
+            if (!pastedFormat.isEmpty())
+                slot->format = pastedFormat;
             try {
                 SetFormula(record, text, &data);
             } catch (const LattixData::Error&) {
+                slot->format = previous;
                 throw;
             } catch (const DException& e) {
+                slot->format = previous;
                 data.Fail(e.GetErrorMessage().left(128));
+            }
+            if (!chosenFormat.isEmpty()) {
+                try {
+                    SetFormat(record, chosenFormat);
+                } catch (const DException& e) {
+                    data.Fail(e.GetErrorMessage().left(128));
+                }
             }
         }
         break;

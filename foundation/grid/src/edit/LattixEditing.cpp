@@ -307,6 +307,11 @@ long LattixCore::OnEditEvent(unsigned code, unsigned a, long b)
     return 0;
 }
 
+DParserExpression* LattixCore::OnColParserGet(LattixDataParserColumn*, void*)
+{
+    return nullptr;
+}
+
 int LattixCore::OnEditContextMenu(QWidget*, QPoint)
 {
     return 0;

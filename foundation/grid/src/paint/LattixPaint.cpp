@@ -239,6 +239,12 @@ void LattixCore::ButtonDraw(QPainter* painter, QRect* rest, const QRect* cellIn)
     if (type == buttonDropDown) {
         painter->drawPolygon(QPolygon({QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 3, c.y() - 1),
             QPoint(c.x(), c.y() + 2)}));
+    } else if (type == buttonFormula) {
+        QFont font = painter->font();
+        font.setItalic(true);
+        font.setPixelSize(std::max(6, std::min(button.width(), button.height()) - 4));
+        painter->setFont(font);
+        painter->drawText(button, Qt::AlignCenter, QStringLiteral("fx"));
     } else {
         for (int i = -1; i <= 1; ++i)
             painter->fillRect(QRect(c.x() + i * 3 - 1, c.y() + 2, 2, 2), m_pTheme->clrTextHead);

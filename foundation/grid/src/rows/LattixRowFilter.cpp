@@ -40,6 +40,17 @@ void LattixCore::RowSetFilter(int filter, const QString& tooltip)
 
 int LattixCore::RowFilterUpdate()
 {
+    RowFilterApply();
+    // Rows come back through OnDataRowLoadFilter; a grid of records from a
+    // recordset loads them again in its own override.
+    if (!m_bDataRowUsed)
+        return 0;
+    DataRowLoad(m_nRowAttrib & FilterLoadAttrib, RecordIsUsed() ? 1 : 0);
+    return 1;
+}
+
+void LattixCore::RowFilterApply()
+{
     DStringBuffer tooltip;
     bool anyFilter = false;
     bool applied = false;
@@ -58,12 +69,6 @@ int LattixCore::RowFilterUpdate()
     }
     if (anyFilter)
         RowSetFilter(applied ? 1 : 0, tooltip.ToString());
-    // Rows come back through OnDataRowLoadFilter; a grid of records from a
-    // recordset loads them again in its own override.
-    if (!m_bDataRowUsed)
-        return 0;
-    DataRowLoad(m_nRowAttrib & FilterLoadAttrib, RecordIsUsed() ? 1 : 0);
-    return 1;
 }
 
 int LattixCore::RowCanFilterUpdate()

@@ -23,7 +23,11 @@ void LattixCore::LoadMenu(QMenu& menu, unsigned id)
 {
     // One item a line: "<id>\t<caption>", "-" a separator, ">\t<caption>" opens a
     // submenu and "<" closes it.
-    const QString text = LattixResourceLanguage().LoadStringA(id, QStringLiteral("MENU"));
+    LoadMenuText(menu, LattixResourceLanguage().LoadStringA(id, QStringLiteral("MENU")));
+}
+
+void LattixCore::LoadMenuText(QMenu& menu, const QString& text)
+{
     std::vector<QMenu*> stack {&menu};
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();

@@ -4,6 +4,7 @@
 
 #include "TabexTestDatabase.h"
 
+#include <lattix/LattixDataParserColumn.h>
 #include <lattix/LattixDbColumn.h>
 #include <lattix/LattixDbList.h>
 #include <lattix/LattixDbParserColumn.h>
@@ -13,6 +14,7 @@
 
 #include <tabex/TabexSchema.h>
 
+#include <kernix/DException.h>
 #include <kernix/DParserExpression.h>
 
 #include <QApplication>
@@ -180,6 +182,28 @@ TEST_P(FormulaColumnTest, RefusedFormulasAndValuesReachNeitherRowNorDatabase)
     EXPECT_EQ(Stored()[2].toInt(), 255);
 }
 
+TEST_P(FormulaColumnTest, AFormulaLongerThanItsFieldIsRefused)
+{
+    void* record = grid->RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    QString fits = QStringLiteral("1");
+    while (fits.size() < 99)
+        fits += QStringLiteral("+1");
+    const QString longer = fits + QStringLiteral("+1");
+    ASSERT_EQ(longer.size(), 101);
+    try {
+        grid->value->SetFormula(record, longer, nullptr);
+        ADD_FAILURE() << "a formula beyond the field was taken";
+    } catch (const DException& e) {
+        EXPECT_EQ(
+            e.GetErrorMessage(), QStringLiteral("Formula troppo lunga: al massimo 100 caratteri."));
+    }
+    EXPECT_EQ(grid->value->GetFormula(record, 0), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(grid->value->GetValue(record), 1.0);
+    grid->value->SetFormula(record, fits, nullptr);
+    EXPECT_DOUBLE_EQ(grid->value->GetValue(record), 50.0);
+}
+
 TEST_P(FormulaColumnTest, NumbersKeepTheFormatOfTheirRow)
 {
     void* record = grid->RecordGet(1);
@@ -201,3 +225,89 @@ TEST_P(FormulaColumnTest, NumbersKeepTheFormatOfTheirRow)
 }
 
 TABEX_BACKENDS(FormulaColumnTest);
+
+namespace {
+
+// A module grid whose formula column is bound by field names and evaluated by
+// the parser the grid gives for it.
+class ModuleFormuleGrid : public LattixDbList<Riga>
+{
+public:
+    LattixDataParserColumn* value = new LattixDataParserColumn;
+    DParserExpression parser;
+    int asked = 0;
+    ModuleFormuleGrid()
+    {
+        value->SetDbColumn(QStringLiteral("Formula"), QStringLiteral("Valore"));
+        ColAddBound(1, value, QStringLiteral("Valore"), 200);
+    }
+    DParserExpression* OnColParserGet(LattixDataParserColumn* column, void*) override
+    {
+        ++asked;
+        return column == value ? &parser : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_P(FormulaColumnTest, AModuleFormulaColumnBindsItsFieldsAndAsksTheGridForItsParser)
+{
+    grid.reset();
+    ModuleFormuleGrid module;
+    module.resize(400, 150);
+    module.show();
+    QApplication::setActiveWindow(&module);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&module));
+    ASSERT_EQ(module.LoadRecordset(&rs, 0x40F), 1);
+    void* record = module.RecordGet(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(module.value->GetFormula(record, 0), QStringLiteral("1"));
+    QTest::mouseClick(
+        module.viewport(), Qt::LeftButton, {}, module.CellGetPosition(1, 0, 0, 0).center());
+    auto* editor = dynamic_cast<QPlainTextEdit*>(module.GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("6*7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(module.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0))
+        << module.GetLastEditError().toStdString();
+    EXPECT_GT(module.asked, 0);
+    const QVariantList stored = Stored();
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored[0].toString(), "6*7");
+    EXPECT_DOUBLE_EQ(stored[1].toDouble(), 42.0);
+}
+
+TEST_P(FormulaColumnTest, FieldsThatAFormulaColumnCannotBindAreReported)
+{
+    const struct
+    {
+        const char* formula;
+        const char* value;
+        const char* format;
+        const char* message;
+    } cases[] = {
+        {"Manca", "", "", "Colonna 'Manca' non definita nella query"},
+        {"Valore", "", "", "Colonna 'Valore' di tipo diverso da quella definita"},
+        {"Formula", "FormatoPrezzo", "",
+            "Colonna 'FormatoPrezzo' di tipo diverso da quella definita"},
+        {"Formula", "Valore", "Prezzo", "Colonna 'Prezzo' di tipo diverso da quella definita"},
+        {"Formula", "Valore", "Assente", "Colonna 'Assente' non definita nella query"},
+    };
+    grid.reset();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        class BadGrid : public LattixDbList<Riga>
+        {
+        public:
+            FormulaColumn* formula = new FormulaColumn;
+        };
+        BadGrid bad;
+        bad.formula->SetDbColumn(
+            QString::fromUtf8(c.formula), QString::fromUtf8(c.value), QString::fromUtf8(c.format));
+        bad.ColAddBound(1, bad.formula, QStringLiteral("Formula"), 100);
+        ASSERT_EQ(bad.LoadRecordset(&rs, 0x40F), 1);
+        EXPECT_EQ(bad.GetLastEditError(), "DATABASE - " + QString::fromUtf8(c.message));
+        bad.LoadRecordset(nullptr, 0x40F);
+    }
+}

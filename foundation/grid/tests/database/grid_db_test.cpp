@@ -1052,3 +1052,93 @@ TEST_P(GridDbTest, ABulkUpdateEmptiesTheGridAndReloadsTheRequeriedRecords)
 }
 
 TABEX_BACKENDS(GridDbTest);
+
+TEST_P(GridDbTest, ARowIsFoundByItsRecordOnlyAmongTheRowsItsRecordsAreHeldFor)
+{
+    QList<RowSpec> rows;
+    for (long id = 1; id <= 30; ++id)
+        rows.append({id, 0, id, "Riga"});
+    Fill(rows);
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    VociGrid grid;
+    grid.resize(400, 120);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_EQ(grid.LoadRecordset(&rs, kEditFlags), 1);
+    ASSERT_TRUE(grid.RecordIsUsed());
+    ASSERT_EQ(grid.RecordGet(25), nullptr) << "the row is held";
+    EXPECT_EQ(grid.dbGetRowRecord(2L), 2);
+    EXPECT_EQ(grid.dbGetRowRecord(rs.GetBookmark(3)), 3);
+    // Shown, but its record is not held: the grid is not walked for it.
+    EXPECT_EQ(grid.dbGetRow(25), 25);
+    EXPECT_EQ(grid.dbGetRowRecord(25L), LattixCore::NoIndex);
+    // The focus row holds its record wherever it is.
+    ASSERT_TRUE(grid.MoveFocus(25, 0, 1, 1, 0));
+    grid.RowSetFirstVisible(1, 1);
+    EXPECT_EQ(grid.dbGetRowRecord(25L), 25);
+    EXPECT_EQ(grid.dbGetRowRecord(999L), LattixCore::NoIndex);
+    EXPECT_EQ(grid.dbGetRowRecord(TabexBookmark()), LattixCore::NoIndex);
+}
+
+TEST_P(GridDbTest, AFilterUpdateReadsTheRecordsAgainThroughTheGridsFilter)
+{
+    Fill({{1, 0, 1, "Uno"}, {2, 0, 51, "Due"}, {3, 0, 101, "Tre"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    ASSERT_EQ(grid.LoadRecordset(&rs, kEditFlags), 1);
+    grid.refused << QStringLiteral("2");
+    EXPECT_EQ(grid.RowFilterUpdate(), 1);
+    EXPECT_EQ(Shown(grid), "Uno Tre");
+    EXPECT_TRUE(grid.RowHasAttrib(LattixCore::rowAppend)) << "the editing rows stay";
+    grid.refused.clear();
+    EXPECT_EQ(grid.RowFilterUpdate(), 1);
+    EXPECT_EQ(Shown(grid), "Uno Due Tre");
+}
+
+TEST_P(GridDbTest, ATextColumnEditsNoMoreThanItsFieldHolds)
+{
+    Fill({{1, 0, 1, "Uno"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    ASSERT_EQ(grid.LoadRecordset(&rs, kEditFlags), 1);
+    Type(grid, 1, QString(60, u'a'));
+    EXPECT_EQ(Name(1), QString(50, u'a'));
+}
+
+TEST_P(GridDbTest, SingleRecordsChangedElsewhereAreFollowedOneByOne)
+{
+    Fill({{1, 0, 1, "Uno"}, {2, 0, 51, "Due"}, {3, 0, 101, "Tre"}});
+    TabexListRecordset<Voce> rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    ASSERT_EQ(grid.LoadRecordset(&rs, kEditFlags), 1);
+    ASSERT_TRUE(grid.MoveFocus(3, 0, 1, 1, 0));
+    grid.RowSinkRemove(2);
+    EXPECT_EQ(Shown(grid), "Uno Tre");
+    EXPECT_EQ(grid.dbGetId(grid.RowGetPosition()), 3) << "the focus stays on its record";
+    grid.RowSinkAdd(2);
+    EXPECT_EQ(Shown(grid), "Uno Due Tre");
+    // Ids of nothing change nothing.
+    grid.RowSinkRemove(0);
+    grid.RowSinkRemove(999);
+    grid.RowSinkAdd(999);
+    EXPECT_EQ(Shown(grid), "Uno Due Tre");
+
+    rs.Move(2);
+    rs.Edit();
+    DVariant name;
+    name = QStringLiteral("Secondo");
+    rs.GetColumn(QStringLiteral("Nome"))->SetValue(name);
+    rs.Update();
+    grid.RowSinkEdit(2);
+    auto* text = dynamic_cast<LattixDbTextColumn*>(grid.ColGet(0)->GetData());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(grid.RecordGet(2), nullptr);
+    EXPECT_EQ(text->GetValue(grid.RecordGet(2)), QStringLiteral("Secondo"));
+}

@@ -77,3 +77,42 @@ TEST(RecordGrid, EditsInsertsAndRemovesReachTheArray)
     EXPECT_EQ(grid.UnloadArray(), 1);
     EXPECT_EQ(grid.GetRecord(1), nullptr);
 }
+
+TEST(RecordGrid, AFilterUpdateHidesRecordsAndEditsStillReachTheirElements)
+{
+    class FilteredGrid : public RigheGrid
+    {
+    public:
+        QString hidden;
+        int OnDataRowLoadFilter(LattixDataRow* row) override
+        {
+            const Riga* record
+                = row->IsNull() || !GetArray() ? nullptr : &(*GetArray())[size_t(row->GetId())];
+            return !record || hidden.isEmpty() || !record->nome.startsWith(hidden);
+        }
+    };
+    std::vector<Riga> rows {{"a"}, {"xb"}, {"c"}};
+    FilteredGrid grid;
+    grid.resize(400, 300);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_EQ(grid.LoadArray(&rows, 0x40F, 0), 1);
+    grid.hidden = QStringLiteral("x");
+    EXPECT_EQ(grid.RowFilterUpdate(), 1);
+    ASSERT_EQ(grid.RowLast(), 3) << "two rows and the append row";
+    EXPECT_EQ(grid.GetRecord(2)->nome, "c");
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(2, 0, 0, 0).center());
+    auto* editor = dynamic_cast<QPlainTextEdit*>(grid.GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("ci"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0));
+    EXPECT_EQ(names(rows), "a xb ci");
+    grid.hidden.clear();
+    EXPECT_EQ(grid.RowFilterUpdate(), 1);
+    EXPECT_EQ(grid.RowLast(), 4);
+    EXPECT_EQ(grid.GetRecord(2)->nome, "xb");
+}
