@@ -17,9 +17,9 @@
 
 #include <QSqlQuery>
 
-#include <new>
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "core/LattixStrings.h"
 #include "database/LattixReferenceLoad.h"
