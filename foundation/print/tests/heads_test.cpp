@@ -279,3 +279,50 @@ TEST(Heads, DateDataFootShowsTheLastDateGiven)
         printer.EndAvedeing();
     }
 }
+
+TEST(Heads, CommonDataHeadAndFootTakeTheModuleValues)
+{
+    class Site : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            HeadFootAdd(m_site, 20002, DPSize(-1), QStringLiteral("Cantiere"));
+            m_total.SetFoot(true);
+            HeadFootAdd(m_total, 20003, DPSize(-1), QStringLiteral("Voci"));
+        }
+        DPHeadFootDataText m_site;
+        DPHeadFootDataDouble m_total;
+    };
+    Site report;
+    report.m_strFoot.clear();
+    report.process = [&](TestReport&) {
+        report.m_site.SetData(QStringLiteral("Cantiere Nord"));
+        for (int i = 1; i <= 120; ++i) {
+            if (i == 61)
+                report.m_site.SetData(QStringLiteral("Cantiere Sud"));
+            report.m_total.SetData(i, QStringLiteral("0"));
+            report.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        }
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_GE(printer.GetTotalPage(), 3);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    const QStringList pages = text.GetText().split(
+        QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), printer.GetTotalPage());
+    const QStringList first = pages.first().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList last = pages.last().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(first.size(), 3);
+    EXPECT_EQ(first[1], QStringLiteral("Cantiere Nord"));
+    EXPECT_EQ(last[1], QStringLiteral("Cantiere Sud"));
+    // The foot of the last page shows the last value given.
+    EXPECT_EQ(last.last(), QStringLiteral("120"));
+    printer.EndAvedeing();
+}

@@ -113,6 +113,7 @@ void DPPaginateThread::Paginate()
     m_pReadRow = nullptr;
     m_nReadUseHead = 1;
     m_nHeadDue = 0;
+    m_nCarriedHead = 0;
     m_printer.m_nRowMarginLeft = 0;
     m_printer.m_nRowMarginRight = 0;
     qint64 position = 0;
@@ -139,7 +140,7 @@ void DPPaginateThread::Paginate()
                     throw DArchiveException(DArchiveException::badData);
                 const bool head = kind == DAvedeer::recordHeadData;
                 const qint64 start = buffer.pos();
-                DPReadHeadFootData(head ? m_pReadRow->GetHeads() : m_pReadRow->GetFeet(), ar);
+                DPReadHeadFootData(DPHeadFootDataList(m_pReadRow, !head), ar);
                 if (!m_group.isEmpty())
                     m_group.append(Instance {head ? entryHead : entryFoot, m_pReadPrint,
                         m_pReadSection, m_pReadRow, m_nReadUseHead, false, data, start});
@@ -160,15 +161,28 @@ void DPPaginateThread::Paginate()
                         columns.append(id);
                     }
                 }
+                const qint64 start = buffer.pos();
+                if (!(flags & DAvedeer::rowLocked) && (flags & DAvedeer::rowCommonHead)
+                    && GroupWaitsForCommonHead()) {
+                    // The group ends with a common foot that this row's head may
+                    // share: the row is looked at before the group is placed. One
+                    // that does not print lets the group wait for the next.
+                    ReadRow(m_pReadRow, ar);
+                    Instance next {entryRow, m_pReadPrint, m_pReadSection, m_pReadRow,
+                        m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start, flags, true};
+                    if (next.prints)
+                        PlaceGroup(&next);
+                    m_group.append(next);
+                    continue;
+                }
                 // A row that is not locked to the one before completes the group
                 // before it, which is placed while the columns still hold its last
                 // instance.
                 if (!(flags & DAvedeer::rowLocked))
                     PlaceGroup();
-                const qint64 start = buffer.pos();
                 ReadRow(m_pReadRow, ar);
                 m_group.append(Instance {entryRow, m_pReadPrint, m_pReadSection, m_pReadRow,
-                    m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start});
+                    m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start, flags});
                 continue;
             }
             PlaceGroup();
@@ -327,8 +341,7 @@ void DPPaginateThread::ReadInstance(const Instance& instance)
     if (instance.kind == entryRow)
         ReadRow(instance.row, ar);
     else
-        DPReadHeadFootData(
-            instance.kind == entryHead ? instance.row->GetHeads() : instance.row->GetFeet(), ar);
+        DPReadHeadFootData(DPHeadFootDataList(instance.row, instance.kind == entryFoot), ar);
 }
 
 void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
@@ -350,7 +363,38 @@ bool DPPaginateThread::CanPrintRow(DPRow* row, const QList<qint32>& columns)
     return true;
 }
 
-void DPPaginateThread::PlaceGroup()
+bool DPPaginateThread::GroupWaitsForCommonHead() const
+{
+    for (int i = static_cast<int>(m_group.size()) - 1; i >= 0; --i) {
+        const Instance& instance = m_group[i];
+        if (instance.kind != entryRow)
+            continue;
+        if (instance.prints)
+            return (instance.flags & DAvedeer::rowCommonFoot) != 0;
+        if (!(instance.flags & DAvedeer::rowCommonHead))
+            return false;
+    }
+    return false;
+}
+
+const DPPaginateThread::Instance* DPPaginateThread::CommonHeadFollower(
+    const QList<Instance>& group, int index, const Instance* next) const
+{
+    if (!(group[index].flags & DAvedeer::rowCommonFoot))
+        return nullptr;
+    for (int i = index + 1; i < group.size(); ++i) {
+        const Instance& instance = group[i];
+        if (instance.kind != entryRow)
+            continue;
+        if (!(instance.flags & DAvedeer::rowCommonHead))
+            return nullptr;
+        if (instance.prints)
+            return &instance;
+    }
+    return next;
+}
+
+void DPPaginateThread::PlaceGroup(const Instance* next)
 {
     if (m_group.isEmpty())
         return;
@@ -393,14 +437,15 @@ void DPPaginateThread::PlaceGroup()
     for (const Instance& instance : group) {
         // A lone instance was read last; in a longer group each entry is read again
         // in stream order, so every row finds the head and foot data it had.
-        if (group.size() > 1)
+        if (group.size() > 1 || instance.reread || next)
             ReadInstance(instance);
         if (instance.kind != entryRow || !instance.prints)
             continue;
         m_pPrint = instance.print;
         m_pSection = instance.section;
         m_nUseHead = instance.useHead;
-        PlaceRow(instance.row);
+        const int index = static_cast<int>(&instance - group.constData());
+        PlaceRow(instance.row, &instance, CommonHeadFollower(group, index, next));
     }
 }
 
@@ -740,13 +785,12 @@ void DPPaginateThread::EndRow()
 }
 
 void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
-    const QList<int>& to, int top, bool first, bool last)
+    const QList<int>& to, int top, int head, int foot, bool closing)
 {
     int linesHeight = 0;
     for (int c = 0; c < row->ColumnCount(); ++c)
         linesHeight = std::max(linesHeight, info.HeightOf(c, from[c], to[c]));
-    const int head = first ? info.GetHead() : 0;
-    const int height = head + linesHeight + (last ? info.GetFoot() : 0);
+    const int height = head + linesHeight + foot;
     DrawRowBackground(row, top, height);
     for (int c = 0; c < row->ColumnCount(); ++c) {
         const int width = row->GetColumnPixelWidth(c);
@@ -756,7 +800,7 @@ void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QLis
             m_page, from[c], to[c], QRect(row->GetColumnLeft(c), top + head, width, linesHeight));
     }
     // The row's frame: its outer edges, and the line closing each instance.
-    DrawRowBorders(row, top, height, last);
+    DrawRowBorders(row, top, height, closing);
     m_page.AddPart(DPPagePart::kindRow, qint32(row->GetId()), height);
     m_nY = top + height;
 }
@@ -842,7 +886,17 @@ void DPPaginateThread::PlaceBlank(DPRow* row)
     m_nY += height;
 }
 
-void DPPaginateThread::PlaceRow(DPRow* row)
+void DPPaginateThread::MeasureRow(DPRow* row, DPRowInfo& info)
+{
+    info.Reset(row->ColumnCount());
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width > 0)
+            row->ColumnGet(c)->GetRowInfo(m_page, info, c, width);
+    }
+}
+
+void DPPaginateThread::PlaceRow(DPRow* row, const Instance* self, const Instance* follower)
 {
     if (row != m_pRow)
         BeginRow(row);
@@ -856,15 +910,37 @@ void DPPaginateThread::PlaceRow(DPRow* row)
     const QList<int> marks = m_pending;
     int markedPage = m_nPhysical;
     SetPendingBookmarks();
-    auto measure = [&] {
-        m_info.Reset(columns);
-        for (int c = 0; c < columns; ++c) {
-            const int width = row->GetColumnPixelWidth(c);
-            if (width > 0)
-                row->ColumnGet(c)->GetRowInfo(m_page, m_info, c, width);
-        }
-    };
+    auto measure = [&] { MeasureRow(row, m_info); };
     measure();
+    // The head band is at least the foot band left over by a row with a common
+    // foot placed just before.
+    const int headBand = std::max(m_info.GetHead(), m_nCarriedHead);
+    m_nCarriedHead = 0;
+    int footBand = m_info.GetFoot();
+    if (self && follower) {
+        // A common foot and the common head of the row that follows are one band,
+        // as tall as the larger, drawn as that row's head, when both rows fit on
+        // the page together; otherwise each keeps its own.
+        ReadInstance(*follower);
+        follower->row->ArrangeColumn();
+        DPRowInfo next;
+        MeasureRow(follower->row, next);
+        ReadInstance(*self);
+        measure();
+        int lines = 0, nextLines = 0;
+        for (int c = 0; c < columns; ++c)
+            lines = std::max(lines,
+                m_info.HeightOf(c, 0, static_cast<int>(m_info.GetColumn(c).lineHeights.size())));
+        for (int c = 0; c < next.CountColumns(); ++c)
+            nextLines = std::max(nextLines,
+                next.HeightOf(c, 0, static_cast<int>(next.GetColumn(c).lineHeights.size())));
+        const int shared = std::max(footBand, next.GetHead());
+        if (m_nY + headBand + lines + shared + nextLines + next.GetFoot()
+            <= m_nFootTop - m_nCarryFoot) {
+            footBand = 0;
+            m_nCarriedHead = shared;
+        }
+    }
     QList<int> from(columns, 0);
     QList<int> to(columns, 0);
     bool first = true;
@@ -877,18 +953,18 @@ void DPPaginateThread::PlaceRow(DPRow* row)
             measure();
         }
         const int limit = m_nFootTop - m_nCarryFoot;
-        const int head = first ? m_info.GetHead() : 0;
+        const int head = first ? headBand : 0;
         int rest = 0;
         for (int c = 0; c < columns; ++c) {
             to[c] = static_cast<int>(m_info.GetColumn(c).lineHeights.size());
             rest = std::max(rest, m_info.HeightOf(c, from[c], to[c]));
         }
-        if (m_nY + head + rest + m_info.GetFoot() <= limit) {
+        if (m_nY + head + rest + footBand <= limit) {
             SetPendingBookmarks();
             if (first)
                 for (int c = 0; c < columns; ++c)
                     row->ColumnGet(c)->ApplyPaginate();
-            DrawRowPart(row, m_info, from, to, m_nY, first, true);
+            DrawRowPart(row, m_info, from, to, m_nY, head, footBand, true);
             return;
         }
         // Does not fit whole: take the lines that fit, at least one on an empty page.
@@ -919,7 +995,7 @@ void DPPaginateThread::PlaceRow(DPRow* row)
             for (int c = 0; c < columns; ++c)
                 row->ColumnGet(c)->ApplyPaginate();
         }
-        DrawRowPart(row, m_info, from, to, m_nY, first, finished);
+        DrawRowPart(row, m_info, from, to, m_nY, head, finished ? footBand : 0, finished);
         if (finished)
             return;
         first = false;

@@ -19,6 +19,10 @@ class Folion;
 // Reads the head or foot data of a row written by the printer (the data bits,
 // then the data of the elements of the kinds they name, in line order).
 void DPReadHeadFootData(const QList<DPHeadFoot*>& list, DArchive& ar);
+// The elements whose data travels in the head or foot data of a row: the row's
+// own, then the common heads or feet of its document, which the module fills
+// while that row is in use and which print on every page.
+QList<DPHeadFoot*> DPHeadFootDataList(const DPRow* row, bool foot);
 
 class DPPaginateThread : public QThread
 {
@@ -31,7 +35,8 @@ protected:
 private:
     void Paginate();
     void CheckCancel() const;
-    void PlaceRow(DPRow* row);
+    // The measurement of the row's instance whose data the columns hold.
+    void MeasureRow(DPRow* row, DPRowInfo& info);
     // Makes the row current: ends the one before, arranges it, draws its heads.
     void BeginRow(DPRow* row);
     void PlaceBlank(DPRow* row);
@@ -52,8 +57,10 @@ private:
     int CarryHeight(DPRow* row, bool head);
     bool CarryHasValue(DPRow* row) const;
     void DrawCarry(DPRow* row, bool head, int top, int height);
+    // One piece of a row instance: the head band, the lines from..to of each
+    // column, the foot band; 'closing' draws the line that ends the instance.
     void DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
-        const QList<int>& to, int top, bool first, bool last);
+        const QList<int>& to, int top, int head, int foot, bool closing);
     int ElementHeight(DPHeadFoot* element, int width);
 
     DAvedeer& m_printer;
@@ -108,11 +115,33 @@ private:
         bool prints;
         QByteArray chunk;
         qint64 start;
+        // The row flags of a row instance.
+        quint8 flags = 0;
+        // Its data must be read again before it is placed: a look-ahead read
+        // another instance into the same objects.
+        bool reread = false;
     };
     int m_nUseHead = 1;
     // Instances kept together by RowLock, placed once the group is complete.
     QList<Instance> m_group;
-    void PlaceGroup();
+    // 'next': the row that came after the group, when the group's last row has a
+    // common foot and that row a common head; it is placed after the group.
+    void PlaceGroup(const Instance* next = nullptr);
+    // Whether the last printing row of the group has a common foot and only rows
+    // with a common head that do not print came after it.
+    bool GroupWaitsForCommonHead() const;
+    // The row that shares its head band with the foot band of the row at 'index'
+    // of the group: the first printing row after it, passing over rows with a
+    // common head that do not print; null when a row without a common head comes
+    // first, or none follows.
+    const Instance* CommonHeadFollower(
+        const QList<Instance>& group, int index, const Instance* next) const;
+    // The head band the next row placed takes at least: the foot band of a row
+    // with a common foot that was placed without it.
+    int m_nCarriedHead = 0;
+    // A row instance; 'follower', when given, is the row that may share the
+    // row's foot band as its head band (common foot and head).
+    void PlaceRow(DPRow* row, const Instance* self = nullptr, const Instance* follower = nullptr);
     void ReadInstance(const Instance& instance);
     void ReadRow(DPRow* row, DArchive& ar);
 };
