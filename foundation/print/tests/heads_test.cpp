@@ -232,10 +232,13 @@ TEST(Heads, HeadLinesStackByLineNumber)
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DTextFolionPagesIterator text;
     FolionOutput().Run(printer, text);
+    // The titles of the first two columns go on down beside "(euro)", each one
+    // block over both lines: the centred one sits between them, the quantity's
+    // stays at the top.
     EXPECT_EQ(text.GetText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
         (QStringList {QStringLiteral("--- 1 ---"), QStringLiteral("Elenco di prova"),
-            QStringLiteral("Descrizione\tQuantità\tImporto"), QStringLiteral("(euro)"),
-            QStringLiteral("Voce\t1.00\t2.00")}));
+            QStringLiteral("Quantità\tImporto"), QStringLiteral("Descrizione"),
+            QStringLiteral("(euro)"), QStringLiteral("Voce\t1.00\t2.00")}));
     printer.EndAvedeing();
 }
 
@@ -325,4 +328,69 @@ TEST(Heads, CommonDataHeadAndFootTakeTheModuleValues)
     // The foot of the last page shows the last value given.
     EXPECT_EQ(last.last(), QStringLiteral("120"));
     printer.EndAvedeing();
+}
+
+TEST(Heads, HeadLinesFormBlocksAndMergeTheirSeparators)
+{
+    // Column titles on line 0 and, on line 1, one element under the third
+    // column: the first two titles go on into line 1 as blocks.
+    class Lines : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_unit.SetColumn(3);
+            m_unit.SetLine(1);
+            m_row.HeadAdd(m_unit, 4, DPSize(-1));
+        }
+        DPHeadFootDataText m_unit;
+    };
+    const DPBorder line(20, DPBorder::solid);
+    enum Setup { plain, merged, tall, hidden };
+    // The height of the row's heads on the first page.
+    auto headHeight = [&](Setup setup) {
+        Lines report;
+        report.m_strFoot.clear();
+        if (setup == merged) {
+            // The title's bottom line and the unit's top line are one separator.
+            report.m_title3.SetBorder(line);
+            report.m_unit.SetTopBorder(line);
+        } else if (setup == tall) {
+            report.m_title1.SetHeight(2880);
+        } else if (setup == hidden) {
+            report.m_unit.SetBorder(line);
+        }
+        report.process = [&](TestReport& r) {
+            if (setup != hidden)
+                report.m_unit.SetData(QStringLiteral("(euro)"));
+            r.Item(QStringLiteral("Voce"), 1, 2);
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        EXPECT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        DPMemPage page;
+        EXPECT_EQ(printer.LoadPage(1, page), 1);
+        int height = 0;
+        for (const DPPagePart& part : page.m_parts)
+            if (part.kind == DPPagePart::kindRowHead)
+                height += part.extent;
+        DTextFolionPagesIterator text;
+        FolionOutput().Run(printer, text);
+        // A block is drawn once.
+        EXPECT_EQ(text.GetText().count(QLatin1String("Descrizione")), 1);
+        printer.EndAvedeing();
+        return height;
+    };
+    const int extent = line.GetExtent(150);
+    ASSERT_GT(extent, 0);
+    const int plainHeight = headHeight(plain);
+    ASSERT_GT(plainHeight, 0);
+    EXPECT_EQ(headHeight(merged), plainHeight + extent);
+    // A block taller than its lines makes the last of them tall enough.
+    EXPECT_EQ(headHeight(tall), DPMetricToPixel(2880, 150));
+    // A line whose elements are all empty takes no room; its lines go above it.
+    EXPECT_EQ(headHeight(hidden), plainHeight / 2 + extent);
 }

@@ -160,8 +160,8 @@ void DPHeadFoot::DrawBackground(DPPage& page, const QRect& rect) const
     page.FillBackground(rect, m_nBackColor);
 }
 
-int DPHeadFoot::GetBlockHeight(
-    DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages)
+int DPHeadFoot::GetBlockHeight(DPPage& page, const DPFont& font, int ppi, int width, int pageNumber,
+    int totalPages, bool horizontal)
 {
     const QRect margin = GetPixelMargin(ppi);
     int height = 0;
@@ -177,16 +177,18 @@ int DPHeadFoot::GetBlockHeight(
             return 0;
         height += margin.top() + margin.bottom();
     }
+    if (!horizontal)
+        return height;
     return height + m_topBorder.GetExtent(ppi) + m_bottomBorder.GetExtent(ppi);
 }
 
-void DPHeadFoot::DrawBlock(
-    DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber, int totalPages)
+void DPHeadFoot::DrawBlock(DPPage& page, const DPFont& font, int ppi, const QRect& area,
+    int pageNumber, int totalPages, bool horizontal)
 {
     const int left = m_leftBorder.GetExtent(ppi);
     const int right = m_rightBorder.GetExtent(ppi);
-    const int top = m_topBorder.GetExtent(ppi);
-    const int bottom = m_bottomBorder.GetExtent(ppi);
+    const int top = horizontal ? m_topBorder.GetExtent(ppi) : 0;
+    const int bottom = horizontal ? m_bottomBorder.GetExtent(ppi) : 0;
     const QRect inside(QPoint(area.left() + left, area.top() + top),
         QPoint(area.right() - right, area.bottom() - bottom));
     DrawBackground(page, inside);
@@ -195,8 +197,10 @@ void DPHeadFoot::DrawBlock(
         QPoint(inside.right() - margin.right(), inside.bottom() - margin.bottom()));
     if (content.width() > 0 && content.height() > 0)
         Draw(page, font, ppi, content, pageNumber, totalPages);
-    page.HBorder(m_topBorder, area.left(), area.right() + 1, area.top());
-    page.HBorder(m_bottomBorder, area.left(), area.right() + 1, area.bottom() + 1 - bottom);
+    if (horizontal) {
+        page.HBorder(m_topBorder, area.left(), area.right() + 1, area.top());
+        page.HBorder(m_bottomBorder, area.left(), area.right() + 1, area.bottom() + 1 - bottom);
+    }
     page.VBorder(m_leftBorder, area.top(), area.bottom() + 1, area.left());
     page.VBorder(m_rightBorder, area.top(), area.bottom() + 1, area.right() + 1 - right);
 }

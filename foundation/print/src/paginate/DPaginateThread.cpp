@@ -558,10 +558,10 @@ void DPPaginateThread::SignalBookmark(int bookmark)
         m_nFootTop = m_pSection->GetDrawRect().bottom() + 1 - CommonHeight(true);
 }
 
-int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width)
+int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width, bool horizontal)
 {
     return element->GetBlockHeight(m_page, m_printer.GetFont(element->GetFont()),
-        m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages);
+        m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages, horizontal);
 }
 
 int DPPaginateThread::CommonHeight(bool foot)
@@ -595,65 +595,255 @@ void DPPaginateThread::DrawCommon(bool foot, int top)
     }
 }
 
-QList<int> DPPaginateThread::HeadFootLines(DPRow* row, bool foot, unsigned char kind)
+DPPaginateThread::HeadFootLayout_t DPPaginateThread::ArrangeHeadFoot(
+    DPRow* row, bool foot, unsigned char kind)
 {
-    QList<int> lines;
-    for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads())
-        if ((element->GetKind() & kind) && !lines.contains(element->GetLine()))
-            lines.append(element->GetLine());
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    row->ArrangeColumn();
+    HeadFootLayout_t layout;
+    const QList<DPHeadFoot*>& elements = foot ? row->GetFeet() : row->GetHeads();
+    QList<int> numbers;
+    for (const DPHeadFoot* element : elements)
+        if ((element->GetKind() & kind) && !numbers.contains(element->GetLine()))
+            numbers.append(element->GetLine());
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : numbers) {
+        HeadFootLine_t line;
+        line.number = number;
+        for (const DPHeadFoot* element : elements) {
+            if (element->GetLine() != number)
+                continue;
+            line.kinds |= element->GetKind() & 7;
+            if ((element->GetKind() & kind) && element->GetColumn() == 0
+                && !element->GetSize().IsReference())
+                line.bound = false;
+        }
+        for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, number))
+            line.pieces.append(HeadFootPiece_t {place});
+        layout.lines.append(line);
+    }
+    // The stretches of the row's width that no piece of a line covers.
+    const int rowLeft = row->GetRowLeft();
+    const int rowRight = rowLeft + row->GetRowWidth();
+    auto gaps = [&](const HeadFootLine_t& line) {
+        QList<std::pair<int, int>> spans;
+        for (const HeadFootPiece_t& piece : line.pieces)
+            spans.append({piece.place.left, piece.place.left + piece.place.width});
+        std::sort(spans.begin(), spans.end());
+        QList<std::pair<int, int>> free;
+        int cursor = rowLeft;
+        for (const auto& span : spans) {
+            if (span.first > cursor)
+                free.append({cursor, span.first});
+            cursor = std::max(cursor, span.second);
+        }
+        if (cursor < rowRight)
+            free.append({cursor, rowRight});
+        return free;
+    };
+    // Between two lines of the same kinds that both stand on the columns, a piece
+    // that fits wholly in what the other line leaves free goes on into it: the
+    // element becomes one block over both lines.
+    auto extend = [&](int from, int to) {
+        HeadFootLine_t& source = layout.lines[from];
+        HeadFootLine_t& target = layout.lines[to];
+        if (!source.bound || !target.bound || source.kinds != target.kinds)
+            return;
+        const bool down = to > from;
+        for (const auto& gap : gaps(target)) {
+            for (int i = 0; i < source.pieces.size(); ++i) {
+                HeadFootPiece_t& piece = source.pieces[i];
+                if ((down ? piece.below : piece.above) >= 0)
+                    continue;
+                const int left = piece.place.left;
+                if (left < gap.first || left + piece.place.width > gap.second)
+                    continue;
+                HeadFootPiece_t copy {piece.place};
+                (down ? copy.above : copy.below) = i;
+                (down ? piece.below : piece.above) = static_cast<int>(target.pieces.size());
+                target.pieces.append(copy);
+            }
+        }
+    };
+    const int count = static_cast<int>(layout.lines.size());
+    for (int i = 1; i < count; ++i)
+        extend(i - 1, i);
+    for (int i = count - 2; i >= 0; --i)
+        extend(i + 1, i);
+    MeasureHeadFoot(layout, foot);
+    return layout;
 }
 
-int DPPaginateThread::LineHeight(DPRow* row, bool foot, unsigned char kind, int line)
+void DPPaginateThread::MeasureHeadFoot(HeadFootLayout_t& layout, bool foot)
 {
-    int height = 0;
-    for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, line)) {
-        const int width = place.cell ? place.cell->GetDrawWidth(place.width) : place.width;
-        height = std::max(height, ElementHeight(place.element, width));
+    const int ppi = m_page.GetPPI();
+    QList<HeadFootLine_t>& lines = layout.lines;
+    const int count = static_cast<int>(lines.size());
+    // The lines under each line: the bottom lines of the blocks ending in it and
+    // the top lines of those starting in the next; in a foot the lower line's
+    // come first. A segment only fills what is still free.
+    auto addTop = [](DPBorderList& list, const HeadFootLine_t& line) {
+        for (const HeadFootPiece_t& piece : line.pieces) {
+            const DPBorder& border = piece.place.element->GetTopBorder();
+            if (piece.above < 0 && !border.IsNull())
+                list.Add(piece.place.left, piece.place.width, border, 0);
+        }
+    };
+    auto addBottom = [](DPBorderList& list, const HeadFootLine_t& line) {
+        for (const HeadFootPiece_t& piece : line.pieces) {
+            const DPBorder& border = piece.place.element->GetBottomBorder();
+            if (piece.below < 0 && !border.IsNull())
+                list.Add(piece.place.left, piece.place.width, border, 0);
+        }
+    };
+    layout.top.RemoveAll();
+    if (count > 0)
+        addTop(layout.top, lines[0]);
+    for (int i = 0; i < count; ++i) {
+        DPBorderList& list = lines[i].borders;
+        list.RemoveAll();
+        if (foot && i + 1 < count)
+            addTop(list, lines[i + 1]);
+        addBottom(list, lines[i]);
+        if (!foot && i + 1 < count)
+            addTop(list, lines[i + 1]);
     }
-    return height;
+    // The height each block needs, given to the line where it starts; a block
+    // that ends in the same line sets that line's content height.
+    for (HeadFootLine_t& line : lines) {
+        line.content = 0;
+        for (HeadFootPiece_t& piece : line.pieces) {
+            piece.remaining = 0;
+            if (piece.above >= 0)
+                continue;
+            const DPRow::HeadFootPlace_t& place = piece.place;
+            const int width = place.cell ? place.cell->GetDrawWidth(place.width) : place.width;
+            piece.remaining = ElementHeight(place.element, width, false);
+            if (piece.below < 0)
+                line.content = std::max(line.content, piece.remaining);
+        }
+    }
+    // A line takes room when something ends in it; a hidden line's lines merge
+    // into the separator above it. What a block still needs passes down, less
+    // the lines and separators it went through.
+    layout.topSeparator = layout.top;
+    DPBorderList* separator = &layout.topSeparator;
+    int* separatorHeight = &layout.topHeight;
+    int sum = 0;
+    for (int i = 0; i < count; ++i) {
+        HeadFootLine_t& line = lines[i];
+        line.shown = line.content > 0;
+        for (const HeadFootPiece_t& piece : line.pieces)
+            if (piece.above >= 0 && piece.below < 0 && piece.remaining > 0)
+                line.shown = true;
+        line.separator.RemoveAll();
+        line.separatorHeight = 0;
+        if (line.shown) {
+            const int above = separator->GetHeight(ppi);
+            *separatorHeight = above;
+            for (HeadFootPiece_t& piece : line.pieces) {
+                if (piece.above < 0)
+                    continue;
+                piece.remaining -= above;
+                if (piece.below < 0)
+                    line.content = std::max(line.content, piece.remaining);
+            }
+            line.separator = line.borders;
+            sum += above + line.content;
+            separator = &line.separator;
+            separatorHeight = &line.separatorHeight;
+        } else {
+            separator->Add(line.borders);
+        }
+        for (const HeadFootPiece_t& piece : line.pieces)
+            if (piece.below >= 0)
+                lines[i + 1].pieces[piece.below].remaining = piece.remaining - line.content;
+    }
+    *separatorHeight = separator->GetHeight(ppi);
+    layout.height = sum + *separatorHeight;
+}
+
+void DPPaginateThread::DrawSeparator(const DPBorderList& separator, int height)
+{
+    for (int i = 0; i < separator.GetSize(); ++i)
+        m_page.HBorder(separator[i].border, separator[i].start, separator[i].End(), m_nY);
+    m_nY += height;
 }
 
 int DPPaginateThread::RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind)
 {
-    row->ArrangeColumn();
-    int height = 0;
-    for (int line : HeadFootLines(row, foot, kind))
-        height += LineHeight(row, foot, kind, line);
-    return height;
+    return ArrangeHeadFoot(row, foot, kind).height;
 }
 
 void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind)
 {
-    row->ArrangeColumn();
-    // The elements stand in lines, from the lowest line number down; across a
-    // line, where the row places them.
-    for (int lineNumber : HeadFootLines(row, foot, kind)) {
-        const int height = LineHeight(row, foot, kind, lineNumber);
-        if (height <= 0)
+    const HeadFootLayout_t layout = ArrangeHeadFoot(row, foot, kind);
+    if (layout.height <= 0)
+        return;
+    const QList<HeadFootLine_t>& lines = layout.lines;
+    const int count = static_cast<int>(lines.size());
+    // Where each line begins: the backgrounds of the lines go first, under the
+    // blocks that reach down over several of them.
+    QList<int> tops(count, 0);
+    int y = m_nY + layout.topHeight;
+    for (int i = 0; i < count; ++i) {
+        tops[i] = y;
+        if (lines[i].shown)
+            y += lines[i].content + lines[i].separatorHeight;
+    }
+    for (int i = 0; i < count; ++i) {
+        const DPHeadFootLine* look = row->FindHeadFootLine(foot, lines[i].number);
+        if (look && lines[i].shown)
+            m_page.FillBackground(
+                QRect(row->GetRowLeft(), tops[i], row->GetRowWidth(), lines[i].content),
+                look->GetBackColor());
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!lines[i].shown && lines[i].pieces.isEmpty())
             continue;
-        const DPHeadFootLine* line = row->FindHeadFootLine(foot, lineNumber);
-        const QRect band(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
-        if (line)
-            m_page.FillBackground(band, line->GetBackColor());
-        for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, lineNumber)) {
-            QRect area(place.left, m_nY, place.width, height);
+        for (int p = 0; p < lines[i].pieces.size(); ++p) {
+            const HeadFootPiece_t& piece = lines[i].pieces[p];
+            if (piece.above >= 0)
+                continue;
+            // The block takes its lines and the separators between them.
+            int height = 0, last = 0;
+            for (int line = i, index = p; index >= 0; ++line) {
+                if (lines[line].shown) {
+                    height += lines[line].content + lines[line].separatorHeight;
+                    last = lines[line].separatorHeight;
+                }
+                index = lines[line].pieces[index].below;
+            }
+            height -= last;
+            if (height <= 0)
+                continue;
+            const DPRow::HeadFootPlace_t& place = piece.place;
+            QRect area(place.left, tops[i], place.width, height);
             if (place.cell)
                 area = place.cell->GetPosition(area);
             place.element->DrawBlock(m_page, m_printer.GetFont(place.element->GetFont()),
-                m_pSection->GetPPIy(), area, m_nPage, m_nTotalPages);
+                m_pSection->GetPPIy(), area, m_nPage, m_nTotalPages, false);
         }
-        if (line) {
+    }
+    const int partKind = foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead;
+    DrawSeparator(layout.topSeparator, layout.topHeight);
+    if (layout.topHeight > 0)
+        m_page.AddPart(partKind, qint32(row->GetId()), layout.topHeight);
+    const int ppi = m_page.GetPPI();
+    for (int i = 0; i < count; ++i) {
+        const HeadFootLine_t& line = lines[i];
+        if (!line.shown)
+            continue;
+        if (const DPHeadFootLine* look = row->FindHeadFootLine(foot, line.number)) {
             // The line's own edges go over what the elements drew there.
-            const int ppi = m_page.GetPPI();
-            m_page.VBorder(line->GetLeftBorder(), band.top(), band.bottom() + 1, band.left());
-            m_page.VBorder(line->GetRightBorder(), band.top(), band.bottom() + 1,
-                band.right() + 1 - line->GetRightBorder().GetExtent(ppi));
+            const int left = row->GetRowLeft();
+            const int right = left + row->GetRowWidth();
+            m_page.VBorder(look->GetLeftBorder(), m_nY, m_nY + line.content, left);
+            m_page.VBorder(look->GetRightBorder(), m_nY, m_nY + line.content,
+                right - look->GetRightBorder().GetExtent(ppi));
         }
-        m_page.AddPart(
-            foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead, qint32(row->GetId()), height);
-        m_nY += height;
+        m_page.AddPart(partKind, qint32(row->GetId()), line.content + line.separatorHeight);
+        m_nY += line.content;
+        DrawSeparator(line.separator, line.separatorHeight);
     }
 }
 

@@ -49,8 +49,46 @@ private:
     void EndRow();
     // Heads and feet of a row of the given kind: height, and drawing at y.
     int RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind);
-    QList<int> HeadFootLines(DPRow* row, bool foot, unsigned char kind);
-    int LineHeight(DPRow* row, bool foot, unsigned char kind, int line);
+    // The lines of a row's heads or feet of a kind, laid out and measured: an
+    // element may go on into the lines below it (a block), and the top and
+    // bottom lines of the elements merge into one separator between two lines.
+    struct HeadFootPiece_t
+    {
+        DPRow::HeadFootPlace_t place;
+        // The piece of the same block in the line above and below; -1 none.
+        int above = -1;
+        int below = -1;
+        // Height the block still needs from this line down (measuring).
+        int remaining = 0;
+    };
+    struct HeadFootLine_t
+    {
+        int number = 0;
+        // The kinds of all the elements of the line.
+        unsigned char kinds = 0;
+        // Every element stands on the row's columns.
+        bool bound = true;
+        QList<HeadFootPiece_t> pieces;
+        // The lines below the line, and the separator drawn there (merged with
+        // those of the hidden lines under it).
+        DPBorderList borders;
+        DPBorderList separator;
+        int separatorHeight = 0;
+        int content = 0;
+        bool shown = false;
+    };
+    struct HeadFootLayout_t
+    {
+        // The separator above the first line.
+        DPBorderList top;
+        DPBorderList topSeparator;
+        int topHeight = 0;
+        QList<HeadFootLine_t> lines;
+        int height = 0;
+    };
+    HeadFootLayout_t ArrangeHeadFoot(DPRow* row, bool foot, unsigned char kind);
+    void MeasureHeadFoot(HeadFootLayout_t& layout, bool foot);
+    void DrawSeparator(const DPBorderList& separator, int height);
     void DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind);
     int CommonHeight(bool foot);
     void DrawCommon(bool foot, int top);
@@ -61,7 +99,7 @@ private:
     // column, the foot band; 'closing' draws the line that ends the instance.
     void DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
         const QList<int>& to, int top, int head, int foot, bool closing);
-    int ElementHeight(DPHeadFoot* element, int width);
+    int ElementHeight(DPHeadFoot* element, int width, bool horizontal = true);
 
     DAvedeer& m_printer;
     DPPage m_page;
