@@ -394,3 +394,120 @@ TEST(Heads, HeadLinesFormBlocksAndMergeTheirSeparators)
     // A line whose elements are all empty takes no room; its lines go above it.
     EXPECT_EQ(headHeight(hidden), plainHeight / 2 + extent);
 }
+
+TEST(Heads, PageFootClosesEachPageTheRowGoesOn)
+{
+    class Carried : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_follows.SetText(QStringLiteral("segue"));
+            m_follows.SetKind(DPHeadFoot::kindPage);
+            m_follows.SetColumn(1);
+            m_row.FootAdd(m_follows, 12, DPSize(-1));
+            m_end.SetText(QStringLiteral("fine elenco"));
+            m_end.SetKind(DPHeadFoot::kindRowUse);
+            m_end.SetColumn(1);
+            m_row.FootAdd(m_end, 13, DPSize(-1));
+        }
+        DPHeadFoot m_follows;
+        DPHeadFoot m_end;
+    };
+    Carried report;
+    report.m_strFoot.clear();
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 120; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), 1, 1);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_GE(printer.GetTotalPage(), 3);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    const QStringList pages = text.GetText().split(
+        QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), printer.GetTotalPage());
+    for (int p = 0; p < pages.size(); ++p) {
+        // Right under the page's last item, above the carried total.
+        const bool last = p + 1 == pages.size();
+        const QStringList lines = pages[p].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        int item = -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(QLatin1String("Voce ")))
+                item = i;
+        ASSERT_GE(item, 0);
+        EXPECT_EQ(
+            lines.value(item + 1), last ? QStringLiteral("fine elenco") : QStringLiteral("segue"))
+            << pages[p].right(80).toStdString();
+        EXPECT_EQ(pages[p].count(QLatin1String("segue")), last ? 0 : 1);
+    }
+    printer.EndAvedeing();
+}
+
+TEST(Heads, FillPageLinePushesTheLinesAfterItToTheFoot)
+{
+    class Signed : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_total.SetText(QStringLiteral("Totale"));
+            m_total.SetKind(DPHeadFoot::kindRowUse);
+            m_total.SetColumn(1);
+            m_row.FootAdd(m_total, 14, DPSize(-1));
+            m_row.FootFillPageAdd(1, DPHeadFoot::kindRowUse);
+            m_row.HeadFootLine(true, 1).SetBackColor(0x00E0E0E0);
+            m_sign.SetText(QStringLiteral("Firma"));
+            m_sign.SetKind(DPHeadFoot::kindRowUse);
+            m_sign.SetLine(2);
+            m_row.FootAdd(m_sign, 15, DPSize(-1));
+        }
+        DPHeadFoot m_total;
+        DPHeadFoot m_sign;
+    };
+    Signed report;
+    report.m_strFoot.clear();
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_EQ(printer.GetTotalPage(), 1);
+    DPMemPage page;
+    ASSERT_EQ(printer.LoadPage(1, page), 1);
+    // The page is filled down to its foot: the parts add up to the drawing area,
+    // and the filling band is the largest of the feet.
+    int sum = 0;
+    QList<int> feet;
+    for (const DPPagePart& part : page.m_parts) {
+        sum += part.extent;
+        if (part.kind == DPPagePart::kindRowFoot)
+            feet.append(part.extent);
+    }
+    EXPECT_EQ(sum, report.m_section.GetDrawRect().height());
+    ASSERT_EQ(feet.size(), 3);
+    EXPECT_GT(feet[1], feet[0] + feet[2]);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    EXPECT_TRUE(text.GetText().endsWith(QLatin1String("Voce\t1.00\t1.00\nTotale\nFirma\n")))
+        << text.GetText().toStdString();
+    // The line's background paints the band.
+    int top = report.m_section.GetDrawRect().top();
+    for (const DPPagePart& part : page.m_parts) {
+        if (part.kind == DPPagePart::kindRowFoot && part.extent == feet[1])
+            break;
+        top += part.extent;
+    }
+    const QImage image = FolionRenderPage(page, page.m_nPPIy);
+    EXPECT_EQ(image.pixelColor(report.m_row.GetRowLeft() + 10, top + feet[1] / 2),
+        QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(image.pixelColor(report.m_row.GetRowLeft() + 10, top - 2), QColor(Qt::white));
+    printer.EndAvedeing();
+}

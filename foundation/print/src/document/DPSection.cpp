@@ -209,6 +209,10 @@ QList<int> DPRow::HeadFootLineNumbers(bool foot) const
     for (const DPHeadFoot* element : foot ? m_feet : m_heads)
         if (!lines.contains(element->GetLine()))
             lines.append(element->GetLine());
+    for (auto it = (foot ? m_footLines : m_headLines).cbegin();
+         it != (foot ? m_footLines : m_headLines).cend(); ++it)
+        if (it.value()->GetFillPage() && !lines.contains(it.key()))
+            lines.append(it.key());
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -716,6 +720,8 @@ void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, bool foot)
             ar << qint32(1);
             left.Serialize(ar);
             right.Serialize(ar);
+            if (line && line->GetFillPage())
+                ar << quint32(line->GetBackColor());
         }
         ar << qint32(0);
         return;
@@ -756,10 +762,19 @@ void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, bool foot)
         DPBorder right;
         left.Serialize(ar);
         right.Serialize(ar);
+        const DPHeadFootLine* known
+            = index < numbers.size() ? FindHeadFootLine(foot, numbers[index]) : nullptr;
+        // Only a fill-page line stores its background, and only a line that is
+        // one now can tell the record holds it.
+        quint32 back = 0xFFFFFFFFu;
+        if (known && known->GetFillPage() && record >= 4)
+            ar >> back;
         if (record >= 4 && index < numbers.size()) {
             DPHeadFootLine& line = HeadFootLine(foot, numbers[index]);
             line.SetLeftBorder(left);
             line.SetRightBorder(right);
+            if (line.GetFillPage())
+                line.SetBackColor(back);
             line.SetProperty(propertyCustom);
         }
         ar >> marker;

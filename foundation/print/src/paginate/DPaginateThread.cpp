@@ -85,6 +85,7 @@ void DPPaginateThread::Paginate()
     m_pSection = nullptr;
     m_pRow = nullptr;
     m_nCarryFoot = 0;
+    m_nPageFoot = 0;
     m_pending.clear();
     m_bPageSignalled = false;
     m_printer.m_nPageFirstBookmark = -1;
@@ -429,7 +430,7 @@ void DPPaginateThread::PlaceGroup(const Instance* next)
             }
             height += info.GetHeight();
         }
-        if (m_nY > m_nContentTop && m_nY + height > m_nFootTop - m_nCarryFoot) {
+        if (m_nY > m_nContentTop && m_nY + height > FootLimit()) {
             EndRow();
             ClosePage();
         }
@@ -459,7 +460,7 @@ void DPPaginateThread::PrintDueHead()
     const unsigned char kind = due == 3 ? DPHeadFoot::kindUser : DPHeadFoot::kindRowUse;
     const int foot = RowHeadFootHeight(row, true, DPHeadFoot::kindRowUse);
     const int head = RowHeadFootHeight(row, false, kind);
-    if (m_nY + foot + head > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+    if (m_nY + foot + head > FootLimit() && m_nY > m_nContentTop) {
         // No room: the next page begins with the row's page heads instead.
         ClosePage();
         OpenPage();
@@ -513,7 +514,7 @@ void DPPaginateThread::PlaceBorder(const DPBorder& border, const DPSize& size)
         OpenPage();
     PrintDueHead();
     const int extent = border.GetExtent(m_page.GetPPI());
-    if (m_nY + extent > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+    if (m_nY + extent > FootLimit() && m_nY > m_nContentTop) {
         ClosePage();
         OpenPage();
     }
@@ -605,10 +606,24 @@ DPPaginateThread::HeadFootLayout_t DPPaginateThread::ArrangeHeadFoot(
     for (const DPHeadFoot* element : elements)
         if ((element->GetKind() & kind) && !numbers.contains(element->GetLine()))
             numbers.append(element->GetLine());
+    if (foot)
+        for (int number : row->HeadFootLineNumbers(true)) {
+            const DPHeadFootLine* look = row->FindHeadFootLine(true, number);
+            if (look && (look->GetFillPage() & kind) && !numbers.contains(number))
+                numbers.append(number);
+        }
     std::sort(numbers.begin(), numbers.end());
     for (int number : numbers) {
         HeadFootLine_t line;
         line.number = number;
+        const DPHeadFootLine* look = foot ? row->FindHeadFootLine(true, number) : nullptr;
+        if (look && (look->GetFillPage() & kind)) {
+            line.fill = true;
+            line.bound = false;
+            line.kinds = look->GetFillPage();
+            layout.lines.append(line);
+            continue;
+        }
         for (const DPHeadFoot* element : elements) {
             if (element->GetLine() != number)
                 continue;
@@ -731,7 +746,7 @@ void DPPaginateThread::MeasureHeadFoot(HeadFootLayout_t& layout, bool foot)
     int sum = 0;
     for (int i = 0; i < count; ++i) {
         HeadFootLine_t& line = lines[i];
-        line.shown = line.content > 0;
+        line.shown = line.content > 0 || line.fill;
         for (const HeadFootPiece_t& piece : line.pieces)
             if (piece.above >= 0 && piece.below < 0 && piece.remaining > 0)
                 line.shown = true;
@@ -777,24 +792,40 @@ int DPPaginateThread::RowHeadFootHeight(DPRow* row, bool foot, unsigned char kin
 void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind)
 {
     const HeadFootLayout_t layout = ArrangeHeadFoot(row, foot, kind);
-    if (layout.height <= 0)
+    bool fills = false;
+    for (const HeadFootLine_t& line : layout.lines)
+        fills = fills || (line.fill && m_nFillBottom > m_nY);
+    if (layout.height <= 0 && !fills) {
+        m_nFillBottom = 0;
         return;
+    }
     const QList<HeadFootLine_t>& lines = layout.lines;
     const int count = static_cast<int>(lines.size());
     // Where each line begins: the backgrounds of the lines go first, under the
     // blocks that reach down over several of them.
+    // A fill-page line takes what the lines after it leave above the bottom.
+    QList<int> heights(count, 0);
+    for (int i = 0; i < count; ++i)
+        heights[i] = lines[i].content;
     QList<int> tops(count, 0);
     int y = m_nY + layout.topHeight;
     for (int i = 0; i < count; ++i) {
         tops[i] = y;
-        if (lines[i].shown)
-            y += lines[i].content + lines[i].separatorHeight;
+        if (!lines[i].shown)
+            continue;
+        if (lines[i].fill) {
+            int below = lines[i].separatorHeight;
+            for (int j = i + 1; j < count; ++j)
+                if (lines[j].shown && !lines[j].fill)
+                    below += lines[j].content + lines[j].separatorHeight;
+            heights[i] = std::max(0, m_nFillBottom - y - below);
+        }
+        y += heights[i] + lines[i].separatorHeight;
     }
     for (int i = 0; i < count; ++i) {
         const DPHeadFootLine* look = row->FindHeadFootLine(foot, lines[i].number);
         if (look && lines[i].shown)
-            m_page.FillBackground(
-                QRect(row->GetRowLeft(), tops[i], row->GetRowWidth(), lines[i].content),
+            m_page.FillBackground(QRect(row->GetRowLeft(), tops[i], row->GetRowWidth(), heights[i]),
                 look->GetBackColor());
     }
     for (int i = 0; i < count; ++i) {
@@ -808,7 +839,7 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
             int height = 0, last = 0;
             for (int line = i, index = p; index >= 0; ++line) {
                 if (lines[line].shown) {
-                    height += lines[line].content + lines[line].separatorHeight;
+                    height += heights[line] + lines[line].separatorHeight;
                     last = lines[line].separatorHeight;
                 }
                 index = lines[line].pieces[index].below;
@@ -837,14 +868,15 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
             // The line's own edges go over what the elements drew there.
             const int left = row->GetRowLeft();
             const int right = left + row->GetRowWidth();
-            m_page.VBorder(look->GetLeftBorder(), m_nY, m_nY + line.content, left);
-            m_page.VBorder(look->GetRightBorder(), m_nY, m_nY + line.content,
+            m_page.VBorder(look->GetLeftBorder(), m_nY, m_nY + heights[i], left);
+            m_page.VBorder(look->GetRightBorder(), m_nY, m_nY + heights[i],
                 right - look->GetRightBorder().GetExtent(ppi));
         }
-        m_page.AddPart(partKind, qint32(row->GetId()), line.content + line.separatorHeight);
-        m_nY += line.content;
+        m_page.AddPart(partKind, qint32(row->GetId()), heights[i] + line.separatorHeight);
+        m_nY += heights[i];
         DrawSeparator(line.separator, line.separatorHeight);
     }
+    m_nFillBottom = 0;
 }
 
 int DPPaginateThread::CarryHeight(DPRow* row, bool head)
@@ -914,6 +946,7 @@ void DPPaginateThread::OpenPage()
         DrawCarry(m_pRow, true, m_nY, band);
         m_nY += band;
         m_nCarryFoot = CarryHeight(m_pRow, false);
+        m_nPageFoot = RowHeadFootHeight(m_pRow, true, DPHeadFoot::kindPage);
     }
     m_nContentTop = m_nY;
 }
@@ -926,6 +959,9 @@ void DPPaginateThread::ClosePage()
         // Measured again: the total may have grown a line since the band was reserved,
         // and is drawn within the reserved band.
         const int band = std::min(CarryHeight(m_pRow, false), m_nCarryFoot);
+        // The row goes on: its page foot closes the page under the content.
+        m_nFillBottom = m_nFootTop - band;
+        DrawRowHeadFoot(m_pRow, true, DPHeadFoot::kindPage);
         DrawCarry(m_pRow, false, m_nFootTop - band, band);
     }
     DrawCommon(true, m_nFootTop);
@@ -968,10 +1004,12 @@ void DPPaginateThread::EndRow()
             ClosePage();
             OpenPage();
         }
+        m_nFillBottom = m_nFootTop;
         DrawRowHeadFoot(row, true, DPHeadFoot::kindRowUse);
     }
     m_pRow = nullptr;
     m_nCarryFoot = 0;
+    m_nPageFoot = 0;
 }
 
 void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
@@ -1006,9 +1044,10 @@ void DPPaginateThread::BeginRow(DPRow* row)
     m_pRow = row;
     row->ArrangeColumn();
     m_nCarryFoot = CarryHeight(row, false);
+    m_nPageFoot = RowHeadFootHeight(row, true, DPHeadFoot::kindPage);
     const int head = dropHead ? 0 : RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
     if (head > 0) {
-        if (m_nY + head > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+        if (m_nY + head > FootLimit() && m_nY > m_nContentTop) {
             // The heads open the next page: there they are the page heads.
             ClosePage();
             OpenPage();
@@ -1064,7 +1103,7 @@ void DPPaginateThread::PlaceBlank(DPRow* row)
     const int height = m_pSection->MetricToPixel(row->GetLineSpacing());
     if (height <= 0)
         return;
-    if (m_nY + height > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+    if (m_nY + height > FootLimit() && m_nY > m_nContentTop) {
         ClosePage();
         OpenPage();
     }
@@ -1125,8 +1164,7 @@ void DPPaginateThread::PlaceRow(DPRow* row, const Instance* self, const Instance
             nextLines = std::max(nextLines,
                 next.HeightOf(c, 0, static_cast<int>(next.GetColumn(c).lineHeights.size())));
         const int shared = std::max(footBand, next.GetHead());
-        if (m_nY + headBand + lines + shared + nextLines + next.GetFoot()
-            <= m_nFootTop - m_nCarryFoot) {
+        if (m_nY + headBand + lines + shared + nextLines + next.GetFoot() <= FootLimit()) {
             footBand = 0;
             m_nCarriedHead = shared;
         }
@@ -1142,7 +1180,7 @@ void DPPaginateThread::PlaceRow(DPRow* row, const Instance* self, const Instance
             markedPage = m_nPhysical;
             measure();
         }
-        const int limit = m_nFootTop - m_nCarryFoot;
+        const int limit = FootLimit();
         const int head = first ? headBand : 0;
         int rest = 0;
         for (int c = 0; c < columns; ++c) {

@@ -68,6 +68,8 @@ private:
         unsigned char kinds = 0;
         // Every element stands on the row's columns.
         bool bound = true;
+        // A fill-page line: no elements, the height left on the page.
+        bool fill = false;
         QList<HeadFootPiece_t> pieces;
         // The lines below the line, and the separator drawn there (merged with
         // those of the hidden lines under it).
@@ -119,6 +121,13 @@ private:
     int m_nFootTop = 0;
     // The carried-total band reserved at the foot for the current row.
     int m_nCarryFoot = 0;
+    // The page foot lines of the current row, printed when the page closes
+    // while the row goes on.
+    int m_nPageFoot = 0;
+    // The lowest the content of the page may reach.
+    int FootLimit() const { return m_nFootTop - m_nCarryFoot - m_nPageFoot; }
+    // Where a foot's fill-page lines end.
+    int m_nFillBottom = 0;
     DPRowInfo m_info;
     // Bookmarks waiting for the page of the content that follows them.
     QList<int> m_pending;
