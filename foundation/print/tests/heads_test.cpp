@@ -1,6 +1,7 @@
 #include "FolionTestReport.h"
 
 #include <folion/DPLanguageText.h>
+#include <folion/DPPropertyExchange.h>
 #include <folion/FolionOutput.h>
 
 #include <kernix/DArchive.h>
@@ -509,5 +510,104 @@ TEST(Heads, FillPageLinePushesTheLinesAfterItToTheFoot)
     EXPECT_EQ(image.pixelColor(report.m_row.GetRowLeft() + 10, top + feet[1] / 2),
         QColor(0xE0, 0xE0, 0xE0));
     EXPECT_EQ(image.pixelColor(report.m_row.GetRowLeft() + 10, top - 2), QColor(Qt::white));
+    printer.EndAvedeing();
+}
+
+TEST(Heads, LineShowsWhenItPrints)
+{
+    DPSection section(1, QStringLiteral("Corpo"));
+    DPRow row(2, QStringLiteral("Voce"));
+    section.RowAdd(row, 2);
+    DPHeadFoot both, user;
+    both.SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    user.SetKind(DPHeadFoot::kindUser);
+    user.SetLine(1);
+    row.FootAdd(both, 1, DPSize(-1));
+    row.FootAdd(user, 2, DPSize(-1));
+    row.FootFillPageAdd(2, DPHeadFoot::kindRowUse);
+    const QStringList captions {QStringLiteral("Nuova pagina"), QStringLiteral("Cambio riga"),
+        QStringLiteral("Utente"), QStringLiteral("Riempimento pagina")};
+    auto values = [&](DPHeadFootLine& line) {
+        DPPropertyGrid grid;
+        DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+        line.PropertyExchange(exchange);
+        QList<int> result;
+        for (const QString& caption : captions) {
+            DPPropertyItem* item = grid.FindItem(QStringLiteral("Generale"), caption);
+            EXPECT_NE(item, nullptr) << caption.toStdString();
+            if (!item)
+                return result;
+            EXPECT_TRUE(item->IsReadOnly());
+            result.append(item->GetValue().toInt());
+        }
+        return result;
+    };
+    EXPECT_EQ(values(row.HeadFootLine(true, 0)), (QList<int> {1, 1, 0, 0}));
+    EXPECT_EQ(values(row.HeadFootLine(true, 1)), (QList<int> {0, 0, 1, 0}));
+    EXPECT_EQ(values(row.HeadFootLine(true, 2)), (QList<int> {0, 1, 0, 1}));
+}
+
+TEST(Heads, NeighboursShareTheLineBetweenThem)
+{
+    // Two elements side by side under the titles, each with its own line on the
+    // shared edge: one line is drawn there, centred on the edge.
+    class Pair : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            for (DPHeadFoot* element : {&m_a, &m_b}) {
+                element->SetLine(1);
+                element->SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+            }
+            m_a.SetText(QStringLiteral("a"));
+            m_a.SetRightBorder(m_line);
+            m_b.SetText(QStringLiteral("b"));
+            m_b.SetLeftBorder(m_other);
+            m_row.HeadAdd(m_a, 5, DPSize(-1));
+            m_row.HeadAdd(m_b, 6, DPSize(-1));
+        }
+        DPBorder m_line = DPBorder(30, DPBorder::solid);
+        DPBorder m_other = DPBorder(60, DPBorder::solid);
+        DPHeadFoot m_a, m_b;
+    };
+    Pair report;
+    report.m_strFoot.clear();
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    DPMemPage page;
+    ASSERT_EQ(printer.LoadPage(1, page), 1);
+    int top = report.m_section.GetDrawRect().top();
+    QList<int> heads;
+    for (const DPPagePart& part : page.m_parts) {
+        if (part.kind == DPPagePart::kindRowHead)
+            heads.append(part.extent);
+        else if (heads.isEmpty())
+            top += part.extent;
+    }
+    ASSERT_EQ(heads.size(), 2);
+    const int y = top + heads[0] + heads[1] / 2;
+    const QList<DPRow::HeadFootPlace_t> places
+        = report.m_row.PlaceHeadFootLine(false, DPHeadFoot::kindRowUse, 1);
+    ASSERT_EQ(places.size(), 2);
+    const int edge = places[1].left;
+    const QImage image = FolionRenderPage(page, page.m_nPPIy);
+    int dark = 0, first = -1;
+    for (int x = edge - 20; x < edge + 20; ++x) {
+        if (qGray(image.pixel(x, y)) < 128) {
+            ++dark;
+            if (first < 0)
+                first = x;
+        }
+    }
+    // The left element's line wins; the right one's is not drawn beside it.
+    const int extent = report.m_line.GetExtent(150);
+    EXPECT_EQ(dark, extent);
+    EXPECT_EQ(first, edge - extent / 2);
     printer.EndAvedeing();
 }

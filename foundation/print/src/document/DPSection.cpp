@@ -812,6 +812,22 @@ void DPHeadFootLine::PropertyExchange(DPPropertyExchange& exchange)
     DPObject::PropertyExchange(exchange);
     exchange.EX_HFLineBorderAndBackground(
         exchange.EX_CategoryAppearance(), FolionLoadString(15079), *this);
+    // When the line prints follows from the elements the module put in it: shown,
+    // not edited.
+    unsigned char kinds = m_nFillPage;
+    if (m_pRow)
+        for (const DPHeadFoot* element : m_bFoot ? m_pRow->GetFeet() : m_pRow->GetHeads())
+            if (element->GetLine() == m_nLine)
+                kinds |= element->GetKind() & 7;
+    int page = (kinds & DPHeadFoot::kindPage) != 0;
+    int rowUse = (kinds & DPHeadFoot::kindRowUse) != 0;
+    int user = (kinds & DPHeadFoot::kindUser) != 0;
+    int fill = m_nFillPage != 0;
+    DPPropertyItem* misc = exchange.EX_CategoryMisc();
+    exchange.EX_Bool(misc, FolionLoadString(15080), page, true);
+    exchange.EX_Bool(misc, FolionLoadString(15081), rowUse, true);
+    exchange.EX_Bool(misc, FolionLoadString(15082), user, true);
+    exchange.EX_Bool(misc, FolionLoadString(15083), fill, true);
 }
 
 void DPHeadFootLine::LoadFromXML(const DXMLNodePtr& node)

@@ -559,10 +559,10 @@ void DPPaginateThread::SignalBookmark(int bookmark)
         m_nFootTop = m_pSection->GetDrawRect().bottom() + 1 - CommonHeight(true);
 }
 
-int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width, bool horizontal)
+int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width, bool ownLines)
 {
     return element->GetBlockHeight(m_page, m_printer.GetFont(element->GetFont()),
-        m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages, horizontal);
+        m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages, ownLines);
 }
 
 int DPPaginateThread::CommonHeight(bool foot)
@@ -616,8 +616,9 @@ DPPaginateThread::HeadFootLayout_t DPPaginateThread::ArrangeHeadFoot(
     for (int number : numbers) {
         HeadFootLine_t line;
         line.number = number;
-        const DPHeadFootLine* look = foot ? row->FindHeadFootLine(true, number) : nullptr;
-        if (look && (look->GetFillPage() & kind)) {
+        const DPHeadFootLine* look = row->FindHeadFootLine(foot, number);
+        line.look = look;
+        if (foot && look && (look->GetFillPage() & kind)) {
             line.fill = true;
             line.bound = false;
             line.kinds = look->GetFillPage();
@@ -684,8 +685,56 @@ DPPaginateThread::HeadFootLayout_t DPPaginateThread::ArrangeHeadFoot(
         extend(i - 1, i);
     for (int i = count - 2; i >= 0; --i)
         extend(i + 1, i);
+    for (HeadFootLine_t& line : layout.lines) {
+        for (HeadFootPiece_t& piece : line.pieces) {
+            for (int j = 0; j < line.pieces.size(); ++j) {
+                const DPRow::HeadFootPlace_t& other = line.pieces[j].place;
+                if (other.left + other.width == piece.place.left)
+                    piece.left = j;
+                if (piece.place.left + piece.place.width == other.left)
+                    piece.right = j;
+            }
+        }
+    }
     MeasureHeadFoot(layout, foot);
     return layout;
+}
+
+DPBorder DPPaginateThread::LeftEdge(const HeadFootLine_t& line, const HeadFootPiece_t& piece)
+{
+    const DPBorder& own = piece.place.element->GetLeftBorder();
+    if (piece.left >= 0) {
+        const DPBorder& shared = line.pieces[piece.left].place.element->GetRightBorder();
+        return shared.IsNull() ? own : shared;
+    }
+    if (line.look && !line.look->GetLeftBorder().IsNull())
+        return line.look->GetLeftBorder();
+    return own;
+}
+
+DPBorder DPPaginateThread::RightEdge(const HeadFootLine_t& line, const HeadFootPiece_t& piece)
+{
+    const DPBorder& own = piece.place.element->GetRightBorder();
+    if (piece.right < 0 && line.look && !line.look->GetRightBorder().IsNull())
+        return line.look->GetRightBorder();
+    if (!own.IsNull() || piece.right < 0)
+        return own;
+    return line.pieces[piece.right].place.element->GetLeftBorder();
+}
+
+void DPPaginateThread::BlockEdges(
+    const HeadFootLayout_t& layout, int line, int piece, int& left, int& right)
+{
+    const int ppi = m_page.GetPPI();
+    const HeadFootPiece_t& first = layout.lines[line].pieces[piece];
+    int widestLeft = 0, widestRight = 0;
+    for (int l = line, p = piece; p >= 0; p = layout.lines[l++].pieces[p].below) {
+        const HeadFootPiece_t& part = layout.lines[l].pieces[p];
+        widestLeft = std::max(widestLeft, LeftEdge(layout.lines[l], part).GetExtent(ppi));
+        widestRight = std::max(widestRight, RightEdge(layout.lines[l], part).GetExtent(ppi));
+    }
+    left = first.left >= 0 ? widestLeft - widestLeft / 2 : widestLeft;
+    right = first.right >= 0 ? widestRight / 2 : widestRight;
 }
 
 void DPPaginateThread::MeasureHeadFoot(HeadFootLayout_t& layout, bool foot)
@@ -731,8 +780,11 @@ void DPPaginateThread::MeasureHeadFoot(HeadFootLayout_t& layout, bool foot)
             if (piece.above >= 0)
                 continue;
             const DPRow::HeadFootPlace_t& place = piece.place;
+            int left = 0, right = 0;
+            BlockEdges(layout, static_cast<int>(&line - lines.constData()),
+                static_cast<int>(&piece - line.pieces.constData()), left, right);
             const int width = place.cell ? place.cell->GetDrawWidth(place.width) : place.width;
-            piece.remaining = ElementHeight(place.element, width, false);
+            piece.remaining = ElementHeight(place.element, width - left - right, false);
             if (piece.below < 0)
                 line.content = std::max(line.content, piece.remaining);
         }
@@ -822,12 +874,10 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
         }
         y += heights[i] + lines[i].separatorHeight;
     }
-    for (int i = 0; i < count; ++i) {
-        const DPHeadFootLine* look = row->FindHeadFootLine(foot, lines[i].number);
-        if (look && lines[i].shown)
+    for (int i = 0; i < count; ++i)
+        if (lines[i].look && lines[i].shown)
             m_page.FillBackground(QRect(row->GetRowLeft(), tops[i], row->GetRowWidth(), heights[i]),
-                look->GetBackColor());
-    }
+                lines[i].look->GetBackColor());
     for (int i = 0; i < count; ++i) {
         if (!lines[i].shown && lines[i].pieces.isEmpty())
             continue;
@@ -851,27 +901,58 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
             QRect area(place.left, tops[i], place.width, height);
             if (place.cell)
                 area = place.cell->GetPosition(area);
+            int left = 0, right = 0;
+            BlockEdges(layout, i, p, left, right);
+            area.adjust(left, 0, -right, 0);
+            if (area.width() <= 0)
+                continue;
             place.element->DrawBlock(m_page, m_printer.GetFont(place.element->GetFont()),
                 m_pSection->GetPPIy(), area, m_nPage, m_nTotalPages, false);
+        }
+    }
+    // The vertical lines of the pieces, line by line, over the blocks: an outer
+    // line inside the piece, a shared one centred on the edge and drawn once.
+    const int ppi = m_page.GetPPI();
+    for (int i = 0; i < count; ++i) {
+        const HeadFootLine_t& line = lines[i];
+        if (!line.shown || heights[i] <= 0)
+            continue;
+        const int top = tops[i];
+        const int bottom = top + heights[i];
+        if (line.fill && line.look) {
+            const int left = row->GetRowLeft();
+            const int right = left + row->GetRowWidth();
+            m_page.VBorder(line.look->GetLeftBorder(), top, bottom, left);
+            m_page.VBorder(line.look->GetRightBorder(), top, bottom,
+                right - line.look->GetRightBorder().GetExtent(ppi));
+            continue;
+        }
+        for (const HeadFootPiece_t& piece : line.pieces) {
+            const int start = piece.place.left;
+            const int end = start + piece.place.width;
+            const DPBorder& ownLeft = piece.place.element->GetLeftBorder();
+            const DPBorder& ownRight = piece.place.element->GetRightBorder();
+            if (piece.left < 0) {
+                m_page.VBorder(LeftEdge(line, piece), top, bottom, start);
+            } else if (line.pieces[piece.left].place.element->GetRightBorder().IsNull()) {
+                m_page.VBorder(ownLeft, top, bottom, start - ownLeft.GetExtent(ppi) / 2);
+            }
+            if (piece.right < 0) {
+                const DPBorder edge = RightEdge(line, piece);
+                m_page.VBorder(edge, top, bottom, end - edge.GetExtent(ppi));
+            } else if (!ownRight.IsNull()) {
+                m_page.VBorder(ownRight, top, bottom, end - ownRight.GetExtent(ppi) / 2);
+            }
         }
     }
     const int partKind = foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead;
     DrawSeparator(layout.topSeparator, layout.topHeight);
     if (layout.topHeight > 0)
         m_page.AddPart(partKind, qint32(row->GetId()), layout.topHeight);
-    const int ppi = m_page.GetPPI();
     for (int i = 0; i < count; ++i) {
         const HeadFootLine_t& line = lines[i];
         if (!line.shown)
             continue;
-        if (const DPHeadFootLine* look = row->FindHeadFootLine(foot, line.number)) {
-            // The line's own edges go over what the elements drew there.
-            const int left = row->GetRowLeft();
-            const int right = left + row->GetRowWidth();
-            m_page.VBorder(look->GetLeftBorder(), m_nY, m_nY + heights[i], left);
-            m_page.VBorder(look->GetRightBorder(), m_nY, m_nY + heights[i],
-                right - look->GetRightBorder().GetExtent(ppi));
-        }
         m_page.AddPart(partKind, qint32(row->GetId()), heights[i] + line.separatorHeight);
         m_nY += heights[i];
         DrawSeparator(line.separator, line.separatorHeight);

@@ -60,6 +60,10 @@ private:
         int below = -1;
         // Height the block still needs from this line down (measuring).
         int remaining = 0;
+        // The pieces of the same line that touch this one on the left and on
+        // the right; -1 none.
+        int left = -1;
+        int right = -1;
     };
     struct HeadFootLine_t
     {
@@ -70,6 +74,8 @@ private:
         bool bound = true;
         // A fill-page line: no elements, the height left on the page.
         bool fill = false;
+        // The line's own look (outer edges, background), when it has one.
+        const DPHeadFootLine* look = nullptr;
         QList<HeadFootPiece_t> pieces;
         // The lines below the line, and the separator drawn there (merged with
         // those of the hidden lines under it).
@@ -89,6 +95,14 @@ private:
         int height = 0;
     };
     HeadFootLayout_t ArrangeHeadFoot(DPRow* row, bool foot, unsigned char kind);
+    // The lines drawn at the left and right edge of a piece: between two pieces
+    // the left one's right line, else the right one's left line; at the ends of
+    // a line the line's own edges, else the element's.
+    static DPBorder LeftEdge(const HeadFootLine_t& line, const HeadFootPiece_t& piece);
+    static DPBorder RightEdge(const HeadFootLine_t& line, const HeadFootPiece_t& piece);
+    // What the lines at its edges take of a block's width: all of an outer line,
+    // part of a shared one (the left piece the smaller half).
+    void BlockEdges(const HeadFootLayout_t& layout, int line, int piece, int& left, int& right);
     void MeasureHeadFoot(HeadFootLayout_t& layout, bool foot);
     void DrawSeparator(const DPBorderList& separator, int height);
     void DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind);
@@ -101,7 +115,7 @@ private:
     // column, the foot band; 'closing' draws the line that ends the instance.
     void DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
         const QList<int>& to, int top, int head, int foot, bool closing);
-    int ElementHeight(DPHeadFoot* element, int width, bool horizontal = true);
+    int ElementHeight(DPHeadFoot* element, int width, bool ownLines = true);
 
     DAvedeer& m_printer;
     DPPage m_page;
