@@ -611,3 +611,65 @@ TEST(Heads, NeighboursShareTheLineBetweenThem)
     EXPECT_EQ(first, edge - extent / 2);
     printer.EndAvedeing();
 }
+
+TEST(Heads, TallBlockGrowsTheLastHeadLineAndTheFirstFootLine)
+{
+    // A block of a fixed 2880 twips over the first column, going on into the
+    // second line, where only the third column has an element.
+    class Tall : public TestReport
+    {
+    public:
+        explicit Tall(bool foot)
+            : m_bFoot(foot)
+        {
+        }
+        void Define() override
+        {
+            TestReport::Define();
+            for (DPHeadFoot* title : {&m_title1, &m_title2, &m_title3})
+                title->SetKind(0);
+            m_tall.SetHeight(2880);
+            m_tall.SetColumn(1);
+            m_middle.SetText(QStringLiteral("m"));
+            m_middle.SetColumn(2);
+            m_right.SetText(QStringLiteral("r"));
+            m_right.SetColumn(3);
+            m_under.SetText(QStringLiteral("u"));
+            m_under.SetColumn(3);
+            m_under.SetLine(1);
+            long id = 30;
+            for (DPHeadFoot* element : {&m_tall, &m_middle, &m_right, &m_under}) {
+                element->SetKind(DPHeadFoot::kindRowUse);
+                if (m_bFoot)
+                    m_row.FootAdd(*element, id++, DPSize(-1));
+                else
+                    m_row.HeadAdd(*element, id++, DPSize(-1));
+            }
+        }
+        bool m_bFoot;
+        DPHeadFoot m_tall, m_middle, m_right, m_under;
+    };
+    QList<int> heights[2];
+    for (const bool foot : {false, true}) {
+        Tall report(foot);
+        report.m_strFoot.clear();
+        report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        DPMemPage page;
+        ASSERT_EQ(printer.LoadPage(1, page), 1);
+        for (const DPPagePart& part : page.m_parts)
+            if (part.kind == (foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead))
+                heights[foot].append(part.extent);
+        printer.EndAvedeing();
+    }
+    const int tall = DPMetricToPixel(2880, 150);
+    ASSERT_EQ(heights[0].size(), 2);
+    ASSERT_EQ(heights[1].size(), 2);
+    EXPECT_EQ(heights[0][0] + heights[0][1], tall);
+    EXPECT_LT(heights[0][0], heights[0][1]);
+    EXPECT_EQ(heights[1], (QList<int> {heights[0][1], heights[0][0]}));
+}

@@ -771,6 +771,10 @@ void DPPaginateThread::MeasureHeadFoot(HeadFootLayout_t& layout, bool foot)
         if (!foot && i + 1 < count)
             addTop(list, lines[i + 1]);
     }
+    if (foot) {
+        MeasureFoot(layout);
+        return;
+    }
     // The height each block needs, given to the line where it starts; a block
     // that ends in the same line sets that line's content height.
     for (HeadFootLine_t& line : lines) {
@@ -827,6 +831,72 @@ void DPPaginateThread::MeasureHeadFoot(HeadFootLayout_t& layout, bool foot)
     }
     *separatorHeight = separator->GetHeight(ppi);
     layout.height = sum + *separatorHeight;
+}
+
+void DPPaginateThread::MeasureFoot(HeadFootLayout_t& layout)
+{
+    // The mirror of the heads, from the foot up: a block is measured at its last
+    // line, and what it still needs goes up to the line where it starts.
+    const int ppi = m_page.GetPPI();
+    QList<HeadFootLine_t>& lines = layout.lines;
+    const int count = static_cast<int>(lines.size());
+    for (int i = 0; i < count; ++i) {
+        HeadFootLine_t& line = lines[i];
+        line.content = 0;
+        for (int p = 0; p < line.pieces.size(); ++p) {
+            HeadFootPiece_t& piece = line.pieces[p];
+            piece.remaining = 0;
+            if (piece.below >= 0)
+                continue;
+            int first = i, index = p;
+            while (lines[first].pieces[index].above >= 0)
+                index = lines[first--].pieces[index].above;
+            int left = 0, right = 0;
+            BlockEdges(layout, first, index, left, right);
+            const DPRow::HeadFootPlace_t& place = piece.place;
+            const int width = place.cell ? place.cell->GetDrawWidth(place.width) : place.width;
+            piece.remaining = ElementHeight(place.element, width - left - right, false);
+            if (piece.above < 0)
+                line.content = std::max(line.content, piece.remaining);
+        }
+    }
+    int sum = 0;
+    if (count > 0)
+        lines[count - 1].separator = lines[count - 1].borders;
+    layout.topSeparator = layout.top;
+    for (int i = count - 1; i >= 0; --i) {
+        HeadFootLine_t& line = lines[i];
+        DPBorderList& aboveSeparator = i > 0 ? lines[i - 1].separator : layout.topSeparator;
+        const DPBorderList& aboveBorders = i > 0 ? lines[i - 1].borders : layout.top;
+        line.shown = line.content > 0 || line.fill;
+        for (const HeadFootPiece_t& piece : line.pieces)
+            if (piece.above < 0 && piece.below >= 0 && piece.remaining > 0)
+                line.shown = true;
+        if (line.shown) {
+            const int below = line.separator.GetHeight(ppi);
+            line.separatorHeight = below;
+            for (HeadFootPiece_t& piece : line.pieces) {
+                if (piece.below < 0)
+                    continue;
+                piece.remaining -= below;
+                if (piece.above < 0)
+                    line.content = std::max(line.content, piece.remaining);
+            }
+            aboveSeparator = aboveBorders;
+            sum += below + line.content;
+        } else {
+            // A hidden line's lines go up into the separator above it.
+            DPBorderList merged = line.separator;
+            merged.Add(aboveBorders);
+            aboveSeparator = merged;
+            line.separatorHeight = 0;
+        }
+        for (const HeadFootPiece_t& piece : line.pieces)
+            if (piece.above >= 0)
+                lines[i - 1].pieces[piece.above].remaining = piece.remaining - line.content;
+    }
+    layout.topHeight = layout.topSeparator.GetHeight(ppi);
+    layout.height = sum + layout.topHeight;
 }
 
 void DPPaginateThread::DrawSeparator(const DPBorderList& separator, int height)

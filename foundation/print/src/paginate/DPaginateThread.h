@@ -104,6 +104,7 @@ private:
     // part of a shared one (the left piece the smaller half).
     void BlockEdges(const HeadFootLayout_t& layout, int line, int piece, int& left, int& right);
     void MeasureHeadFoot(HeadFootLayout_t& layout, bool foot);
+    void MeasureFoot(HeadFootLayout_t& layout);
     void DrawSeparator(const DPBorderList& separator, int height);
     void DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind);
     int CommonHeight(bool foot);
