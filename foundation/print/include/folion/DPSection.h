@@ -53,8 +53,8 @@ private:
 };
 
 // One line of a row's heads or feet, by its number: its outer left and right
-// lines, drawn at the row's edges over the elements' own, and its background,
-// painted behind the line's elements.
+// lines, drawn at the outer edges of the line's first and last element in place
+// of the elements' own, and its background, painted behind the line's elements.
 class FOLION_EXPORT DPHeadFootLine : public DPObject
 {
 public:
