@@ -1,6 +1,7 @@
 #include "FolionTestReport.h"
 
 #include <folion/DPLanguageText.h>
+#include <folion/DPPropertyExchange.h>
 #include <folion/FolionOutput.h>
 
 #include <kernix/DArchive.h>
@@ -232,10 +233,13 @@ TEST(Heads, HeadLinesStackByLineNumber)
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DTextFolionPagesIterator text;
     FolionOutput().Run(printer, text);
+    // The titles of the first two columns go on down beside "(euro)", each one
+    // block over both lines: the centred one sits between them, the quantity's
+    // stays at the top.
     EXPECT_EQ(text.GetText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
         (QStringList {QStringLiteral("--- 1 ---"), QStringLiteral("Elenco di prova"),
-            QStringLiteral("Descrizione\tQuantità\tImporto"), QStringLiteral("(euro)"),
-            QStringLiteral("Voce\t1.00\t2.00")}));
+            QStringLiteral("Quantità\tImporto"), QStringLiteral("Descrizione"),
+            QStringLiteral("(euro)"), QStringLiteral("Voce\t1.00\t2.00")}));
     printer.EndAvedeing();
 }
 
@@ -278,4 +282,394 @@ TEST(Heads, DateDataFootShowsTheLastDateGiven)
                 << text.GetText().right(100).toStdString();
         printer.EndAvedeing();
     }
+}
+
+TEST(Heads, CommonDataHeadAndFootTakeTheModuleValues)
+{
+    class Site : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            HeadFootAdd(m_site, 20002, DPSize(-1), QStringLiteral("Cantiere"));
+            m_total.SetFoot(true);
+            HeadFootAdd(m_total, 20003, DPSize(-1), QStringLiteral("Voci"));
+        }
+        DPHeadFootDataText m_site;
+        DPHeadFootDataDouble m_total;
+    };
+    Site report;
+    report.m_strFoot.clear();
+    report.process = [&](TestReport&) {
+        report.m_site.SetData(QStringLiteral("Cantiere Nord"));
+        for (int i = 1; i <= 120; ++i) {
+            if (i == 61)
+                report.m_site.SetData(QStringLiteral("Cantiere Sud"));
+            report.m_total.SetData(i, QStringLiteral("0"));
+            report.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        }
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_GE(printer.GetTotalPage(), 3);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    const QStringList pages = text.GetText().split(
+        QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), printer.GetTotalPage());
+    const QStringList first = pages.first().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList last = pages.last().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(first.size(), 3);
+    EXPECT_EQ(first[1], QStringLiteral("Cantiere Nord"));
+    EXPECT_EQ(last[1], QStringLiteral("Cantiere Sud"));
+    // The foot of the last page shows the last value given.
+    EXPECT_EQ(last.last(), QStringLiteral("120"));
+    printer.EndAvedeing();
+}
+
+TEST(Heads, HeadLinesFormBlocksAndMergeTheirSeparators)
+{
+    // Column titles on line 0 and, on line 1, one element under the third
+    // column: the first two titles go on into line 1 as blocks.
+    class Lines : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_unit.SetColumn(3);
+            m_unit.SetLine(1);
+            m_row.HeadAdd(m_unit, 4, DPSize(-1));
+        }
+        DPHeadFootDataText m_unit;
+    };
+    const DPBorder line(20, DPBorder::solid);
+    enum Setup { plain, merged, tall, hidden };
+    // The height of the row's heads on the first page.
+    auto headHeight = [&](Setup setup) {
+        Lines report;
+        report.m_strFoot.clear();
+        if (setup == merged) {
+            // The title's bottom line and the unit's top line are one separator.
+            report.m_title3.SetBorder(line);
+            report.m_unit.SetTopBorder(line);
+        } else if (setup == tall) {
+            report.m_title1.SetHeight(2880);
+        } else if (setup == hidden) {
+            report.m_unit.SetBorder(line);
+        }
+        report.process = [&](TestReport& r) {
+            if (setup != hidden)
+                report.m_unit.SetData(QStringLiteral("(euro)"));
+            r.Item(QStringLiteral("Voce"), 1, 2);
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        EXPECT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        DPMemPage page;
+        EXPECT_EQ(printer.LoadPage(1, page), 1);
+        int height = 0;
+        for (const DPPagePart& part : page.m_parts)
+            if (part.kind == DPPagePart::kindRowHead)
+                height += part.extent;
+        DTextFolionPagesIterator text;
+        FolionOutput().Run(printer, text);
+        // A block is drawn once.
+        EXPECT_EQ(text.GetText().count(QLatin1String("Descrizione")), 1);
+        printer.EndAvedeing();
+        return height;
+    };
+    const int extent = line.GetExtent(150);
+    ASSERT_GT(extent, 0);
+    const int plainHeight = headHeight(plain);
+    ASSERT_GT(plainHeight, 0);
+    EXPECT_EQ(headHeight(merged), plainHeight + extent);
+    // A block taller than its lines makes the last of them tall enough.
+    EXPECT_EQ(headHeight(tall), DPMetricToPixel(2880, 150));
+    // A line whose elements are all empty takes no room; its lines go above it.
+    EXPECT_EQ(headHeight(hidden), plainHeight / 2 + extent);
+}
+
+TEST(Heads, PageFootClosesEachPageTheRowGoesOn)
+{
+    class Carried : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_follows.SetText(QStringLiteral("segue"));
+            m_follows.SetKind(DPHeadFoot::kindPage);
+            m_follows.SetColumn(1);
+            m_row.FootAdd(m_follows, 12, DPSize(-1));
+            m_end.SetText(QStringLiteral("fine elenco"));
+            m_end.SetKind(DPHeadFoot::kindRowUse);
+            m_end.SetColumn(1);
+            m_row.FootAdd(m_end, 13, DPSize(-1));
+        }
+        DPHeadFoot m_follows;
+        DPHeadFoot m_end;
+    };
+    Carried report;
+    report.m_strFoot.clear();
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 120; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), 1, 1);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_GE(printer.GetTotalPage(), 3);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    const QStringList pages = text.GetText().split(
+        QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), printer.GetTotalPage());
+    for (int p = 0; p < pages.size(); ++p) {
+        // Right under the page's last item, above the carried total.
+        const bool last = p + 1 == pages.size();
+        const QStringList lines = pages[p].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        int item = -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(QLatin1String("Voce ")))
+                item = i;
+        ASSERT_GE(item, 0);
+        EXPECT_EQ(
+            lines.value(item + 1), last ? QStringLiteral("fine elenco") : QStringLiteral("segue"))
+            << pages[p].right(80).toStdString();
+        EXPECT_EQ(pages[p].count(QLatin1String("segue")), last ? 0 : 1);
+    }
+    printer.EndAvedeing();
+}
+
+TEST(Heads, FillPageLinePushesTheLinesAfterItToTheFoot)
+{
+    class Signed : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_total.SetText(QStringLiteral("Totale"));
+            m_total.SetKind(DPHeadFoot::kindRowUse);
+            m_total.SetColumn(1);
+            m_row.FootAdd(m_total, 14, DPSize(-1));
+            m_row.FootFillPageAdd(1, DPHeadFoot::kindRowUse);
+            m_row.HeadFootLine(true, 1).SetBackColor(0x00E0E0E0);
+            m_sign.SetText(QStringLiteral("Firma"));
+            m_sign.SetKind(DPHeadFoot::kindRowUse);
+            m_sign.SetLine(2);
+            m_row.FootAdd(m_sign, 15, DPSize(-1));
+        }
+        DPHeadFoot m_total;
+        DPHeadFoot m_sign;
+    };
+    Signed report;
+    report.m_strFoot.clear();
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_EQ(printer.GetTotalPage(), 1);
+    DPMemPage page;
+    ASSERT_EQ(printer.LoadPage(1, page), 1);
+    // The page is filled down to its foot: the parts add up to the drawing area,
+    // and the filling band is the largest of the feet.
+    int sum = 0;
+    QList<int> feet;
+    for (const DPPagePart& part : page.m_parts) {
+        sum += part.extent;
+        if (part.kind == DPPagePart::kindRowFoot)
+            feet.append(part.extent);
+    }
+    EXPECT_EQ(sum, report.m_section.GetDrawRect().height());
+    ASSERT_EQ(feet.size(), 3);
+    EXPECT_GT(feet[1], feet[0] + feet[2]);
+    DTextFolionPagesIterator text;
+    FolionOutput().Run(printer, text);
+    EXPECT_TRUE(text.GetText().endsWith(QLatin1String("Voce\t1.00\t1.00\nTotale\nFirma\n")))
+        << text.GetText().toStdString();
+    // The line's background paints the band.
+    int top = report.m_section.GetDrawRect().top();
+    for (const DPPagePart& part : page.m_parts) {
+        if (part.kind == DPPagePart::kindRowFoot && part.extent == feet[1])
+            break;
+        top += part.extent;
+    }
+    const QImage image = FolionRenderPage(page, page.m_nPPIy);
+    EXPECT_EQ(image.pixelColor(report.m_row.GetRowLeft() + 10, top + feet[1] / 2),
+        QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(image.pixelColor(report.m_row.GetRowLeft() + 10, top - 2), QColor(Qt::white));
+    printer.EndAvedeing();
+}
+
+TEST(Heads, LineShowsWhenItPrints)
+{
+    DPSection section(1, QStringLiteral("Corpo"));
+    DPRow row(2, QStringLiteral("Voce"));
+    section.RowAdd(row, 2);
+    DPHeadFoot both, user;
+    both.SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    user.SetKind(DPHeadFoot::kindUser);
+    user.SetLine(1);
+    row.FootAdd(both, 1, DPSize(-1));
+    row.FootAdd(user, 2, DPSize(-1));
+    row.FootFillPageAdd(2, DPHeadFoot::kindRowUse);
+    const QStringList captions {QStringLiteral("Nuova pagina"), QStringLiteral("Cambio riga"),
+        QStringLiteral("Utente"), QStringLiteral("Riempimento pagina")};
+    auto values = [&](DPHeadFootLine& line) {
+        DPPropertyGrid grid;
+        DPPropertyExchange exchange(nullptr, &grid, 0, 1);
+        line.PropertyExchange(exchange);
+        QList<int> result;
+        for (const QString& caption : captions) {
+            DPPropertyItem* item = grid.FindItem(QStringLiteral("Generale"), caption);
+            EXPECT_NE(item, nullptr) << caption.toStdString();
+            if (!item)
+                return result;
+            EXPECT_TRUE(item->IsReadOnly());
+            result.append(item->GetValue().toInt());
+        }
+        return result;
+    };
+    EXPECT_EQ(values(row.HeadFootLine(true, 0)), (QList<int> {1, 1, 0, 0}));
+    EXPECT_EQ(values(row.HeadFootLine(true, 1)), (QList<int> {0, 0, 1, 0}));
+    EXPECT_EQ(values(row.HeadFootLine(true, 2)), (QList<int> {0, 1, 0, 1}));
+}
+
+TEST(Heads, NeighboursShareTheLineBetweenThem)
+{
+    // Two elements side by side under the titles, each with its own line on the
+    // shared edge: one line is drawn there, centred on the edge.
+    class Pair : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            for (DPHeadFoot* element : {&m_a, &m_b}) {
+                element->SetLine(1);
+                element->SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+            }
+            m_a.SetText(QStringLiteral("a"));
+            m_a.SetRightBorder(m_line);
+            m_b.SetText(QStringLiteral("b"));
+            m_b.SetLeftBorder(m_other);
+            m_row.HeadAdd(m_a, 5, DPSize(-1));
+            m_row.HeadAdd(m_b, 6, DPSize(-1));
+        }
+        DPBorder m_line = DPBorder(30, DPBorder::solid);
+        DPBorder m_other = DPBorder(60, DPBorder::solid);
+        DPHeadFoot m_a, m_b;
+    };
+    Pair report;
+    report.m_strFoot.clear();
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    DPMemPage page;
+    ASSERT_EQ(printer.LoadPage(1, page), 1);
+    int top = report.m_section.GetDrawRect().top();
+    QList<int> heads;
+    for (const DPPagePart& part : page.m_parts) {
+        if (part.kind == DPPagePart::kindRowHead)
+            heads.append(part.extent);
+        else if (heads.isEmpty())
+            top += part.extent;
+    }
+    ASSERT_EQ(heads.size(), 2);
+    const int y = top + heads[0] + heads[1] / 2;
+    const QList<DPRow::HeadFootPlace_t> places
+        = report.m_row.PlaceHeadFootLine(false, DPHeadFoot::kindRowUse, 1);
+    ASSERT_EQ(places.size(), 2);
+    const int edge = places[1].left;
+    const QImage image = FolionRenderPage(page, page.m_nPPIy);
+    int dark = 0, first = -1;
+    for (int x = edge - 20; x < edge + 20; ++x) {
+        if (qGray(image.pixel(x, y)) < 128) {
+            ++dark;
+            if (first < 0)
+                first = x;
+        }
+    }
+    // The left element's line wins; the right one's is not drawn beside it.
+    const int extent = report.m_line.GetExtent(150);
+    EXPECT_EQ(dark, extent);
+    EXPECT_EQ(first, edge - extent / 2);
+    printer.EndAvedeing();
+}
+
+TEST(Heads, TallBlockGrowsTheLastHeadLineAndTheFirstFootLine)
+{
+    // A block of a fixed 2880 twips over the first column, going on into the
+    // second line, where only the third column has an element.
+    class Tall : public TestReport
+    {
+    public:
+        explicit Tall(bool foot)
+            : m_bFoot(foot)
+        {
+        }
+        void Define() override
+        {
+            TestReport::Define();
+            for (DPHeadFoot* title : {&m_title1, &m_title2, &m_title3})
+                title->SetKind(0);
+            m_tall.SetHeight(2880);
+            m_tall.SetColumn(1);
+            m_middle.SetText(QStringLiteral("m"));
+            m_middle.SetColumn(2);
+            m_right.SetText(QStringLiteral("r"));
+            m_right.SetColumn(3);
+            m_under.SetText(QStringLiteral("u"));
+            m_under.SetColumn(3);
+            m_under.SetLine(1);
+            long id = 30;
+            for (DPHeadFoot* element : {&m_tall, &m_middle, &m_right, &m_under}) {
+                element->SetKind(DPHeadFoot::kindRowUse);
+                if (m_bFoot)
+                    m_row.FootAdd(*element, id++, DPSize(-1));
+                else
+                    m_row.HeadAdd(*element, id++, DPSize(-1));
+            }
+        }
+        bool m_bFoot;
+        DPHeadFoot m_tall, m_middle, m_right, m_under;
+    };
+    QList<int> heights[2];
+    for (const bool foot : {false, true}) {
+        Tall report(foot);
+        report.m_strFoot.clear();
+        report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        DPMemPage page;
+        ASSERT_EQ(printer.LoadPage(1, page), 1);
+        for (const DPPagePart& part : page.m_parts)
+            if (part.kind == (foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead))
+                heights[foot].append(part.extent);
+        printer.EndAvedeing();
+    }
+    const int tall = DPMetricToPixel(2880, 150);
+    ASSERT_EQ(heights[0].size(), 2);
+    ASSERT_EQ(heights[1].size(), 2);
+    EXPECT_EQ(heights[0][0] + heights[0][1], tall);
+    EXPECT_LT(heights[0][0], heights[0][1]);
+    EXPECT_EQ(heights[1], (QList<int> {heights[0][1], heights[0][0]}));
 }

@@ -499,3 +499,80 @@ TEST(Pagination, EmptyPageAndBlankBands)
     EXPECT_EQ(pages(0, true), 1);
     EXPECT_EQ(pages(1440, true), 2);
 }
+
+TEST(Pagination, CommonFootAndHeadShareOneBand)
+{
+    // Cells with a head band of 150 twips and a foot band of 450: a row with a
+    // common foot followed by a row with a common head leaves its foot band to
+    // the next row, whose head band grows to the larger of the two.
+    class Banded : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_row.ColumnAdd(m_hidden, 4, DPSize(0), QStringLiteral("Nascosta"));
+            for (int c = 0; c < m_row.ColumnCount(); ++c)
+                m_row.ColumnGet(c)->SetMargin(QRect(QPoint(40, 150), QPoint(40, 450)));
+        }
+        DPColumnText m_hidden;
+    };
+    Banded* current = nullptr;
+    struct Case
+    {
+        bool foot; // the first row has a common foot
+        bool head; // the second row has a common head
+        bool hidden; // a row with a common head that does not print comes between
+        bool shared;
+    };
+    const Case cases[] = {
+        {false, false, false, false},
+        {true, false, false, false},
+        {false, true, false, false},
+        {true, true, false, true},
+        {true, true, true, true},
+    };
+    for (const Case& test : cases) {
+        Banded report;
+        current = &report;
+        report.m_strFoot.clear();
+        report.process = [&](TestReport& r) {
+            // The flags mark the next row written: the row is put into use first.
+            r.RowUse(&r.m_row, 1);
+            if (test.foot)
+                r.RowCommonFoot();
+            r.Item(QStringLiteral("Prima"), 1, 1);
+            if (test.hidden) {
+                // Listed with a column of no width: the row does not print.
+                r.RowColumn(&current->m_hidden);
+                r.RowCommonHead();
+                r.Item(QStringLiteral("Nascosta"), 0, 0);
+            }
+            if (test.head)
+                r.RowCommonHead();
+            r.Item(QStringLiteral("Seconda"), 2, 2);
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        DPMemPage page;
+        ASSERT_EQ(printer.LoadPage(1, page), 1);
+        QList<int> rows;
+        for (const DPPagePart& part : page.m_parts)
+            if (part.kind == DPPagePart::kindRow)
+                rows.append(part.extent);
+        const int head = DPMetricToPixel(150, 150);
+        const int foot = DPMetricToPixel(450, 150);
+        ASSERT_EQ(rows.size(), 2);
+        const int first = rows.first();
+        const int second = rows.last();
+        if (test.shared) {
+            EXPECT_EQ(second - first, 2 * foot - head) << test.foot << test.head;
+        } else {
+            EXPECT_EQ(second, first) << test.foot << test.head;
+        }
+        printer.EndAvedeing();
+    }
+}

@@ -1,9 +1,11 @@
 #include "FolionTestReport.h"
 
+#include <kernix/DArchive.h>
 #include <kernix/DState.h>
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QtEndian>
 
 namespace {
@@ -290,4 +292,54 @@ TEST(SavedState, SectionAndRowRecordBytes)
     EXPECT_EQ(row2.GetAlign(), 2);
     EXPECT_EQ(row2.GetFillPage(), 1);
     EXPECT_EQ(row2.IsProperty(DPObject::propertyCustom), 1);
+}
+
+TEST(SavedState, FillPageLineKeepsItsBackground)
+{
+    auto build = [](DPSection& section, DPRow& row, DPHeadFoot& total) {
+        section.RowAdd(row, 4);
+        row.FootAdd(total, 5, DPSize(-1));
+        row.FootFillPageAdd(1, DPHeadFoot::kindRowUse);
+    };
+    DPSection section;
+    DPRow row;
+    DPHeadFoot total;
+    build(section, row, total);
+    row.HeadFootLine(true, 1).SetBackColor(0x00E0E0E0);
+    row.HeadFootLine(true, 1).SetRightBorder(DPBorder(15, DPBorder::solid));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        row.SerializeProperty(ar, 103);
+    }
+    auto border = [](Bytes& b, qint32 size, qint32 style) -> Bytes& {
+        return b.i32(size).i32(0).i32(style);
+    };
+    // The foot list: no customised element; line 0 and the fill-page line 1 with
+    // its background.
+    Bytes feet;
+    feet.u8(4).i32(0).i32(1);
+    border(feet, 0, 0);
+    border(feet, 0, 0);
+    feet.i32(1);
+    border(feet, 0, 0);
+    border(feet, 15, DPBorder::solid);
+    feet.i32(0x00E0E0E0).i32(0);
+    ASSERT_GT(bytes.size(), feet.data().size());
+    EXPECT_EQ(bytes.right(feet.data().size()).toHex(), feet.data().toHex());
+
+    DPSection section2;
+    DPRow row2;
+    DPHeadFoot total2;
+    build(section2, row2, total2);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    row2.SerializeProperty(ar, 103);
+    ASSERT_NE(row2.FindHeadFootLine(true, 1), nullptr);
+    EXPECT_EQ(row2.FindHeadFootLine(true, 1)->GetBackColor(), 0x00E0E0E0u);
+    EXPECT_EQ(row2.FindHeadFootLine(true, 1)->GetRightBorder().GetSize(), 15);
+    EXPECT_TRUE(buffer.atEnd());
 }

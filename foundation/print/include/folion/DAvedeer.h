@@ -68,7 +68,8 @@ public:
     //   5 page break, 6 page break and an empty page
     //   7 head data, 8 foot data of the row in use: the data bits (8 bits: 0x10,
     //     0x20, 0x40 for the page, row-use and user kinds), then, in line order,
-    //     the data of each element whose kind meets them
+    //     the data of each element of the row whose kind meets them, and after
+    //     them that of each common head (7) or foot (8) of the document
     //   9 the row-use head again, 10 the user head, before the next content
     //   11 page break and numbering from: the page number
     //   12 border line: the border, then the size (their archive forms)

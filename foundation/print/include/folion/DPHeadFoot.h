@@ -141,11 +141,13 @@ public:
     // (pixels, borders and margins included; 0 when the content is empty and no
     // fixed height is set), and the drawing of the block into a rectangle: the
     // background inside the borders, the content inside the margins, the borders
-    // on the edges.
-    int GetBlockHeight(
-        DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages);
+    // on the edges. Without 'ownLines' the width and the rectangle are those
+    // inside the element's four lines, which are left out: the lines of a row's
+    // heads draw them, merged with their neighbours' into separators and edges.
+    int GetBlockHeight(DPPage& page, const DPFont& font, int ppi, int width, int pageNumber,
+        int totalPages, bool ownLines = true);
     void DrawBlock(DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber,
-        int totalPages);
+        int totalPages, bool ownLines = true);
     void PropertyExchange(DPPropertyExchange& exchange) override;
     // The element as RTF, for the export that reads the print again: a paragraph
     // of its text (fields of the page left as written) aligned by its style, in

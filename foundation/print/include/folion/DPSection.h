@@ -53,8 +53,8 @@ private:
 };
 
 // One line of a row's heads or feet, by its number: its outer left and right
-// lines, drawn at the row's edges over the elements' own, and its background,
-// painted behind the line's elements.
+// lines, drawn at the outer edges of the line's first and last element in place
+// of the elements' own, and its background, painted behind the line's elements.
 class FOLION_EXPORT DPHeadFootLine : public DPObject
 {
 public:
@@ -77,6 +77,12 @@ public:
     void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
     unsigned GetBackColor() const { return m_nBackColor; }
     bool IsBackColorAutomatic() const { return m_nBackColor == 0xFFFFFFFFu; }
+    // A fill-page line of the feet, for the kinds given (bits 1 page, 2 row
+    // use, 4 user; 0 an ordinary line): it holds no elements and, when the feet
+    // of such a kind are drawn, takes the height left on the page under the
+    // lines above it, so that the lines below it stand at the foot of the page.
+    void SetFillPage(unsigned char kinds) { m_nFillPage = kinds & 7; }
+    unsigned char GetFillPage() const { return m_nFillPage; }
 
     // "LeftBorder", "RightBorder" and "BackColor" in the print model.
     void LoadFromXML(const DXMLNodePtr& node) override;
@@ -89,6 +95,7 @@ private:
     DPBorder m_leftBorder;
     DPBorder m_rightBorder;
     unsigned m_nBackColor = 0xFFFFFFFFu;
+    unsigned char m_nFillPage = 0;
 };
 
 class FOLION_EXPORT DPRow : public DPObject
@@ -137,7 +144,13 @@ public:
     DPHeadFootLine& HeadFootLine(bool foot, int line);
     // The line's look when it has one, else null.
     const DPHeadFootLine* FindHeadFootLine(bool foot, int line) const;
-    // The numbers of the lines holding elements, from the top down.
+    // Makes a line of the feet a fill-page line for the kinds given.
+    void FootFillPageAdd(int line, unsigned char kinds)
+    {
+        HeadFootLine(true, line).SetFillPage(kinds);
+    }
+    // The numbers of the lines holding elements and of the fill-page lines,
+    // from the top down.
     QList<int> HeadFootLineNumbers(bool foot) const;
     // Where the elements of a line of a kind stand across the arranged row
     // (pixels): an element of a column takes that column's cell (cell set, its
@@ -211,8 +224,9 @@ public:
     // from record version 3); then the record of the head list and of the foot
     // list: record version 4, the count of customised elements that are not
     // common, per element its id and a session with its record, per line from
-    // the first to the last holding elements the marker 1 and its left and right
-    // borders, the end marker 0. Lists of record version 3 or older held the
+    // the first to the last holding elements or filling the page the marker 1,
+    // its left and right borders and, for a fill-page line, its background (32
+    // bits), the end marker 0. Lists of record version 3 or older held the
     // lines of another layout: their borders are read past.
     void SerializeProperty(DArchive& ar, unsigned version);
 

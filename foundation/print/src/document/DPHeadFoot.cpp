@@ -160,16 +160,17 @@ void DPHeadFoot::DrawBackground(DPPage& page, const QRect& rect) const
     page.FillBackground(rect, m_nBackColor);
 }
 
-int DPHeadFoot::GetBlockHeight(
-    DPPage& page, const DPFont& font, int ppi, int width, int pageNumber, int totalPages)
+int DPHeadFoot::GetBlockHeight(DPPage& page, const DPFont& font, int ppi, int width, int pageNumber,
+    int totalPages, bool ownLines)
 {
     const QRect margin = GetPixelMargin(ppi);
     int height = 0;
     if (m_nHeight >= 0) {
         height = DPMetricToPixel(m_nHeight, ppi);
     } else {
-        const int inner = width - margin.left() - margin.right() - m_leftBorder.GetExtent(ppi)
-            - m_rightBorder.GetExtent(ppi);
+        int inner = width - margin.left() - margin.right();
+        if (ownLines)
+            inner -= m_leftBorder.GetExtent(ppi) + m_rightBorder.GetExtent(ppi);
         height = inner > 0 ? CalcolateHeight(page, font, ppi, inner, pageNumber, totalPages) : 0;
         // An element with nothing to print takes no room, margins and lines
         // included.
@@ -177,16 +178,18 @@ int DPHeadFoot::GetBlockHeight(
             return 0;
         height += margin.top() + margin.bottom();
     }
+    if (!ownLines)
+        return height;
     return height + m_topBorder.GetExtent(ppi) + m_bottomBorder.GetExtent(ppi);
 }
 
-void DPHeadFoot::DrawBlock(
-    DPPage& page, const DPFont& font, int ppi, const QRect& area, int pageNumber, int totalPages)
+void DPHeadFoot::DrawBlock(DPPage& page, const DPFont& font, int ppi, const QRect& area,
+    int pageNumber, int totalPages, bool ownLines)
 {
-    const int left = m_leftBorder.GetExtent(ppi);
-    const int right = m_rightBorder.GetExtent(ppi);
-    const int top = m_topBorder.GetExtent(ppi);
-    const int bottom = m_bottomBorder.GetExtent(ppi);
+    const int left = ownLines ? m_leftBorder.GetExtent(ppi) : 0;
+    const int right = ownLines ? m_rightBorder.GetExtent(ppi) : 0;
+    const int top = ownLines ? m_topBorder.GetExtent(ppi) : 0;
+    const int bottom = ownLines ? m_bottomBorder.GetExtent(ppi) : 0;
     const QRect inside(QPoint(area.left() + left, area.top() + top),
         QPoint(area.right() - right, area.bottom() - bottom));
     DrawBackground(page, inside);
@@ -195,6 +198,8 @@ void DPHeadFoot::DrawBlock(
         QPoint(inside.right() - margin.right(), inside.bottom() - margin.bottom()));
     if (content.width() > 0 && content.height() > 0)
         Draw(page, font, ppi, content, pageNumber, totalPages);
+    if (!ownLines)
+        return;
     page.HBorder(m_topBorder, area.left(), area.right() + 1, area.top());
     page.HBorder(m_bottomBorder, area.left(), area.right() + 1, area.bottom() + 1 - bottom);
     page.VBorder(m_leftBorder, area.top(), area.bottom() + 1, area.left());

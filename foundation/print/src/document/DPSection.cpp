@@ -209,6 +209,10 @@ QList<int> DPRow::HeadFootLineNumbers(bool foot) const
     for (const DPHeadFoot* element : foot ? m_feet : m_heads)
         if (!lines.contains(element->GetLine()))
             lines.append(element->GetLine());
+    for (auto it = (foot ? m_footLines : m_headLines).cbegin();
+         it != (foot ? m_footLines : m_headLines).cend(); ++it)
+        if (it.value()->GetFillPage() && !lines.contains(it.key()))
+            lines.append(it.key());
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -716,6 +720,8 @@ void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, bool foot)
             ar << qint32(1);
             left.Serialize(ar);
             right.Serialize(ar);
+            if (line && line->GetFillPage())
+                ar << quint32(line->GetBackColor());
         }
         ar << qint32(0);
         return;
@@ -756,10 +762,19 @@ void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, bool foot)
         DPBorder right;
         left.Serialize(ar);
         right.Serialize(ar);
+        const DPHeadFootLine* known
+            = index < numbers.size() ? FindHeadFootLine(foot, numbers[index]) : nullptr;
+        // Only a fill-page line stores its background, and only a line that is
+        // one now can tell the record holds it.
+        quint32 back = 0xFFFFFFFFu;
+        if (known && known->GetFillPage() && record >= 4)
+            ar >> back;
         if (record >= 4 && index < numbers.size()) {
             DPHeadFootLine& line = HeadFootLine(foot, numbers[index]);
             line.SetLeftBorder(left);
             line.SetRightBorder(right);
+            if (line.GetFillPage())
+                line.SetBackColor(back);
             line.SetProperty(propertyCustom);
         }
         ar >> marker;
@@ -797,6 +812,22 @@ void DPHeadFootLine::PropertyExchange(DPPropertyExchange& exchange)
     DPObject::PropertyExchange(exchange);
     exchange.EX_HFLineBorderAndBackground(
         exchange.EX_CategoryAppearance(), FolionLoadString(15079), *this);
+    // When the line prints follows from the elements the module put in it: shown,
+    // not edited.
+    unsigned char kinds = m_nFillPage;
+    if (m_pRow)
+        for (const DPHeadFoot* element : m_bFoot ? m_pRow->GetFeet() : m_pRow->GetHeads())
+            if (element->GetLine() == m_nLine)
+                kinds |= element->GetKind() & 7;
+    int page = (kinds & DPHeadFoot::kindPage) != 0;
+    int rowUse = (kinds & DPHeadFoot::kindRowUse) != 0;
+    int user = (kinds & DPHeadFoot::kindUser) != 0;
+    int fill = m_nFillPage != 0;
+    DPPropertyItem* misc = exchange.EX_CategoryMisc();
+    exchange.EX_Bool(misc, FolionLoadString(15080), page, true);
+    exchange.EX_Bool(misc, FolionLoadString(15081), rowUse, true);
+    exchange.EX_Bool(misc, FolionLoadString(15082), user, true);
+    exchange.EX_Bool(misc, FolionLoadString(15083), fill, true);
 }
 
 void DPHeadFootLine::LoadFromXML(const DXMLNodePtr& node)

@@ -846,15 +846,13 @@ private:
     DArchive m_ar {&m_buffer, DArchive::store};
 };
 
-// The data of a head or foot list: the data bits of the kinds that carry data,
-// then the data of the elements of those kinds in line order. Elements whose
+// The data of a head or foot list (DPHeadFootDataList): the data bits of the
+// kinds that carry data, then the data of the elements of those kinds in order. Elements whose
 // data is empty (plain texts) add nothing and no bit. Empty when no element
 // carries data.
 QByteArray HeadFootData(const QList<DPHeadFoot*>& list)
 {
-    QList<DPHeadFoot*> ordered = list;
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const DPHeadFoot* a, const DPHeadFoot* b) { return a->GetLine() < b->GetLine(); });
+    const QList<DPHeadFoot*>& ordered = list;
     QList<QByteArray> records;
     quint8 bits = 0;
     for (DPHeadFoot* element : ordered) {
@@ -881,14 +879,23 @@ QByteArray HeadFootData(const QList<DPHeadFoot*>& list)
 
 } // namespace
 
+QList<DPHeadFoot*> DPHeadFootDataList(const DPRow* row, bool foot)
+{
+    QList<DPHeadFoot*> list = foot ? row->GetFeet() : row->GetHeads();
+    std::stable_sort(list.begin(), list.end(),
+        [](const DPHeadFoot* a, const DPHeadFoot* b) { return a->GetLine() < b->GetLine(); });
+    if (const Folion* print = row->GetPrint())
+        for (int h = 0; h < print->HeadFootCount(); ++h)
+            if (DPHeadFoot* element = print->HeadFootGet(h); element->IsFoot() == foot)
+                list.append(element);
+    return list;
+}
+
 void DPReadHeadFootData(const QList<DPHeadFoot*>& list, DArchive& ar)
 {
     quint8 bits = 0;
     ar >> bits;
-    QList<DPHeadFoot*> ordered = list;
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const DPHeadFoot* a, const DPHeadFoot* b) { return a->GetLine() < b->GetLine(); });
-    for (DPHeadFoot* element : ordered)
+    for (DPHeadFoot* element : list)
         if (element->GetKind() & (bits >> 4))
             element->ProcessRead(ar);
 }
@@ -939,8 +946,8 @@ void DAvedeer::HeadFootSave()
         last.insert(row, HeadFootData(list));
         FlushRecord();
     };
-    save(row->GetFeet(), m_footData, recordFootData);
-    save(row->GetHeads(), m_headData, recordHeadData);
+    save(DPHeadFootDataList(row, true), m_footData, recordFootData);
+    save(DPHeadFootDataList(row, false), m_headData, recordHeadData);
 }
 
 void DAvedeer::WritePendingRow()

@@ -85,6 +85,7 @@ void DPPaginateThread::Paginate()
     m_pSection = nullptr;
     m_pRow = nullptr;
     m_nCarryFoot = 0;
+    m_nPageFoot = 0;
     m_pending.clear();
     m_bPageSignalled = false;
     m_printer.m_nPageFirstBookmark = -1;
@@ -113,6 +114,7 @@ void DPPaginateThread::Paginate()
     m_pReadRow = nullptr;
     m_nReadUseHead = 1;
     m_nHeadDue = 0;
+    m_nCarriedHead = 0;
     m_printer.m_nRowMarginLeft = 0;
     m_printer.m_nRowMarginRight = 0;
     qint64 position = 0;
@@ -139,7 +141,7 @@ void DPPaginateThread::Paginate()
                     throw DArchiveException(DArchiveException::badData);
                 const bool head = kind == DAvedeer::recordHeadData;
                 const qint64 start = buffer.pos();
-                DPReadHeadFootData(head ? m_pReadRow->GetHeads() : m_pReadRow->GetFeet(), ar);
+                DPReadHeadFootData(DPHeadFootDataList(m_pReadRow, !head), ar);
                 if (!m_group.isEmpty())
                     m_group.append(Instance {head ? entryHead : entryFoot, m_pReadPrint,
                         m_pReadSection, m_pReadRow, m_nReadUseHead, false, data, start});
@@ -160,15 +162,28 @@ void DPPaginateThread::Paginate()
                         columns.append(id);
                     }
                 }
+                const qint64 start = buffer.pos();
+                if (!(flags & DAvedeer::rowLocked) && (flags & DAvedeer::rowCommonHead)
+                    && GroupWaitsForCommonHead()) {
+                    // The group ends with a common foot that this row's head may
+                    // share: the row is looked at before the group is placed. One
+                    // that does not print lets the group wait for the next.
+                    ReadRow(m_pReadRow, ar);
+                    Instance next {entryRow, m_pReadPrint, m_pReadSection, m_pReadRow,
+                        m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start, flags, true};
+                    if (next.prints)
+                        PlaceGroup(&next);
+                    m_group.append(next);
+                    continue;
+                }
                 // A row that is not locked to the one before completes the group
                 // before it, which is placed while the columns still hold its last
                 // instance.
                 if (!(flags & DAvedeer::rowLocked))
                     PlaceGroup();
-                const qint64 start = buffer.pos();
                 ReadRow(m_pReadRow, ar);
                 m_group.append(Instance {entryRow, m_pReadPrint, m_pReadSection, m_pReadRow,
-                    m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start});
+                    m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start, flags});
                 continue;
             }
             PlaceGroup();
@@ -327,8 +342,7 @@ void DPPaginateThread::ReadInstance(const Instance& instance)
     if (instance.kind == entryRow)
         ReadRow(instance.row, ar);
     else
-        DPReadHeadFootData(
-            instance.kind == entryHead ? instance.row->GetHeads() : instance.row->GetFeet(), ar);
+        DPReadHeadFootData(DPHeadFootDataList(instance.row, instance.kind == entryFoot), ar);
 }
 
 void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
@@ -350,7 +364,38 @@ bool DPPaginateThread::CanPrintRow(DPRow* row, const QList<qint32>& columns)
     return true;
 }
 
-void DPPaginateThread::PlaceGroup()
+bool DPPaginateThread::GroupWaitsForCommonHead() const
+{
+    for (int i = static_cast<int>(m_group.size()) - 1; i >= 0; --i) {
+        const Instance& instance = m_group[i];
+        if (instance.kind != entryRow)
+            continue;
+        if (instance.prints)
+            return (instance.flags & DAvedeer::rowCommonFoot) != 0;
+        if (!(instance.flags & DAvedeer::rowCommonHead))
+            return false;
+    }
+    return false;
+}
+
+const DPPaginateThread::Instance* DPPaginateThread::CommonHeadFollower(
+    const QList<Instance>& group, int index, const Instance* next) const
+{
+    if (!(group[index].flags & DAvedeer::rowCommonFoot))
+        return nullptr;
+    for (int i = index + 1; i < group.size(); ++i) {
+        const Instance& instance = group[i];
+        if (instance.kind != entryRow)
+            continue;
+        if (!(instance.flags & DAvedeer::rowCommonHead))
+            return nullptr;
+        if (instance.prints)
+            return &instance;
+    }
+    return next;
+}
+
+void DPPaginateThread::PlaceGroup(const Instance* next)
 {
     if (m_group.isEmpty())
         return;
@@ -385,7 +430,7 @@ void DPPaginateThread::PlaceGroup()
             }
             height += info.GetHeight();
         }
-        if (m_nY > m_nContentTop && m_nY + height > m_nFootTop - m_nCarryFoot) {
+        if (m_nY > m_nContentTop && m_nY + height > FootLimit()) {
             EndRow();
             ClosePage();
         }
@@ -393,14 +438,15 @@ void DPPaginateThread::PlaceGroup()
     for (const Instance& instance : group) {
         // A lone instance was read last; in a longer group each entry is read again
         // in stream order, so every row finds the head and foot data it had.
-        if (group.size() > 1)
+        if (group.size() > 1 || instance.reread || next)
             ReadInstance(instance);
         if (instance.kind != entryRow || !instance.prints)
             continue;
         m_pPrint = instance.print;
         m_pSection = instance.section;
         m_nUseHead = instance.useHead;
-        PlaceRow(instance.row);
+        const int index = static_cast<int>(&instance - group.constData());
+        PlaceRow(instance.row, &instance, CommonHeadFollower(group, index, next));
     }
 }
 
@@ -414,7 +460,7 @@ void DPPaginateThread::PrintDueHead()
     const unsigned char kind = due == 3 ? DPHeadFoot::kindUser : DPHeadFoot::kindRowUse;
     const int foot = RowHeadFootHeight(row, true, DPHeadFoot::kindRowUse);
     const int head = RowHeadFootHeight(row, false, kind);
-    if (m_nY + foot + head > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+    if (m_nY + foot + head > FootLimit() && m_nY > m_nContentTop) {
         // No room: the next page begins with the row's page heads instead.
         ClosePage();
         OpenPage();
@@ -468,7 +514,7 @@ void DPPaginateThread::PlaceBorder(const DPBorder& border, const DPSize& size)
         OpenPage();
     PrintDueHead();
     const int extent = border.GetExtent(m_page.GetPPI());
-    if (m_nY + extent > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+    if (m_nY + extent > FootLimit() && m_nY > m_nContentTop) {
         ClosePage();
         OpenPage();
     }
@@ -513,10 +559,10 @@ void DPPaginateThread::SignalBookmark(int bookmark)
         m_nFootTop = m_pSection->GetDrawRect().bottom() + 1 - CommonHeight(true);
 }
 
-int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width)
+int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width, bool ownLines)
 {
     return element->GetBlockHeight(m_page, m_printer.GetFont(element->GetFont()),
-        m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages);
+        m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages, ownLines);
 }
 
 int DPPaginateThread::CommonHeight(bool foot)
@@ -550,66 +596,438 @@ void DPPaginateThread::DrawCommon(bool foot, int top)
     }
 }
 
-QList<int> DPPaginateThread::HeadFootLines(DPRow* row, bool foot, unsigned char kind)
+DPPaginateThread::HeadFootLayout_t DPPaginateThread::ArrangeHeadFoot(
+    DPRow* row, bool foot, unsigned char kind)
 {
-    QList<int> lines;
-    for (DPHeadFoot* element : foot ? row->GetFeet() : row->GetHeads())
-        if ((element->GetKind() & kind) && !lines.contains(element->GetLine()))
-            lines.append(element->GetLine());
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    row->ArrangeColumn();
+    HeadFootLayout_t layout;
+    const QList<DPHeadFoot*>& elements = foot ? row->GetFeet() : row->GetHeads();
+    QList<int> numbers;
+    for (const DPHeadFoot* element : elements)
+        if ((element->GetKind() & kind) && !numbers.contains(element->GetLine()))
+            numbers.append(element->GetLine());
+    if (foot)
+        for (int number : row->HeadFootLineNumbers(true)) {
+            const DPHeadFootLine* look = row->FindHeadFootLine(true, number);
+            if (look && (look->GetFillPage() & kind) && !numbers.contains(number))
+                numbers.append(number);
+        }
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : numbers) {
+        HeadFootLine_t line;
+        line.number = number;
+        const DPHeadFootLine* look = row->FindHeadFootLine(foot, number);
+        line.look = look;
+        if (foot && look && (look->GetFillPage() & kind)) {
+            line.fill = true;
+            line.bound = false;
+            line.kinds = look->GetFillPage();
+            layout.lines.append(line);
+            continue;
+        }
+        for (const DPHeadFoot* element : elements) {
+            if (element->GetLine() != number)
+                continue;
+            line.kinds |= element->GetKind() & 7;
+            if ((element->GetKind() & kind) && element->GetColumn() == 0
+                && !element->GetSize().IsReference())
+                line.bound = false;
+        }
+        for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, number))
+            line.pieces.append(HeadFootPiece_t {place});
+        layout.lines.append(line);
+    }
+    // The stretches of the row's width that no piece of a line covers.
+    const int rowLeft = row->GetRowLeft();
+    const int rowRight = rowLeft + row->GetRowWidth();
+    auto gaps = [&](const HeadFootLine_t& line) {
+        QList<std::pair<int, int>> spans;
+        for (const HeadFootPiece_t& piece : line.pieces)
+            spans.append({piece.place.left, piece.place.left + piece.place.width});
+        std::sort(spans.begin(), spans.end());
+        QList<std::pair<int, int>> free;
+        int cursor = rowLeft;
+        for (const auto& span : spans) {
+            if (span.first > cursor)
+                free.append({cursor, span.first});
+            cursor = std::max(cursor, span.second);
+        }
+        if (cursor < rowRight)
+            free.append({cursor, rowRight});
+        return free;
+    };
+    // Between two lines of the same kinds that both stand on the columns, a piece
+    // that fits wholly in what the other line leaves free goes on into it: the
+    // element becomes one block over both lines.
+    auto extend = [&](int from, int to) {
+        HeadFootLine_t& source = layout.lines[from];
+        HeadFootLine_t& target = layout.lines[to];
+        if (!source.bound || !target.bound || source.kinds != target.kinds)
+            return;
+        const bool down = to > from;
+        for (const auto& gap : gaps(target)) {
+            for (int i = 0; i < source.pieces.size(); ++i) {
+                HeadFootPiece_t& piece = source.pieces[i];
+                if ((down ? piece.below : piece.above) >= 0)
+                    continue;
+                const int left = piece.place.left;
+                if (left < gap.first || left + piece.place.width > gap.second)
+                    continue;
+                HeadFootPiece_t copy {piece.place};
+                (down ? copy.above : copy.below) = i;
+                (down ? piece.below : piece.above) = static_cast<int>(target.pieces.size());
+                target.pieces.append(copy);
+            }
+        }
+    };
+    const int count = static_cast<int>(layout.lines.size());
+    for (int i = 1; i < count; ++i)
+        extend(i - 1, i);
+    for (int i = count - 2; i >= 0; --i)
+        extend(i + 1, i);
+    for (HeadFootLine_t& line : layout.lines) {
+        for (HeadFootPiece_t& piece : line.pieces) {
+            for (int j = 0; j < line.pieces.size(); ++j) {
+                const DPRow::HeadFootPlace_t& other = line.pieces[j].place;
+                if (other.left + other.width == piece.place.left)
+                    piece.left = j;
+                if (piece.place.left + piece.place.width == other.left)
+                    piece.right = j;
+            }
+        }
+    }
+    MeasureHeadFoot(layout, foot);
+    return layout;
 }
 
-int DPPaginateThread::LineHeight(DPRow* row, bool foot, unsigned char kind, int line)
+DPBorder DPPaginateThread::LeftEdge(const HeadFootLine_t& line, const HeadFootPiece_t& piece)
 {
-    int height = 0;
-    for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, line)) {
-        const int width = place.cell ? place.cell->GetDrawWidth(place.width) : place.width;
-        height = std::max(height, ElementHeight(place.element, width));
+    const DPBorder& own = piece.place.element->GetLeftBorder();
+    if (piece.left >= 0) {
+        const DPBorder& shared = line.pieces[piece.left].place.element->GetRightBorder();
+        return shared.IsNull() ? own : shared;
     }
-    return height;
+    if (line.look && !line.look->GetLeftBorder().IsNull())
+        return line.look->GetLeftBorder();
+    return own;
+}
+
+DPBorder DPPaginateThread::RightEdge(const HeadFootLine_t& line, const HeadFootPiece_t& piece)
+{
+    const DPBorder& own = piece.place.element->GetRightBorder();
+    if (piece.right < 0 && line.look && !line.look->GetRightBorder().IsNull())
+        return line.look->GetRightBorder();
+    if (!own.IsNull() || piece.right < 0)
+        return own;
+    return line.pieces[piece.right].place.element->GetLeftBorder();
+}
+
+void DPPaginateThread::BlockEdges(
+    const HeadFootLayout_t& layout, int line, int piece, int& left, int& right)
+{
+    const int ppi = m_page.GetPPI();
+    const HeadFootPiece_t& first = layout.lines[line].pieces[piece];
+    int widestLeft = 0, widestRight = 0;
+    for (int l = line, p = piece; p >= 0; p = layout.lines[l++].pieces[p].below) {
+        const HeadFootPiece_t& part = layout.lines[l].pieces[p];
+        widestLeft = std::max(widestLeft, LeftEdge(layout.lines[l], part).GetExtent(ppi));
+        widestRight = std::max(widestRight, RightEdge(layout.lines[l], part).GetExtent(ppi));
+    }
+    left = first.left >= 0 ? widestLeft - widestLeft / 2 : widestLeft;
+    right = first.right >= 0 ? widestRight / 2 : widestRight;
+}
+
+void DPPaginateThread::MeasureHeadFoot(HeadFootLayout_t& layout, bool foot)
+{
+    const int ppi = m_page.GetPPI();
+    QList<HeadFootLine_t>& lines = layout.lines;
+    const int count = static_cast<int>(lines.size());
+    // The lines under each line: the bottom lines of the blocks ending in it and
+    // the top lines of those starting in the next; in a foot the lower line's
+    // come first. A segment only fills what is still free.
+    auto addTop = [](DPBorderList& list, const HeadFootLine_t& line) {
+        for (const HeadFootPiece_t& piece : line.pieces) {
+            const DPBorder& border = piece.place.element->GetTopBorder();
+            if (piece.above < 0 && !border.IsNull())
+                list.Add(piece.place.left, piece.place.width, border, 0);
+        }
+    };
+    auto addBottom = [](DPBorderList& list, const HeadFootLine_t& line) {
+        for (const HeadFootPiece_t& piece : line.pieces) {
+            const DPBorder& border = piece.place.element->GetBottomBorder();
+            if (piece.below < 0 && !border.IsNull())
+                list.Add(piece.place.left, piece.place.width, border, 0);
+        }
+    };
+    layout.top.RemoveAll();
+    if (count > 0)
+        addTop(layout.top, lines[0]);
+    for (int i = 0; i < count; ++i) {
+        DPBorderList& list = lines[i].borders;
+        list.RemoveAll();
+        if (foot && i + 1 < count)
+            addTop(list, lines[i + 1]);
+        addBottom(list, lines[i]);
+        if (!foot && i + 1 < count)
+            addTop(list, lines[i + 1]);
+    }
+    if (foot) {
+        MeasureFoot(layout);
+        return;
+    }
+    // The height each block needs, given to the line where it starts; a block
+    // that ends in the same line sets that line's content height.
+    for (HeadFootLine_t& line : lines) {
+        line.content = 0;
+        for (HeadFootPiece_t& piece : line.pieces) {
+            piece.remaining = 0;
+            if (piece.above >= 0)
+                continue;
+            const DPRow::HeadFootPlace_t& place = piece.place;
+            int left = 0, right = 0;
+            BlockEdges(layout, static_cast<int>(&line - lines.constData()),
+                static_cast<int>(&piece - line.pieces.constData()), left, right);
+            const int width = place.cell ? place.cell->GetDrawWidth(place.width) : place.width;
+            piece.remaining = ElementHeight(place.element, width - left - right, false);
+            if (piece.below < 0)
+                line.content = std::max(line.content, piece.remaining);
+        }
+    }
+    // A line takes room when something ends in it; a hidden line's lines merge
+    // into the separator above it. What a block still needs passes down, less
+    // the lines and separators it went through.
+    layout.topSeparator = layout.top;
+    DPBorderList* separator = &layout.topSeparator;
+    int* separatorHeight = &layout.topHeight;
+    int sum = 0;
+    for (int i = 0; i < count; ++i) {
+        HeadFootLine_t& line = lines[i];
+        line.shown = line.content > 0 || line.fill;
+        for (const HeadFootPiece_t& piece : line.pieces)
+            if (piece.above >= 0 && piece.below < 0 && piece.remaining > 0)
+                line.shown = true;
+        line.separator.RemoveAll();
+        line.separatorHeight = 0;
+        if (line.shown) {
+            const int above = separator->GetHeight(ppi);
+            *separatorHeight = above;
+            for (HeadFootPiece_t& piece : line.pieces) {
+                if (piece.above < 0)
+                    continue;
+                piece.remaining -= above;
+                if (piece.below < 0)
+                    line.content = std::max(line.content, piece.remaining);
+            }
+            line.separator = line.borders;
+            sum += above + line.content;
+            separator = &line.separator;
+            separatorHeight = &line.separatorHeight;
+        } else {
+            separator->Add(line.borders);
+        }
+        for (const HeadFootPiece_t& piece : line.pieces)
+            if (piece.below >= 0)
+                lines[i + 1].pieces[piece.below].remaining = piece.remaining - line.content;
+    }
+    *separatorHeight = separator->GetHeight(ppi);
+    layout.height = sum + *separatorHeight;
+}
+
+void DPPaginateThread::MeasureFoot(HeadFootLayout_t& layout)
+{
+    // The mirror of the heads, from the foot up: a block is measured at its last
+    // line, and what it still needs goes up to the line where it starts.
+    const int ppi = m_page.GetPPI();
+    QList<HeadFootLine_t>& lines = layout.lines;
+    const int count = static_cast<int>(lines.size());
+    for (int i = 0; i < count; ++i) {
+        HeadFootLine_t& line = lines[i];
+        line.content = 0;
+        for (int p = 0; p < line.pieces.size(); ++p) {
+            HeadFootPiece_t& piece = line.pieces[p];
+            piece.remaining = 0;
+            if (piece.below >= 0)
+                continue;
+            int first = i, index = p;
+            while (lines[first].pieces[index].above >= 0)
+                index = lines[first--].pieces[index].above;
+            int left = 0, right = 0;
+            BlockEdges(layout, first, index, left, right);
+            const DPRow::HeadFootPlace_t& place = piece.place;
+            const int width = place.cell ? place.cell->GetDrawWidth(place.width) : place.width;
+            piece.remaining = ElementHeight(place.element, width - left - right, false);
+            if (piece.above < 0)
+                line.content = std::max(line.content, piece.remaining);
+        }
+    }
+    int sum = 0;
+    if (count > 0)
+        lines[count - 1].separator = lines[count - 1].borders;
+    layout.topSeparator = layout.top;
+    for (int i = count - 1; i >= 0; --i) {
+        HeadFootLine_t& line = lines[i];
+        DPBorderList& aboveSeparator = i > 0 ? lines[i - 1].separator : layout.topSeparator;
+        const DPBorderList& aboveBorders = i > 0 ? lines[i - 1].borders : layout.top;
+        line.shown = line.content > 0 || line.fill;
+        for (const HeadFootPiece_t& piece : line.pieces)
+            if (piece.above < 0 && piece.below >= 0 && piece.remaining > 0)
+                line.shown = true;
+        if (line.shown) {
+            const int below = line.separator.GetHeight(ppi);
+            line.separatorHeight = below;
+            for (HeadFootPiece_t& piece : line.pieces) {
+                if (piece.below < 0)
+                    continue;
+                piece.remaining -= below;
+                if (piece.above < 0)
+                    line.content = std::max(line.content, piece.remaining);
+            }
+            aboveSeparator = aboveBorders;
+            sum += below + line.content;
+        } else {
+            // A hidden line's lines go up into the separator above it.
+            DPBorderList merged = line.separator;
+            merged.Add(aboveBorders);
+            aboveSeparator = merged;
+            line.separatorHeight = 0;
+        }
+        for (const HeadFootPiece_t& piece : line.pieces)
+            if (piece.above >= 0)
+                lines[i - 1].pieces[piece.above].remaining = piece.remaining - line.content;
+    }
+    layout.topHeight = layout.topSeparator.GetHeight(ppi);
+    layout.height = sum + layout.topHeight;
+}
+
+void DPPaginateThread::DrawSeparator(const DPBorderList& separator, int height)
+{
+    for (int i = 0; i < separator.GetSize(); ++i)
+        m_page.HBorder(separator[i].border, separator[i].start, separator[i].End(), m_nY);
+    m_nY += height;
 }
 
 int DPPaginateThread::RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind)
 {
-    row->ArrangeColumn();
-    int height = 0;
-    for (int line : HeadFootLines(row, foot, kind))
-        height += LineHeight(row, foot, kind, line);
-    return height;
+    return ArrangeHeadFoot(row, foot, kind).height;
 }
 
 void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind)
 {
-    row->ArrangeColumn();
-    // The elements stand in lines, from the lowest line number down; across a
-    // line, where the row places them.
-    for (int lineNumber : HeadFootLines(row, foot, kind)) {
-        const int height = LineHeight(row, foot, kind, lineNumber);
-        if (height <= 0)
+    const HeadFootLayout_t layout = ArrangeHeadFoot(row, foot, kind);
+    bool fills = false;
+    for (const HeadFootLine_t& line : layout.lines)
+        fills = fills || (line.fill && m_nFillBottom > m_nY);
+    if (layout.height <= 0 && !fills) {
+        m_nFillBottom = 0;
+        return;
+    }
+    const QList<HeadFootLine_t>& lines = layout.lines;
+    const int count = static_cast<int>(lines.size());
+    // Where each line begins: the backgrounds of the lines go first, under the
+    // blocks that reach down over several of them.
+    // A fill-page line takes what the lines after it leave above the bottom.
+    QList<int> heights(count, 0);
+    for (int i = 0; i < count; ++i)
+        heights[i] = lines[i].content;
+    QList<int> tops(count, 0);
+    int y = m_nY + layout.topHeight;
+    for (int i = 0; i < count; ++i) {
+        tops[i] = y;
+        if (!lines[i].shown)
             continue;
-        const DPHeadFootLine* line = row->FindHeadFootLine(foot, lineNumber);
-        const QRect band(row->GetRowLeft(), m_nY, row->GetRowWidth(), height);
-        if (line)
-            m_page.FillBackground(band, line->GetBackColor());
-        for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, lineNumber)) {
-            QRect area(place.left, m_nY, place.width, height);
+        if (lines[i].fill) {
+            int below = lines[i].separatorHeight;
+            for (int j = i + 1; j < count; ++j)
+                if (lines[j].shown && !lines[j].fill)
+                    below += lines[j].content + lines[j].separatorHeight;
+            heights[i] = std::max(0, m_nFillBottom - y - below);
+        }
+        y += heights[i] + lines[i].separatorHeight;
+    }
+    for (int i = 0; i < count; ++i)
+        if (lines[i].look && lines[i].shown)
+            m_page.FillBackground(QRect(row->GetRowLeft(), tops[i], row->GetRowWidth(), heights[i]),
+                lines[i].look->GetBackColor());
+    for (int i = 0; i < count; ++i) {
+        if (!lines[i].shown && lines[i].pieces.isEmpty())
+            continue;
+        for (int p = 0; p < lines[i].pieces.size(); ++p) {
+            const HeadFootPiece_t& piece = lines[i].pieces[p];
+            if (piece.above >= 0)
+                continue;
+            // The block takes its lines and the separators between them.
+            int height = 0, last = 0;
+            for (int line = i, index = p; index >= 0; ++line) {
+                if (lines[line].shown) {
+                    height += heights[line] + lines[line].separatorHeight;
+                    last = lines[line].separatorHeight;
+                }
+                index = lines[line].pieces[index].below;
+            }
+            height -= last;
+            if (height <= 0)
+                continue;
+            const DPRow::HeadFootPlace_t& place = piece.place;
+            QRect area(place.left, tops[i], place.width, height);
             if (place.cell)
                 area = place.cell->GetPosition(area);
+            int left = 0, right = 0;
+            BlockEdges(layout, i, p, left, right);
+            area.adjust(left, 0, -right, 0);
+            if (area.width() <= 0)
+                continue;
             place.element->DrawBlock(m_page, m_printer.GetFont(place.element->GetFont()),
-                m_pSection->GetPPIy(), area, m_nPage, m_nTotalPages);
+                m_pSection->GetPPIy(), area, m_nPage, m_nTotalPages, false);
         }
-        if (line) {
-            // The line's own edges go over what the elements drew there.
-            const int ppi = m_page.GetPPI();
-            m_page.VBorder(line->GetLeftBorder(), band.top(), band.bottom() + 1, band.left());
-            m_page.VBorder(line->GetRightBorder(), band.top(), band.bottom() + 1,
-                band.right() + 1 - line->GetRightBorder().GetExtent(ppi));
-        }
-        m_page.AddPart(
-            foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead, qint32(row->GetId()), height);
-        m_nY += height;
     }
+    // The vertical lines of the pieces, line by line, over the blocks: an outer
+    // line inside the piece, a shared one centred on the edge and drawn once.
+    const int ppi = m_page.GetPPI();
+    for (int i = 0; i < count; ++i) {
+        const HeadFootLine_t& line = lines[i];
+        if (!line.shown || heights[i] <= 0)
+            continue;
+        const int top = tops[i];
+        const int bottom = top + heights[i];
+        if (line.fill && line.look) {
+            const int left = row->GetRowLeft();
+            const int right = left + row->GetRowWidth();
+            m_page.VBorder(line.look->GetLeftBorder(), top, bottom, left);
+            m_page.VBorder(line.look->GetRightBorder(), top, bottom,
+                right - line.look->GetRightBorder().GetExtent(ppi));
+            continue;
+        }
+        for (const HeadFootPiece_t& piece : line.pieces) {
+            const int start = piece.place.left;
+            const int end = start + piece.place.width;
+            const DPBorder& ownLeft = piece.place.element->GetLeftBorder();
+            const DPBorder& ownRight = piece.place.element->GetRightBorder();
+            if (piece.left < 0) {
+                m_page.VBorder(LeftEdge(line, piece), top, bottom, start);
+            } else if (line.pieces[piece.left].place.element->GetRightBorder().IsNull()) {
+                m_page.VBorder(ownLeft, top, bottom, start - ownLeft.GetExtent(ppi) / 2);
+            }
+            if (piece.right < 0) {
+                const DPBorder edge = RightEdge(line, piece);
+                m_page.VBorder(edge, top, bottom, end - edge.GetExtent(ppi));
+            } else if (!ownRight.IsNull()) {
+                m_page.VBorder(ownRight, top, bottom, end - ownRight.GetExtent(ppi) / 2);
+            }
+        }
+    }
+    const int partKind = foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead;
+    DrawSeparator(layout.topSeparator, layout.topHeight);
+    if (layout.topHeight > 0)
+        m_page.AddPart(partKind, qint32(row->GetId()), layout.topHeight);
+    for (int i = 0; i < count; ++i) {
+        const HeadFootLine_t& line = lines[i];
+        if (!line.shown)
+            continue;
+        m_page.AddPart(partKind, qint32(row->GetId()), heights[i] + line.separatorHeight);
+        m_nY += heights[i];
+        DrawSeparator(line.separator, line.separatorHeight);
+    }
+    m_nFillBottom = 0;
 }
 
 int DPPaginateThread::CarryHeight(DPRow* row, bool head)
@@ -679,6 +1097,7 @@ void DPPaginateThread::OpenPage()
         DrawCarry(m_pRow, true, m_nY, band);
         m_nY += band;
         m_nCarryFoot = CarryHeight(m_pRow, false);
+        m_nPageFoot = RowHeadFootHeight(m_pRow, true, DPHeadFoot::kindPage);
     }
     m_nContentTop = m_nY;
 }
@@ -691,6 +1110,9 @@ void DPPaginateThread::ClosePage()
         // Measured again: the total may have grown a line since the band was reserved,
         // and is drawn within the reserved band.
         const int band = std::min(CarryHeight(m_pRow, false), m_nCarryFoot);
+        // The row goes on: its page foot closes the page under the content.
+        m_nFillBottom = m_nFootTop - band;
+        DrawRowHeadFoot(m_pRow, true, DPHeadFoot::kindPage);
         DrawCarry(m_pRow, false, m_nFootTop - band, band);
     }
     DrawCommon(true, m_nFootTop);
@@ -733,20 +1155,21 @@ void DPPaginateThread::EndRow()
             ClosePage();
             OpenPage();
         }
+        m_nFillBottom = m_nFootTop;
         DrawRowHeadFoot(row, true, DPHeadFoot::kindRowUse);
     }
     m_pRow = nullptr;
     m_nCarryFoot = 0;
+    m_nPageFoot = 0;
 }
 
 void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
-    const QList<int>& to, int top, bool first, bool last)
+    const QList<int>& to, int top, int head, int foot, bool closing)
 {
     int linesHeight = 0;
     for (int c = 0; c < row->ColumnCount(); ++c)
         linesHeight = std::max(linesHeight, info.HeightOf(c, from[c], to[c]));
-    const int head = first ? info.GetHead() : 0;
-    const int height = head + linesHeight + (last ? info.GetFoot() : 0);
+    const int height = head + linesHeight + foot;
     DrawRowBackground(row, top, height);
     for (int c = 0; c < row->ColumnCount(); ++c) {
         const int width = row->GetColumnPixelWidth(c);
@@ -756,7 +1179,7 @@ void DPPaginateThread::DrawRowPart(DPRow* row, const DPRowInfo& info, const QLis
             m_page, from[c], to[c], QRect(row->GetColumnLeft(c), top + head, width, linesHeight));
     }
     // The row's frame: its outer edges, and the line closing each instance.
-    DrawRowBorders(row, top, height, last);
+    DrawRowBorders(row, top, height, closing);
     m_page.AddPart(DPPagePart::kindRow, qint32(row->GetId()), height);
     m_nY = top + height;
 }
@@ -772,9 +1195,10 @@ void DPPaginateThread::BeginRow(DPRow* row)
     m_pRow = row;
     row->ArrangeColumn();
     m_nCarryFoot = CarryHeight(row, false);
+    m_nPageFoot = RowHeadFootHeight(row, true, DPHeadFoot::kindPage);
     const int head = dropHead ? 0 : RowHeadFootHeight(row, false, DPHeadFoot::kindRowUse);
     if (head > 0) {
-        if (m_nY + head > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+        if (m_nY + head > FootLimit() && m_nY > m_nContentTop) {
             // The heads open the next page: there they are the page heads.
             ClosePage();
             OpenPage();
@@ -830,7 +1254,7 @@ void DPPaginateThread::PlaceBlank(DPRow* row)
     const int height = m_pSection->MetricToPixel(row->GetLineSpacing());
     if (height <= 0)
         return;
-    if (m_nY + height > m_nFootTop - m_nCarryFoot && m_nY > m_nContentTop) {
+    if (m_nY + height > FootLimit() && m_nY > m_nContentTop) {
         ClosePage();
         OpenPage();
     }
@@ -842,7 +1266,17 @@ void DPPaginateThread::PlaceBlank(DPRow* row)
     m_nY += height;
 }
 
-void DPPaginateThread::PlaceRow(DPRow* row)
+void DPPaginateThread::MeasureRow(DPRow* row, DPRowInfo& info)
+{
+    info.Reset(row->ColumnCount());
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        const int width = row->GetColumnPixelWidth(c);
+        if (width > 0)
+            row->ColumnGet(c)->GetRowInfo(m_page, info, c, width);
+    }
+}
+
+void DPPaginateThread::PlaceRow(DPRow* row, const Instance* self, const Instance* follower)
 {
     if (row != m_pRow)
         BeginRow(row);
@@ -856,15 +1290,36 @@ void DPPaginateThread::PlaceRow(DPRow* row)
     const QList<int> marks = m_pending;
     int markedPage = m_nPhysical;
     SetPendingBookmarks();
-    auto measure = [&] {
-        m_info.Reset(columns);
-        for (int c = 0; c < columns; ++c) {
-            const int width = row->GetColumnPixelWidth(c);
-            if (width > 0)
-                row->ColumnGet(c)->GetRowInfo(m_page, m_info, c, width);
-        }
-    };
+    auto measure = [&] { MeasureRow(row, m_info); };
     measure();
+    // The head band is at least the foot band left over by a row with a common
+    // foot placed just before.
+    const int headBand = std::max(m_info.GetHead(), m_nCarriedHead);
+    m_nCarriedHead = 0;
+    int footBand = m_info.GetFoot();
+    if (self && follower) {
+        // A common foot and the common head of the row that follows are one band,
+        // as tall as the larger, drawn as that row's head, when both rows fit on
+        // the page together; otherwise each keeps its own.
+        ReadInstance(*follower);
+        follower->row->ArrangeColumn();
+        DPRowInfo next;
+        MeasureRow(follower->row, next);
+        ReadInstance(*self);
+        measure();
+        int lines = 0, nextLines = 0;
+        for (int c = 0; c < columns; ++c)
+            lines = std::max(lines,
+                m_info.HeightOf(c, 0, static_cast<int>(m_info.GetColumn(c).lineHeights.size())));
+        for (int c = 0; c < next.CountColumns(); ++c)
+            nextLines = std::max(nextLines,
+                next.HeightOf(c, 0, static_cast<int>(next.GetColumn(c).lineHeights.size())));
+        const int shared = std::max(footBand, next.GetHead());
+        if (m_nY + headBand + lines + shared + nextLines + next.GetFoot() <= FootLimit()) {
+            footBand = 0;
+            m_nCarriedHead = shared;
+        }
+    }
     QList<int> from(columns, 0);
     QList<int> to(columns, 0);
     bool first = true;
@@ -876,19 +1331,19 @@ void DPPaginateThread::PlaceRow(DPRow* row)
             markedPage = m_nPhysical;
             measure();
         }
-        const int limit = m_nFootTop - m_nCarryFoot;
-        const int head = first ? m_info.GetHead() : 0;
+        const int limit = FootLimit();
+        const int head = first ? headBand : 0;
         int rest = 0;
         for (int c = 0; c < columns; ++c) {
             to[c] = static_cast<int>(m_info.GetColumn(c).lineHeights.size());
             rest = std::max(rest, m_info.HeightOf(c, from[c], to[c]));
         }
-        if (m_nY + head + rest + m_info.GetFoot() <= limit) {
+        if (m_nY + head + rest + footBand <= limit) {
             SetPendingBookmarks();
             if (first)
                 for (int c = 0; c < columns; ++c)
                     row->ColumnGet(c)->ApplyPaginate();
-            DrawRowPart(row, m_info, from, to, m_nY, first, true);
+            DrawRowPart(row, m_info, from, to, m_nY, head, footBand, true);
             return;
         }
         // Does not fit whole: take the lines that fit, at least one on an empty page.
@@ -919,7 +1374,7 @@ void DPPaginateThread::PlaceRow(DPRow* row)
             for (int c = 0; c < columns; ++c)
                 row->ColumnGet(c)->ApplyPaginate();
         }
-        DrawRowPart(row, m_info, from, to, m_nY, first, finished);
+        DrawRowPart(row, m_info, from, to, m_nY, head, finished ? footBand : 0, finished);
         if (finished)
             return;
         first = false;

@@ -19,6 +19,10 @@ class Folion;
 // Reads the head or foot data of a row written by the printer (the data bits,
 // then the data of the elements of the kinds they name, in line order).
 void DPReadHeadFootData(const QList<DPHeadFoot*>& list, DArchive& ar);
+// The elements whose data travels in the head or foot data of a row: the row's
+// own, then the common heads or feet of its document, which the module fills
+// while that row is in use and which print on every page.
+QList<DPHeadFoot*> DPHeadFootDataList(const DPRow* row, bool foot);
 
 class DPPaginateThread : public QThread
 {
@@ -31,7 +35,8 @@ protected:
 private:
     void Paginate();
     void CheckCancel() const;
-    void PlaceRow(DPRow* row);
+    // The measurement of the row's instance whose data the columns hold.
+    void MeasureRow(DPRow* row, DPRowInfo& info);
     // Makes the row current: ends the one before, arranges it, draws its heads.
     void BeginRow(DPRow* row);
     void PlaceBlank(DPRow* row);
@@ -44,17 +49,74 @@ private:
     void EndRow();
     // Heads and feet of a row of the given kind: height, and drawing at y.
     int RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind);
-    QList<int> HeadFootLines(DPRow* row, bool foot, unsigned char kind);
-    int LineHeight(DPRow* row, bool foot, unsigned char kind, int line);
+    // The lines of a row's heads or feet of a kind, laid out and measured: an
+    // element may go on into the lines below it (a block), and the top and
+    // bottom lines of the elements merge into one separator between two lines.
+    struct HeadFootPiece_t
+    {
+        DPRow::HeadFootPlace_t place;
+        // The piece of the same block in the line above and below; -1 none.
+        int above = -1;
+        int below = -1;
+        // Height the block still needs from this line down (measuring).
+        int remaining = 0;
+        // The pieces of the same line that touch this one on the left and on
+        // the right; -1 none.
+        int left = -1;
+        int right = -1;
+    };
+    struct HeadFootLine_t
+    {
+        int number = 0;
+        // The kinds of all the elements of the line.
+        unsigned char kinds = 0;
+        // Every element stands on the row's columns.
+        bool bound = true;
+        // A fill-page line: no elements, the height left on the page.
+        bool fill = false;
+        // The line's own look (outer edges, background), when it has one.
+        const DPHeadFootLine* look = nullptr;
+        QList<HeadFootPiece_t> pieces;
+        // The lines below the line, and the separator drawn there (merged with
+        // those of the hidden lines under it).
+        DPBorderList borders;
+        DPBorderList separator;
+        int separatorHeight = 0;
+        int content = 0;
+        bool shown = false;
+    };
+    struct HeadFootLayout_t
+    {
+        // The separator above the first line.
+        DPBorderList top;
+        DPBorderList topSeparator;
+        int topHeight = 0;
+        QList<HeadFootLine_t> lines;
+        int height = 0;
+    };
+    HeadFootLayout_t ArrangeHeadFoot(DPRow* row, bool foot, unsigned char kind);
+    // The lines drawn at the left and right edge of a piece: between two pieces
+    // the left one's right line, else the right one's left line; at the ends of
+    // a line the line's own edges, else the element's.
+    static DPBorder LeftEdge(const HeadFootLine_t& line, const HeadFootPiece_t& piece);
+    static DPBorder RightEdge(const HeadFootLine_t& line, const HeadFootPiece_t& piece);
+    // What the lines at its edges take of a block's width: all of an outer line,
+    // part of a shared one (the left piece the smaller half).
+    void BlockEdges(const HeadFootLayout_t& layout, int line, int piece, int& left, int& right);
+    void MeasureHeadFoot(HeadFootLayout_t& layout, bool foot);
+    void MeasureFoot(HeadFootLayout_t& layout);
+    void DrawSeparator(const DPBorderList& separator, int height);
     void DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind);
     int CommonHeight(bool foot);
     void DrawCommon(bool foot, int top);
     int CarryHeight(DPRow* row, bool head);
     bool CarryHasValue(DPRow* row) const;
     void DrawCarry(DPRow* row, bool head, int top, int height);
+    // One piece of a row instance: the head band, the lines from..to of each
+    // column, the foot band; 'closing' draws the line that ends the instance.
     void DrawRowPart(DPRow* row, const DPRowInfo& info, const QList<int>& from,
-        const QList<int>& to, int top, bool first, bool last);
-    int ElementHeight(DPHeadFoot* element, int width);
+        const QList<int>& to, int top, int head, int foot, bool closing);
+    int ElementHeight(DPHeadFoot* element, int width, bool ownLines = true);
 
     DAvedeer& m_printer;
     DPPage m_page;
@@ -74,6 +136,13 @@ private:
     int m_nFootTop = 0;
     // The carried-total band reserved at the foot for the current row.
     int m_nCarryFoot = 0;
+    // The page foot lines of the current row, printed when the page closes
+    // while the row goes on.
+    int m_nPageFoot = 0;
+    // The lowest the content of the page may reach.
+    int FootLimit() const { return m_nFootTop - m_nCarryFoot - m_nPageFoot; }
+    // Where a foot's fill-page lines end.
+    int m_nFillBottom = 0;
     DPRowInfo m_info;
     // Bookmarks waiting for the page of the content that follows them.
     QList<int> m_pending;
@@ -108,11 +177,33 @@ private:
         bool prints;
         QByteArray chunk;
         qint64 start;
+        // The row flags of a row instance.
+        quint8 flags = 0;
+        // Its data must be read again before it is placed: a look-ahead read
+        // another instance into the same objects.
+        bool reread = false;
     };
     int m_nUseHead = 1;
     // Instances kept together by RowLock, placed once the group is complete.
     QList<Instance> m_group;
-    void PlaceGroup();
+    // 'next': the row that came after the group, when the group's last row has a
+    // common foot and that row a common head; it is placed after the group.
+    void PlaceGroup(const Instance* next = nullptr);
+    // Whether the last printing row of the group has a common foot and only rows
+    // with a common head that do not print came after it.
+    bool GroupWaitsForCommonHead() const;
+    // The row that shares its head band with the foot band of the row at 'index'
+    // of the group: the first printing row after it, passing over rows with a
+    // common head that do not print; null when a row without a common head comes
+    // first, or none follows.
+    const Instance* CommonHeadFollower(
+        const QList<Instance>& group, int index, const Instance* next) const;
+    // The head band the next row placed takes at least: the foot band of a row
+    // with a common foot that was placed without it.
+    int m_nCarriedHead = 0;
+    // A row instance; 'follower', when given, is the row that may share the
+    // row's foot band as its head band (common foot and head).
+    void PlaceRow(DPRow* row, const Instance* self = nullptr, const Instance* follower = nullptr);
     void ReadInstance(const Instance& instance);
     void ReadRow(DPRow* row, DArchive& ar);
 };
