@@ -70,7 +70,7 @@ TEST(Heads, CarryLabelsFollowThePrinterLanguages)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     EXPECT_TRUE(text.GetText().contains(QLatin1String("Carried forward:\t")));
     EXPECT_TRUE(text.GetText().contains(QLatin1String("Brought forward:\t")));
     EXPECT_TRUE(text.GetText().contains(QLatin1String("\nTest list\n")));
@@ -124,7 +124,7 @@ TEST(Heads, RowUseFootIsDrawnFromItsOwnRow)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QStringList lines = text.GetText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList expected {QStringLiteral("--- 1 ---"), QStringLiteral("Elenco di prova"),
         QStringLiteral("Capitolo 1"), QStringLiteral("fine capitolo"),
@@ -135,7 +135,7 @@ TEST(Heads, RowUseFootIsDrawnFromItsOwnRow)
     // The foot stands in the chapter row's second column, not at the items' left.
     DTextFolionPagesIterator positions;
     positions.SetPositions(true);
-    FolionOutput().Run(printer, positions);
+    printer.PrintPages(&positions);
     const QString noteLeft = QString::number(
         report.m_chapter.GetColumnLeft(1) + report.m_note.GetPixelMargin().left());
     EXPECT_TRUE(positions.GetText().contains(
@@ -180,7 +180,7 @@ TEST(Heads, DataHeadShowsTheValueOfTheRowBeingPrinted)
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     ASSERT_GE(printer.GetTotalPage(), 2);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QStringList pages = text.GetText().split(
         QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), printer.GetTotalPage());
@@ -231,7 +231,7 @@ TEST(Heads, HeadLinesStackByLineNumber)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     EXPECT_EQ(text.GetText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
         (QStringList {QStringLiteral("--- 1 ---"), QStringLiteral("Elenco di prova"),
             QStringLiteral("Descrizione\tQuantità\tImporto"), QStringLiteral("(euro)"),
@@ -269,7 +269,7 @@ TEST(Heads, DateDataFootShowsTheLastDateGiven)
         printer.PreparePrinting();
         ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
         DTextFolionPagesIterator text;
-        FolionOutput().Run(printer, text);
+        printer.PrintPages(&text);
         if (valid)
             EXPECT_TRUE(text.GetText().endsWith(QLatin1String("\n31/12/2025\n")))
                 << text.GetText().right(100).toStdString();

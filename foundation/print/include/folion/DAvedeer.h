@@ -18,7 +18,10 @@
 #include <folion/DPPage.h>
 #include <folion/DPPhysicalFile.h>
 #include <folion/DPSize.h>
+#include <folion/FolionOutput.h>
 #include <folion/folion_export.h>
+
+#include <kernix/DStatusBarPane.h>
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -38,6 +41,7 @@ class DPColumn;
 class DPPaginateThread;
 class DPPrinterDialog;
 class QPrinter;
+class QWidget;
 class DPRow;
 class DPSection;
 class ScribaDocument;
@@ -118,6 +122,8 @@ public:
     int PrintCount() const { return static_cast<int>(m_prints.size()); }
     Folion* PrintGet(int index) const { return m_prints.value(index); }
     void PrintRemoveAll();
+    // Drops a document from the list (the pagination stops first when it runs).
+    void PrintRemove(Folion* print);
 
     // Settings: paper, orientation, resolution of the pages, style fonts, languages.
     void SetPageSize(const QPageSize& size) { m_pageSize = size; }
@@ -245,7 +251,51 @@ public:
     // Waits until page n is stored or pagination ends; true when it is there.
     bool WaitPage(int page);
     void Cancel();
+    // Ends printing: stops the pagination, offers to save the changed layout
+    // properties and forgets the documents, their saved state, the style fonts
+    // and masks and the bookmarks; the owner adopts its documents again before
+    // the next print. Called while an output is running (from a window that the
+    // output's waiting lets through), it cancels the output and ends printing
+    // when the output has let go of the pages.
     void EndAvedeing();
+    // Forgets the documents (each one dropping its layout), the saved state, the
+    // style fonts and masks, the bookmarks.
+    void RemoveAll();
+
+    // Outputs: the built-in ones, registered at construction in the order of
+    // the printer dialog's list (printer, view file, metafile, enhanced
+    // metafile, RTF, Excel, PDF), and those added by the owner.
+    void OutputAdd(FolionOutput* output);
+    // Adds the output and makes it the one that archives ("Archivia in elaborati").
+    void OutputElaborati(FolionOutput* output);
+    int OutputCount() const { return static_cast<int>(m_outputs.size()); }
+    FolionOutput* OutputGet(int index) const { return m_outputs.value(index); }
+    FolionOutput* OutputGetPDF() { return &m_outputPDF; }
+    void OutputElaboratiAddSave(const QString& file) { m_archived.append(file); }
+    const QStringList& OutputElaboratiGetSave() const { return m_archived; }
+    // Shows the printer dialog and sends the document to the output chosen there
+    // (and to the archiving output when the user asked for it); the document name
+    // proposes the output's file. Nothing when printing is not allowed while a
+    // preview is served. Ends printing afterwards unless a preview is served.
+    void PrintPages(
+        const QString& title, long idDocument, const QString& document, int currentPage);
+    // Walks the pages chosen in the printer dialog (ranges, odd or even, copies
+    // and collation) through the iterator, each page as soon as it is final:
+    // stored and not to be paginated again for the total page count. Escape or
+    // Ctrl+Break, or a cancel of the pagination, aborts silently; a failure is
+    // shown with its own message. 1 when every page went through, else 0.
+    int PrintPages(FolionPagesIterator* iterator);
+    // Lets pending events through and tells whether the print, the pagination or
+    // the processing was cancelled.
+    int MsgCheckCancel();
+    // Sets the print cancel (Escape, Ctrl+Break while an output waits).
+    void PrintCancel() { m_bPrintCancel = true; }
+    // Nonzero while an output walks the pages.
+    int IsOutputBusy() const { return m_nOutputBusy; }
+    DStatusBarPane& GetOutputPane() { return m_paneOutput; }
+    // The printer whose dialog-driven print runs on this thread; null none.
+    static DAvedeer* GetPrinting();
+    DStatusBarPane& GetPaginatePane() { return m_panePaginate; }
     bool IsInProcess() const { return m_bInProcess; }
     State GetState() const { return m_state.load(); }
     QString GetErrorMessage() const;
@@ -402,8 +452,18 @@ private:
     QPageSize m_pageSize = QPageSize(QPageSize::A4);
     int m_nOrientation = 1;
     int m_nPPI = 600;
-    DPFont m_headFont = DPFont(100, QStringLiteral("DejaVu Sans"), DPFont::styleBold);
-    DPFont m_defaultFont = DPFont(100, QStringLiteral("DejaVu Sans"));
+    static DPFont DefaultHeadFont()
+    {
+        return DPFont(100, QStringLiteral("DejaVu Sans"), DPFont::styleBold);
+    }
+    static DPFont DefaultFont() { return DPFont(100, QStringLiteral("DejaVu Sans")); }
+    void ResetStyleFonts();
+    // The visible main window of the program; null none.
+    static QWidget* MainFrame();
+    // Waits until page n is final or pagination has ended; false on a cancel.
+    bool WaitFinalPage(int page);
+    DPFont m_headFont = DefaultHeadFont();
+    DPFont m_defaultFont = DefaultFont();
     QStringList m_languages;
     unsigned m_nHeadFontRTFAttrib = 0;
     unsigned m_nDefaultFontRTFAttrib = 0;
@@ -455,7 +515,26 @@ private:
     // Numbering runs of the pagination thread.
     QList<PageNumber_t> m_runs;
     int m_nRunIndex = 0;
-    bool m_bFirstPass = true;
+    // Read by the outputs on the interface thread while the pages come.
+    std::atomic<bool> m_bFirstPass {true};
+
+    // Outputs.
+    FolionOutputPrinter m_outputPrinter;
+    FolionOutputViewFolion m_outputViewFolion;
+    FolionOutputMetafile m_outputMetafile;
+    FolionOutputEnhMetafile m_outputEnhMetafile;
+    FolionOutputRTF m_outputRTF;
+    FolionOutputPDF m_outputPDF;
+    FolionOutputExcel m_outputExcel;
+    QList<FolionOutput*> m_outputs;
+    int m_nArchiveOutput = -1;
+    QStringList m_archived;
+    std::atomic<bool> m_bPrintCancel {false};
+    int m_nOutputBusy = 0;
+    bool m_bEndPending = false;
+    DStatusBarPane m_paneOutput;
+    DStatusBarPane m_panePaginate;
+    friend class DPOutputBusy;
 };
 
 // Sets on the whole rich text the properties of a font that the mask names (the

@@ -88,8 +88,6 @@ public:
     int PageRangeNext(int& cursor, int& first, int& last) const;
     // True when every entry of the list is well formed and there is at least one.
     static bool IsPageListValid(const QString& list);
-    // Hands the page choices to an output walker.
-    void ApplyTo(FolionOutput& output) const;
 
     QPrinter& GetPrinter() { return m_printer; }
     // Whether the printer is ready to print on: made by CreatePrinterDC from the

@@ -193,18 +193,6 @@ bool DPPrinterDialog::IsPageListValid(const QString& list)
     return count > 0 && end >= list.size();
 }
 
-void DPPrinterDialog::ApplyTo(FolionOutput& output) const
-{
-    int cursor = PageRangeBegin();
-    int first = 0;
-    int last = 0;
-    if (m_nRange != rangeAll)
-        while (PageRangeNext(cursor, first, last))
-            output.AddRange(first, last);
-    output.SetPages(static_cast<FolionOutput::Pages>(m_nPages));
-    output.SetCopies(m_nCopies, m_nCollate != 0);
-}
-
 void DPPrinterDialog::Build()
 {
     if (m_pOutput)
