@@ -9,15 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -548,4 +551,186 @@ TEST(Output, DialogDrivenPrintSendsToTheChosenOutputAndEnds)
     // Ended: the documents are forgotten and must be adopted again.
     EXPECT_EQ(printer.PrintCount(), 0);
     EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
+}
+
+namespace {
+
+// An output of the owner's: it records what it is given and walks the pages.
+class Probe : public FolionOutput
+{
+public:
+    explicit Probe(const QString& name)
+        : FolionOutput(name)
+    {
+    }
+    int Execute(DAvedeer* printer, const QString& title, int flags) override
+    {
+        titles.append(title);
+        ran = flags == 0 && DAvedeer::GetPrinting() == printer;
+        Recorder recorder;
+        const int result = printer->PrintPages(&recorder);
+        pages = recorder.pages;
+        return result;
+    }
+    QString GetFile() const override { return m_strFile; }
+    void SetFile(const QString& file) override { m_strFile = file; }
+    QString m_strFile;
+    QStringList titles;
+    QList<int> pages;
+    bool ran = false;
+};
+
+} // namespace
+
+// The archiving output follows the chosen one only when the user ticks
+// "Archivia in elaborati"; both get the document's name as their file.
+TEST(Output, DialogDrivenPrintArchivesWhenAsked)
+{
+    for (const bool tick : {false, true}) {
+        TestReport report;
+        report.m_strFoot = QStringLiteral("Pagina {stampa.numeropagina}");
+        report.process = [](TestReport& r) {
+            for (int i = 1; i <= 100; ++i)
+                r.Item(QStringLiteral("Voce %1").arg(i), i, 2.5);
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        Probe chosen(QStringLiteral("Scelta"));
+        Probe archive(QStringLiteral("Elaborati"));
+        printer.OutputAdd(&chosen);
+        printer.OutputElaborati(&archive);
+        ModalDriver driver;
+        driver.printerDialog = [tick](DPPrinterDialog& dialog) {
+            auto* output = dialog.findChild<QComboBox*>(QStringLiteral("output"));
+            output->setCurrentIndex(output->findData(7));
+            auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("archive"));
+            EXPECT_TRUE(box->isEnabled());
+            box->setChecked(tick);
+            dialog.findChild<QRadioButton*>(QStringLiteral("current"))->setChecked(true);
+        };
+        printer.PrintPages(QStringLiteral("Elenco"), 12, QStringLiteral("Conto/1"), 2);
+        EXPECT_TRUE(driver.messages.isEmpty());
+        EXPECT_TRUE(chosen.ran);
+        EXPECT_EQ(chosen.titles, QStringList {QStringLiteral("Elenco")});
+        EXPECT_EQ(chosen.m_strFile, QStringLiteral("Conto 1"));
+        EXPECT_EQ(chosen.pages, (QList<int> {2}));
+        EXPECT_EQ(archive.ran, tick);
+        EXPECT_EQ(archive.m_strFile, tick ? QStringLiteral("Conto 1") : QString());
+        EXPECT_EQ(DAvedeer::GetPrinting(), nullptr);
+        EXPECT_EQ(printer.PrintCount(), 0);
+    }
+}
+
+TEST(Output, DataOutputsWithoutTheirWriterSaySo)
+{
+    DAvedeer printer;
+    for (int index : {4, 5}) {
+        ModalDriver driver;
+        EXPECT_EQ(printer.OutputGet(index)->Execute(&printer, QString(), 0), 0);
+        ASSERT_EQ(driver.messages.size(), 1);
+        EXPECT_TRUE(driver.messages[0].contains(printer.OutputGet(index)->GetName()));
+    }
+}
+
+// The status bar of the main window shows the pages paginated and, while an
+// output runs, the pages output, with the window disabled.
+TEST(Output, StatusPanesCountThePages)
+{
+    QMainWindow window;
+    window.statusBar();
+    window.show();
+    TestReport report;
+    report.m_strFoot = QStringLiteral("Pagina {stampa.numeropagina}");
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 100; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 2.5);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    QPrinter settings;
+    DAvedeer::SetApplicationPrinter(&settings);
+    ASSERT_EQ(printer.PreparePrinting(0, 0), 1);
+    DAvedeer::SetApplicationPrinter(nullptr);
+    ASSERT_NE(printer.GetOutputPane().GetPane(), nullptr);
+    ASSERT_NE(printer.GetPaginatePane().GetPane(), nullptr);
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    QCoreApplication::processEvents();
+    const int total = printer.GetTotalPage();
+    ASSERT_GE(total, 2);
+    EXPECT_EQ(printer.GetPaginatePane().GetText(), QString::number(total));
+
+    QStringList shown;
+    bool moving = true;
+    bool enabled = false;
+    Recorder recorder;
+    recorder.onPage = [&](DPMemPage&) {
+        shown.append(printer.GetOutputPane().GetText());
+        moving = moving && printer.GetOutputPane().IsMoving();
+        enabled = enabled || window.isEnabled();
+    };
+    ASSERT_EQ(printer.PrintPages(&recorder), 1);
+    QStringList expected;
+    for (int page = 0; page < total; ++page)
+        expected.append(QString::number(page));
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(moving);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_FALSE(printer.GetOutputPane().IsMoving());
+    EXPECT_EQ(printer.GetOutputPane().GetText(), QString());
+    printer.EndAvedeing();
+    EXPECT_EQ(printer.GetOutputPane().GetPane(), nullptr);
+    EXPECT_EQ(printer.GetPaginatePane().GetPane(), nullptr);
+}
+
+namespace {
+
+// A document that sets the printer's standard font while it defines its layout.
+class FontReport : public TestReport
+{
+public:
+    void Define() override
+    {
+        TestReport::Define();
+        GetPrinter()->SetDefaultFont(DPFont(120, QStringLiteral("DejaVu Serif")));
+    }
+};
+
+} // namespace
+
+// Printing through the dialog starts from the construction fonts: what the
+// documents define (and the saved state restores) counts, not what a print before
+// left. Printing prepared directly keeps the fonts the code set. Ending printing
+// resets them with their masks.
+TEST(Output, StyleFontsStartFromTheirConstructionValues)
+{
+    const DAvedeer fresh;
+    FontReport report;
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.SetHeadFont(DPFont(140, QStringLiteral("DejaVu Serif"), DPFont::styleBold));
+    printer.SetDefaultHeadFontRTFAttrib(5);
+    printer.PrintAdd(&report);
+    QPrinter settings;
+    DAvedeer::SetApplicationPrinter(&settings);
+    ASSERT_EQ(printer.PreparePrinting(0, 0), 1);
+    DAvedeer::SetApplicationPrinter(nullptr);
+    EXPECT_EQ(printer.GetDefaultHeadFont().GetSize(), fresh.GetDefaultHeadFont().GetSize());
+    EXPECT_EQ(printer.GetDefaultHeadFont().GetName(), fresh.GetDefaultHeadFont().GetName());
+    EXPECT_EQ(printer.GetDefaultFont().GetSize(), 120);
+    EXPECT_EQ(printer.GetDefaultFont().GetName(), QStringLiteral("DejaVu Serif"));
+    printer.EndAvedeing();
+    EXPECT_EQ(printer.GetDefaultFont().GetSize(), fresh.GetDefaultFont().GetSize());
+    EXPECT_EQ(printer.GetDefaultHeadFontRTFAttrib(), 0u);
+    EXPECT_EQ(printer.PrintCount(), 0);
+
+    // Set by code before a direct preparation, they stay.
+    printer.SetHeadFont(DPFont(140, QStringLiteral("DejaVu Serif"), DPFont::styleBold));
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    EXPECT_EQ(printer.GetDefaultHeadFont().GetSize(), 140);
+    printer.EndAvedeing();
 }

@@ -32,6 +32,8 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPageLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPrinter>
 #include <QTextCharFormat>
@@ -733,6 +735,30 @@ private:
     DAvedeer& m_printer;
 };
 
+namespace {
+
+// The animation of a status pane: frame 0 a still sheet, then six frames of a line
+// of text growing down the sheet.
+QPixmap PaneStrip(const QColor& colour)
+{
+    constexpr int side = 16;
+    QPixmap strip(side * 7, side);
+    strip.fill(Qt::magenta);
+    QPainter painter(&strip);
+    for (int frame = 0; frame < 7; ++frame) {
+        const QRect sheet(frame * side + 3, 1, side - 6, side - 2);
+        painter.fillRect(sheet, Qt::white);
+        painter.setPen(colour);
+        painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+        for (int line = 0; line < frame; ++line)
+            painter.drawLine(sheet.left() + 2, sheet.top() + 2 + 2 * line, sheet.right() - 2,
+                sheet.top() + 2 + 2 * line);
+    }
+    return strip;
+}
+
+} // namespace
+
 QWidget* DAvedeer::MainFrame()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -1007,9 +1033,10 @@ int DAvedeer::PreparePrinting(int dialog, int currentPage)
     m_paneOutput.Delete();
     m_panePaginate.Delete();
     if (QWidget* frame = MainFrame()) {
-        m_paneOutput.Create(frame, QStringLiteral("9999"), 0);
+        // Sized for "9999": the counts of both panes fit without resizing the bar.
+        m_paneOutput.Create(frame, PaneStrip(QColor(40, 90, 160)), 7, QStringLiteral("9999"), 0);
         m_paneOutput.SetText(QString());
-        m_panePaginate.Create(frame, QStringLiteral("9999"), 1);
+        m_panePaginate.Create(frame, PaneStrip(QColor(160, 90, 40)), 7, QStringLiteral("9999"), 1);
         m_panePaginate.SetText(QString());
     }
     try {
