@@ -566,7 +566,8 @@ public:
     int Execute(DAvedeer* printer, const QString& title, int flags) override
     {
         titles.append(title);
-        ran = flags == 0 && DAvedeer::GetPrinting() == printer;
+        ran = flags == 0 && DAvedeer::GetPrinting() == printer
+            && FolionPagesIterator::AbortProc() == 1;
         Recorder recorder;
         const int result = printer->PrintPages(&recorder);
         pages = recorder.pages;
@@ -733,4 +734,34 @@ TEST(Output, StyleFontsStartFromTheirConstructionValues)
     printer.PreparePrinting();
     EXPECT_EQ(printer.GetDefaultHeadFont().GetSize(), 140);
     printer.EndAvedeing();
+}
+
+TEST(Output, AbortProcFollowsTheCancelOfThePrintRunning)
+{
+    // No print runs: nothing to stop.
+    EXPECT_EQ(FolionPagesIterator::AbortProc(), 1);
+}
+
+TEST(Output, RichTextFontAndColourTables)
+{
+    DAvedeer printer;
+    DPFont red(100, QStringLiteral("DejaVu Sans"));
+    red.SetColor(0x0000FF);
+    DPFont serif(120, QStringLiteral("DejaVu Serif"), 0, 0);
+    printer.AddFont(red);
+    printer.AddFont(serif);
+    printer.AddFont(red);
+    printer.AddFont(DPFont(DPFont::sizeHead));
+    DPBorder green(10, DPBorder::solid);
+    green.SetColor(0x00FF00);
+    printer.AddBorder(green);
+    printer.AddBorder(DPBorder());
+    printer.AddColor({0x0000FF, 0x123456});
+    const QList<DAvedeer::RtfFont_t> fonts {
+        {QStringLiteral("DejaVu Sans"), 1}, {QStringLiteral("DejaVu Serif"), 0}};
+    EXPECT_EQ(printer.GetFontTable(), fonts);
+    EXPECT_EQ(printer.GetColorTable(), (QList<unsigned long> {0x0000FF, 0, 0x00FF00, 0x123456}));
+    printer.EndAvedeing();
+    EXPECT_TRUE(printer.GetFontTable().isEmpty());
+    EXPECT_TRUE(printer.GetColorTable().isEmpty());
 }

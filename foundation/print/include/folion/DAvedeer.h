@@ -154,6 +154,21 @@ public:
     // otherwise the properties the font's mask names (1 face and character set,
     // 2 size, 4 style, 8 colour), from the font as the printer resolves it.
     void StyleFormat(ScribaDocument& document, const DPFont& font, int apply) const;
+    // The fonts (face and character set) and colours that a rich-text export
+    // declares, each once, in the order they were first added. A style font (size
+    // below 1) adds nothing; a null border adds nothing.
+    struct RtfFont_t
+    {
+        QString face;
+        unsigned char charSet;
+        bool operator==(const RtfFont_t&) const = default;
+    };
+    void AddFont(const DPFont& font);
+    void AddFont(const QList<RtfFont_t>& fonts);
+    void AddColor(const QList<unsigned long>& colors);
+    void AddBorder(const DPBorder& border);
+    const QList<RtfFont_t>& GetFontTable() const { return m_fontTable; }
+    const QList<unsigned long>& GetColorTable() const { return m_colorTable; }
     void SetLanguage(const QStringList& languages) { m_languages = languages; }
     const QStringList& GetLanguage() const { return m_languages; }
     // Left and right row margins (twips) of the rows that follow, written as a
@@ -465,6 +480,8 @@ private:
     DPFont m_headFont = DefaultHeadFont();
     DPFont m_defaultFont = DefaultFont();
     QStringList m_languages;
+    QList<RtfFont_t> m_fontTable;
+    QList<unsigned long> m_colorTable;
     unsigned m_nHeadFontRTFAttrib = 0;
     unsigned m_nDefaultFontRTFAttrib = 0;
     QString m_strSavedText;

@@ -140,6 +140,9 @@ public:
     virtual int PrintPage(DPMemPage& page) = 0;
     virtual int EndDoc() = 0;
     virtual int AbortDoc() = 0;
+    // The spooler's abort test: 0 (stop) when the printer of the dialog-driven
+    // print running on this thread reports a cancel, else 1.
+    static int AbortProc();
 
     // The file the iterator writes. A file iterator asks for it in a save dialog
     // when it is empty or m_bAsk is set, proposing it (or the document's name).

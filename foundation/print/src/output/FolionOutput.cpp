@@ -171,6 +171,12 @@ int FolionOutputExcel::Execute(DAvedeer*, const QString&, int)
 
 // ---- iterators -----------------------------------------------------------------------
 
+int FolionPagesIterator::AbortProc()
+{
+    DAvedeer* printer = DAvedeer::GetPrinting();
+    return printer && printer->MsgCheckCancel() ? 0 : 1;
+}
+
 bool FolionPagesIterator::AskFile(const QString& extension, unsigned filter, unsigned title)
 {
     QString proposed = m_strFile;

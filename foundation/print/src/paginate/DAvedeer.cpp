@@ -1142,10 +1142,40 @@ void DAvedeer::RemoveAll()
     }
     m_prints.clear();
     m_pState = nullptr;
+    m_fontTable.clear();
+    m_colorTable.clear();
     m_nHeadFontRTFAttrib = 0;
     m_nDefaultFontRTFAttrib = 0;
     ResetStyleFonts();
     m_bookmarkData.RemoveAll();
+}
+
+void DAvedeer::AddFont(const DPFont& font)
+{
+    if (font.GetSize() < 1)
+        return;
+    AddFont(QList<RtfFont_t> {{font.GetName(), font.GetCharSet()}});
+    AddColor({font.GetColor()});
+}
+
+void DAvedeer::AddFont(const QList<RtfFont_t>& fonts)
+{
+    for (const RtfFont_t& font : fonts)
+        if (!m_fontTable.contains(font))
+            m_fontTable.append(font);
+}
+
+void DAvedeer::AddColor(const QList<unsigned long>& colors)
+{
+    for (unsigned long color : colors)
+        if (!m_colorTable.contains(color))
+            m_colorTable.append(color);
+}
+
+void DAvedeer::AddBorder(const DPBorder& border)
+{
+    if (!border.IsNull())
+        AddColor({border.GetColor()});
 }
 
 void DAvedeer::ResetStyleFonts()
