@@ -765,3 +765,27 @@ TEST(Output, RichTextFontAndColourTables)
     EXPECT_TRUE(printer.GetFontTable().isEmpty());
     EXPECT_TRUE(printer.GetColorTable().isEmpty());
 }
+
+// The printer output with "Stampa su file" asks for a ".prn" file proposed from
+// the document's name, not from the file the output remembers.
+TEST(Output, PrinterToFileAsksForAPrinterFile)
+{
+    QTemporaryDir dir;
+    Printed printed(100);
+    printed.printer.SetDocument(QStringLiteral("Computo"), 0);
+    DPPrinterDialog& dialog = printed.printer.GetPrinterDialog();
+    dialog.SetPrintToFile(1);
+    dialog.GetPrinter().setOutputFormat(QPrinter::PdfFormat);
+    FolionOutput* output = printed.printer.OutputGet(0);
+    output->SetFile(QStringLiteral("Altro.vfl"));
+    ModalDriver driver;
+    driver.files.append(dir.filePath(QStringLiteral("lavoro")));
+    EXPECT_EQ(output->Execute(&printed.printer, QStringLiteral("Elenco"), 0), 1);
+    ASSERT_EQ(driver.proposed.size(), 1);
+    EXPECT_EQ(driver.proposed[0], QStringLiteral("Computo.prn"));
+    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("lavoro.prn"))).size(), 0);
+    EXPECT_EQ(output->GetFile(), dir.filePath(QStringLiteral("lavoro.prn")));
+    // The dialog's printer is left printing to its printer.
+    EXPECT_TRUE(dialog.GetPrinter().outputFileName().isEmpty());
+}

@@ -170,9 +170,13 @@ public:
     int PrintPage(DPMemPage& page) override;
     int EndDoc() override;
     int AbortDoc() override;
+    // The job goes into a file asked for at the start (".prn").
+    void SetToFile(int toFile) { m_bToFile = toFile != 0; }
 
 private:
+    void ReleaseFile();
     QPrinter* m_pDevice;
+    bool m_bToFile = false;
     QString m_strTitle;
     std::unique_ptr<class QPainter> m_painter;
     bool m_bFirst = true;

@@ -71,7 +71,9 @@ FolionOutputPrinter::FolionOutputPrinter()
 
 int FolionOutputPrinter::Execute(DAvedeer* printer, const QString& title, int)
 {
-    DAvedeerPagesIterator iterator(&printer->GetPrinterDialog().GetPrinter(), title);
+    DPPrinterDialog& dialog = printer->GetPrinterDialog();
+    DAvedeerPagesIterator iterator(&dialog.GetPrinter(), title);
+    iterator.SetToFile(dialog.GetPrintToFile());
     return Run(printer, iterator);
 }
 
@@ -210,8 +212,13 @@ int DAvedeerPagesIterator::StartDoc()
 {
     m_pDevice->setFullPage(true);
     m_pDevice->setDocName(m_strTitle);
-    if (!m_strFile.isEmpty() && m_pDevice->outputFormat() == QPrinter::PdfFormat)
+    if (m_bToFile) {
+        // Proposed from the document's name, whatever file the output remembers.
+        m_strFile.clear();
+        if (!AskFile(FolionLoadString(6000), 6002, 6003))
+            return 0;
         m_pDevice->setOutputFileName(m_strFile);
+    }
     m_painter = std::make_unique<QPainter>();
     m_bFirst = true;
     // The first page's orientation is known only with the page: the painter
@@ -248,7 +255,15 @@ int DAvedeerPagesIterator::EndDoc()
     if (m_painter && m_painter->isActive())
         m_painter->end();
     m_painter.reset();
+    ReleaseFile();
     return 1;
+}
+
+void DAvedeerPagesIterator::ReleaseFile()
+{
+    // The dialog's printer prints to its printer again next time.
+    if (m_bToFile)
+        m_pDevice->setOutputFileName(QString());
 }
 
 int DAvedeerPagesIterator::AbortDoc()
@@ -258,6 +273,7 @@ int DAvedeerPagesIterator::AbortDoc()
         m_painter->end();
     }
     m_painter.reset();
+    ReleaseFile();
     return 1;
 }
 
