@@ -477,6 +477,8 @@ private:
     static QWidget* MainFrame();
     // Waits until page n is final or pagination has ended; false on a cancel.
     bool WaitFinalPage(int page);
+    // The pages of the dialog's choice through the iterator; false on an abort.
+    bool WalkPages(FolionPagesIterator& iterator, DPPrinterDialog& dialog);
     DPFont m_headFont = DefaultHeadFont();
     DPFont m_defaultFont = DefaultFont();
     QStringList m_languages;

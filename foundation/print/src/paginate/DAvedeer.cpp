@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "document/DPRecordList.h"
 
@@ -809,72 +810,87 @@ int DAvedeer::PrintPages(FolionPagesIterator* iterator)
     if (!CanPrint())
         return 0;
     DPOutputBusy busy(*this);
-    DisableFrame disabled(MainFrame());
-    CancelKeys keys([this] { m_bPrintCancel = true; });
     // A cancel from before the walk is not this walk's, unless printing is to end.
     m_bPrintCancel = m_bEndPending;
     DPPrinterDialog& dialog = GetPrinterDialog();
     int result = 0;
     bool started = false;
     bool aborted = false;
-    try {
-        if (!iterator->StartDoc())
-            return 0;
-        started = true;
-        m_paneOutput.Move(100);
-        m_paneOutput.SetText(QStringLiteral("0"));
-        const int copies = std::max(1, dialog.GetCopies());
-        const bool collate = dialog.GetCollate() != 0;
-        int printed = 0;
-        for (int pass = 0; pass < (collate ? copies : 1) && !aborted; ++pass) {
-            int cursor = dialog.PageRangeBegin();
-            int first = 0;
-            int last = 0;
-            while (!aborted && dialog.PageRangeNext(cursor, first, last)) {
-                for (int j = first; j <= last; ++j) {
-                    if (!WaitFinalPage(j)) {
-                        aborted = true;
-                        break;
-                    }
-                    if (GetTotalPage() < j)
-                        break;
-                    if (!dialog.CanPrintPage(j))
-                        continue;
+    QString failure;
+    {
+        // The start may ask for a file: its dialog gets the keys and the window.
+        std::optional<DisableFrame> disabled;
+        std::optional<CancelKeys> keys;
+        try {
+            if (iterator->StartDoc()) {
+                started = true;
+                disabled.emplace(MainFrame());
+                keys.emplace([this] { m_bPrintCancel = true; });
+                m_paneOutput.Move(100);
+                m_paneOutput.SetText(QStringLiteral("0"));
+                aborted = !WalkPages(*iterator, dialog);
+                result = aborted ? 0 : 1;
+            }
+        } catch (const DException& e) {
+            aborted = true;
+            failure = e.GetErrorMessage();
+        } catch (const std::exception& e) {
+            aborted = true;
+            failure = QString::fromLocal8Bit(e.what());
+        }
+        if (started) {
+            try {
+                if (aborted)
+                    iterator->AbortDoc();
+                else
+                    iterator->EndDoc();
+            } catch (const DException& e) {
+                result = 0;
+                if (failure.isEmpty())
+                    failure = e.GetErrorMessage();
+            }
+            m_paneOutput.Move(0);
+            m_paneOutput.SetText(QString());
+        }
+    }
+    if (!failure.isEmpty())
+        DResourceLanguage::MessageBoxA(failure, DMB::OK);
+    return result;
+}
+
+bool DAvedeer::WalkPages(FolionPagesIterator& iterator, DPPrinterDialog& dialog)
+{
+    const int copies = std::max(1, dialog.GetCopies());
+    const bool collate = dialog.GetCollate() != 0;
+    int printed = 0;
+    for (int pass = 0; pass < (collate ? copies : 1); ++pass) {
+        int cursor = dialog.PageRangeBegin();
+        int first = 0;
+        int last = 0;
+        while (dialog.PageRangeNext(cursor, first, last)) {
+            for (int j = first; j <= last; ++j) {
+                if (!WaitFinalPage(j))
+                    return false;
+                // Pagination has ended short of this range.
+                if (GetTotalPage() < j)
+                    break;
+                if (dialog.CanPrintPage(j)) {
                     DPMemPage page;
-                    if (!LoadPage(j, page))
-                        continue;
-                    for (int copy = 0; copy < (collate ? 1 : copies) && !aborted; ++copy) {
-                        if (!iterator->PrintPage(page))
-                            aborted = true;
-                        m_paneOutput.SetText(QString::number(++printed));
+                    if (LoadPage(j, page)) {
+                        for (int copy = 0; copy < (collate ? 1 : copies); ++copy) {
+                            const int going = iterator.PrintPage(page);
+                            m_paneOutput.SetText(QString::number(++printed));
+                            if (!going)
+                                return false;
+                        }
                     }
-                    if (aborted || j == std::numeric_limits<int>::max())
-                        break;
                 }
+                if (j == std::numeric_limits<int>::max())
+                    break;
             }
         }
-        result = aborted ? 0 : 1;
-    } catch (const DException& e) {
-        aborted = true;
-        DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK);
-    } catch (const std::exception& e) {
-        aborted = true;
-        DResourceLanguage::MessageBoxA(QString::fromLocal8Bit(e.what()), DMB::OK);
     }
-    if (started) {
-        try {
-            if (aborted)
-                iterator->AbortDoc();
-            else
-                iterator->EndDoc();
-        } catch (const DException& e) {
-            result = 0;
-            DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK);
-        }
-        m_paneOutput.Move(0);
-        m_paneOutput.SetText(QString());
-    }
-    return result;
+    return true;
 }
 
 void DAvedeer::PrintPages(
