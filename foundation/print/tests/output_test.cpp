@@ -789,3 +789,25 @@ TEST(Output, PrinterToFileAsksForAPrinterFile)
     // The dialog's printer is left printing to its printer.
     EXPECT_TRUE(dialog.GetPrinter().outputFileName().isEmpty());
 }
+
+// The PDF output asks for its file unless told to be silent with a file set.
+TEST(Output, PdfOutputSilentWithAFile)
+{
+    QTemporaryDir dir;
+    Printed printed(100);
+    FolionOutput* pdf = printed.printer.OutputGetPDF();
+    pdf->SetFile(dir.filePath(QStringLiteral("silenziosa.pdf")));
+    {
+        ModalDriver driver;
+        EXPECT_EQ(pdf->Execute(&printed.printer, QStringLiteral("Elenco"), 1), 1);
+        EXPECT_TRUE(driver.proposed.isEmpty());
+    }
+    QFile file(dir.filePath(QStringLiteral("silenziosa.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    // Not silent: the file dialog proposes the remembered file.
+    ModalDriver driver;
+    EXPECT_EQ(pdf->Execute(&printed.printer, QStringLiteral("Elenco"), 0), 0);
+    ASSERT_EQ(driver.proposed.size(), 1);
+    EXPECT_EQ(driver.proposed[0], QStringLiteral("silenziosa.pdf"));
+}

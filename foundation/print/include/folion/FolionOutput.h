@@ -99,9 +99,8 @@ public:
     int Execute(DAvedeer* printer, const QString& title, int flags) override;
 };
 
-// Data outputs and the PDF file: their writers belong to the rich-text, workbook
-// and PDF exports, which take over Execute; until one is installed, Execute says
-// so and returns 0.
+// The data outputs (rich text, workbook): Execute runs their export; while the
+// library has none, it says that the output is not available and returns 0.
 class FOLION_EXPORT FolionOutputRTF : public FolionOutputFile
 {
 public:
@@ -110,6 +109,8 @@ public:
     int Execute(DAvedeer* printer, const QString& title, int flags) override;
 };
 
+// A PDF file of the pages through the printer's PDF format, with the paper of the
+// printer dialog; with flags nonzero and a file set, no file dialog is shown.
 class FOLION_EXPORT FolionOutputPDF : public FolionOutputFile
 {
 public:
@@ -225,7 +226,7 @@ public:
     static QString PageFileName(const QString& file, int page);
 
 protected:
-    // The texts of the save dialog: extension, filter and title string ids.
+    // Asks for the file with this kind's extension, filter and title.
     virtual bool Ask() { return AskFile(QStringLiteral("svg"), 15027, 15028); }
 
 private:

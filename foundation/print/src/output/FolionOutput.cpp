@@ -316,24 +316,23 @@ int DViewFolionPagesIterator::StartDoc()
         // The save dialog asked before replacing.
         m_bOverwrite = true;
     }
-    const QString& m_strPath = m_strFile;
-    if (!m_bOverwrite && QFileInfo::exists(m_strPath))
-        throw DGenericException(FolionLoadString(15302).arg(m_strPath));
-    m_file = std::make_unique<QFile>(m_strPath);
+    if (!m_bOverwrite && QFileInfo::exists(m_strFile))
+        throw DGenericException(FolionLoadString(15302).arg(m_strFile));
+    m_file = std::make_unique<QFile>(m_strFile);
     // A new file is created exclusively, so a file that appears meanwhile is not
     // taken over either.
     const QIODevice::OpenMode mode = m_bOverwrite ? QIODevice::ReadWrite | QIODevice::Truncate
                                                   : QIODevice::ReadWrite | QIODevice::NewOnly;
     if (!m_file->open(mode)) {
         m_file.reset();
-        throw DGenericException(FolionLoadString(15303).arg(m_strPath));
+        throw DGenericException(FolionLoadString(15303).arg(m_strFile));
     }
     try {
         m_archive = std::make_unique<DArchive>(m_file.get(), DArchive::store);
         *m_archive << QString::fromLatin1(Signature()) << qint32(100);
         m_archive->Flush();
         if (m_file->error() != QFileDevice::NoError)
-            throw DGenericException(FolionLoadString(15304).arg(m_strPath));
+            throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     } catch (...) {
         // A file that could not be started is not left half written.
         Fail();
@@ -349,7 +348,6 @@ int DViewFolionPagesIterator::StartDoc()
 
 int DViewFolionPagesIterator::PrintPage(DPMemPage& page)
 {
-    const QString& m_strPath = m_strFile;
     DArchive& ar = *m_archive;
     const long position = ar.BeginSession();
     const QByteArray image(page.m_picture.data(), page.m_picture.size());
@@ -360,13 +358,12 @@ int DViewFolionPagesIterator::PrintPage(DPMemPage& page)
        << qint32(page.m_nPPIx) << qint32(page.m_nPPIy) << quint16(page.m_nOrientation);
     ar.EndSession(position);
     if (m_file->error() != QFileDevice::NoError)
-        throw DGenericException(FolionLoadString(15304).arg(m_strPath));
+        throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
 }
 
 int DViewFolionPagesIterator::EndDoc()
 {
-    const QString& m_strPath = m_strFile;
     *m_archive << quint32(0);
     m_archive->Flush();
     m_archive.reset();
@@ -375,7 +372,7 @@ int DViewFolionPagesIterator::EndDoc()
     if (!ok) {
         m_file->remove();
         m_file.reset();
-        throw DGenericException(FolionLoadString(15304).arg(m_strPath));
+        throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     }
     m_file.reset();
     return 1;
