@@ -811,3 +811,29 @@ TEST(Output, PdfOutputSilentWithAFile)
     ASSERT_EQ(driver.proposed.size(), 1);
     EXPECT_EQ(driver.proposed[0], QStringLiteral("silenziosa.pdf"));
 }
+
+TEST(Output, OutputsWithTheOwnerFlagGoWithThePrinter)
+{
+    struct Counted : FolionOutput
+    {
+        explicit Counted(int& alive)
+            : alive(alive)
+        {
+            ++alive;
+        }
+        ~Counted() override { --alive; }
+        int& alive;
+    };
+    int alive = 0;
+    Counted kept(alive);
+    {
+        DAvedeer printer;
+        auto* owned = new Counted(alive);
+        owned->m_nOwner = 1;
+        printer.OutputAdd(owned);
+        printer.OutputAdd(&kept);
+        printer.OutputGet(0)->m_nOwner = 1;
+        EXPECT_EQ(alive, 2);
+    }
+    EXPECT_EQ(alive, 1);
+}

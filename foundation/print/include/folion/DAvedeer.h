@@ -279,7 +279,8 @@ public:
 
     // Outputs: the built-in ones, registered at construction in the order of
     // the printer dialog's list (printer, view file, metafile, enhanced
-    // metafile, RTF, Excel, PDF), and those added by the owner.
+    // metafile, RTF, Excel, PDF), and those added by the owner; an added output
+    // whose owner flag is set is deleted with the printer.
     void OutputAdd(FolionOutput* output);
     // Adds the output and makes it the one that archives ("Archivia in elaborati").
     void OutputElaborati(FolionOutput* output);

@@ -40,6 +40,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -125,6 +126,13 @@ DAvedeer::~DAvedeer()
     EndAvedeing();
     StopThread();
     CloseStores();
+    // The list of outputs owns those handed over with the owner flag set; the
+    // built-in ones are members.
+    const std::initializer_list<const FolionOutput*> members {&m_outputPrinter, &m_outputViewFolion,
+        &m_outputMetafile, &m_outputEnhMetafile, &m_outputRTF, &m_outputExcel, &m_outputPDF};
+    for (FolionOutput* output : m_outputs)
+        if (output->m_nOwner && std::find(members.begin(), members.end(), output) == members.end())
+            delete output;
 }
 
 QString DAvedeer::GetType() const
