@@ -209,7 +209,11 @@ public:
     // paper, orientation and resolution of the pages are then taken from the
     // dialog's printer, and printing is prepared as above. A full preparation
     // proposes pages 1 to 65535 and offers archiving when the document has an id
-    // and the dialog an archiving output. A cancelled or failed processing (the
+    // and the dialog an archiving output; it puts the style fonts back to their
+    // construction values before the documents define their layout (a document
+    // that wants other fonts sets them in Define, the saved state restores the
+    // user's), and adds the output and pagination panes to the main window's
+    // status bar. A cancelled or failed processing (the
     // failure's message is shown), or one that gives no page ("Non ci sono dati
     // disponibili da stampare"), ends printing and returns 0. Returns 1 when
     // printing goes on.
