@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
@@ -836,4 +837,75 @@ TEST(Output, OutputsWithTheOwnerFlagGoWithThePrinter)
         EXPECT_EQ(alive, 2);
     }
     EXPECT_EQ(alive, 1);
+}
+
+namespace {
+
+// A text column whose pagination stops at its n-th row until the test lets it go.
+class StoppingColumn : public DPColumnText
+{
+public:
+    std::atomic<bool> held {true};
+    std::atomic<int> reads {0};
+    int stopAt = 0;
+    void ProcessRead(DArchive& ar) override
+    {
+        if (++reads == stopAt)
+            while (held.load())
+                QThread::msleep(1);
+        DPColumnText::ProcessRead(ar);
+    }
+};
+
+class StoppingReport : public Folion
+{
+public:
+    StoppingReport()
+        : Folion(1, QStringLiteral("Attesa"))
+    {
+    }
+    void Define() override
+    {
+        Folion::Define();
+        SectionAdd(m_section, 10);
+        m_row.RemoveAll();
+        m_section.RowAdd(m_row, 100);
+        m_row.ColumnAdd(m_text, 1, DPSize(-1));
+    }
+    void OnProcess() override
+    {
+        for (int i = 1; i <= 300; ++i) {
+            m_text.SetData(QStringLiteral("Voce %1").arg(i));
+            RowPrint();
+        }
+    }
+    DPSection m_section;
+    DPRow m_row;
+    StoppingColumn m_text;
+};
+
+} // namespace
+
+// The output takes each page as soon as it is stored: the first pages go out
+// while the pagination is still held further on.
+TEST(Output, PagesGoOutBeforeThePaginationEnds)
+{
+    StoppingReport report;
+    report.m_text.stopAt = 250;
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    std::vector<DAvedeer::State> states;
+    Recorder recorder;
+    recorder.onPage = [&](DPMemPage&) {
+        states.push_back(printer.GetState());
+        report.m_text.held = false;
+    };
+    ASSERT_EQ(printer.PrintPages(&recorder), 1);
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states.front(), DAvedeer::stateRunning);
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateEnded);
+    EXPECT_EQ(int(recorder.pages.size()), printer.GetTotalPage());
+    printer.EndAvedeing();
 }
