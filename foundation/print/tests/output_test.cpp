@@ -909,3 +909,35 @@ TEST(Output, PagesGoOutBeforeThePaginationEnds)
     EXPECT_EQ(int(recorder.pages.size()), printer.GetTotalPage());
     printer.EndAvedeing();
 }
+
+// Paginating again while an output runs leaves its pages alone: the new
+// pagination starts when the output has ended.
+TEST(Output, RepaginatingWhileAnOutputRunsWaitsForIt)
+{
+    Printed printed(160);
+    DTextFolionPagesIterator before;
+    ASSERT_EQ(printed.printer.PrintPages(&before), 1);
+    const int total = printed.printer.GetTotalPage();
+    struct Repaginating : DTextFolionPagesIterator
+    {
+        DAvedeer* printer = nullptr;
+        int stored = 0;
+        int PrintPage(DPMemPage& page) override
+        {
+            if (page.m_nPage == 1) {
+                printer->PaginateExecute();
+                stored = printer->GetTotalPage();
+            }
+            return DTextFolionPagesIterator::PrintPage(page);
+        }
+    } during;
+    during.printer = &printed.printer;
+    ASSERT_EQ(printed.printer.PrintPages(&during), 1);
+    EXPECT_EQ(during.stored, total);
+    EXPECT_EQ(during.GetText(), before.GetText());
+    // It ran afterwards, to the same pages.
+    EXPECT_EQ(printed.printer.WaitEnd(), DAvedeer::stateEnded);
+    DTextFolionPagesIterator after;
+    ASSERT_EQ(printed.printer.PrintPages(&after), 1);
+    EXPECT_EQ(after.GetText(), before.GetText());
+}

@@ -333,7 +333,7 @@ public:
     virtual void OnPaginateInit();
     // Paginates again from the records of the last processing (after a change of
     // the layout): the pages stored so far are dropped. Nothing while processing
-    // runs or when nothing was processed.
+    // runs or when nothing was processed; while an output runs, once it has ended.
     void PaginateExecute();
     // The document into use; with process nonzero, its OnProcess produces its rows.
     void PrintUse(Folion* print, int process);
@@ -556,6 +556,7 @@ private:
     std::atomic<bool> m_bPrintCancel {false};
     int m_nOutputBusy = 0;
     bool m_bEndPending = false;
+    bool m_bPaginatePending = false;
     DStatusBarPane m_paneOutput;
     DStatusBarPane m_panePaginate;
     friend class DPOutputBusy;

@@ -736,8 +736,12 @@ public:
     }
     ~DPOutputBusy()
     {
-        if (--m_printer.m_nOutputBusy == 0 && m_printer.m_bEndPending)
+        if (--m_printer.m_nOutputBusy != 0)
+            return;
+        if (m_printer.m_bEndPending)
             m_printer.EndAvedeing();
+        else if (m_printer.m_bPaginatePending)
+            m_printer.PaginateExecute();
     }
 
 private:
@@ -1146,6 +1150,7 @@ void DAvedeer::EndAvedeing()
         return;
     }
     m_bEndPending = false;
+    m_bPaginatePending = false;
     StopThread();
     CloseStores();
     SaveProperty();
@@ -1365,6 +1370,13 @@ void DAvedeer::PaginateExecute()
 {
     if (m_bInProcess || !m_processFile.IsOpen())
         return;
+    if (m_nOutputBusy) {
+        // The running output keeps the pages it walks: the new pagination
+        // starts when it has let go of them.
+        m_bPaginatePending = true;
+        return;
+    }
+    m_bPaginatePending = false;
     StopThread();
     m_bCancel = false;
     m_pageFile.Open(QStringLiteral("$ant"));
