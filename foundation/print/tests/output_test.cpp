@@ -941,3 +941,39 @@ TEST(Output, RepaginatingWhileAnOutputRunsWaitsForIt)
     ASSERT_EQ(printed.printer.PrintPages(&after), 1);
     EXPECT_EQ(after.GetText(), before.GetText());
 }
+
+// Each printed page takes the orientation of its section.
+TEST(Output, PrinterPagesTakeTheirSectionsOrientation)
+{
+    struct Landscape : TestReport
+    {
+        void Define() override
+        {
+            TestReport::Define();
+            m_section.SetOrientation(2);
+        }
+    };
+    QTemporaryDir dir;
+    Landscape report;
+    report.m_strFoot = QStringLiteral("Pagina {stampa.numeropagina}");
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1); };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    QPrinter qprinter(QPrinter::HighResolution);
+    qprinter.setOutputFormat(QPrinter::PdfFormat);
+    qprinter.setOutputFileName(dir.filePath(QStringLiteral("orizzontale.pdf")));
+    DAvedeerPagesIterator toPrinter(&qprinter);
+    ASSERT_EQ(printer.PrintPages(&toPrinter), 1);
+    QFile file(qprinter.outputFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    const qsizetype at = pdf.indexOf("/MediaBox [");
+    ASSERT_GE(at, 0);
+    const QList<QByteArray> box
+        = pdf.mid(at + 11, pdf.indexOf(']', at) - at - 11).simplified().split(' ');
+    ASSERT_EQ(box.size(), 4);
+    EXPECT_GT(box[2].toDouble(), box[3].toDouble());
+    printer.EndAvedeing();
+}

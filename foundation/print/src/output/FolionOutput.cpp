@@ -212,6 +212,9 @@ int DAvedeerPagesIterator::StartDoc()
 {
     m_pDevice->setFullPage(true);
     m_pDevice->setDocName(m_strTitle);
+    // The paper the pages were laid out on.
+    if (m_pPrinter)
+        m_pDevice->setPageSize(m_pPrinter->GetPageSize());
     if (m_bToFile) {
         // Proposed from the document's name, whatever file the output remembers.
         m_strFile.clear();
