@@ -899,7 +899,7 @@ TEST(Appearance, CellsPlacedDownByTheirColumn)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QStringList lines = text.GetText().split(QLatin1Char('\n'));
     // Three lines of description: the amount beside the second, the quantity
     // beside the last.
@@ -1030,7 +1030,7 @@ TEST(Appearance, RichCellPlacedDownByItsColumn)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QStringList lines = text.GetText().split(QLatin1Char('\n'));
     // The note stands beside the description's last line.
     const auto last = std::find_if(lines.begin(), lines.end(),

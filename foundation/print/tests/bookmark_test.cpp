@@ -152,7 +152,7 @@ TEST(Bookmarks, IndexEntriesGetTheirPages)
     ASSERT_EQ(data.GetIndexSize(), 5);
     // The pages of the text: where "Voce g.1" is printed.
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QStringList lines = text.GetText().split(QLatin1Char('\n'));
     for (int group = 1; group <= 3; ++group) {
         int page = 0;
@@ -196,7 +196,7 @@ TEST(Bookmarks, ColumnIndexEntriesAndBookmarks)
     DPBookmarkData& data = printer.GetBookmarkData();
     ASSERT_EQ(data.GetIndexSize(), 4) << "three groups and the closing entry of the document map";
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QStringList lines = text.GetText().split(QLatin1Char('\n'));
     for (int group = 1; group <= 3; ++group) {
         int page = 0;

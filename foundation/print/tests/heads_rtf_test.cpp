@@ -42,7 +42,7 @@ public:
 QStringList Pages(DAvedeer& printer)
 {
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     return text.GetText().split(
         QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
 }

@@ -71,7 +71,7 @@ TEST(Heads, CarryLabelsFollowThePrinterLanguages)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     EXPECT_TRUE(text.GetText().contains(QLatin1String("Carried forward:\t")));
     EXPECT_TRUE(text.GetText().contains(QLatin1String("Brought forward:\t")));
     EXPECT_TRUE(text.GetText().contains(QLatin1String("\nTest list\n")));
@@ -125,7 +125,7 @@ TEST(Heads, RowUseFootIsDrawnFromItsOwnRow)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QStringList lines = text.GetText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList expected {QStringLiteral("--- 1 ---"), QStringLiteral("Elenco di prova"),
         QStringLiteral("Capitolo 1"), QStringLiteral("fine capitolo"),
@@ -136,7 +136,7 @@ TEST(Heads, RowUseFootIsDrawnFromItsOwnRow)
     // The foot stands in the chapter row's second column, not at the items' left.
     DTextFolionPagesIterator positions;
     positions.SetPositions(true);
-    FolionOutput().Run(printer, positions);
+    printer.PrintPages(&positions);
     const QString noteLeft = QString::number(
         report.m_chapter.GetColumnLeft(1) + report.m_note.GetPixelMargin().left());
     EXPECT_TRUE(positions.GetText().contains(
@@ -181,7 +181,7 @@ TEST(Heads, DataHeadShowsTheValueOfTheRowBeingPrinted)
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     ASSERT_GE(printer.GetTotalPage(), 2);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QStringList pages = text.GetText().split(
         QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), printer.GetTotalPage());
@@ -232,7 +232,7 @@ TEST(Heads, HeadLinesStackByLineNumber)
     printer.PreparePrinting();
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     // The titles of the first two columns go on down beside "(euro)", each one
     // block over both lines: the centred one sits between them, the quantity's
     // stays at the top.
@@ -273,7 +273,7 @@ TEST(Heads, DateDataFootShowsTheLastDateGiven)
         printer.PreparePrinting();
         ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
         DTextFolionPagesIterator text;
-        FolionOutput().Run(printer, text);
+        printer.PrintPages(&text);
         if (valid)
             EXPECT_TRUE(text.GetText().endsWith(QLatin1String("\n31/12/2025\n")))
                 << text.GetText().right(100).toStdString();
@@ -317,7 +317,7 @@ TEST(Heads, CommonDataHeadAndFootTakeTheModuleValues)
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     ASSERT_GE(printer.GetTotalPage(), 3);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QStringList pages = text.GetText().split(
         QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), printer.GetTotalPage());
@@ -379,7 +379,7 @@ TEST(Heads, HeadLinesFormBlocksAndMergeTheirSeparators)
             if (part.kind == DPPagePart::kindRowHead)
                 height += part.extent;
         DTextFolionPagesIterator text;
-        FolionOutput().Run(printer, text);
+        printer.PrintPages(&text);
         // A block is drawn once.
         EXPECT_EQ(text.GetText().count(QLatin1String("Descrizione")), 1);
         printer.EndAvedeing();
@@ -429,7 +429,7 @@ TEST(Heads, PageFootClosesEachPageTheRowGoesOn)
     ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     ASSERT_GE(printer.GetTotalPage(), 3);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QStringList pages = text.GetText().split(
         QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), printer.GetTotalPage());
@@ -496,7 +496,7 @@ TEST(Heads, FillPageLinePushesTheLinesAfterItToTheFoot)
     ASSERT_EQ(feet.size(), 3);
     EXPECT_GT(feet[1], feet[0] + feet[2]);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     EXPECT_TRUE(text.GetText().endsWith(QLatin1String("Voce\t1.00\t1.00\nTotale\nFirma\n")))
         << text.GetText().toStdString();
     // The line's background paints the band.

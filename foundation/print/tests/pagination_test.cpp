@@ -14,8 +14,7 @@ namespace {
 QString PagesText(DAvedeer& printer)
 {
     DTextFolionPagesIterator text;
-    FolionOutput output;
-    output.Run(printer, text);
+    printer.PrintPages(&text);
     return text.GetText();
 }
 
@@ -344,7 +343,7 @@ TEST(Pagination, StateEventsAndPageNumbers)
         {0, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 0}, {2, 1}, {2, 2}, {1, 2}};
     EXPECT_EQ(events, expected);
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     EXPECT_TRUE(text.GetText().contains(QLatin1String("\nPagina 10 di 11\n")));
     EXPECT_TRUE(text.GetText().contains(QLatin1String("\nPagina 11 di 11\n")));
     printer.EndAvedeing();

@@ -28,7 +28,7 @@ namespace {
 QStringList PagesOf(DAvedeer& printer)
 {
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     return text.GetText().split(
         QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
 }
@@ -54,6 +54,9 @@ TEST(PrinterObject, FirstPageNumberAndPrintingAllowed)
     // Printing not allowed: no output takes the pages.
     EXPECT_TRUE(PagesOf(printer).isEmpty());
     printer.EndAvedeing();
+    // Ending printing forgot the document: it is adopted again.
+    EXPECT_EQ(printer.PrintCount(), 0);
+    printer.PrintAdd(&report);
 
     // Each processing starts with printing allowed; the pages count from the
     // first page number.

@@ -75,7 +75,7 @@ QByteArray Bytes(std::initializer_list<int> values)
 QStringList Pages(DAvedeer& printer)
 {
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     return text.GetText().split(
         QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
 }

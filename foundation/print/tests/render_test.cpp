@@ -58,7 +58,7 @@ TEST(Render, ReferenceReport)
 
     // The text of every page against its reference.
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     const QString textPath = DataPath("reference_report.txt");
     if (Updating()) {
         QFile file(textPath);

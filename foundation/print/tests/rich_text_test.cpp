@@ -47,7 +47,7 @@ public:
 QString Text(DAvedeer& printer)
 {
     DTextFolionPagesIterator text;
-    FolionOutput().Run(printer, text);
+    printer.PrintPages(&text);
     return text.GetText();
 }
 

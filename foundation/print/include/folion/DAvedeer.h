@@ -18,7 +18,10 @@
 #include <folion/DPPage.h>
 #include <folion/DPPhysicalFile.h>
 #include <folion/DPSize.h>
+#include <folion/FolionOutput.h>
 #include <folion/folion_export.h>
+
+#include <kernix/DStatusBarPane.h>
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -38,6 +41,7 @@ class DPColumn;
 class DPPaginateThread;
 class DPPrinterDialog;
 class QPrinter;
+class QWidget;
 class DPRow;
 class DPSection;
 class ScribaDocument;
@@ -119,6 +123,8 @@ public:
     int PrintCount() const { return static_cast<int>(m_prints.size()); }
     Folion* PrintGet(int index) const { return m_prints.value(index); }
     void PrintRemoveAll();
+    // Drops a document from the list (the pagination stops first when it runs).
+    void PrintRemove(Folion* print);
 
     // Settings: paper, orientation, resolution of the pages, style fonts, languages.
     void SetPageSize(const QPageSize& size) { m_pageSize = size; }
@@ -149,6 +155,21 @@ public:
     // otherwise the properties the font's mask names (1 face and character set,
     // 2 size, 4 style, 8 colour), from the font as the printer resolves it.
     void StyleFormat(ScribaDocument& document, const DPFont& font, int apply) const;
+    // The fonts (face and character set) and colours that a rich-text export
+    // declares, each once, in the order they were first added. A style font (size
+    // below 1) adds nothing; a null border adds nothing.
+    struct RtfFont_t
+    {
+        QString face;
+        unsigned char charSet;
+        bool operator==(const RtfFont_t&) const = default;
+    };
+    void AddFont(const DPFont& font);
+    void AddFont(const QList<RtfFont_t>& fonts);
+    void AddColor(const QList<unsigned long>& colors);
+    void AddBorder(const DPBorder& border);
+    const QList<RtfFont_t>& GetFontTable() const { return m_fontTable; }
+    const QList<unsigned long>& GetColorTable() const { return m_colorTable; }
     void SetLanguage(const QStringList& languages) { m_languages = languages; }
     const QStringList& GetLanguage() const { return m_languages; }
     // Left and right row margins (twips) of the rows that follow, written as a
@@ -189,7 +210,11 @@ public:
     // paper, orientation and resolution of the pages are then taken from the
     // dialog's printer, and printing is prepared as above. A full preparation
     // proposes pages 1 to 65535 and offers archiving when the document has an id
-    // and the dialog an archiving output. A cancelled or failed processing (the
+    // and the dialog an archiving output; it puts the style fonts back to their
+    // construction values before the documents define their layout (a document
+    // that wants other fonts sets them in Define, the saved state restores the
+    // user's), and adds the output and pagination panes to the main window's
+    // status bar. A cancelled or failed processing (the
     // failure's message is shown), or one that gives no page ("Non ci sono dati
     // disponibili da stampare"), ends printing and returns 0. Returns 1 when
     // printing goes on.
@@ -246,7 +271,52 @@ public:
     // Waits until page n is stored or pagination ends; true when it is there.
     bool WaitPage(int page);
     void Cancel();
+    // Ends printing: stops the pagination, offers to save the changed layout
+    // properties and forgets the documents, their saved state, the style fonts
+    // and masks and the bookmarks; the owner adopts its documents again before
+    // the next print. Called while an output is running (from a window that the
+    // output's waiting lets through), it cancels the output and ends printing
+    // when the output has let go of the pages.
     void EndAvedeing();
+    // Forgets the documents (each one dropping its layout), the saved state, the
+    // style fonts and masks, the bookmarks.
+    void RemoveAll();
+
+    // Outputs: the built-in ones, registered at construction in the order of
+    // the printer dialog's list (printer, view file, metafile, enhanced
+    // metafile, RTF, Excel, PDF), and those added by the owner; an added output
+    // whose owner flag is set is deleted with the printer.
+    void OutputAdd(FolionOutput* output);
+    // Adds the output and makes it the one that archives ("Archivia in elaborati").
+    void OutputElaborati(FolionOutput* output);
+    int OutputCount() const { return static_cast<int>(m_outputs.size()); }
+    FolionOutput* OutputGet(int index) const { return m_outputs.value(index); }
+    FolionOutput* OutputGetPDF() { return &m_outputPDF; }
+    void OutputElaboratiAddSave(const QString& file) { m_archived.append(file); }
+    const QStringList& OutputElaboratiGetSave() const { return m_archived; }
+    // Shows the printer dialog and sends the document to the output chosen there
+    // (and to the archiving output when the user asked for it); the document name
+    // proposes the output's file. Nothing when printing is not allowed while a
+    // preview is served. Ends printing afterwards unless a preview is served.
+    void PrintPages(
+        const QString& title, long idDocument, const QString& document, int currentPage);
+    // Walks the pages chosen in the printer dialog (ranges, odd or even, copies
+    // and collation) through the iterator, each page as soon as it is final:
+    // stored and not to be paginated again for the total page count. Escape or
+    // Ctrl+Break, or a cancel of the pagination, aborts silently; a failure is
+    // shown with its own message. 1 when every page went through, else 0.
+    int PrintPages(FolionPagesIterator* iterator);
+    // Lets pending events through and tells whether the print, the pagination or
+    // the processing was cancelled.
+    int MsgCheckCancel();
+    // Sets the print cancel (Escape, Ctrl+Break while an output waits).
+    void PrintCancel() { m_bPrintCancel = true; }
+    // Nonzero while an output walks the pages.
+    int IsOutputBusy() const { return m_nOutputBusy; }
+    DStatusBarPane& GetOutputPane() { return m_paneOutput; }
+    // The printer whose dialog-driven print runs on this thread; null none.
+    static DAvedeer* GetPrinting();
+    DStatusBarPane& GetPaginatePane() { return m_panePaginate; }
     bool IsInProcess() const { return m_bInProcess; }
     State GetState() const { return m_state.load(); }
     QString GetErrorMessage() const;
@@ -264,7 +334,7 @@ public:
     virtual void OnPaginateInit();
     // Paginates again from the records of the last processing (after a change of
     // the layout): the pages stored so far are dropped. Nothing while processing
-    // runs or when nothing was processed.
+    // runs or when nothing was processed; while an output runs, once it has ended.
     void PaginateExecute();
     // The document into use; with process nonzero, its OnProcess produces its rows.
     void PrintUse(Folion* print, int process);
@@ -403,9 +473,23 @@ private:
     QPageSize m_pageSize = QPageSize(QPageSize::A4);
     int m_nOrientation = 1;
     int m_nPPI = 600;
-    DPFont m_headFont = DPFont(100, QStringLiteral("DejaVu Sans"), DPFont::styleBold);
-    DPFont m_defaultFont = DPFont(100, QStringLiteral("DejaVu Sans"));
+    static DPFont DefaultHeadFont()
+    {
+        return DPFont(100, QStringLiteral("DejaVu Sans"), DPFont::styleBold);
+    }
+    static DPFont DefaultFont() { return DPFont(100, QStringLiteral("DejaVu Sans")); }
+    void ResetStyleFonts();
+    // The visible main window of the program; null none.
+    static QWidget* MainFrame();
+    // Waits until page n is final or pagination has ended; false on a cancel.
+    bool WaitFinalPage(int page);
+    // The pages of the dialog's choice through the iterator; false on an abort.
+    bool WalkPages(FolionPagesIterator& iterator, DPPrinterDialog& dialog);
+    DPFont m_headFont = DefaultHeadFont();
+    DPFont m_defaultFont = DefaultFont();
     QStringList m_languages;
+    QList<RtfFont_t> m_fontTable;
+    QList<unsigned long> m_colorTable;
     unsigned m_nHeadFontRTFAttrib = 0;
     unsigned m_nDefaultFontRTFAttrib = 0;
     QString m_strSavedText;
@@ -456,7 +540,27 @@ private:
     // Numbering runs of the pagination thread.
     QList<PageNumber_t> m_runs;
     int m_nRunIndex = 0;
-    bool m_bFirstPass = true;
+    // Read by the outputs on the interface thread while the pages come.
+    std::atomic<bool> m_bFirstPass {true};
+
+    // Outputs.
+    FolionOutputPrinter m_outputPrinter;
+    FolionOutputViewFolion m_outputViewFolion;
+    FolionOutputMetafile m_outputMetafile;
+    FolionOutputEnhMetafile m_outputEnhMetafile;
+    FolionOutputRTF m_outputRTF;
+    FolionOutputPDF m_outputPDF;
+    FolionOutputExcel m_outputExcel;
+    QList<FolionOutput*> m_outputs;
+    int m_nArchiveOutput = -1;
+    QStringList m_archived;
+    std::atomic<bool> m_bPrintCancel {false};
+    int m_nOutputBusy = 0;
+    bool m_bEndPending = false;
+    bool m_bPaginatePending = false;
+    DStatusBarPane m_paneOutput;
+    DStatusBarPane m_panePaginate;
+    friend class DPOutputBusy;
 };
 
 // Sets on the whole rich text the properties of a font that the mask names (the

@@ -74,6 +74,9 @@ public:
     int GetToPage() const { return m_nToPage; }
     Pages GetPages() const { return m_nPages; }
     void SetPages(Pages pages) { m_nPages = pages; }
+    // The printer output writes the printer's job into a file the user names.
+    int GetPrintToFile() const { return m_nPrintToFile; }
+    void SetPrintToFile(int toFile) { m_nPrintToFile = toFile; }
     int IsArchive() const { return m_nArchive; }
     void SetArchive(int archive) { m_nArchive = archive; }
     // Whether the odd/even choice lets a page through.
@@ -88,8 +91,6 @@ public:
     int PageRangeNext(int& cursor, int& first, int& last) const;
     // True when every entry of the list is well formed and there is at least one.
     static bool IsPageListValid(const QString& list);
-    // Hands the page choices to an output walker.
-    void ApplyTo(FolionOutput& output) const;
 
     QPrinter& GetPrinter() { return m_printer; }
     // Whether the printer is ready to print on: made by CreatePrinterDC from the
@@ -126,6 +127,7 @@ private:
     QString m_strPageList;
     Pages m_nPages = pagesAll;
     int m_nArchive = 0;
+    int m_nPrintToFile = 0;
     int m_nMinPage = 0;
     int m_nMaxPage = 0;
     int m_nFromPage = 0;
@@ -142,4 +144,5 @@ private:
     QSpinBox* m_pCopies = nullptr;
     QCheckBox* m_pCollate = nullptr;
     QCheckBox* m_pArchive = nullptr;
+    QCheckBox* m_pPrintToFile = nullptr;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-// Outputs of a paginated document: the output walks the stored pages (with page
-// ranges, odd or even pages, copies and collation) and hands each to a page
-// iterator, which sends it to a printer, writes it into a view file or writes one
-// SVG file per page.
+// Outputs of a paginated document and their page iterators. The printer walks
+// the pages chosen in its dialog (DAvedeer::PrintPages), each as soon as it is
+// final, and hands them to an iterator, which sends them to a printer, writes
+// them into a view file, one SVG file per page, or (for tests and tools) text.
 
 #include <folion/DPPage.h>
 #include <folion/folion_export.h>
@@ -19,60 +19,166 @@ class DAvedeer;
 class QFile;
 class QPrinter;
 
-class FOLION_EXPORT FolionPagesIterator
-{
-public:
-    virtual ~FolionPagesIterator();
-    // Begins the output of that many pages; throws DGenericException on failure.
-    virtual void Start(DAvedeer& printer, int pages) = 0;
-    virtual void Page(const DPMemPage& page) = 0;
-    virtual void End() = 0;
-    // Ends after a failure or a cancel: nothing half written stays.
-    virtual void Abort() = 0;
-};
-
+// A destination of a paginated document, listed by name in the printer dialog.
+// Execute sends the printer's pages (or, for an output that writes the data,
+// its documents) there and returns nonzero on success.
 class FOLION_EXPORT FolionOutput
 {
 public:
-    enum Pages { pagesAll = 0, pagesOdd = 1, pagesEven = 2 };
-
-    // Pages from-to (1-based, inclusive); none means all.
-    void AddRange(int from, int to) { m_ranges.append({from, to}); }
-    void SetPages(Pages pages) { m_nPages = pages; }
-    void SetCopies(int copies, bool collate)
+    FolionOutput() = default;
+    explicit FolionOutput(const QString& name)
+        : m_strName(name)
     {
-        m_nCopies = copies;
-        m_bCollate = collate;
     }
-    // The page numbers in output order.
-    QList<int> GetPageOrder(int totalPages) const;
-    // Waits for the pagination and walks the pages; an exception aborts the
-    // iterator and is rethrown.
-    void Run(DAvedeer& printer, FolionPagesIterator& iterator);
+    FolionOutput(const FolionOutput&) = default;
+    FolionOutput& operator=(const FolionOutput&) = default;
+    virtual ~FolionOutput();
+
+    virtual int Execute(DAvedeer* printer, const QString& title, int flags);
+    // Nonzero when the output writes the documents' data rather than their pages.
+    virtual int IsOnlyData() const;
+    virtual QString GetFile() const;
+    virtual void SetFile(const QString& file);
+
+    const QString& GetName() const { return m_strName; }
+    // Nonzero: the printer dialog listing the output deletes it with itself.
+    int m_nOwner = 0;
 
     // A file name made from the document name with invalid path characters removed.
     static QString MakeFileName(const QString& name);
 
 private:
-    QList<QPair<int, int>> m_ranges;
-    Pages m_nPages = pagesAll;
-    int m_nCopies = 1;
-    bool m_bCollate = true;
+    QString m_strName;
 };
 
-// To a printer (or a PDF through QPrinter's PDF format).
-class FOLION_EXPORT DPrinterFolionPagesIterator : public FolionPagesIterator
+// The outputs that remember a file between runs.
+class FOLION_EXPORT FolionOutputFile : public FolionOutput
 {
 public:
-    explicit DPrinterFolionPagesIterator(QPrinter* printer);
-    ~DPrinterFolionPagesIterator() override;
-    void Start(DAvedeer& printer, int pages) override;
-    void Page(const DPMemPage& page) override;
-    void End() override;
-    void Abort() override;
+    using FolionOutput::FolionOutput;
+    QString GetFile() const override { return m_strFile; }
+    void SetFile(const QString& file) override { m_strFile = file; }
+
+protected:
+    // Runs an iterator over the pages: it starts from the output's file, and the
+    // file it ends with (possibly chosen in a file dialog) is remembered on success.
+    int Run(DAvedeer* printer, class FolionPagesIterator& iterator);
 
 private:
-    QPrinter* m_pPrinter;
+    QString m_strFile;
+};
+
+// To the printer chosen in the printer dialog (or the file it prints to).
+class FOLION_EXPORT FolionOutputPrinter : public FolionOutputFile
+{
+public:
+    FolionOutputPrinter();
+    int Execute(DAvedeer* printer, const QString& title, int flags) override;
+};
+
+class FOLION_EXPORT FolionOutputViewFolion : public FolionOutputFile
+{
+public:
+    FolionOutputViewFolion();
+    int Execute(DAvedeer* printer, const QString& title, int flags) override;
+};
+
+// One SVG drawing per page.
+class FOLION_EXPORT FolionOutputMetafile : public FolionOutputFile
+{
+public:
+    FolionOutputMetafile();
+    int Execute(DAvedeer* printer, const QString& title, int flags) override;
+};
+
+// One SVG drawing per page, with the page's picture played as it was stored.
+class FOLION_EXPORT FolionOutputEnhMetafile : public FolionOutputFile
+{
+public:
+    FolionOutputEnhMetafile();
+    int Execute(DAvedeer* printer, const QString& title, int flags) override;
+};
+
+// The data outputs (rich text, workbook): Execute runs their export; while the
+// library has none, it says that the output is not available and returns 0.
+class FOLION_EXPORT FolionOutputRTF : public FolionOutputFile
+{
+public:
+    FolionOutputRTF();
+    int IsOnlyData() const override { return 1; }
+    int Execute(DAvedeer* printer, const QString& title, int flags) override;
+};
+
+// A PDF file of the pages through the printer's PDF format, with the paper of the
+// printer dialog; with flags nonzero and a file set, no file dialog is shown.
+class FOLION_EXPORT FolionOutputPDF : public FolionOutputFile
+{
+public:
+    FolionOutputPDF();
+    int Execute(DAvedeer* printer, const QString& title, int flags) override;
+};
+
+class FOLION_EXPORT FolionOutputExcel : public FolionOutput
+{
+public:
+    FolionOutputExcel();
+    int IsOnlyData() const override { return 1; }
+    int Execute(DAvedeer* printer, const QString& title, int flags) override;
+};
+
+// Takes the pages one by one: StartDoc once; PrintPage for each page; then EndDoc
+// when everything went through, or AbortDoc after an error or a cancel (never
+// when StartDoc failed). Results are nonzero to go on; a failure may also be
+// thrown as a DException, which the walk reports with its own message.
+class FOLION_EXPORT FolionPagesIterator
+{
+public:
+    FolionPagesIterator() = default;
+    FolionPagesIterator(const FolionPagesIterator&) = default;
+    FolionPagesIterator& operator=(const FolionPagesIterator&) = default;
+    virtual ~FolionPagesIterator();
+    virtual int StartDoc() = 0;
+    virtual int PrintPage(DPMemPage& page) = 0;
+    virtual int EndDoc() = 0;
+    virtual int AbortDoc() = 0;
+    // The spooler's abort test: 0 (stop) when the printer of the dialog-driven
+    // print running on this thread reports a cancel, else 1.
+    static int AbortProc();
+
+    // The file the iterator writes. A file iterator asks for it in a save dialog
+    // when it is empty or m_bAsk is set, proposing it (or the document's name).
+    QString m_strFile;
+    bool m_bAsk = false;
+    // Set by the walk.
+    DAvedeer* m_pPrinter = nullptr;
+
+protected:
+    // Proposes a name (the file, else the document name cleaned, with the
+    // extension appended when missing) and asks for the path in a save dialog;
+    // false when the user cancels. The chosen path becomes the file and its
+    // folder is created.
+    bool AskFile(const QString& extension, unsigned filter, unsigned title);
+};
+
+// To a printer (or a PDF through QPrinter's PDF format). Each page takes the
+// orientation of its section.
+class FOLION_EXPORT DAvedeerPagesIterator : public FolionPagesIterator
+{
+public:
+    explicit DAvedeerPagesIterator(QPrinter* printer, const QString& title = QString());
+    ~DAvedeerPagesIterator() override;
+    int StartDoc() override;
+    int PrintPage(DPMemPage& page) override;
+    int EndDoc() override;
+    int AbortDoc() override;
+    // The job goes into a file asked for at the start (".prn").
+    void SetToFile(int toFile) { m_bToFile = toFile != 0; }
+
+private:
+    void ReleaseFile();
+    QPrinter* m_pDevice;
+    bool m_bToFile = false;
+    QString m_strTitle;
     std::unique_ptr<class QPainter> m_painter;
     bool m_bFirst = true;
 };
@@ -83,12 +189,14 @@ private:
 class FOLION_EXPORT DViewFolionPagesIterator : public FolionPagesIterator
 {
 public:
-    explicit DViewFolionPagesIterator(const QString& path, bool overwrite = false);
+    // With no path the user is asked for one; a path given is written (replaced
+    // only when overwriting was allowed).
+    explicit DViewFolionPagesIterator(const QString& path = QString(), bool overwrite = false);
     ~DViewFolionPagesIterator() override;
-    void Start(DAvedeer& printer, int pages) override;
-    void Page(const DPMemPage& page) override;
-    void End() override;
-    void Abort() override;
+    int StartDoc() override;
+    int PrintPage(DPMemPage& page) override;
+    int EndDoc() override;
+    int AbortDoc() override;
 
     static const char* Signature();
 
@@ -97,31 +205,42 @@ public:
 
 private:
     void Fail();
-    QString m_strPath;
     bool m_bOverwrite;
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<class DArchive> m_archive;
 };
 
-// One SVG file per page: "<base>_<n>.svg". Existing files are never replaced
-// unless overwriting was allowed; the check is made for every page before
-// anything is written.
-class FOLION_EXPORT DMetafileFolionPagesIterator : public FolionPagesIterator
+// One SVG file per page, named after the chosen file with the page number
+// appended to its title: Rapporto.svg gives Rapporto1.svg, Rapporto2.svg...
+// With no path the user is asked for one. Pages already written stay after a
+// failure; an existing page file is replaced only when overwriting was allowed.
+class FOLION_EXPORT DMetafilePagesIterator : public FolionPagesIterator
 {
 public:
-    explicit DMetafileFolionPagesIterator(const QString& basePath, bool overwrite = false);
-    void Start(DAvedeer& printer, int pages) override;
-    void Page(const DPMemPage& page) override;
-    void End() override;
-    void Abort() override;
+    explicit DMetafilePagesIterator(const QString& path = QString(), bool overwrite = false);
+    int StartDoc() override;
+    int PrintPage(DPMemPage& page) override;
+    int EndDoc() override;
+    int AbortDoc() override;
     const QStringList& GetFiles() const { return m_written; }
+    static QString PageFileName(const QString& file, int page);
+
+protected:
+    // Asks for the file with this kind's extension, filter and title.
+    virtual bool Ask() { return AskFile(QStringLiteral("svg"), 15027, 15028); }
 
 private:
-    QString FileName(int page) const;
-    QString m_strBase;
     bool m_bOverwrite;
-    QList<int> m_pages;
     QStringList m_written;
+};
+
+class FOLION_EXPORT DEnhMetafilePagesIterator : public DMetafilePagesIterator
+{
+public:
+    using DMetafilePagesIterator::DMetafilePagesIterator;
+
+protected:
+    bool Ask() override { return AskFile(QStringLiteral("svg"), 15030, 15031); }
 };
 
 // The texts of the pages as lines: each text drawn on a page, ordered by its
@@ -132,10 +251,10 @@ class FOLION_EXPORT DTextFolionPagesIterator : public FolionPagesIterator
 public:
     // Each text preceded by its left position in pixels and "@".
     void SetPositions(bool positions) { m_bPositions = positions; }
-    void Start(DAvedeer& printer, int pages) override;
-    void Page(const DPMemPage& page) override;
-    void End() override;
-    void Abort() override;
+    int StartDoc() override;
+    int PrintPage(DPMemPage& page) override;
+    int EndDoc() override;
+    int AbortDoc() override;
     const QString& GetText() const { return m_strText; }
 
 private:

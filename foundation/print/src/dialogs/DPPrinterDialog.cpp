@@ -41,6 +41,7 @@ void DPPrinterDialog::Reset()
     m_nPages = pagesAll;
     m_nOutput = 0;
     m_nArchive = 0;
+    m_nPrintToFile = 0;
     m_nMinPage = 0;
     m_nMaxPage = 0;
     m_nFromPage = 0;
@@ -193,18 +194,6 @@ bool DPPrinterDialog::IsPageListValid(const QString& list)
     return count > 0 && end >= list.size();
 }
 
-void DPPrinterDialog::ApplyTo(FolionOutput& output) const
-{
-    int cursor = PageRangeBegin();
-    int first = 0;
-    int last = 0;
-    if (m_nRange != rangeAll)
-        while (PageRangeNext(cursor, first, last))
-            output.AddRange(first, last);
-    output.SetPages(static_cast<FolionOutput::Pages>(m_nPages));
-    output.SetCopies(m_nCopies, m_nCollate != 0);
-}
-
 void DPPrinterDialog::Build()
 {
     if (m_pOutput)
@@ -224,6 +213,10 @@ void DPPrinterDialog::Build()
     printerRow->addWidget(m_pPrinterName, 1);
     printerRow->addWidget(setup);
     form->addRow(FolionLoadString(15332), printerRow);
+    m_pPrintToFile = new QCheckBox(FolionLoadString(15389), this);
+    m_pPrintToFile->setObjectName(QStringLiteral("printToFile"));
+    m_pPrintToFile->setChecked(m_nPrintToFile != 0);
+    form->addRow(QString(), m_pPrintToFile);
     // With a preview open the pages were laid out for this printer.
     m_pPrinterName->setEnabled(m_nPreview == 0);
     setup->setEnabled(m_nPreview == 0);
@@ -299,7 +292,7 @@ void DPPrinterDialog::Build()
              static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pPageList),
              static_cast<QWidget*>(m_pCurrent), static_cast<QWidget*>(m_pOddEven),
              static_cast<QWidget*>(m_pCopies), static_cast<QWidget*>(m_pCollate),
-             static_cast<QWidget*>(m_pArchive)})
+             static_cast<QWidget*>(m_pArchive), static_cast<QWidget*>(m_pPrintToFile)})
         if (!full)
             widget->setVisible(false);
 }
@@ -353,5 +346,6 @@ void DPPrinterDialog::accept()
     m_nCopies = m_pCopies->value();
     m_nCollate = m_pCollate->isChecked() ? 1 : 0;
     m_nArchive = m_pArchive->isChecked() ? 1 : 0;
+    m_nPrintToFile = m_pPrintToFile->isChecked() ? 1 : 0;
     QDialog::accept();
 }

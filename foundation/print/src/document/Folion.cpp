@@ -55,7 +55,13 @@ Folion::Folion(long id, const QString& name)
 {
 }
 
-Folion::~Folion() = default;
+Folion::~Folion()
+{
+    // A document that goes before its printer leaves the printer's list, so that
+    // ending printing never reaches it.
+    if (m_pPrinter)
+        m_pPrinter->PrintRemove(this);
+}
 
 void Folion::SetId(long id, const QString& name)
 {

@@ -1,4 +1,5 @@
 #include <folion/DAvedeer.h>
+#include <folion/DPPrinterDialog.h>
 #include <folion/Folion.h>
 #include <folion/FolionOutput.h>
 
@@ -6,7 +7,13 @@
 #include <kernix/DException.h>
 #include <kernix/Kernix.h>
 
+#include <kernix/DPath.h>
+#include <kernix/DResourceLanguage.h>
+
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPaintEngine>
 #include <QPainter>
@@ -17,131 +24,260 @@
 #include <map>
 
 FolionPagesIterator::~FolionPagesIterator() = default;
+FolionOutput::~FolionOutput() = default;
 
-// ---- FolionOutput ------------------------------------------------------------------
+// ---- outputs -------------------------------------------------------------------------
 
-QList<int> FolionOutput::GetPageOrder(int totalPages) const
+int FolionOutput::Execute(DAvedeer*, const QString&, int)
 {
-    QList<int> pages;
-    auto take = [&](int page) {
-        if (page < 1 || page > totalPages)
-            return;
-        if (m_nPages == pagesOdd && page % 2 == 0)
-            return;
-        if (m_nPages == pagesEven && page % 2 == 1)
-            return;
-        pages.append(page);
-    };
-    if (m_ranges.isEmpty()) {
-        for (int page = 1; page <= totalPages; ++page)
-            take(page);
-    } else {
-        // A range is walked only over the pages there are: "n-" reaches to the
-        // largest number, which no count may run up to.
-        for (const auto& range : m_ranges) {
-            const int first = std::max(1, std::min(range.first, range.second));
-            const int last = std::min(totalPages, std::max(range.first, range.second));
-            for (int page = first; page <= last; ++page)
-                take(page);
-        }
-    }
-    const int copies = std::max(1, m_nCopies);
-    QList<int> order;
-    if (m_bCollate) {
-        for (int copy = 0; copy < copies; ++copy)
-            order += pages;
-    } else {
-        for (int page : pages)
-            for (int copy = 0; copy < copies; ++copy)
-                order.append(page);
-    }
-    return order;
+    return 0;
 }
 
-void FolionOutput::Run(DAvedeer& printer, FolionPagesIterator& iterator)
+int FolionOutput::IsOnlyData() const
 {
-    // The module found its data unfit for printing: nothing goes out.
-    if (!printer.CanPrint())
-        return;
-    const DAvedeer::State state = printer.WaitEnd();
-    if (state == DAvedeer::stateFailed)
-        throw DGenericException(printer.GetErrorMessage());
-    if (state == DAvedeer::stateCancelled)
-        throw DGenericException(FolionLoadString(15306));
-    const QList<int> order = GetPageOrder(printer.GetTotalPage());
-    iterator.Start(printer, static_cast<int>(order.size()));
-    try {
-        DPMemPage page;
-        for (int number : order) {
-            if (!printer.LoadPage(number, page))
-                throw DArchiveException(DArchiveException::badData);
-            iterator.Page(page);
-        }
-        iterator.End();
-    } catch (...) {
-        iterator.Abort();
-        throw;
-    }
+    return 0;
+}
+
+QString FolionOutput::GetFile() const
+{
+    return QString();
+}
+
+void FolionOutput::SetFile(const QString&)
+{
 }
 
 QString FolionOutput::MakeFileName(const QString& name)
 {
-    QString result;
-    for (QChar c : name) {
-        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
-            continue;
-        result += c;
+    // Blanks stand where the invalid characters were; a name that is only blanks
+    // proposes nothing.
+    return DPathRemoveInvalidChars(name).trimmed();
+}
+
+int FolionOutputFile::Run(DAvedeer* printer, FolionPagesIterator& iterator)
+{
+    iterator.m_strFile = GetFile();
+    iterator.m_bAsk = true;
+    const int result = printer->PrintPages(&iterator);
+    if (result)
+        SetFile(iterator.m_strFile);
+    return result;
+}
+
+FolionOutputPrinter::FolionOutputPrinter()
+    : FolionOutputFile(FolionLoadString(15023))
+{
+}
+
+int FolionOutputPrinter::Execute(DAvedeer* printer, const QString& title, int)
+{
+    DPPrinterDialog& dialog = printer->GetPrinterDialog();
+    DAvedeerPagesIterator iterator(&dialog.GetPrinter(), title);
+    iterator.SetToFile(dialog.GetPrintToFile());
+    return Run(printer, iterator);
+}
+
+FolionOutputViewFolion::FolionOutputViewFolion()
+    : FolionOutputFile(FolionLoadString(15026))
+{
+}
+
+int FolionOutputViewFolion::Execute(DAvedeer* printer, const QString&, int)
+{
+    DViewFolionPagesIterator iterator;
+    return Run(printer, iterator);
+}
+
+FolionOutputMetafile::FolionOutputMetafile()
+    : FolionOutputFile(FolionLoadString(15029))
+{
+}
+
+int FolionOutputMetafile::Execute(DAvedeer* printer, const QString&, int)
+{
+    DMetafilePagesIterator iterator;
+    return Run(printer, iterator);
+}
+
+FolionOutputEnhMetafile::FolionOutputEnhMetafile()
+    : FolionOutputFile(FolionLoadString(15032))
+{
+}
+
+int FolionOutputEnhMetafile::Execute(DAvedeer* printer, const QString&, int)
+{
+    DEnhMetafilePagesIterator iterator;
+    return Run(printer, iterator);
+}
+
+FolionOutputRTF::FolionOutputRTF()
+    : FolionOutputFile(QStringLiteral("Rich Text Format (*.RTF)"))
+{
+}
+
+int FolionOutputRTF::Execute(DAvedeer*, const QString&, int)
+{
+    DResourceLanguage::MessageBoxA(FolionLoadString(15382).arg(GetName()), DMB::OK);
+    return 0;
+}
+
+FolionOutputPDF::FolionOutputPDF()
+    : FolionOutputFile(QStringLiteral("Adobe PDF (*.PDF)"))
+{
+}
+
+namespace {
+
+// A PDF file through the printer's PDF format, with the printer dialog's paper.
+class DPDFPagesIterator : public DAvedeerPagesIterator
+{
+public:
+    DPDFPagesIterator(DAvedeer* printer, const QString& title, int silent)
+        : DAvedeerPagesIterator(&m_pdf, title)
+        , m_nSilent(silent)
+    {
+        m_pdf.setPageLayout(printer->GetPrinterDialog().GetPrinter().pageLayout());
+        m_pdf.setOutputFormat(QPrinter::PdfFormat);
     }
-    return result.trimmed();
+    int StartDoc() override
+    {
+        if (!(m_nSilent && !m_strFile.isEmpty()) && !AskFile(QStringLiteral("pdf"), 15387, 15388))
+            return 0;
+        m_pdf.setOutputFileName(m_strFile);
+        return DAvedeerPagesIterator::StartDoc();
+    }
+
+private:
+    QPrinter m_pdf {QPrinter::HighResolution};
+    int m_nSilent;
+};
+
+} // namespace
+
+int FolionOutputPDF::Execute(DAvedeer* printer, const QString& title, int flags)
+{
+    DPDFPagesIterator iterator(printer, title, flags);
+    return Run(printer, iterator);
 }
 
-// ---- printer ------------------------------------------------------------------------
-
-DPrinterFolionPagesIterator::DPrinterFolionPagesIterator(QPrinter* printer)
-    : m_pPrinter(printer)
+FolionOutputExcel::FolionOutputExcel()
+    : FolionOutput(QStringLiteral("Microsoft Excel (*.XLS)"))
 {
 }
 
-DPrinterFolionPagesIterator::~DPrinterFolionPagesIterator() = default;
-
-void DPrinterFolionPagesIterator::Start(DAvedeer& printer, int)
+int FolionOutputExcel::Execute(DAvedeer*, const QString&, int)
 {
-    m_pPrinter->setFullPage(true);
-    m_pPrinter->setPageSize(printer.GetPageSize());
-    m_pPrinter->setPageOrientation(
-        printer.GetOrientation() == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    DResourceLanguage::MessageBoxA(FolionLoadString(15382).arg(GetName()), DMB::OK);
+    return 0;
+}
+
+// ---- iterators -----------------------------------------------------------------------
+
+int FolionPagesIterator::AbortProc()
+{
+    DAvedeer* printer = DAvedeer::GetPrinting();
+    return printer && printer->MsgCheckCancel() ? 0 : 1;
+}
+
+bool FolionPagesIterator::AskFile(const QString& extension, unsigned filter, unsigned title)
+{
+    QString proposed = m_strFile;
+    if (proposed.isEmpty() && m_pPrinter)
+        proposed = FolionOutput::MakeFileName(m_pPrinter->GetDocument());
+    const QString suffix = QLatin1Char('.') + extension;
+    if (!proposed.endsWith(suffix, Qt::CaseInsensitive))
+        proposed += suffix;
+    QFileDialog dialog(
+        QApplication::activeWindow(), FolionLoadString(title), proposed, FolionLoadString(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(extension);
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    m_strFile = dialog.selectedFiles().constFirst();
+    // A folder that cannot be made shows up as the file's own error.
+    DPathCreate(m_strFile);
+    return true;
+}
+
+DAvedeerPagesIterator::DAvedeerPagesIterator(QPrinter* printer, const QString& title)
+    : m_pDevice(printer)
+    , m_strTitle(title)
+{
+}
+
+DAvedeerPagesIterator::~DAvedeerPagesIterator() = default;
+
+int DAvedeerPagesIterator::StartDoc()
+{
+    m_pDevice->setFullPage(true);
+    m_pDevice->setDocName(m_strTitle);
+    // The paper the pages were laid out on.
+    if (m_pPrinter)
+        m_pDevice->setPageSize(m_pPrinter->GetPageSize());
+    if (m_bToFile) {
+        // Proposed from the document's name, whatever file the output remembers.
+        m_strFile.clear();
+        if (!AskFile(FolionLoadString(6000), 6002, 6003))
+            return 0;
+        m_pDevice->setOutputFileName(m_strFile);
+    }
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_pPrinter))
-        throw DGenericException(FolionLoadString(15303).arg(m_pPrinter->outputFileName()));
     m_bFirst = true;
+    // The first page's orientation is known only with the page: the painter
+    // begins on it.
+    return 1;
 }
 
-void DPrinterFolionPagesIterator::Page(const DPMemPage& page)
+int DAvedeerPagesIterator::PrintPage(DPMemPage& page)
 {
-    if (!m_bFirst)
-        m_pPrinter->newPage();
+    const QPageLayout::Orientation orientation
+        = page.m_nOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (m_bFirst) {
+        m_pDevice->setPageOrientation(orientation);
+        if (!m_painter->begin(m_pDevice)) {
+            m_painter.reset();
+            throw DGenericException(FolionLoadString(6006));
+        }
+    } else {
+        m_pDevice->setPageOrientation(orientation);
+        if (!m_pDevice->newPage())
+            return 0;
+    }
     m_bFirst = false;
     m_painter->save();
-    const double scale = double(m_pPrinter->resolution()) / std::max(1, page.m_nPPIy);
+    const double scale = double(m_pDevice->resolution()) / std::max(1, page.m_nPPIy);
     m_painter->scale(scale, scale);
     QPicture(page.m_picture).play(m_painter.get());
     m_painter->restore();
+    return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
 }
 
-void DPrinterFolionPagesIterator::End()
+int DAvedeerPagesIterator::EndDoc()
 {
-    if (m_painter)
+    if (m_painter && m_painter->isActive())
         m_painter->end();
     m_painter.reset();
+    ReleaseFile();
+    return 1;
 }
 
-void DPrinterFolionPagesIterator::Abort()
+void DAvedeerPagesIterator::ReleaseFile()
 {
-    if (m_painter) {
-        m_pPrinter->abort();
+    // The dialog's printer prints to its printer again next time.
+    if (m_bToFile)
+        m_pDevice->setOutputFileName(QString());
+}
+
+int DAvedeerPagesIterator::AbortDoc()
+{
+    if (m_painter && m_painter->isActive()) {
+        m_pDevice->abort();
         m_painter->end();
     }
     m_painter.reset();
+    ReleaseFile();
+    return 1;
 }
 
 // ---- view files ----------------------------------------------------------------------
@@ -154,9 +290,9 @@ const char* DViewFolionPagesIterator::Signature()
 }
 
 DViewFolionPagesIterator::DViewFolionPagesIterator(const QString& path, bool overwrite)
-    : m_strPath(path)
-    , m_bOverwrite(overwrite)
+    : m_bOverwrite(overwrite)
 {
+    m_strFile = path;
 }
 
 DViewFolionPagesIterator::~DViewFolionPagesIterator()
@@ -175,33 +311,45 @@ void DViewFolionPagesIterator::Fail()
     }
 }
 
-void DViewFolionPagesIterator::Start(DAvedeer&, int)
+int DViewFolionPagesIterator::StartDoc()
 {
-    if (!m_bOverwrite && QFileInfo::exists(m_strPath))
-        throw DGenericException(FolionLoadString(15302).arg(m_strPath));
-    m_file = std::make_unique<QFile>(m_strPath);
+    if (m_strFile.isEmpty() || m_bAsk) {
+        if (!AskFile(QStringLiteral("vfl"), 15024, 15025))
+            return 0;
+        // The save dialog asked before replacing.
+        m_bOverwrite = true;
+    }
+    if (!m_bOverwrite && QFileInfo::exists(m_strFile))
+        throw DGenericException(FolionLoadString(15302).arg(m_strFile));
+    m_file = std::make_unique<QFile>(m_strFile);
     // A new file is created exclusively, so a file that appears meanwhile is not
     // taken over either.
     const QIODevice::OpenMode mode = m_bOverwrite ? QIODevice::ReadWrite | QIODevice::Truncate
                                                   : QIODevice::ReadWrite | QIODevice::NewOnly;
     if (!m_file->open(mode)) {
         m_file.reset();
-        throw DGenericException(FolionLoadString(15303).arg(m_strPath));
+        throw DGenericException(FolionLoadString(15303).arg(m_strFile));
     }
     try {
         m_archive = std::make_unique<DArchive>(m_file.get(), DArchive::store);
         *m_archive << QString::fromLatin1(Signature()) << qint32(100);
         m_archive->Flush();
         if (m_file->error() != QFileDevice::NoError)
-            throw DGenericException(FolionLoadString(15304).arg(m_strPath));
+            throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     } catch (...) {
         // A file that could not be started is not left half written.
         Fail();
         throw;
     }
+    if (m_pPrinter && m_pPrinter->MsgCheckCancel()) {
+        // No AbortDoc follows a start that failed: the file goes now.
+        Fail();
+        return 0;
+    }
+    return 1;
 }
 
-void DViewFolionPagesIterator::Page(const DPMemPage& page)
+int DViewFolionPagesIterator::PrintPage(DPMemPage& page)
 {
     DArchive& ar = *m_archive;
     const long position = ar.BeginSession();
@@ -213,10 +361,11 @@ void DViewFolionPagesIterator::Page(const DPMemPage& page)
        << qint32(page.m_nPPIx) << qint32(page.m_nPPIy) << quint16(page.m_nOrientation);
     ar.EndSession(position);
     if (m_file->error() != QFileDevice::NoError)
-        throw DGenericException(FolionLoadString(15304).arg(m_strPath));
+        throw DGenericException(FolionLoadString(15304).arg(m_strFile));
+    return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
 }
 
-void DViewFolionPagesIterator::End()
+int DViewFolionPagesIterator::EndDoc()
 {
     *m_archive << quint32(0);
     m_archive->Flush();
@@ -226,14 +375,16 @@ void DViewFolionPagesIterator::End()
     if (!ok) {
         m_file->remove();
         m_file.reset();
-        throw DGenericException(FolionLoadString(15304).arg(m_strPath));
+        throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     }
     m_file.reset();
+    return 1;
 }
 
-void DViewFolionPagesIterator::Abort()
+int DViewFolionPagesIterator::AbortDoc()
 {
     Fail();
+    return 1;
 }
 
 bool DViewFolionPagesIterator::Read(const QString& path, QList<DPMemPage>& pages)
@@ -282,58 +433,68 @@ bool DViewFolionPagesIterator::Read(const QString& path, QList<DPMemPage>& pages
 
 // ---- metafiles (SVG) --------------------------------------------------------------------
 
-DMetafileFolionPagesIterator::DMetafileFolionPagesIterator(const QString& basePath, bool overwrite)
-    : m_strBase(basePath)
-    , m_bOverwrite(overwrite)
+DMetafilePagesIterator::DMetafilePagesIterator(const QString& path, bool overwrite)
+    : m_bOverwrite(overwrite)
 {
+    m_strFile = path;
 }
 
-QString DMetafileFolionPagesIterator::FileName(int page) const
+QString DMetafilePagesIterator::PageFileName(const QString& file, int page)
 {
-    return QStringLiteral("%1_%2.svg").arg(m_strBase).arg(page);
+    const QFileInfo info(file);
+    const QString suffix = info.suffix();
+    QString name = info.completeBaseName() + QString::number(page);
+    if (!suffix.isEmpty())
+        name += QLatin1Char('.') + suffix;
+    return info.dir().filePath(name);
 }
 
-void DMetafileFolionPagesIterator::Start(DAvedeer&, int pages)
+int DMetafilePagesIterator::StartDoc()
 {
     m_written.clear();
-    m_pages.clear();
-    if (!m_bOverwrite) {
-        for (int i = 1; i <= pages; ++i)
-            if (QFileInfo::exists(FileName(i)))
-                throw DGenericException(FolionLoadString(15302).arg(FileName(i)));
+    if (m_strFile.isEmpty() || m_bAsk) {
+        if (!Ask())
+            return 0;
+        // The save dialog asked before replacing the chosen name; its numbered
+        // page files are the user's to replace too.
+        m_bOverwrite = true;
     }
-    m_pages.append(0);
+    return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
 }
 
-void DMetafileFolionPagesIterator::Page(const DPMemPage& page)
+int DMetafilePagesIterator::PrintPage(DPMemPage& page)
 {
-    const int number = static_cast<int>(m_written.size()) + 1;
-    const QString path = FileName(number);
+    const QString path = PageFileName(m_strFile, page.m_nPage);
     if (!m_bOverwrite && QFileInfo::exists(path))
         throw DGenericException(FolionLoadString(15302).arg(path));
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw DGenericException(FolionLoadString(15303).arg(path));
+    }
     QSvgGenerator generator;
     generator.setFileName(path);
-    generator.setResolution(page.m_nPPIy);
+    generator.setResolution(std::max(1, page.m_nPPIy));
     generator.setSize(page.m_physicalSize);
     generator.setViewBox(QRect(QPoint(0, 0), page.m_physicalSize));
-    generator.setTitle(QStringLiteral("%1").arg(page.m_nPage));
+    generator.setTitle(QString::number(page.m_nPage));
     QPainter painter;
     if (!painter.begin(&generator))
         throw DGenericException(FolionLoadString(15303).arg(path));
-    m_written.append(path);
     QPicture(page.m_picture).play(&painter);
     painter.end();
+    m_written.append(path);
+    return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
 }
 
-void DMetafileFolionPagesIterator::End()
+int DMetafilePagesIterator::EndDoc()
 {
+    return 1;
 }
 
-void DMetafileFolionPagesIterator::Abort()
+int DMetafilePagesIterator::AbortDoc()
 {
-    for (const QString& path : m_written)
-        QFile::remove(path);
-    m_written.clear();
+    return 1;
 }
 
 // ---- text -----------------------------------------------------------------------------
@@ -422,12 +583,13 @@ private:
 
 } // namespace
 
-void DTextFolionPagesIterator::Start(DAvedeer&, int)
+int DTextFolionPagesIterator::StartDoc()
 {
     m_strText.clear();
+    return 1;
 }
 
-void DTextFolionPagesIterator::Page(const DPMemPage& page)
+int DTextFolionPagesIterator::PrintPage(DPMemPage& page)
 {
     DTextCaptureDevice device(
         page.m_physicalSize.isEmpty() ? QSize(10000, 10000) : page.m_physicalSize);
@@ -468,15 +630,18 @@ void DTextFolionPagesIterator::Page(const DPMemPage& page)
     }
     if (lastY != INT_MIN)
         m_strText += line + QLatin1Char('\n');
+    return 1;
 }
 
-void DTextFolionPagesIterator::End()
+int DTextFolionPagesIterator::EndDoc()
 {
+    return 1;
 }
 
-void DTextFolionPagesIterator::Abort()
+int DTextFolionPagesIterator::AbortDoc()
 {
     m_strText.clear();
+    return 1;
 }
 
 // ---- images ----------------------------------------------------------------------------

@@ -25,18 +25,25 @@
 
 #include <scriba/ScribaDocument.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPageLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QPrinter>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "document/DPRecordList.h"
 
@@ -99,14 +106,33 @@ private:
 DAvedeer::DAvedeer(QObject* parent)
     : QObject(parent)
 {
+    for (FolionOutput* output :
+        std::initializer_list<FolionOutput*> {&m_outputPrinter, &m_outputViewFolion,
+            &m_outputMetafile, &m_outputEnhMetafile, &m_outputRTF, &m_outputExcel, &m_outputPDF})
+        OutputAdd(output);
+    // The pagination pane counts the pages as the thread stores them; the signal
+    // comes from the thread and the pane is set on this object's thread.
+    connect(this, &DAvedeer::PaginateStateChange, this, [this](int, int pages) {
+        if (m_panePaginate.GetPane())
+            m_panePaginate.SetText(QString::number(pages));
+    });
 }
 
 DAvedeer::~DAvedeer()
 {
+    // Only the documents' own changes are offered for saving now.
+    ResetProperty(3);
+    m_nOutputBusy = 0;
+    EndAvedeing();
     StopThread();
     CloseStores();
-    for (Folion* print : m_prints)
-        print->SetPrinter(nullptr);
+    // The list of outputs owns those handed over with the owner flag set; the
+    // built-in ones are members.
+    const std::initializer_list<const FolionOutput*> members {&m_outputPrinter, &m_outputViewFolion,
+        &m_outputMetafile, &m_outputEnhMetafile, &m_outputRTF, &m_outputExcel, &m_outputPDF};
+    for (FolionOutput* output : m_outputs)
+        if (output->m_nOwner && std::find(members.begin(), members.end(), output) == members.end())
+            delete output;
 }
 
 QString DAvedeer::GetType() const
@@ -126,6 +152,14 @@ Folion* DAvedeer::PrintFind(long id) const
         if (print->GetId() == id)
             return print;
     return nullptr;
+}
+
+void DAvedeer::PrintRemove(Folion* print)
+{
+    if (!m_prints.contains(print))
+        return;
+    StopThread();
+    m_prints.removeAll(print);
 }
 
 void DAvedeer::PrintRemoveAll()
@@ -636,9 +670,286 @@ void DAvedeer::ReplayProcess(const QByteArray& records)
 
 DPPrinterDialog& DAvedeer::GetPrinterDialog()
 {
-    if (!m_pPrinterDialog)
+    if (!m_pPrinterDialog) {
         m_pPrinterDialog = std::make_unique<DPPrinterDialog>();
+        for (FolionOutput* output : m_outputs)
+            m_pPrinterDialog->OutputAdd(output->GetName(), output->IsOnlyData());
+        m_pPrinterDialog->SetArchiveOutput(m_nArchiveOutput);
+    }
     return *m_pPrinterDialog;
+}
+
+void DAvedeer::OutputAdd(FolionOutput* output)
+{
+    m_outputs.append(output);
+    if (m_pPrinterDialog)
+        m_pPrinterDialog->OutputAdd(output->GetName(), output->IsOnlyData());
+}
+
+void DAvedeer::OutputElaborati(FolionOutput* output)
+{
+    OutputAdd(output);
+    m_nArchiveOutput = OutputCount() - 1;
+    if (m_pPrinterDialog)
+        m_pPrinterDialog->SetArchiveOutput(m_nArchiveOutput);
+}
+
+// ---- outputs ---------------------------------------------------------------------------
+
+namespace {
+
+// The printer that the running dialog-driven print serves, for whoever on this
+// thread must find it (the spooler's abort test).
+thread_local DAvedeer* t_pPrinting = nullptr;
+
+// The window that stays disabled while an output walks the pages.
+class DisableFrame
+{
+public:
+    explicit DisableFrame(QWidget* frame)
+        : m_frame(frame && frame->isEnabled() ? frame : nullptr)
+    {
+        if (m_frame)
+            m_frame->setEnabled(false);
+    }
+    ~DisableFrame()
+    {
+        if (m_frame)
+            m_frame->setEnabled(true);
+    }
+
+private:
+    QPointer<QWidget> m_frame;
+};
+
+} // namespace
+
+// While it lives an output reads the page store: ending printing meanwhile is
+// put off until it has let go.
+class DPOutputBusy
+{
+public:
+    explicit DPOutputBusy(DAvedeer& printer)
+        : m_printer(printer)
+    {
+        ++m_printer.m_nOutputBusy;
+    }
+    ~DPOutputBusy()
+    {
+        if (--m_printer.m_nOutputBusy != 0)
+            return;
+        if (m_printer.m_bEndPending)
+            m_printer.EndAvedeing();
+        else if (m_printer.m_bPaginatePending)
+            m_printer.PaginateExecute();
+    }
+
+private:
+    DAvedeer& m_printer;
+};
+
+namespace {
+
+// The animation of a status pane: frame 0 a still sheet, then six frames of a line
+// of text growing down the sheet.
+QPixmap PaneStrip(const QColor& colour)
+{
+    constexpr int side = 16;
+    QPixmap strip(side * 7, side);
+    strip.fill(Qt::magenta);
+    QPainter painter(&strip);
+    for (int frame = 0; frame < 7; ++frame) {
+        const QRect sheet(frame * side + 3, 1, side - 6, side - 2);
+        painter.fillRect(sheet, Qt::white);
+        painter.setPen(colour);
+        painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+        for (int line = 0; line < frame; ++line)
+            painter.drawLine(sheet.left() + 2, sheet.top() + 2 + 2 * line, sheet.right() - 2,
+                sheet.top() + 2 + 2 * line);
+    }
+    return strip;
+}
+
+} // namespace
+
+QWidget* DAvedeer::MainFrame()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(widget) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+int DAvedeer::MsgCheckCancel()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return m_bPrintCancel.load() || m_bCancel.load() ? 1 : 0;
+}
+
+bool DAvedeer::WaitFinalPage(int page)
+{
+    // No pagination runs when none was started or it has ended.
+    const auto Ended = [&] {
+        const State state = m_state.load();
+        return state == stateIdle || state >= stateEnded;
+    };
+    const auto final = [&] {
+        // In a first pass whose pages show the total page count, no page is
+        // final: the second pass stores them all again.
+        return m_pageIndex.size() >= page && (!m_bFirstPass.load() || !m_bUseTotalPages);
+    };
+    while (true) {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_pagesReady.wait_for(lock, std::chrono::milliseconds(20),
+                [&] { return final() || Ended() || m_bCancel.load() || m_bPrintCancel.load(); });
+            if (m_bCancel.load() || m_bPrintCancel.load())
+                return false;
+            if (final() || Ended())
+                return true;
+        }
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+int DAvedeer::PrintPages(FolionPagesIterator* iterator)
+{
+    iterator->m_pPrinter = this;
+    if (!CanPrint())
+        return 0;
+    DPOutputBusy busy(*this);
+    // A cancel from before the walk is not this walk's, unless printing is to end.
+    m_bPrintCancel = m_bEndPending;
+    DPPrinterDialog& dialog = GetPrinterDialog();
+    int result = 0;
+    bool started = false;
+    bool aborted = false;
+    QString failure;
+    {
+        // The start may ask for a file: its dialog gets the keys and the window.
+        std::optional<DisableFrame> disabled;
+        std::optional<CancelKeys> keys;
+        try {
+            if (iterator->StartDoc()) {
+                started = true;
+                disabled.emplace(MainFrame());
+                keys.emplace([this] { m_bPrintCancel = true; });
+                m_paneOutput.Move(100);
+                m_paneOutput.SetText(QStringLiteral("0"));
+                aborted = !WalkPages(*iterator, dialog);
+                result = aborted ? 0 : 1;
+            }
+        } catch (const DException& e) {
+            aborted = true;
+            failure = e.GetErrorMessage();
+        } catch (const std::exception& e) {
+            aborted = true;
+            failure = QString::fromLocal8Bit(e.what());
+        }
+        if (started) {
+            try {
+                if (aborted)
+                    iterator->AbortDoc();
+                else
+                    iterator->EndDoc();
+            } catch (const DException& e) {
+                result = 0;
+                if (failure.isEmpty())
+                    failure = e.GetErrorMessage();
+            }
+            m_paneOutput.Move(0);
+            m_paneOutput.SetText(QString());
+        }
+    }
+    if (!failure.isEmpty())
+        DResourceLanguage::MessageBoxA(failure, DMB::OK);
+    return result;
+}
+
+bool DAvedeer::WalkPages(FolionPagesIterator& iterator, DPPrinterDialog& dialog)
+{
+    const int copies = std::max(1, dialog.GetCopies());
+    const bool collate = dialog.GetCollate() != 0;
+    int printed = 0;
+    for (int pass = 0; pass < (collate ? copies : 1); ++pass) {
+        int cursor = dialog.PageRangeBegin();
+        int first = 0;
+        int last = 0;
+        while (dialog.PageRangeNext(cursor, first, last)) {
+            for (int j = first; j <= last; ++j) {
+                if (!WaitFinalPage(j))
+                    return false;
+                // Pagination has ended short of this range.
+                if (GetTotalPage() < j)
+                    break;
+                if (dialog.CanPrintPage(j)) {
+                    DPMemPage page;
+                    if (LoadPage(j, page)) {
+                        for (int copy = 0; copy < (collate ? 1 : copies); ++copy) {
+                            const int going = iterator.PrintPage(page);
+                            m_paneOutput.SetText(QString::number(++printed));
+                            if (!going)
+                                return false;
+                        }
+                    }
+                }
+                if (j == std::numeric_limits<int>::max())
+                    break;
+            }
+        }
+    }
+    return true;
+}
+
+void DAvedeer::PrintPages(
+    const QString& title, long idDocument, const QString& document, int currentPage)
+{
+    m_strDocument = document;
+    m_nIdDocument = idDocument;
+    if (m_nPreview && !CanPrint())
+        return;
+    if (!PreparePrinting(1, currentPage)) {
+        if (!m_nPreview)
+            EndAvedeing();
+        return;
+    }
+    {
+        DPOutputBusy busy(*this);
+        t_pPrinting = this;
+        m_bPrintCancel = false;
+        DPPrinterDialog& dialog = GetPrinterDialog();
+        const QString file = FolionOutput::MakeFileName(document);
+        FolionOutput* output = OutputGet(dialog.GetOutput());
+        try {
+            if (output) {
+                output->SetFile(file);
+                output->Execute(this, title, 0);
+            }
+        } catch (const DException& e) {
+            DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK);
+        }
+        FolionOutput* archive = OutputGet(dialog.GetArchiveOutput());
+        try {
+            if (dialog.IsArchiveOffered() && archive && archive != output && dialog.IsArchive()) {
+                archive->SetFile(file);
+                archive->Execute(this, title, 0);
+            }
+        } catch (const DException& e) {
+            DResourceLanguage::MessageBoxA(e.GetErrorMessage(), DMB::OK);
+        }
+        t_pPrinting = nullptr;
+    }
+    if (!m_nPreview)
+        EndAvedeing();
+}
+
+DAvedeer* DAvedeer::GetPrinting()
+{
+    return t_pPrinting;
 }
 
 QString DAvedeer::GetDeviceName()
@@ -743,6 +1054,19 @@ int DAvedeer::PreparePrinting(int dialog, int currentPage)
     TakePrinterSettings();
     if (!full)
         return 1;
+    // The documents define their fonts again and the saved state restores the
+    // user's: nothing stays of the print before. (A preview printing what it
+    // paginated keeps the fonts it paginated with.)
+    ResetStyleFonts();
+    m_paneOutput.Delete();
+    m_panePaginate.Delete();
+    if (QWidget* frame = MainFrame()) {
+        // Sized for "9999": the counts of both panes fit without resizing the bar.
+        m_paneOutput.Create(frame, PaneStrip(QColor(40, 90, 160)), 7, QStringLiteral("9999"), 0);
+        m_paneOutput.SetText(QString());
+        m_panePaginate.Create(frame, PaneStrip(QColor(160, 90, 40)), 7, QStringLiteral("9999"), 1);
+        m_panePaginate.SetText(QString());
+    }
     try {
         PreparePrinting();
     } catch (const DException& e) {
@@ -818,12 +1142,75 @@ void DAvedeer::RaiseCancel()
 
 void DAvedeer::EndAvedeing()
 {
+    if (m_nOutputBusy) {
+        // The output below on this thread still reads the page store: it is told
+        // to stop, and printing ends when it has let go.
+        m_bPrintCancel = true;
+        m_bEndPending = true;
+        return;
+    }
+    m_bEndPending = false;
+    m_bPaginatePending = false;
     StopThread();
     CloseStores();
     SaveProperty();
+    RemoveAll();
     m_state = stateIdle;
     if (m_pPrinterDialog)
         m_pPrinterDialog->DeletePrinterDC();
+    m_paneOutput.Delete();
+    m_panePaginate.Delete();
+}
+
+void DAvedeer::RemoveAll()
+{
+    StopThread();
+    for (Folion* print : m_prints) {
+        print->RemoveAll();
+        print->SetPrinter(nullptr);
+    }
+    m_prints.clear();
+    m_pState = nullptr;
+    m_fontTable.clear();
+    m_colorTable.clear();
+    m_nHeadFontRTFAttrib = 0;
+    m_nDefaultFontRTFAttrib = 0;
+    ResetStyleFonts();
+    m_bookmarkData.RemoveAll();
+}
+
+void DAvedeer::AddFont(const DPFont& font)
+{
+    if (font.GetSize() < 1)
+        return;
+    AddFont(QList<RtfFont_t> {{font.GetName(), font.GetCharSet()}});
+    AddColor({font.GetColor()});
+}
+
+void DAvedeer::AddFont(const QList<RtfFont_t>& fonts)
+{
+    for (const RtfFont_t& font : fonts)
+        if (!m_fontTable.contains(font))
+            m_fontTable.append(font);
+}
+
+void DAvedeer::AddColor(const QList<unsigned long>& colors)
+{
+    for (unsigned long color : colors)
+        if (!m_colorTable.contains(color))
+            m_colorTable.append(color);
+}
+
+void DAvedeer::AddBorder(const DPBorder& border)
+{
+    if (!border.IsNull())
+        AddColor({border.GetColor()});
+}
+
+void DAvedeer::ResetStyleFonts()
+{
+    m_headFont = DefaultHeadFont();
+    m_defaultFont = DefaultFont();
 }
 
 // ---- producing calls ------------------------------------------------------------------
@@ -990,6 +1377,13 @@ void DAvedeer::PaginateExecute()
 {
     if (m_bInProcess || !m_processFile.IsOpen())
         return;
+    if (m_nOutputBusy) {
+        // The running output keeps the pages it walks: the new pagination
+        // starts when it has let go of them.
+        m_bPaginatePending = true;
+        return;
+    }
+    m_bPaginatePending = false;
     StopThread();
     m_bCancel = false;
     m_pageFile.Open(QStringLiteral("$ant"));
