@@ -311,6 +311,9 @@ protected:
     // Rebuilds the rows from the recordset; `flags` gives the editing rows
     // attributes (remove, insert, append row, change, move).
     int LoadRows(TabexRecordset* recordset, unsigned flags);
+    // Called when a load has built the rows of an open recordset, with the
+    // flags it was given; a grid that derives adds its own state here.
+    virtual void OnRowsLoaded(unsigned flags);
     // Whether a record becomes a row (with its subtree in a tree).
     virtual int dbLoadFilterRecord(const TabexBookmark& bookmark);
     void BindColumns();

@@ -639,7 +639,13 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
     OrderSetCanInsert(false);
     if (recordset->GetInsOrderIndex() >= 0 && OrderIsUsed())
         OrderSetCanInsert(true);
-    return DataRowLoad(attrib, 1);
+    const int loaded = DataRowLoad(attrib, 1);
+    OnRowsLoaded(flags);
+    return loaded;
+}
+
+void LattixDbGridBase::OnRowsLoaded(unsigned)
+{
 }
 
 void LattixDbGridBase::ReloadAfterFailure(const QString& message)
