@@ -98,6 +98,9 @@ public:
     // orders of their place, in one transaction with the room they make.
     int RowAdd(int row, int count, int how) override;
     void OnDataRowAddData(LattixDataRow* row) override;
+    // With requery the records are read again from the database first.
+    void RowReload(int row, bool requery) override;
+    void RowReload(bool requery) override;
 
 protected:
     // The insertion order of a row's record; `ok` false when it has none.

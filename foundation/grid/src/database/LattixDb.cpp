@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -177,6 +179,9 @@ long LattixDb::InsertOrder(int row, int count, int following)
         if (!ok)
             above = 0;
     }
+    // The new values are written from the highest down, so that no two
+    // records hold the same order on the way (a unique index stays content).
+    std::vector<std::pair<long, int>> plan; // new value, row
     if (!m_bConsecutive) {
         for (int r = RowFirst(); r <= RowLast(); ++r) {
             if (r >= row && r < following)
@@ -184,7 +189,7 @@ long LattixDb::InsertOrder(int row, int count, int following)
             bool ok = false;
             const long value = ReadOrder(r, ok);
             if (ok && value > above)
-                WriteOrder(r, value + count);
+                plan.emplace_back(value + count, r);
         }
     } else {
         long running = above + count;
@@ -195,9 +200,12 @@ long LattixDb::InsertOrder(int row, int count, int following)
             const long value = ReadOrder(r, ok);
             if (ok && value > running)
                 break;
-            WriteOrder(r, ++running);
+            plan.emplace_back(++running, r);
         }
     }
+    std::sort(plan.begin(), plan.end(), std::greater<>());
+    for (const auto& [value, r] : plan)
+        WriteOrder(r, value);
     return above + 1;
 }
 
@@ -317,6 +325,30 @@ void LattixDb::OnDataRowAddData(LattixDataRow* row)
         return;
     }
     LattixDbGridBase::OnDataRowAddData(row);
+}
+
+void LattixDb::RowReload(int row, bool requery)
+{
+    // A record changed by others is read again first; when it cannot be, the
+    // row shows what the recordset holds.
+    if (requery && !RowIsNull(row) && dbMove(row, 0)) {
+        try {
+            m_pRecordset->Resync();
+        } catch (const DException&) {
+        }
+    }
+    LattixDbGridBase::RowReload(row, requery);
+}
+
+void LattixDb::RowReload(bool requery)
+{
+    if (requery && m_pRecordset && m_pRecordset->IsOpen()) {
+        try {
+            m_pRecordset->ResyncAll();
+        } catch (const DException&) {
+        }
+    }
+    LattixDbGridBase::RowReload(requery);
 }
 
 int LattixDb::RowCanMove(int row, int down)

@@ -53,6 +53,15 @@ public:
         RowSetCanOrder(kChoices);
     }
     int OnRowRemoveConfirm() override { return 1; }
+    // Records with this code are left out of the rows.
+    QString hidden;
+
+protected:
+    int dbLoadFilterRecord(const TabexBookmark&) override
+    {
+        return hidden.isEmpty()
+            || GetRecordset()->GetFieldValue(QStringLiteral("Codice")).toString() != hidden;
+    }
 };
 
 class DbOrderTest : public RowsTest
@@ -356,6 +365,8 @@ TEST_P(DbOrderTest, InsertedRowsTakeTheirPlaceInTheInsertionOrder)
 TEST_P(DbOrderTest, TheAppendRowTakesTheNextOrderAndPushesNothing)
 {
     FillOrders({1, 2, 3});
+    // Records pushed to make room never share an order on the way.
+    m_db.Execute(QStringLiteral("CREATE UNIQUE INDEX [VociOrdine] ON [Voci] ([InsOrder])"));
     VociGrid grid;
     Show(grid);
     LoadById(grid);
@@ -482,6 +493,42 @@ TEST_P(DbOrderTest, AFailedMoveOrStoreWritesNothingAndTellsTheUser)
         rs.MoveBookmark(grid.dbGetBookmark(row));
         EXPECT_EQ(rs.GetFieldValue(QStringLiteral("InsOrder")).toLongLong(), 4 - row);
     }
+}
+
+TEST_P(DbOrderTest, AnInsertionThatCannotMakeRoomWritesNothing)
+{
+    FillOrders({1, 2, 3, 4});
+    m_db.Execute(QStringLiteral("CREATE UNIQUE INDEX [VociOrdine] ON [Voci] ([InsOrder])"));
+    VociGrid grid;
+    // D holds the order that C would be pushed to, out of sight.
+    grid.hidden = QStringLiteral("D");
+    Show(grid);
+    LoadById(grid);
+    ASSERT_EQ(Shown(grid), "A B C -");
+    grid.MoveFocus(2, 0, 1, 1, 0);
+    grid.OnRowCommand(LattixCore::cmdAddRow, 2);
+    EXPECT_NE(grid.GetLastEditError(), QString());
+    EXPECT_EQ(Stored(), "A1 B2 C3 D4");
+    EXPECT_EQ(Shown(grid), "A B C -");
+    // The rows read what the database kept.
+    rs.MoveBookmark(grid.dbGetBookmark(3));
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("InsOrder")).toLongLong(), 3);
+}
+
+TEST_P(DbOrderTest, ARowReadAgainShowsWhatOthersWrote)
+{
+    FillOrders({1, 2, 3});
+    VociGrid grid;
+    Show(grid);
+    LoadById(grid);
+    m_db.Execute(QStringLiteral("UPDATE [Voci] SET [Codice]='Z' WHERE [Id]=2"));
+    grid.RowReload(2, false);
+    EXPECT_EQ(Shown(grid), "A B C -");
+    grid.RowReload(2, true);
+    EXPECT_EQ(Shown(grid), "A Z C -");
+    m_db.Execute(QStringLiteral("UPDATE [Voci] SET [Codice]='Y' WHERE [Id]=3"));
+    grid.RowReload(true);
+    EXPECT_EQ(Shown(grid), "A Z Y -");
 }
 
 TABEX_BACKENDS(DbOrderTest);
