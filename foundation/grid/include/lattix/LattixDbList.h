@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+class DProgress;
 class LattixCopyWizard;
 class ScribaView;
 
@@ -334,6 +335,8 @@ protected:
     // A record being taken away: left out of the rows rebuilt meanwhile.
     long m_lSinkRemoved = 0;
     std::vector<TabexBookmark> m_bookmarks;
+    // Shown and asked for a cancel by the walk of a cursor load, when set.
+    DProgress* m_pLoadProgress = nullptr;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
     bool m_bCopyWizard = false;
     QString m_strCopyWizardAddItem;

@@ -105,7 +105,15 @@ int LattixDb::dbOpen(TabexRecordset* recordset, DProgress* progress, unsigned fl
 int LattixDb::dbLoad(TabexRecordset* recordset, DProgress* progress, unsigned flags)
 {
     flags &= rowEditBits;
-    const int loaded = LoadRows(recordset, flags);
+    m_pLoadProgress = progress;
+    int loaded = 0;
+    try {
+        loaded = LoadRows(recordset, flags);
+    } catch (...) {
+        m_pLoadProgress = nullptr;
+        throw;
+    }
+    m_pLoadProgress = nullptr;
     if (progress)
         progress->SetPos(100);
     return loaded;
@@ -548,11 +556,11 @@ int LattixDb::OnHeadCanCommand(unsigned id, LattixCmdState& state)
 {
     switch (id) {
     case cmdOrderCompose:
-        state.enabled = !m_strCanOrder.isEmpty() && m_pRecordset;
+        state.enabled = !m_strCanOrder.isEmpty();
         return 1;
     case cmdOrderInsert:
     case cmdOrderSave:
-        state.enabled = !m_strColumnOrder.isEmpty() && !m_strCanOrder.isEmpty() && m_pRecordset;
+        state.enabled = !m_strColumnOrder.isEmpty() && !m_strCanOrder.isEmpty();
         return 1;
     default:
         return LattixDbGridBase::OnHeadCanCommand(id, state);

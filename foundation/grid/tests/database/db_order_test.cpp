@@ -12,15 +12,18 @@
 
 #include <tabex/TabexSchema.h>
 
+#include <kernix/DProgress.h>
 #include <kernix/DState.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 #include <set>
 
@@ -529,6 +532,73 @@ TEST_P(DbOrderTest, ARowReadAgainShowsWhatOthersWrote)
     m_db.Execute(QStringLiteral("UPDATE [Voci] SET [Codice]='Y' WHERE [Id]=3"));
     grid.RowReload(true);
     EXPECT_EQ(Shown(grid), "A Z Y -");
+}
+
+TEST_P(DbOrderTest, TheUserComposesTheOrderFromTheHeadMenu)
+{
+    FillOrders({1, 2, 3});
+    VociGrid grid;
+    Show(grid);
+    ASSERT_EQ(grid.dbOpen(&rs, nullptr, kEditFlags), 1);
+    for (unsigned id :
+        {LattixDb::cmdOrderInsert, LattixDb::cmdOrderCompose, LattixDb::cmdOrderSave})
+        EXPECT_TRUE(grid.HeadCanCommand(id)) << id;
+    // In the dialog the user adds Codice and ticks it descending.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<COrder*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        dialog->GetOrdered()->setCurrentRow(0);
+        QTest::mouseClick(dialog->GetRemoveButton(), Qt::LeftButton);
+        dialog->GetColumns()->setCurrentRow(0);
+        QTest::mouseClick(dialog->GetAddButton(), Qt::LeftButton);
+        dialog->GetOrdered()->item(0)->setCheckState(Qt::Checked);
+        dialog->accept();
+    });
+    EXPECT_EQ(grid.HeadCommand(LattixDb::cmdOrderCompose), 1);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(grid.RowGetOrder(), "Codice|descent|InsOrder|ascent");
+    EXPECT_EQ(Shown(grid), "C B A -");
+    // Cancelled, the dialog changes nothing.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            qobject_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_EQ(grid.HeadCommand(LattixDb::cmdOrderCompose), 1);
+    EXPECT_EQ(grid.RowGetOrder(), "Codice|descent|InsOrder|ascent");
+    // Without sort choices or insertion order the commands are off.
+    VociGrid bare;
+    bare.RowSetCanOrder(QString());
+    bare.SetColumnOrder(QString());
+    for (unsigned id :
+        {LattixDb::cmdOrderInsert, LattixDb::cmdOrderCompose, LattixDb::cmdOrderSave})
+        EXPECT_FALSE(bare.HeadCanCommand(id)) << id;
+    VociGrid unordered;
+    unordered.SetColumnOrder(QString());
+    EXPECT_TRUE(unordered.HeadCanCommand(LattixDb::cmdOrderCompose));
+    EXPECT_FALSE(unordered.HeadCanCommand(LattixDb::cmdOrderInsert));
+    EXPECT_FALSE(unordered.HeadCanCommand(LattixDb::cmdOrderSave));
+}
+
+TEST_P(DbOrderTest, ALoadTheUserStopsLeavesTheGridEmpty)
+{
+    FillOrders({1, 2, 3});
+    VociGrid grid;
+    Show(grid);
+    rs.Open();
+    {
+        DProgress progress(&grid);
+        progress.EnableCancel(1);
+        QCoreApplication::postEvent(&grid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        EXPECT_EQ(grid.dbLoad(&rs, &progress, kEditFlags), 0);
+    }
+    EXPECT_EQ(grid.RowLast(), 0);
+    EXPECT_EQ(grid.GetLastEditError(), QString());
+    DProgress progress(&grid);
+    EXPECT_EQ(grid.dbLoad(&rs, &progress, kEditFlags), 1);
+    EXPECT_EQ(Shown(grid), "A B C -");
 }
 
 TABEX_BACKENDS(DbOrderTest);
