@@ -1,6 +1,8 @@
 #include <lattix/COrder.h>
 #include <lattix/LattixDb.h>
 
+#include <kernix/DResourceLanguage.h>
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,8 +26,7 @@ COrder::COrder(const QString& choices, const QString& order, QWidget* parent)
     m_pRemove = new QPushButton(QStringLiteral("<"), this);
     m_pClear = new QPushButton(QStringLiteral("<<"), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
+    DResourceLanguage::SetPropertySheetText(buttons);
 
     auto* middle = new QVBoxLayout;
     middle->addStretch();
