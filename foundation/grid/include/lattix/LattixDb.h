@@ -101,6 +101,8 @@ public:
     // With requery the records are read again from the database first.
     void RowReload(int row, bool requery) override;
     void RowReload(bool requery) override;
+    // The cell's record is read again from the database first.
+    void CellReload(int row, int col) override;
 
 protected:
     // The insertion order of a row's record; `ok` false when it has none.

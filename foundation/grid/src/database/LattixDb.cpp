@@ -348,6 +348,17 @@ void LattixDb::RowReload(int row, bool requery)
     LattixDbGridBase::RowReload(row, requery);
 }
 
+void LattixDb::CellReload(int row, int col)
+{
+    if (!RowIsNull(row) && dbMove(row, 0)) {
+        try {
+            m_pRecordset->Resync();
+        } catch (const DException&) {
+        }
+    }
+    LattixDbGridBase::CellReload(row, col);
+}
+
 void LattixDb::RowReload(bool requery)
 {
     if (requery && m_pRecordset && m_pRecordset->IsOpen()) {

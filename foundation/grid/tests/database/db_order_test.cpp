@@ -532,6 +532,9 @@ TEST_P(DbOrderTest, ARowReadAgainShowsWhatOthersWrote)
     m_db.Execute(QStringLiteral("UPDATE [Voci] SET [Codice]='Y' WHERE [Id]=3"));
     grid.RowReload(true);
     EXPECT_EQ(Shown(grid), "A Z Y -");
+    m_db.Execute(QStringLiteral("UPDATE [Voci] SET [Codice]='X' WHERE [Id]=1"));
+    grid.CellReload(1, 0);
+    EXPECT_EQ(Shown(grid), "X Z Y -");
 }
 
 TEST_P(DbOrderTest, TheUserComposesTheOrderFromTheHeadMenu)
