@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+class DProgress;
 class LattixCopyWizard;
 class ScribaView;
 
@@ -311,6 +312,9 @@ protected:
     // Rebuilds the rows from the recordset; `flags` gives the editing rows
     // attributes (remove, insert, append row, change, move).
     int LoadRows(TabexRecordset* recordset, unsigned flags);
+    // Called when a load has built the rows of an open recordset, with the
+    // flags it was given; a grid that derives adds its own state here.
+    virtual void OnRowsLoaded(unsigned flags);
     // Whether a record becomes a row (with its subtree in a tree).
     virtual int dbLoadFilterRecord(const TabexBookmark& bookmark);
     void BindColumns();
@@ -331,6 +335,8 @@ protected:
     // A record being taken away: left out of the rows rebuilt meanwhile.
     long m_lSinkRemoved = 0;
     std::vector<TabexBookmark> m_bookmarks;
+    // Shown and asked for a cancel by the walk of a cursor load, when set.
+    DProgress* m_pLoadProgress = nullptr;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
     bool m_bCopyWizard = false;
     QString m_strCopyWizardAddItem;

@@ -65,5 +65,12 @@ enum : unsigned {
     DbFormulaNotComputable = 15106,
     DbRtfUnreadable = 15107,
     DbFormulaTooLong = 15130,
+    OrderComposeTitle = 5000,
+    OrderComposeColumns = 5005,
+    OrderComposeOrder = 5006,
+    SortInsertTitle = 15032,
+    OrderSaveTitle = 15033,
+    OrderSaveEdit = 15034,
+    OrderSaveLoad = 15035,
 };
 }

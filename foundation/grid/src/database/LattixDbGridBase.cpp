@@ -3,6 +3,8 @@
 
 #include <tabex/TabexRecordset.h>
 
+#include <kernix/DProgress.h>
+
 #include <QHash>
 #include <QSet>
 
@@ -607,6 +609,16 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
                 recordset->MoveFirst();
             LattixDataRow* previous = nullptr;
             for (; !recordset->IsEOF(); recordset->MoveNext()) {
+                // A load the user stops leaves no rows, and no message.
+                if (m_pLoadProgress) {
+                    m_pLoadProgress->SetPos(int(recordset->GetPercentPosition()));
+                    if (m_pLoadProgress->CheckCancel()) {
+                        m_bookmarks.clear();
+                        DataRowRemoveAll();
+                        DataRowLoad(flags & ~0xFu, 1);
+                        return 0;
+                    }
+                }
                 // A record that fails is left out; the walk goes on.
                 try {
                     const TabexBookmark bookmark = recordset->GetBookmark();
@@ -639,7 +651,13 @@ int LattixDbGridBase::LoadRows(TabexRecordset* recordset, unsigned flags)
     OrderSetCanInsert(false);
     if (recordset->GetInsOrderIndex() >= 0 && OrderIsUsed())
         OrderSetCanInsert(true);
-    return DataRowLoad(attrib, 1);
+    const int loaded = DataRowLoad(attrib, 1);
+    OnRowsLoaded(flags);
+    return loaded;
+}
+
+void LattixDbGridBase::OnRowsLoaded(unsigned)
+{
 }
 
 void LattixDbGridBase::ReloadAfterFailure(const QString& message)
