@@ -89,6 +89,10 @@ public:
     int GetRtfSize() const;
     // 1 bold, 2 italic, 4 underline, 8 strike-out.
     unsigned short GetRtfAttrib() const;
+    // The font's face, size, style and colour (its own unless given) as RTF
+    // character controls, from the archive's font and colour tables.
+    void WriteRtf(ScribaWriteRtfArchive& ar) const;
+    void WriteRtf(ScribaWriteRtfArchive& ar, const QColor& color) const;
 
     // "Arial, 10, Grassetto" or the style name; SetText reads the same form.
     QString GetText() const;

@@ -717,18 +717,7 @@ void DPColumnPageNumber::WriteRtf(ScribaWriteRtfArchive& ar)
         ar.BeginFieldHyperlinkBookmark(name);
     ar.BeginFieldRifBookmarkPage(name);
     ar.BeginGroup();
-    ar.Control("f", ar.GetFontTable(font.GetName()));
-    // Half points: the font holds tenths of a point.
-    ar.Control("fs", font.GetSize() > 0 ? font.GetSize() / 5 : 20);
-    if (font.GetStyle() & DPFont::styleBold)
-        ar.Control("b");
-    if (font.GetStyle() & DPFont::styleItalic)
-        ar.Control("i");
-    if (font.GetStyle() & DPFont::styleUnderline)
-        ar.Control("ul");
-    if (font.GetStyle() & DPFont::styleStrikeOut)
-        ar.Control("strike");
-    ar.Control("cf", ar.GetColorTable(m_nLink ? QColor(0, 0, 255) : font.GetQColor()));
+    font.WriteRtf(ar, m_nLink ? QColor(0, 0, 255) : font.GetQColor());
     ar.Word(text);
     ar.EndGroup();
     ar.EndField();

@@ -272,18 +272,7 @@ void DPWriteRtfParagraph(
         break;
     }
     ar.BeginGroup();
-    ar.Control("f", ar.GetFontTable(font.GetName()));
-    // Half points: the font holds tenths of a point.
-    ar.Control("fs", font.GetSize() > 0 ? font.GetSize() / 5 : 20);
-    if (font.GetStyle() & DPFont::styleBold)
-        ar.Control("b");
-    if (font.GetStyle() & DPFont::styleItalic)
-        ar.Control("i");
-    if (font.GetStyle() & DPFont::styleUnderline)
-        ar.Control("ul");
-    if (font.GetStyle() & DPFont::styleStrikeOut)
-        ar.Control("strike");
-    ar.Control("cf", ar.GetColorTable(font.GetQColor()));
+    font.WriteRtf(ar);
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0)

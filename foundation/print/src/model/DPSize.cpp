@@ -150,6 +150,27 @@ unsigned short DPFont::GetRtfAttrib() const
     return attrib;
 }
 
+void DPFont::WriteRtf(ScribaWriteRtfArchive& ar) const
+{
+    WriteRtf(ar, GetQColor());
+}
+
+void DPFont::WriteRtf(ScribaWriteRtfArchive& ar, const QColor& color) const
+{
+    ar.Control("f", ar.GetFontTable(GetName()));
+    ar.Control("fs", m_nSize > 0 ? GetRtfSize() : 20);
+    const unsigned short attrib = GetRtfAttrib();
+    if (attrib & 1)
+        ar.Control("b");
+    if (attrib & 2)
+        ar.Control("i");
+    if (attrib & 4)
+        ar.Control("ul");
+    if (attrib & 8)
+        ar.Control("strike");
+    ar.Control("cf", ar.GetColorTable(color));
+}
+
 QString DPFont::GetText() const
 {
     if (m_nSize == sizeHead)
