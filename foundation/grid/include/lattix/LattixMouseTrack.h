@@ -9,11 +9,13 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 
 #include <functional>
 
 class LattixCore;
 class QPainter;
+class QWidget;
 
 class LATTIX_EXPORT LattixMouseTrack
 {
@@ -35,6 +37,9 @@ public:
     virtual void Paint(QPainter& dc);
 
 protected:
+    // What every menu track does once its menu has closed.
+    static void AfterMenu(LattixCore* grid);
+
     LattixCore* m_pGrid;
 };
 
@@ -150,6 +155,71 @@ public:
 private:
     int m_nRow;
     QPoint m_start;
+};
+
+// A right press on a column head: letting go over the same column opens the
+// column menu, letting go elsewhere does nothing.
+class LATTIX_EXPORT LattixMenuCol : public LattixMouseTrack
+{
+public:
+    LattixMenuCol(LattixCore* grid, int col);
+    void RButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nCol;
+};
+
+// A right press on the top-left head: the head menu opens on the release,
+// wherever the pointer then is.
+class LATTIX_EXPORT LattixMenuHead : public LattixMouseTrack
+{
+public:
+    explicit LattixMenuHead(LattixCore* grid);
+    void RButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+};
+
+// A left press on the focus cell while its editor is open. The press, and the
+// release and double click that follow, go on to the editor's window at the
+// same place, so the caret lands where the user clicked. The release is held
+// back until the double-click time has passed, so that a second click can still
+// reach the grid's double-click hook; while the button stays down the pointer's
+// moves go to the editor too (a drag selecting text).
+class LATTIX_EXPORT LattixEditCell : public LattixMouseTrack
+{
+public:
+    enum Flags_e { flagCaptured = 1, flagTimer = 2, flagDown = 4 };
+    // The click-waiting timer's id.
+    static constexpr unsigned timerClick = 3;
+
+    LattixEditCell(LattixCore* grid, int row, int col, Qt::KeyboardModifiers mods, QPoint point);
+    void LButtonDown(Qt::KeyboardModifiers mods, QPoint point) override;
+    bool OnTimer(unsigned id) override;
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonDblClk(Qt::KeyboardModifiers mods, QPoint point) override;
+    void Cancel() override;
+    unsigned GetFlags() const { return m_nFlags; }
+    // True while a mouse event handed on by a click track is being delivered, so
+    // that an editor does not answer it as if it came from the user.
+    static bool IsForwarding();
+
+private:
+    // Sends a mouse event to the editor's window, the point taken from the
+    // grid window into the editor's own coordinates.
+    void Forward(QEvent::Type type, QPoint point, Qt::KeyboardModifiers mods = {});
+    static void SendMouse(
+        QWidget* editor, QEvent::Type type, QPoint global, Qt::KeyboardModifiers mods);
+    bool IsFocusCell(QPoint point) const;
+    void StopTimer();
+    void Release(QPoint point);
+
+    static bool s_bForwarding;
+    unsigned m_nFlags = 0;
+    int m_nRow;
+    int m_nCol;
+    QPoint m_start;
+    QPoint m_last;
+    QTimer m_timer;
 };
 
 // A press on the focus cell's button: it shows pressed while held over it;

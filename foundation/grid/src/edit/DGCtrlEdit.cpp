@@ -8,6 +8,7 @@
 
 #include <lattix/LattixCore.h>
 #include <lattix/LattixEdit.h>
+#include <lattix/LattixMouseTrack.h>
 #include <lattix/LattixPopup.h>
 
 #include <kernix/DDataSource.h>
@@ -400,7 +401,10 @@ int DGCtrlEdit::DoDragDrop(Qt::DropActions effects)
 
 void DGCtrlEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (m_pGrid && m_pGrid->OnCellLDblClick(m_pGrid->RowGetFocus(), m_pGrid->ColGetFocus()))
+    // A double click handed on by the grid's click track was offered to the
+    // grid's hook already.
+    if (m_pGrid && !LattixEditCell::IsForwarding()
+        && m_pGrid->OnCellLDblClick(m_pGrid->RowGetFocus(), m_pGrid->ColGetFocus()))
         return;
     QPlainTextEdit::mouseDoubleClickEvent(event);
 }

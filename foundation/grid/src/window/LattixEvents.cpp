@@ -189,10 +189,14 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
                 track->Cancel();
             break;
         }
-        // Without an editor open the press may become a drag of the cell's value.
-        if (m_pTrack == track && !IsEdit()) {
+        // Without an editor open the press may become a drag of the cell's value;
+        // with one, the press goes on into the editor.
+        if (m_pTrack == track) {
             track->Destroy();
-            SetMouseTrack(new LattixDragCell(this, hit.row, hit.column, point));
+            if (IsEdit())
+                SetMouseTrack(new LattixEditCell(this, hit.row, hit.column, mods, point));
+            else
+                SetMouseTrack(new LattixDragCell(this, hit.row, hit.column, point));
         }
         break;
     }
@@ -306,10 +310,11 @@ void LattixCore::EventOnRButtonDown(Qt::KeyboardModifiers mods, QPoint point)
     case zoneColHead:
     case zoneColBorder:
     case zoneColHeadPassive:
-        ColTrackMenu(point, hit.column);
+        // The menus open on the release, over the place that was pressed.
+        SetMouseTrack(new LattixMenuCol(this, hit.column));
         break;
     case zoneHead:
-        HeadTrackMenu(point);
+        SetMouseTrack(new LattixMenuHead(this));
         break;
     default:
         break;

@@ -6,6 +6,8 @@
 #include <lattix/LattixMouseTrack.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -269,8 +271,212 @@ void LattixMenuRow::RButtonUp(Qt::KeyboardModifiers, QPoint point)
     grid->HitTest(point, hit);
     const bool rowHead = hit.zone == LattixCore::zoneRowHead
         || hit.zone == LattixCore::zoneRowHeadPassive || hit.zone == LattixCore::zoneRowBorder;
-    if (rowHead && hit.row == row)
+    if (rowHead && hit.row == row) {
         grid->RowTrackMenu(point, row);
+        AfterMenu(grid);
+    }
+}
+
+// Once a menu is done the edit focus shows again, and the grid takes the keys
+// back unless an editor holds them.
+void LattixMouseTrack::AfterMenu(LattixCore* grid)
+{
+    grid->ShowEditFocus(1, 0);
+    if (!grid->IsEdit() && !grid->HasWindowFocus())
+        grid->SetWindowFocus();
+}
+
+// ---- The column and head menus --------------------------------------------------------------
+
+LattixMenuCol::LattixMenuCol(LattixCore* grid, int col)
+    : LattixMouseTrack(grid)
+    , m_nCol(col)
+{
+}
+
+void LattixMenuCol::RButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    LattixCore* grid = m_pGrid;
+    const int col = m_nCol;
+    Destroy();
+    LattixCore::HitTest_t hit;
+    grid->HitTest(point, hit);
+    const bool colHead = hit.zone == LattixCore::zoneColHead
+        || hit.zone == LattixCore::zoneColHeadPassive || hit.zone == LattixCore::zoneColBorder
+        || hit.zone == LattixCore::zoneColButton;
+    if (colHead && hit.column == col) {
+        grid->ColTrackMenu(point, col);
+        AfterMenu(grid);
+    }
+}
+
+LattixMenuHead::LattixMenuHead(LattixCore* grid)
+    : LattixMouseTrack(grid)
+{
+}
+
+void LattixMenuHead::RButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    LattixCore* grid = m_pGrid;
+    Destroy();
+    grid->HeadTrackMenu(point);
+    AfterMenu(grid);
+}
+
+// ---- A click into an open editor -------------------------------------------------------------
+
+bool LattixEditCell::s_bForwarding = false;
+
+LattixEditCell::LattixEditCell(
+    LattixCore* grid, int row, int col, Qt::KeyboardModifiers mods, QPoint point)
+    : LattixMouseTrack(grid)
+    , m_nRow(row)
+    , m_nCol(col)
+    , m_start(point)
+    , m_last(point)
+{
+    Forward(QEvent::MouseButtonPress, point, mods);
+    LattixEdit* edit = grid->GetCurrentEdit();
+    QWidget* editor = edit ? edit->EditWindow() : nullptr;
+    if (!editor || QWidget::mouseGrabber() != editor)
+        m_nFlags |= flagCaptured | flagDown;
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(QApplication::doubleClickInterval());
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { OnTimer(timerClick); });
+    m_timer.start();
+    m_nFlags |= flagTimer;
+}
+
+void LattixEditCell::Forward(QEvent::Type type, QPoint point, Qt::KeyboardModifiers mods)
+{
+    LattixEdit* edit = m_pGrid->GetCurrentEdit();
+    QWidget* editor = edit ? edit->EditWindow() : nullptr;
+    QWidget* window = m_pGrid->GetWnd();
+    if (!editor || !window)
+        return;
+    const QPoint global = window->mapToGlobal(point);
+    SendMouse(editor, type, global, mods);
+}
+
+// The event goes to the editor's own widget under the point (the text area of
+// an editor with scroll bars) and never back up to the grid, which would take
+// it for a new press.
+void LattixEditCell::SendMouse(
+    QWidget* editor, QEvent::Type type, QPoint global, Qt::KeyboardModifiers mods)
+{
+    QWidget* target = editor->childAt(editor->mapFromGlobal(global));
+    if (!target)
+        target = editor;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held
+        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(
+        type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, held, mods);
+    const bool stops = editor->testAttribute(Qt::WA_NoMousePropagation);
+    editor->setAttribute(Qt::WA_NoMousePropagation, true);
+    s_bForwarding = true;
+    QApplication::sendEvent(target, &event);
+    s_bForwarding = false;
+    editor->setAttribute(Qt::WA_NoMousePropagation, stops);
+}
+
+bool LattixEditCell::IsForwarding()
+{
+    return s_bForwarding;
+}
+
+bool LattixEditCell::IsFocusCell(QPoint point) const
+{
+    LattixCore::HitTest_t hit;
+    m_pGrid->HitTest(point, hit);
+    return hit.zone == LattixCore::zoneCell && hit.row == m_pGrid->RowGetFocus()
+        && hit.column == m_pGrid->ColGetFocus();
+}
+
+void LattixEditCell::StopTimer()
+{
+    m_timer.stop();
+    m_nFlags &= ~unsigned(flagTimer);
+}
+
+// Lets the mouse go and hands the editor the release it is still waiting for.
+void LattixEditCell::Release(QPoint point)
+{
+    if (!(m_nFlags & flagCaptured))
+        return;
+    m_nFlags &= ~unsigned(flagCaptured);
+    Forward(QEvent::MouseButtonRelease, point);
+}
+
+void LattixEditCell::LButtonDown(Qt::KeyboardModifiers, QPoint point)
+{
+    // Once the editor has gone (saved or undone meanwhile) the press is a new one.
+    if (IsFocusCell(point) && m_pGrid->IsEdit()) {
+        m_nFlags |= flagDown;
+        return;
+    }
+    StopTimer();
+    Release(point);
+    Destroy();
+}
+
+bool LattixEditCell::OnTimer(unsigned id)
+{
+    if (id != timerClick)
+        return false;
+    StopTimer();
+    if (m_nFlags & flagCaptured) {
+        // Still held down: the gesture goes on until the release.
+        if (m_nFlags & flagDown)
+            return true;
+        QPoint cursor = m_last;
+        if (QWidget* window = m_pGrid->GetWnd())
+            cursor = window->mapFromGlobal(QCursor::pos());
+        Release(cursor);
+    }
+    Destroy();
+    return true;
+}
+
+void LattixEditCell::OnMouseMove(Qt::KeyboardModifiers mods, QPoint point)
+{
+    m_last = point;
+    if ((m_nFlags & flagCaptured) && (m_nFlags & flagDown))
+        Forward(QEvent::MouseMove, point, mods);
+}
+
+void LattixEditCell::LButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    m_last = point;
+    m_nFlags &= ~unsigned(flagDown);
+    if (m_nFlags & flagTimer)
+        return;
+    Release(point);
+    Destroy();
+}
+
+void LattixEditCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint point)
+{
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const int col = m_nCol;
+    StopTimer();
+    Release(point);
+    const bool focusCell = IsFocusCell(point);
+    Destroy();
+    if (!focusCell || grid->OnCellLDblClick(row, col))
+        return;
+    // The grid left the double click alone: the editor gets it (a word selected).
+    if (LattixEdit* edit = grid->GetCurrentEdit(); edit && grid->IsEdit())
+        if (QWidget* editor = edit->EditWindow(); editor && grid->GetWnd())
+            SendMouse(editor, QEvent::MouseButtonDblClick, grid->GetWnd()->mapToGlobal(point), {});
+}
+
+void LattixEditCell::Cancel()
+{
+    StopTimer();
+    m_nFlags &= ~unsigned(flagCaptured);
+    Destroy();
 }
 
 // ---- The focus cell's button --------------------------------------------------------------------
