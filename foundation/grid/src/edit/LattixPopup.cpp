@@ -7,6 +7,7 @@
 #include <lattix/LattixPopup.h>
 
 #include <kernix/DEdit.h>
+#include <kernix/DMenu.h>
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -285,6 +286,13 @@ bool LattixPopupTreeBox::event(QEvent* event)
     // The edit watch asks before the focus leaves: the popup closes and lets
     // the move go on, the editor keeping the text it had.
     if (event->type() == DEditValidateEvent::EventType()) {
+        Close();
+        return true;
+    }
+    // Any command reaching the tree (a menu's or a command bar's) closes it
+    // first: the popup never stays open under a command's work.
+    if (event->type() == DMenuCommandEvent::EventType()
+        || event->type() == LattixCommandBarEvent::EventType()) {
         Close();
         return true;
     }
