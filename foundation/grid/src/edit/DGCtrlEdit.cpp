@@ -179,7 +179,7 @@ QWidget* DGCtrlEdit::EditWindow()
 
 int DGCtrlEdit::EditButtonGet()
 {
-    if (m_nKind == kindListBox || m_nKind == kindTreeBox)
+    if (m_nKind == kindDate || m_nKind == kindListBox || m_nKind == kindTreeBox)
         return LattixCore::buttonDropDown;
     return (m_style.flags & DGEditStyle::flagOpenEdit) ? LattixCore::buttonPush
                                                        : LattixCore::buttonNone;
@@ -187,6 +187,14 @@ int DGCtrlEdit::EditButtonGet()
 
 void DGCtrlEdit::EditButtonEvent()
 {
+    if (m_nKind == kindDate) {
+        if (m_pDropDown)
+            m_pDropDown->close();
+        auto* calendar = new LattixMonthCal;
+        if (!calendar->Popup(this))
+            delete calendar;
+        return;
+    }
     if (m_nKind == kindListBox || m_nKind == kindTreeBox) {
         if (m_pDropDown)
             m_pDropDown->close();
