@@ -184,3 +184,52 @@ TEST_F(MouseTrack, APressElsewhereEndsTheEditorsClick)
     EXPECT_EQ(grid->ColGetFocus(), 1);
     EXPECT_EQ(grid->doubleClicks, 0);
 }
+
+TEST_F(MouseTrack, RowHeadsSelectFromTheAnchor)
+{
+    auto head = [this](int row) { return QPoint(5, grid->RowGetStart(row) + 8); };
+    auto selected = [this] {
+        QList<int> rows;
+        for (int r = grid->RowFirst(); r <= grid->RowLast(); ++r)
+            if (grid->RowIsSelected(r))
+                rows << r;
+        return rows;
+    };
+    grid->RowSetAttrib(LattixCore::rowSelect);
+    grid->RowResetAttrib(LattixCore::rowDragDrop);
+
+    // Shift with nothing selected: the row alone, and it becomes the anchor.
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::ShiftModifier, head(4));
+    EXPECT_EQ(selected(), (QList<int> {4}));
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::ShiftModifier, head(6));
+    EXPECT_EQ(selected(), (QList<int> {4, 5, 6}));
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::ControlModifier, head(9));
+    EXPECT_EQ(selected(), (QList<int> {4, 5, 6, 9}));
+
+    // Shift with rows selected but no anchor: the row turns, the others stay.
+    grid->Load();
+    grid->RowSetAttrib(LattixCore::rowSelect);
+    grid->RowSelect(LattixCore::selectRange, 2, 3, 1);
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::ShiftModifier, head(7));
+    EXPECT_EQ(selected(), (QList<int> {2, 3, 7}));
+
+    // Dragging across the anchor: the span follows the pointer (rows that may
+    // not be dragged).
+    QTest::mousePress(view(), Qt::LeftButton, {}, head(5));
+    auto* track = dynamic_cast<LattixSelectRow*>(grid->GetMouseTrack());
+    ASSERT_NE(track, nullptr);
+    QTest::mouseMove(view(), head(8));
+    ASSERT_EQ(grid->GetMouseTrack(), track);
+    EXPECT_EQ(selected(), (QList<int> {5, 6, 7, 8}));
+    QTest::mouseMove(view(), head(3));
+    EXPECT_EQ(selected(), (QList<int> {3, 4, 5})) << "a jump across the anchor";
+    // Held above the rows: they scroll back one at a time, each taken.
+    grid->RowSetFirstVisible(3, 1);
+    QTest::mouseMove(view(), QPoint(5, 2));
+    EXPECT_TRUE(track->OnTimer(LattixSelectRow::timerScroll));
+    EXPECT_EQ(grid->RowGetFirstVisible(), 2);
+    EXPECT_EQ(selected(), (QList<int> {2, 3, 4, 5}));
+    EXPECT_FALSE(track->OnTimer(LattixEditCell::timerClick)) << "not its timer";
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, QPoint(5, 2));
+    EXPECT_EQ(grid->GetMouseTrack(), nullptr);
+}

@@ -99,18 +99,28 @@ protected:
     int m_nCol;
 };
 
-// Selects rows by their heads: a click selects one row (Ctrl toggles, Shift
-// extends from the anchor), a drag extends the range.
+// Selects rows by their heads: a click selects one row (Ctrl toggles it,
+// Shift selects from the anchor), moving while held extends the span from the
+// clicked row, and holding the pointer above or below the rows scrolls them.
+// Where rows may be dragged, moving beyond the drag distance drags them.
 class LATTIX_EXPORT LattixSelectRow : public LattixMouseTrack
 {
 public:
+    // The scrolling timer's id.
+    static constexpr unsigned timerScroll = 1;
+
     LattixSelectRow(LattixCore* grid, int row, Qt::KeyboardModifiers mods, QPoint point);
     void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    bool OnTimer(unsigned id) override;
     void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
 
 private:
-    int m_nAnchor;
+    void Take(int row);
+
     int m_nLast;
+    QPoint m_start;
+    QPoint m_point;
+    QTimer m_timer;
 };
 
 // A press on a cell: a double click asks the grid to edit the cell.

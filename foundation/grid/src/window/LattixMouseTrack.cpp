@@ -140,38 +140,103 @@ void LattixResizeCol::Apply(int position)
 
 // ---- Row selection ----------------------------------------------------------------------
 
-LattixSelectRow::LattixSelectRow(LattixCore* grid, int row, Qt::KeyboardModifiers mods, QPoint)
+LattixSelectRow::LattixSelectRow(
+    LattixCore* grid, int row, Qt::KeyboardModifiers mods, QPoint point)
     : LattixMouseTrack(grid)
-    , m_nAnchor(row)
     , m_nLast(row)
+    , m_start(point)
+    , m_point(point)
 {
+    bool done = false;
+    if ((mods & Qt::ShiftModifier) && grid->RowGetSelectedCount() > 0) {
+        const int anchor = grid->m_nRowSelectAnchor;
+        if (!grid->RowIsNull(anchor) && anchor > 0)
+            grid->RowSelect(
+                LattixCore::selectRange, std::min(anchor, row), std::max(anchor, row), 1);
+        else
+            grid->RowSelect(LattixCore::selectToggle, row, row, 1);
+        done = true;
+    }
     if (mods & Qt::ControlModifier) {
         grid->RowSelect(LattixCore::selectToggle, row, row, 1);
-        grid->m_nRowSelectAnchor = row;
-    } else if ((mods & Qt::ShiftModifier) && !grid->RowIsNull(grid->m_nRowSelectAnchor)
-        && grid->m_nRowSelectAnchor > 0) {
-        m_nAnchor = grid->m_nRowSelectAnchor;
-        grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
-        grid->RowSelect(
-            LattixCore::selectRange, std::min(m_nAnchor, row), std::max(m_nAnchor, row), 1);
-    } else {
-        grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
-        grid->RowSelect(LattixCore::selectRows, row, row, 1);
-        grid->m_nRowSelectAnchor = row;
+        done = true;
     }
+    if (!done) {
+        grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
+        grid->RowSelect(LattixCore::selectRange, row, row, 1);
+    }
+    grid->m_nRowSelectAnchor = row;
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { OnTimer(timerScroll); });
+    m_timer.start();
+}
+
+// The rows between the anchor and the row taken are selected: only the rows
+// whose side of that span changed are turned, so rows selected before the
+// gesture (with Ctrl) stay as they were, also when the pointer jumps across
+// the anchor.
+void LattixSelectRow::Take(int row)
+{
+    if (row == m_nLast || m_pGrid->RowIsNull(row))
+        return;
+    const int anchor = m_pGrid->m_nRowSelectAnchor;
+    const int old = m_nLast;
+    auto within = [anchor](int r, int end) {
+        return r >= std::min(anchor, end) && r <= std::max(anchor, end);
+    };
+    for (int r = std::min({anchor, old, row}); r <= std::max({anchor, old, row}); ++r)
+        if (within(r, old) != within(r, row))
+            m_pGrid->RowSelect(LattixCore::selectToggle, r, r, 1);
+    m_nLast = row;
 }
 
 void LattixSelectRow::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
 {
-    int row = m_pGrid->RowFind(point.y());
-    if (m_pGrid->RowIsNull(row))
+    m_point = point;
+    const int limit = QApplication::startDragDistance();
+    if (m_pGrid->RowHasAttrib(LattixCore::rowDragDrop) && m_pGrid->RowGetSelectedCount() > 0
+        && (std::abs(point.x() - m_start.x()) > limit
+            || std::abs(point.y() - m_start.y()) > limit)) {
+        LattixCore* grid = m_pGrid;
+        Destroy();
+        grid->RowDragBegin(point, Qt::LeftButton);
         return;
-    if (row == m_nLast)
-        return;
-    m_nLast = row;
-    m_pGrid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
-    m_pGrid->RowSelect(
-        LattixCore::selectRange, std::min(m_nAnchor, row), std::max(m_nAnchor, row), 1);
+    }
+    const int row = m_pGrid->RowFind(point.y());
+    if (point.y() > m_pGrid->RowGetHeadSize() && point.y() <= m_pGrid->GetPosition().bottom()
+        && row <= m_pGrid->RowLast())
+        Take(row);
+}
+
+// Held above or below the rows, the rows scroll one at a time and the row
+// that comes into view is taken.
+bool LattixSelectRow::OnTimer(unsigned id)
+{
+    if (id != timerScroll)
+        return false;
+    LattixCore* grid = m_pGrid;
+    const int y = m_point.y();
+    const int first = grid->RowGetFirstVisible();
+    if (grid->RowIsNull(first))
+        return true;
+    const int bottom = grid->GetPosition().bottom();
+    if (y <= grid->RowGetHeadSize()) {
+        if (first > grid->RowFirst()) {
+            grid->RowSetFirstVisible(first - 1, 1);
+            grid->UpdateGrid(0);
+            Take(first - 1);
+        }
+    } else if (y <= bottom) {
+        const int row = grid->RowFind(y);
+        if (row <= grid->RowLast())
+            Take(row);
+    } else if (first != grid->RowLast()) {
+        const int lastShown = std::min(grid->RowFind(bottom), grid->RowLast());
+        grid->RowSetFirstVisible(first + 1, 1);
+        grid->UpdateGrid(0);
+        Take(std::min(lastShown + 1, grid->RowLast()));
+    }
+    return true;
 }
 
 void LattixSelectRow::LButtonUp(Qt::KeyboardModifiers, QPoint)
