@@ -233,3 +233,69 @@ TEST_F(MouseTrack, RowHeadsSelectFromTheAnchor)
     QTest::mouseRelease(view(), Qt::LeftButton, {}, QPoint(5, 2));
     EXPECT_EQ(grid->GetMouseTrack(), nullptr);
 }
+
+namespace {
+
+// A grid whose first column answers the cell menu request, with the record
+// the request carries.
+class CellMenuGrid : public ClickGrid
+{
+public:
+    std::vector<QString> asked;
+    void DataExchange(LattixData& data) override
+    {
+        if (data.GetType() == LattixData::typeCellMenu) {
+            const QString* value = data.GetRecord()
+                ? columns[size_t(data.GetColumn())]->Value(data.GetRecord())
+                : nullptr;
+            asked.push_back(value ? *value : QStringLiteral("(nessun record)"));
+            return;
+        }
+        ClickGrid::DataExchange(data);
+    }
+};
+
+} // namespace
+
+TEST(MouseTrackCell, TheCellMenuIsAskedOnTheReleaseOverTheSameCell)
+{
+    CellMenuGrid grid;
+    grid.resize(420, 300);
+    grid.Fill(6);
+    grid.Load();
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    // An editor that waits for an explicit start keeps the cells closed.
+    const std::vector<LattixCore::Accel> saved = LattixCore::GetAccelerator();
+    std::vector<LattixCore::Accel> table = saved;
+    table.push_back({0x03, 0x25, LattixCore::cmdPrevCell});
+    LattixCore::SetAccelerator(table);
+    const QPoint cell = grid.CellGetPosition(3, 1, 0, 0).center();
+    QTest::mousePress(grid.viewport(), Qt::RightButton, {}, cell);
+    ASSERT_EQ(grid.GetCurrentEdit(), nullptr);
+    ASSERT_NE(dynamic_cast<LattixMenuCell*>(grid.GetMouseTrack()), nullptr);
+    QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, cell);
+    EXPECT_EQ(grid.asked, std::vector<QString> {QStringLiteral("r3c2")});
+    QTest::mousePress(grid.viewport(), Qt::RightButton, {}, cell);
+    QTest::mouseRelease(
+        grid.viewport(), Qt::RightButton, {}, grid.CellGetPosition(4, 1, 0, 0).center());
+    EXPECT_EQ(grid.asked.size(), 1u) << "released over another cell";
+    EXPECT_EQ(grid.GetMouseTrack(), nullptr);
+    LattixCore::KeyInit();
+}
+
+TEST_F(MouseTrack, ARightClickThatOpensTheEditorShowsTheEditorsMenu)
+{
+    const QPoint cell = grid->CellGetPosition(3, 1, 0, 0).center();
+    QTest::mousePress(view(), Qt::RightButton, {}, cell);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(grid->GetMouseTrack(), nullptr);
+    auto watch = std::make_shared<MenuWatch>();
+    CloseMenus(watch);
+    QTest::mouseRelease(view(), Qt::RightButton, {}, cell);
+    QTest::qWait(30);
+    watch->done = true;
+    EXPECT_EQ(watch->shown, 1);
+    EXPECT_NE(Editor(), nullptr) << "the editor stays open";
+}

@@ -184,3 +184,40 @@ TEST(Popup, AnyCommandClosesTheTree)
     }
     grid.UndoEdit();
 }
+
+TEST(Popup, AClickBelowTheTreesItemsClosesIt)
+{
+    TreeGrid grid;
+    grid.resize(400, 240);
+    grid.Fill(3);
+    grid.Load(LattixCore::rowEdit);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 1, 0, 0).center());
+    DGCtrlEdit* editor = DGCtrlEdit::Get(&grid);
+    ASSERT_TRUE(grid.IsEdit());
+    QPointer<LattixPopupTreeBox> tree = new LattixPopupTreeBox;
+    ASSERT_TRUE(tree->Create(editor));
+    // On an item's label: nothing closes before the choice.
+    QTreeWidgetItem* opere = tree->topLevelItem(0);
+    const QRect label = tree->visualItemRect(opere);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, label.center());
+    EXPECT_TRUE(!tree.isNull() && tree->isVisible());
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, label.center());
+    QApplication::processEvents();
+    EXPECT_TRUE(tree.isNull() || !tree->isVisible()) << "the label chose";
+    EXPECT_EQ(editor->GetDropDown(), nullptr);
+
+    tree = new LattixPopupTreeBox;
+    ASSERT_TRUE(tree->Create(editor));
+    const QPoint below(5, tree->viewport()->height() - 3);
+    ASSERT_EQ(tree->itemAt(below), nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+    QApplication::processEvents();
+    EXPECT_TRUE(tree.isNull() || !tree->isVisible());
+    EXPECT_EQ(editor->GetDropDown(), nullptr);
+    EXPECT_TRUE(grid.IsEdit());
+    grid.UndoEdit();
+}

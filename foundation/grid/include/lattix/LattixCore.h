@@ -868,6 +868,8 @@ public:
     // A key for the grid; true when taken (commands, editor, track cancel).
     bool EventOnKey(QKeyEvent* event);
     int EventOnCommand(unsigned id);
+    // Asks the cell for its own menu (the column's answer to typeCellMenu).
+    void CellMenu(int row, int col);
     // The editor is losing the keyboard focus to another window: the focus
     // leaves the cells (saving the row); 0 when the row refuses, and then the
     // focus stays in the grid.

@@ -179,6 +179,19 @@ private:
     int m_nCol;
 };
 
+// A right press on a cell: letting go over the same cell asks the cell for
+// its menu.
+class LATTIX_EXPORT LattixMenuCell : public LattixMouseTrack
+{
+public:
+    LattixMenuCell(LattixCore* grid, int row, int col);
+    void RButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nRow;
+    int m_nCol;
+};
+
 // A right press on the top-left head: the head menu opens on the release,
 // wherever the pointer then is.
 class LATTIX_EXPORT LattixMenuHead : public LattixMouseTrack

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -315,6 +316,19 @@ void LattixPopupTreeBox::keyPressEvent(QKeyEvent* event)
     default:
         QTreeWidget::keyPressEvent(event);
     }
+}
+
+// A click on no item (below the last one) closes the tree; items and their
+// expand buttons keep the tree's own handling.
+void LattixPopupTreeBox::mousePressEvent(QMouseEvent* event)
+{
+    // The viewport's events arrive here in the viewport's coordinates.
+    const QPoint point = event->position().toPoint();
+    if (viewport()->rect().contains(point) && !itemAt(point)) {
+        Close();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
 }
 
 void LattixPopupTreeBox::hideEvent(QHideEvent* event)

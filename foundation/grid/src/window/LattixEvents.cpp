@@ -10,6 +10,7 @@
 #include <lattix/LattixMouseTrack.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -299,7 +300,10 @@ void LattixCore::EventOnRButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         SetWindowFocus();
     switch (hit.zone) {
     case zoneCell:
-        MoveFocus(hit.row, hit.column, 1, 1, 1);
+        // The cell's own menu waits for the release over it; an editor that
+        // the move opened shows its menu instead.
+        if (MoveFocus(hit.row, hit.column, 1, 1, 1) && !IsEdit())
+            SetMouseTrack(new LattixMenuCell(this, hit.row, hit.column));
         break;
     case zoneRowHead:
     case zoneRowBorder:
@@ -327,15 +331,38 @@ void LattixCore::EventOnRButtonUp(Qt::KeyboardModifiers mods, QPoint point)
         m_pTrack->RButtonUp(mods, point);
         return;
     }
-    HitTest_t hit;
-    HitTest(point, hit);
-    if (hit.zone == zoneCell && hit.row == m_nRowFocus && hit.column == m_nColFocus && !IsEdit()) {
-        LattixData data(this, LattixData::typeCellMenu, hit.row, hit.column, m_pRecordFocus);
-        try {
-            DataExchange(data);
-        } catch (const DException&) {
+    // Released over the open editor: its menu, as if the click had been its own.
+    if (IsEdit())
+        if (QWidget* editor = m_pEdit->EditWindow(); editor && m_pWnd && editor->isVisible()) {
+            const QPoint global = m_pWnd->mapToGlobal(point);
+            const QPoint local = editor->mapFromGlobal(global);
+            if (editor->rect().contains(local)) {
+                // To the editor's own widget under the point (the text area of
+                // an editor with scroll bars, which takes mouse menus only there).
+                QWidget* target = editor->childAt(local);
+                if (!target)
+                    target = editor;
+                QContextMenuEvent event(
+                    QContextMenuEvent::Mouse, target->mapFromGlobal(global), global, mods);
+                QApplication::sendEvent(target, &event);
+            }
         }
+}
+
+void LattixCore::CellMenu(int row, int col)
+{
+    LattixData data(this, LattixData::typeCellMenu, row, col, nullptr);
+    void* record = nullptr;
+    const bool loaded = DataLoad(row, &record, 0);
+    data.SetRecord(record);
+    try {
+        DataExchange(data);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
     }
+    data.SetRecord(nullptr);
+    if (loaded)
+        DataSave(row, &record, 0, 1);
 }
 
 bool LattixCore::EventOnSetCursor(QPoint point, Qt::CursorShape& shape)

@@ -375,6 +375,25 @@ void LattixMenuCol::RButtonUp(Qt::KeyboardModifiers, QPoint point)
     }
 }
 
+LattixMenuCell::LattixMenuCell(LattixCore* grid, int row, int col)
+    : LattixMouseTrack(grid)
+    , m_nRow(row)
+    , m_nCol(col)
+{
+}
+
+void LattixMenuCell::RButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const int col = m_nCol;
+    Destroy();
+    LattixCore::HitTest_t hit;
+    grid->HitTest(point, hit);
+    if (hit.zone == LattixCore::zoneCell && hit.row == row && hit.column == col)
+        grid->CellMenu(row, col);
+}
+
 LattixMenuHead::LattixMenuHead(LattixCore* grid)
     : LattixMouseTrack(grid)
 {
