@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -298,4 +299,36 @@ TEST_F(MouseTrack, ARightClickThatOpensTheEditorShowsTheEditorsMenu)
     watch->done = true;
     EXPECT_EQ(watch->shown, 1);
     EXPECT_NE(Editor(), nullptr) << "the editor stays open";
+}
+
+TEST_F(MouseTrack, ABorderMovesOnlyALineUntilTheRelease)
+{
+    const int width = grid->ColGetSize(0);
+    const int border = grid->ColGetFinish(0);
+    auto move = [this](QPoint to) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(to), view()->mapToGlobal(QPointF(to)),
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view(), &event);
+    };
+    for (const bool escape : {true, false}) {
+        QTest::mousePress(view(), Qt::LeftButton, {}, QPoint(border, 10));
+        auto* track = dynamic_cast<LattixResizeCol*>(grid->GetMouseTrack());
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(track->GetLine(), LattixResize::NoLine) << "no line before the first move";
+        move(QPoint(border + 25, 10));
+        EXPECT_EQ(track->GetLine(), border + 25);
+        EXPECT_EQ(grid->ColGetSize(0), width) << "the size waits for the release";
+        // Far to the left: the column keeps 3 pixels.
+        move(QPoint(0, 10));
+        EXPECT_EQ(track->GetLine(), grid->ColGetStart(0) + 3);
+        if (escape) {
+            QTest::keyClick(grid.get(), Qt::Key_Escape);
+            EXPECT_EQ(grid->GetMouseTrack(), nullptr);
+            QTest::mouseRelease(view(), Qt::LeftButton, {}, QPoint(0, 10));
+            EXPECT_EQ(grid->ColGetSize(0), width) << "Escape keeps the size";
+        } else {
+            QTest::mouseRelease(view(), Qt::LeftButton, {}, QPoint(0, 10));
+            EXPECT_EQ(grid->ColGetSize(0), 3);
+        }
+    }
 }

@@ -1144,6 +1144,7 @@ protected:
 private:
     friend class LattixColumn;
     friend class LattixMouseTrack;
+    friend class LattixResize;
     friend class LattixResizeCol;
     friend class LattixResizeRow;
     friend class LattixResizeHeadRow;

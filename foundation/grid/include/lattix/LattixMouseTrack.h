@@ -47,9 +47,17 @@ protected:
 class LATTIX_EXPORT LattixResize : public LattixMouseTrack
 {
 public:
+    // No line drawn.
+    static constexpr int NoLine = 0x7FFFFFFF;
+
     LattixResize(LattixCore* grid, QPoint point, int minimum, int maximum, bool vertical);
     void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
     void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+    void Cancel() override;
+    void Paint(QPainter& dc) override;
+    // Where the line stands now, NoLine when none is drawn.
+    int GetLine() const { return m_nLine; }
+    virtual void OnMove(int position);
 
 protected:
     virtual void Apply(int position) = 0;
@@ -59,6 +67,7 @@ protected:
     int m_nMin;
     int m_nMax;
     bool m_bVertical;
+    int m_nLine = NoLine;
 };
 
 class LATTIX_EXPORT LattixResizeHeadRow : public LattixResize

@@ -80,14 +80,48 @@ int LattixResize::Clamp(int value) const
     return std::clamp(value, m_nMin, std::max(m_nMin, m_nMax));
 }
 
+// While the pointer moves only a line shows where the border will go; the size
+// changes once, on the release, and Escape leaves it as it was.
 void LattixResize::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
 {
-    Apply(Clamp(m_bVertical ? point.y() : point.x()));
+    OnMove(Clamp(m_bVertical ? point.y() : point.x()));
+}
+
+void LattixResize::OnMove(int position)
+{
+    if (position == m_nLine)
+        return;
+    m_nLine = position;
+    m_pGrid->InvalidateAll();
+}
+
+void LattixResize::Paint(QPainter& dc)
+{
+    if (m_nLine == NoLine)
+        return;
+    const QRect area = m_pGrid->GetPosition();
+    dc.save();
+    dc.setCompositionMode(QPainter::RasterOp_NotDestination);
+    if (m_bVertical)
+        dc.fillRect(QRect(0, m_nLine, area.right() + 1, 1), Qt::black);
+    else
+        dc.fillRect(QRect(m_nLine, 0, 1, area.bottom() + 1), Qt::black);
+    dc.restore();
 }
 
 void LattixResize::LButtonUp(Qt::KeyboardModifiers, QPoint point)
 {
+    OnMove(NoLine);
     Apply(Clamp(m_bVertical ? point.y() : point.x()));
+    LattixCore* grid = m_pGrid;
+    grid->UpdateGrid(0);
+    Destroy();
+    grid->ShowEditFocus(1, 0);
+}
+
+void LattixResize::Cancel()
+{
+    OnMove(NoLine);
     LattixCore* grid = m_pGrid;
     Destroy();
     grid->ShowEditFocus(1, 0);
