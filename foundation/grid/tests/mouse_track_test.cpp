@@ -6,6 +6,7 @@
 #include <lattix/LattixMouseTrack.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -109,6 +110,31 @@ TEST_F(MouseTrack, ColumnAndHeadMenusOpenOnTheRelease)
         watch->done = true;
         EXPECT_EQ(watch->shown, c.menus) << c.name;
         EXPECT_TRUE(grid->HasWindowFocus()) << c.name;
+    }
+}
+
+TEST_F(MouseTrack, EscapeAndCtrlBreakEndAGestureGoingDownOrUp)
+{
+    struct Case
+    {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool release;
+    };
+    const Case cases[] = {
+        {"Escape down", Qt::Key_Escape, {}, false},
+        {"Escape up", Qt::Key_Escape, {}, true},
+        {"Ctrl+Break", Qt::Key_Pause, Qt::ControlModifier, false},
+        {"Cancel up", Qt::Key_Cancel, {}, true},
+    };
+    for (const Case& c : cases) {
+        QTest::mousePress(view(), Qt::RightButton, {}, ColHead(1));
+        ASSERT_NE(grid->GetMouseTrack(), nullptr) << c.name;
+        QKeyEvent key(c.release ? QEvent::KeyRelease : QEvent::KeyPress, c.key, c.mods);
+        QApplication::sendEvent(grid.get(), &key);
+        EXPECT_EQ(grid->GetMouseTrack(), nullptr) << c.name;
+        QTest::mouseRelease(view(), Qt::RightButton, {}, QPoint(5, grid->RowGetStart(3) + 8));
     }
 }
 

@@ -867,6 +867,8 @@ public:
     bool EventOnToolTip(QPoint point, QString& text, QRect& rect);
     // A key for the grid; true when taken (commands, editor, track cancel).
     bool EventOnKey(QKeyEvent* event);
+    // A key let go: true when it ended the current mouse gesture.
+    bool EventOnKeyUp(QKeyEvent* event);
     int EventOnCommand(unsigned id);
     // Asks the cell for its own menu (the column's answer to typeCellMenu).
     void CellMenu(int row, int col);

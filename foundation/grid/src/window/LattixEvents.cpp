@@ -617,9 +617,24 @@ void LattixCore::EventOnDestroy()
 
 // ---- Keys and commands --------------------------------------------------------------------
 
+// Escape and Ctrl+Break end a mouse gesture, pressed or let go while it runs.
+static bool IsTrackCancelKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Escape || event->key() == Qt::Key_Cancel
+        || (event->key() == Qt::Key_Pause && (event->modifiers() & Qt::ControlModifier));
+}
+
+bool LattixCore::EventOnKeyUp(QKeyEvent* event)
+{
+    if (!m_pTrack || !IsTrackCancelKey(event))
+        return false;
+    CancelMouseTrack();
+    return true;
+}
+
 bool LattixCore::EventOnKey(QKeyEvent* event)
 {
-    if (m_pTrack && event->key() == Qt::Key_Escape) {
+    if (m_pTrack && IsTrackCancelKey(event)) {
         CancelMouseTrack();
         return true;
     }
