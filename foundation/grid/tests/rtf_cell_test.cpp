@@ -22,6 +22,7 @@
 #include <QDrag>
 #include <QImage>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -724,5 +725,42 @@ TEST(RtfCell, CtrlEnterInPlaceGoesToTheGridsOwnerAndBreaksNoLine)
     QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(grid.commands, std::vector<unsigned> {DGCtrlRtfEditInPlace::cmdCtrlEnter});
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("uno")) << "no line break";
+    EXPECT_EQ(grid.GetCurrentEdit(), editor) << "the editor stays open";
+}
+
+TEST(RtfCell, TheFrameCellDragsItsValueThroughTheGrid)
+{
+    RtfGrid grid(false);
+    grid.Show();
+    grid.ClickCell(2);
+    auto* editor = dynamic_cast<DGCtrlRtfEdit*>(grid.GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    struct
+    {
+        int calls = 0;
+        QString text;
+        Qt::DropActions allowed;
+        bool gridWasSource = false;
+    } seen;
+    DDataSource::SetDragHandler([&](QDrag* drag, Qt::DropActions allowed) {
+        ++seen.calls;
+        seen.text = drag->mimeData()->text();
+        seen.allowed = allowed;
+        seen.gridWasSource = grid.IsDragSource();
+        return Qt::CopyAction;
+    });
+    const QPoint start(10, 5);
+    QTest::mousePress(editor, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove,
+        QPointF(start + QPoint(QApplication::startDragDistance() + 4, 0)),
+        editor->mapToGlobal(QPointF(start + QPoint(QApplication::startDragDistance() + 4, 0))),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor, &move);
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, start);
+    DDataSource::SetDragHandler(nullptr);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.text, QStringLiteral("Riga grassetta"));
+    EXPECT_EQ(seen.allowed, Qt::CopyAction);
+    EXPECT_TRUE(seen.gridWasSource);
     EXPECT_EQ(grid.GetCurrentEdit(), editor) << "the editor stays open";
 }
