@@ -6,6 +6,7 @@
 #include <lattix/LattixPopup.h>
 
 #include <kernix/DEdit.h>
+#include <kernix/DMenu.h>
 
 #include <QApplication>
 #include <QPointer>
@@ -132,5 +133,91 @@ TEST(Popup, TheEditWatchClosesTheListWhenTheFocusLeaves)
     EXPECT_TRUE(grid.IsEdit());
     EXPECT_EQ(editor->GetText(), QStringLiteral("fe"));
     EXPECT_EQ(grid.chosen, -1);
+    grid.UndoEdit();
+}
+
+namespace {
+class TreeGrid : public ListGrid
+{
+public:
+    long OnEditEvent(unsigned code, unsigned a, long b) override
+    {
+        if (code == LattixEditEventTreeFill) {
+            reinterpret_cast<LattixPopupTreeBox*>(b)->Load(
+                {QStringLiteral("Opere"), QStringLiteral("\tScavi")}, 0);
+            return 0;
+        }
+        return ListGrid::OnEditEvent(code, a, b);
+    }
+};
+} // namespace
+
+TEST(Popup, AnyCommandClosesTheTree)
+{
+    TreeGrid grid;
+    grid.resize(400, 240);
+    grid.Fill(3);
+    grid.Load(LattixCore::rowEdit);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 1, 0, 0).center());
+    DGCtrlEdit* editor = DGCtrlEdit::Get(&grid);
+    ASSERT_TRUE(grid.IsEdit());
+    editor->setPlainText(QStringLiteral("testo"));
+    const std::function<QEvent*()> commands[] = {
+        [] { return new DMenuCommandEvent(57634); },
+        [] { return new LattixCommandBarEvent(nullptr, 57637); },
+    };
+    for (const auto& command : commands) {
+        QPointer<LattixPopupTreeBox> tree = new LattixPopupTreeBox;
+        ASSERT_TRUE(tree->Create(editor));
+        EXPECT_FALSE(grid.IsEdit());
+        std::unique_ptr<QEvent> event(command());
+        QApplication::sendEvent(tree.data(), event.get());
+        QApplication::processEvents();
+        EXPECT_TRUE(tree.isNull() || !tree->isVisible());
+        EXPECT_EQ(editor->GetDropDown(), nullptr);
+        EXPECT_TRUE(grid.IsEdit());
+        EXPECT_EQ(editor->GetText(), QStringLiteral("testo"));
+    }
+    grid.UndoEdit();
+}
+
+TEST(Popup, AClickBelowTheTreesItemsClosesIt)
+{
+    TreeGrid grid;
+    grid.resize(400, 240);
+    grid.Fill(3);
+    grid.Load(LattixCore::rowEdit);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(
+        grid.viewport(), Qt::LeftButton, {}, grid.CellGetPosition(1, 1, 0, 0).center());
+    DGCtrlEdit* editor = DGCtrlEdit::Get(&grid);
+    ASSERT_TRUE(grid.IsEdit());
+    QPointer<LattixPopupTreeBox> tree = new LattixPopupTreeBox;
+    ASSERT_TRUE(tree->Create(editor));
+    // On an item's label: nothing closes before the choice.
+    QTreeWidgetItem* opere = tree->topLevelItem(0);
+    const QRect label = tree->visualItemRect(opere);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, label.center());
+    EXPECT_TRUE(!tree.isNull() && tree->isVisible());
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, label.center());
+    QApplication::processEvents();
+    EXPECT_TRUE(tree.isNull() || !tree->isVisible()) << "the label chose";
+    EXPECT_EQ(editor->GetDropDown(), nullptr);
+
+    tree = new LattixPopupTreeBox;
+    ASSERT_TRUE(tree->Create(editor));
+    const QPoint below(5, tree->viewport()->height() - 3);
+    ASSERT_EQ(tree->itemAt(below), nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+    QApplication::processEvents();
+    EXPECT_TRUE(tree.isNull() || !tree->isVisible());
+    EXPECT_EQ(editor->GetDropDown(), nullptr);
+    EXPECT_TRUE(grid.IsEdit());
     grid.UndoEdit();
 }

@@ -5,6 +5,7 @@
 #include <lattix/LattixColumn.h>
 #include <lattix/LattixProperty.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -458,4 +460,108 @@ TEST(GridProperty, OtherColoursComeFromTheFullChooser)
     chooser->accept();
     EXPECT_EQ(item->GetColor(), QColor(40, 50, 60));
     EXPECT_EQ(changed, QStringLiteral("40; 50; 60")) << "the property grid tells its listeners";
+}
+
+TEST(GridProperty, AlphabeticalOrderKeepsWhatWasEdited)
+{
+    TestGrid grid(3);
+    grid.Fill(5);
+    grid.Load();
+    grid.RowSetAttrib(0x20 | 0x4000);
+    grid.RowSetDefaultAttrib(0x20 | 0x4000);
+    LattixProperty dialog(&grid, nullptr);
+    dialog.open();
+    QTreeWidget* tree = dialog.GetPropertyGrid();
+    EXPECT_FALSE(dialog.IsAlphabetical());
+    auto* alphabetical
+        = dialog.GetToolBar()->findChild<QAction*>(QStringLiteral("LattixPropertyAlphabetical"));
+    auto* categorized
+        = dialog.GetToolBar()->findChild<QAction*>(QStringLiteral("LattixPropertyCategorized"));
+    ASSERT_NE(alphabetical, nullptr);
+    ASSERT_NE(categorized, nullptr);
+    EXPECT_TRUE(categorized->isChecked());
+
+    // Values edited before the change of order.
+    dialog.GetFixedBox()->setValue(2);
+    Toggle(dialog, 4129);
+    QFont font = dialog.GetFont();
+    font.setItalic(true);
+    dialog.SetFont(font);
+    CPropertyItemColor* space = LattixProperty::FindColor(tree, 4046);
+    ASSERT_NE(space, nullptr);
+    space->SetValue(QStringLiteral("10; 20; 30"));
+
+    alphabetical->trigger();
+    EXPECT_TRUE(dialog.IsAlphabetical());
+    QStringList shown;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (!tree->topLevelItem(i)->isHidden())
+            shown << tree->topLevelItem(i)->text(0);
+    ASSERT_GT(shown.size(), 20);
+    QStringList sorted = shown;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0;
+    });
+    EXPECT_EQ(shown, sorted);
+    EXPECT_FALSE(shown.contains(QStringLiteral("Righe"))) << "no categories";
+    EXPECT_EQ(dialog.FindItem(4129)->parent(), dialog.FindItem(4128)) << "children stay under";
+    EXPECT_EQ(dialog.FindItem(4128)->parent(), nullptr);
+    ASSERT_NE(dialog.GetFixedBox(), nullptr);
+    EXPECT_EQ(dialog.GetFixedBox()->value(), 2);
+    ASSERT_NE(space->GetButton(), nullptr);
+    EXPECT_EQ(tree->itemWidget(space, 1), space->GetButton());
+    ASSERT_NE(dialog.GetFontButton(), nullptr);
+    EXPECT_TRUE(dialog.GetFontButton()->text().contains(QStringLiteral("corsivo")));
+
+    dialog.GetFixedBox()->setValue(1);
+    categorized->trigger();
+    EXPECT_FALSE(dialog.IsAlphabetical());
+    EXPECT_EQ(dialog.FindItem(4128)->parent(), dialog.FindItem(15027));
+    EXPECT_EQ(dialog.FindItem(15027)->indexOfChild(dialog.FindItem(4140)),
+        dialog.FindItem(15027)->childCount() - 2)
+        << "back in its place";
+    EXPECT_EQ(space->parent(), dialog.FindItem(15029));
+    EXPECT_EQ(dialog.FindItem(15029)->indexOfChild(space), 0);
+    EXPECT_EQ(dialog.GetFixedBox()->value(), 1);
+
+    Confirm(dialog);
+    EXPECT_EQ(grid.ColGetFixed(), 1);
+    EXPECT_FALSE(grid.RowGetAttrib() & 0x4000);
+    EXPECT_TRUE(grid.GetGridFont().italic());
+}
+
+TEST(GridProperty, TheHelpPaneDescribesTheCurrentItem)
+{
+    TestGrid grid(2);
+    grid.Fill(2);
+    grid.Load();
+    LattixProperty dialog(&grid, nullptr);
+    dialog.open();
+    EXPECT_FALSE(dialog.IsHelpShown()) << "the grid opens without the pane";
+    auto* help = dialog.GetToolBar()->findChild<QAction*>(QStringLiteral("LattixPropertyHelp"));
+    ASSERT_NE(help, nullptr);
+    help->trigger();
+    EXPECT_TRUE(dialog.IsHelpShown());
+    struct Case
+    {
+        int id;
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        {4128, QStringLiteral("Copia/incolla righe"),
+            QStringLiteral("Abilita la copia e l'incolla di righe.")},
+        {1048, QStringLiteral("Colonne iniziali fisse"), QString()},
+    };
+    for (const Case& c : cases) {
+        dialog.GetPropertyGrid()->setCurrentItem(dialog.FindItem(c.id));
+        EXPECT_EQ(dialog.GetHelpTitle(), c.title) << c.id;
+        EXPECT_EQ(dialog.GetHelpText(), c.text) << c.id;
+    }
+    dialog.SetAlphabetical(true);
+    EXPECT_EQ(dialog.GetHelpTitle(), QStringLiteral("Colonne iniziali fisse"))
+        << "the current item stays current";
+    help->trigger();
+    EXPECT_FALSE(dialog.IsHelpShown());
+    dialog.reject();
 }

@@ -11,6 +11,7 @@
 #include <scriba/ScribaDocument.h>
 #include <scriba/ScribaView.h>
 
+#include <kernix/DDataSource.h>
 #include <kernix/DRegistry.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
@@ -18,8 +19,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDrag>
 #include <QImage>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -635,4 +638,129 @@ TEST(RtfCell, ADropTargetGetsLinksOnlyFromTheDraggingGridWithSelectedRows)
     EXPECT_EQ(grid.item, 7);
     EXPECT_EQ(LattixRowDataLink::DoRouting(&grid, 1, &asker, 99), 0) << "refused by the grid";
     grid.SetDragSource(false);
+}
+
+TEST(RtfCell, ACellDragCarriesItsRichAndPlainText)
+{
+    for (const bool inPlace : {false, true}) {
+        RtfGrid grid(inPlace);
+        grid.Show();
+        struct
+        {
+            int calls = 0;
+            QByteArray rtf;
+            QString text;
+            bool gridWasSource = false;
+        } seen;
+        DDataSource::SetDragHandler([&](QDrag* drag, Qt::DropActions) {
+            ++seen.calls;
+            for (const QString& format : drag->mimeData()->formats())
+                if (format.contains(QLatin1String("rtf"), Qt::CaseInsensitive))
+                    seen.rtf = drag->mimeData()->data(format);
+            seen.text = drag->mimeData()->text();
+            seen.gridWasSource = grid.IsDragSource();
+            return Qt::CopyAction;
+        });
+        EXPECT_EQ(grid.CellDragBegin(2, 0), 1) << inPlace;
+        DDataSource::SetDragHandler(nullptr);
+        EXPECT_EQ(seen.calls, 1) << inPlace;
+        EXPECT_TRUE(seen.rtf.startsWith("{\\rtf")) << inPlace;
+        EXPECT_TRUE(seen.rtf.contains("grassetta")) << inPlace;
+        EXPECT_EQ(seen.text, QStringLiteral("Riga grassetta")) << inPlace;
+        EXPECT_TRUE(seen.gridWasSource) << inPlace;
+        EXPECT_FALSE(grid.IsDragSource()) << inPlace;
+    }
+}
+
+TEST(RtfCell, ADropTakesTheEffectTheDropAllows)
+{
+    struct Case
+    {
+        int allowed;
+        int effect;
+    };
+    const Case cases[] = {{Qt::CopyAction, 1}, {Qt::MoveAction, 2}, {0, 0}};
+    QMimeData plain;
+    plain.setText(QStringLiteral("nuovo testo"));
+    for (const bool inPlace : {false, true})
+        for (const Case& c : cases) {
+            RtfGrid grid(inPlace);
+            grid.SetDropActions(c.allowed, c.allowed);
+            EXPECT_EQ(grid.CellDataLoad(2, 0, &plain), c.effect) << inPlace << c.allowed;
+            EXPECT_EQ(grid.table[1].text,
+                c.effect ? QStringLiteral("nuovo testo") : QStringLiteral("Riga grassetta"))
+                << inPlace << c.allowed;
+        }
+}
+
+namespace {
+
+// A grid whose owner answers the in-place editor's Ctrl+Enter.
+class CommandRtfGrid : public RtfGrid
+{
+public:
+    CommandRtfGrid()
+        : RtfGrid(true)
+    {
+    }
+    std::vector<unsigned> commands;
+    int OnRowCommand(unsigned id, int row) override
+    {
+        commands.push_back(id);
+        return RtfGrid::OnRowCommand(id, row);
+    }
+};
+
+} // namespace
+
+TEST(RtfCell, CtrlEnterInPlaceGoesToTheGridsOwnerAndBreaksNoLine)
+{
+    CommandRtfGrid grid;
+    grid.Show();
+    grid.ClickCell(3);
+    auto* editor = dynamic_cast<DGCtrlRtfEditInPlace*>(grid.GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("uno"));
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(grid.commands, std::vector<unsigned> {DGCtrlRtfEditInPlace::cmdCtrlEnter});
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("uno")) << "no line break";
+    EXPECT_EQ(grid.GetCurrentEdit(), editor) << "the editor stays open";
+}
+
+TEST(RtfCell, TheFrameCellDragsItsValueThroughTheGrid)
+{
+    RtfGrid grid(false);
+    grid.Show();
+    grid.ClickCell(2);
+    auto* editor = dynamic_cast<DGCtrlRtfEdit*>(grid.GetCurrentEdit());
+    ASSERT_NE(editor, nullptr);
+    struct
+    {
+        int calls = 0;
+        QString text;
+        Qt::DropActions allowed;
+        bool gridWasSource = false;
+    } seen;
+    DDataSource::SetDragHandler([&](QDrag* drag, Qt::DropActions allowed) {
+        ++seen.calls;
+        seen.text = drag->mimeData()->text();
+        seen.allowed = allowed;
+        seen.gridWasSource = grid.IsDragSource();
+        return Qt::CopyAction;
+    });
+    const QPoint start(10, 5);
+    QTest::mousePress(editor, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove,
+        QPointF(start + QPoint(QApplication::startDragDistance() + 4, 0)),
+        editor->mapToGlobal(QPointF(start + QPoint(QApplication::startDragDistance() + 4, 0))),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor, &move);
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, start);
+    DDataSource::SetDragHandler(nullptr);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.text, QStringLiteral("Riga grassetta"));
+    EXPECT_EQ(seen.allowed, Qt::CopyAction);
+    EXPECT_TRUE(seen.gridWasSource);
+    EXPECT_EQ(grid.GetCurrentEdit(), editor) << "the editor stays open";
 }

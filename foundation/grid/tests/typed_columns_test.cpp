@@ -3,9 +3,11 @@
 
 #include <lattix/Lattix.h>
 #include <lattix/LattixClipboard.h>
+#include <lattix/LattixPopup.h>
 #include <lattix/LattixRowDataView.h>
 #include <lattix/LattixTypedColumns.h>
 
+#include <kernix/DEdit.h>
 #include <kernix/DException.h>
 #include <kernix/DNumberControl.h>
 #include <kernix/DNumberSelect.h>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -598,4 +601,66 @@ TEST(FormulaCells, EvaluateRoundsByTheFormatAndKeepsTheNeutralForm)
     QString wrong = QStringLiteral("1/0");
     EXPECT_THROW(
         DGEditDataEvaluate(wrong, value, QStringLiteral("0"), &parser, nullptr), DParserException);
+}
+
+TEST(DateCells, TheMonthCalendarIsPlacedOnTheScreen)
+{
+    const QRect screen(0, 0, 1000, 800);
+    const QSize size(200, 150);
+    struct Case
+    {
+        const char* name;
+        QRect editor;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {"room below", {100, 100, 80, 20}, {100, 121}},
+        {"bottom: above", {100, 700, 80, 20}, {100, 549}},
+        {"right: ends at the editor's right", {900, 100, 80, 20}, {900 + 80 - 200 + 16, 121}},
+        {"bottom right", {900, 700, 80, 20}, {796, 549}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LattixMonthCalPlace(c.editor, size, screen, 16).topLeft(), c.topLeft) << c.name;
+}
+
+TEST(DateCells, TheCellButtonOpensTheMonthCalendar)
+{
+    DateGrid grid({CDate(2024, 3, 15)});
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(grid.MoveFocus(1, 0, 1, 1, 0));
+    if (!grid.GetCurrentEdit())
+        grid.BeginEdit(0, 0);
+    auto* editor = DGCtrlEdit::Get(&grid);
+    ASSERT_EQ(grid.GetCurrentEdit(), editor);
+    EXPECT_EQ(editor->EditButtonGet(), LattixCore::buttonDropDown);
+
+    // Closed by the focus leaving: the text stays.
+    editor->EditButtonEvent();
+    QPointer<LattixMonthCal> calendar = qobject_cast<LattixMonthCal*>(editor->GetDropDown());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 3, 15));
+    EXPECT_FALSE(grid.IsEdit());
+    QWidget elsewhere;
+    EXPECT_EQ(EDITValidate(&elsewhere, 0), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(calendar.isNull() || !calendar->isVisible());
+    EXPECT_EQ(editor->GetDropDown(), nullptr);
+    EXPECT_TRUE(grid.IsEdit());
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("15/3/2024"));
+
+    // A day chosen goes into the editor in its format.
+    editor->EditButtonEvent();
+    calendar = qobject_cast<LattixMonthCal*>(editor->GetDropDown());
+    ASSERT_NE(calendar, nullptr);
+    calendar->Select(QDate(2024, 5, 9));
+    QApplication::processEvents();
+    EXPECT_EQ(editor->GetDropDown(), nullptr);
+    EXPECT_TRUE(grid.IsEdit());
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("9/5/2024"));
+    EXPECT_EQ(grid.IsEditModify(), 1);
+    ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0));
+    EXPECT_TRUE(grid.table[0] == CDate(2024, 5, 9));
 }

@@ -29,6 +29,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+class DDataSource;
 class QFont;
 class ScribaDocument;
 class ScribaRuntime;
@@ -68,6 +69,9 @@ LATTIX_EXPORT bool DGRtfReadMime(
     const QMimeData* mime, DByteBuffer& value, QString& text, unsigned limit, int multiLine);
 // The RTF of a value with its plain text, for the clipboard or a drag.
 LATTIX_EXPORT QMimeData* DGRtfCreateMime(const DByteBuffer& value, const QString& text);
+// Puts the RTF of a value and its plain text into a drag's data source.
+LATTIX_EXPORT void DGRtfCacheData(
+    DDataSource& source, const DByteBuffer& value, const QString& text);
 
 class LATTIX_EXPORT DGCtrlRtfEdit : public QWidget, public LattixEdit
 {
@@ -176,6 +180,8 @@ public:
         idUnderline = 49204,
         idHilight = 49246,
         idTextColor = 49247,
+        // Ctrl+Enter: handed to the grid as a command for its owner to answer.
+        cmdCtrlEnter = 763,
     };
 
     DGCtrlRtfEditInPlace();

@@ -878,7 +878,11 @@ public:
     bool EventOnToolTip(QPoint point, QString& text, QRect& rect);
     // A key for the grid; true when taken (commands, editor, track cancel).
     bool EventOnKey(QKeyEvent* event);
+    // A key let go: true when it ended the current mouse gesture.
+    bool EventOnKeyUp(QKeyEvent* event);
     int EventOnCommand(unsigned id);
+    // Asks the cell for its own menu (the column's answer to typeCellMenu).
+    void CellMenu(int row, int col);
     // The editor is losing the keyboard focus to another window: the focus
     // leaves the cells (saving the row); 0 when the row refuses, and then the
     // focus stays in the grid.
@@ -1155,6 +1159,7 @@ protected:
 private:
     friend class LattixColumn;
     friend class LattixMouseTrack;
+    friend class LattixResize;
     friend class LattixResizeCol;
     friend class LattixResizeRow;
     friend class LattixResizeHeadRow;

@@ -144,7 +144,7 @@ public:
     // column fills through the grid's edit events.
     void SetListBox() { m_nKind = kindListBox; }
     void SetTreeBox() { m_nKind = kindTreeBox; }
-    enum : int { kindListBox = 3, kindTreeBox = 4 };
+    enum : int { kindDate = 2, kindListBox = 3, kindTreeBox = 4 };
     const QString& GetFormat() const { return m_strFormat; }
     // The editor's menu (the library's menu 4011): the edit commands, and the
     // calendar for a date. Built for a context-menu request; the caller shows it.

@@ -9,11 +9,13 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 
 #include <functional>
 
 class LattixCore;
 class QPainter;
+class QWidget;
 
 class LATTIX_EXPORT LattixMouseTrack
 {
@@ -35,6 +37,9 @@ public:
     virtual void Paint(QPainter& dc);
 
 protected:
+    // What every menu track does once its menu has closed.
+    static void AfterMenu(LattixCore* grid);
+
     LattixCore* m_pGrid;
 };
 
@@ -42,9 +47,17 @@ protected:
 class LATTIX_EXPORT LattixResize : public LattixMouseTrack
 {
 public:
+    // No line drawn.
+    static constexpr int NoLine = 0x7FFFFFFF;
+
     LattixResize(LattixCore* grid, QPoint point, int minimum, int maximum, bool vertical);
     void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
     void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+    void Cancel() override;
+    void Paint(QPainter& dc) override;
+    // Where the line stands now, NoLine when none is drawn.
+    int GetLine() const { return m_nLine; }
+    virtual void OnMove(int position);
 
 protected:
     virtual void Apply(int position) = 0;
@@ -54,6 +67,7 @@ protected:
     int m_nMin;
     int m_nMax;
     bool m_bVertical;
+    int m_nLine = NoLine;
 };
 
 class LATTIX_EXPORT LattixResizeHeadRow : public LattixResize
@@ -94,18 +108,28 @@ protected:
     int m_nCol;
 };
 
-// Selects rows by their heads: a click selects one row (Ctrl toggles, Shift
-// extends from the anchor), a drag extends the range.
+// Selects rows by their heads: a click selects one row (Ctrl toggles it,
+// Shift selects from the anchor), moving while held extends the span from the
+// clicked row, and holding the pointer above or below the rows scrolls them.
+// Where rows may be dragged, moving beyond the drag distance drags them.
 class LATTIX_EXPORT LattixSelectRow : public LattixMouseTrack
 {
 public:
+    // The scrolling timer's id.
+    static constexpr unsigned timerScroll = 1;
+
     LattixSelectRow(LattixCore* grid, int row, Qt::KeyboardModifiers mods, QPoint point);
     void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    bool OnTimer(unsigned id) override;
     void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
 
 private:
-    int m_nAnchor;
+    void Take(int row);
+
     int m_nLast;
+    QPoint m_start;
+    QPoint m_point;
+    QTimer m_timer;
 };
 
 // A press on a cell: a double click asks the grid to edit the cell.
@@ -150,6 +174,84 @@ public:
 private:
     int m_nRow;
     QPoint m_start;
+};
+
+// A right press on a column head: letting go over the same column opens the
+// column menu, letting go elsewhere does nothing.
+class LATTIX_EXPORT LattixMenuCol : public LattixMouseTrack
+{
+public:
+    LattixMenuCol(LattixCore* grid, int col);
+    void RButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nCol;
+};
+
+// A right press on a cell: letting go over the same cell asks the cell for
+// its menu.
+class LATTIX_EXPORT LattixMenuCell : public LattixMouseTrack
+{
+public:
+    LattixMenuCell(LattixCore* grid, int row, int col);
+    void RButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+
+private:
+    int m_nRow;
+    int m_nCol;
+};
+
+// A right press on the top-left head: the head menu opens on the release,
+// wherever the pointer then is.
+class LATTIX_EXPORT LattixMenuHead : public LattixMouseTrack
+{
+public:
+    explicit LattixMenuHead(LattixCore* grid);
+    void RButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+};
+
+// A left press on the focus cell while its editor is open. The press, and the
+// release and double click that follow, go on to the editor's window at the
+// same place, so the caret lands where the user clicked. The release is held
+// back until the double-click time has passed, so that a second click can still
+// reach the grid's double-click hook; while the button stays down the pointer's
+// moves go to the editor too (a drag selecting text).
+class LATTIX_EXPORT LattixEditCell : public LattixMouseTrack
+{
+public:
+    enum Flags_e { flagCaptured = 1, flagTimer = 2, flagDown = 4 };
+    // The click-waiting timer's id.
+    static constexpr unsigned timerClick = 3;
+
+    LattixEditCell(LattixCore* grid, int row, int col, Qt::KeyboardModifiers mods, QPoint point);
+    void LButtonDown(Qt::KeyboardModifiers mods, QPoint point) override;
+    bool OnTimer(unsigned id) override;
+    void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonDblClk(Qt::KeyboardModifiers mods, QPoint point) override;
+    void Cancel() override;
+    unsigned GetFlags() const { return m_nFlags; }
+    // True while a mouse event handed on by a click track is being delivered, so
+    // that an editor does not answer it as if it came from the user.
+    static bool IsForwarding();
+
+private:
+    // Sends a mouse event to the editor's window, the point taken from the
+    // grid window into the editor's own coordinates.
+    void Forward(QEvent::Type type, QPoint point, Qt::KeyboardModifiers mods = {});
+    static void SendMouse(
+        QWidget* editor, QEvent::Type type, QPoint global, Qt::KeyboardModifiers mods);
+    bool IsFocusCell(QPoint point) const;
+    void StopTimer();
+    void Release(QPoint point);
+
+    static bool s_bForwarding;
+    unsigned m_nFlags = 0;
+    int m_nRow;
+    int m_nCol;
+    QPoint m_start;
+    QPoint m_last;
+    QTimer m_timer;
 };
 
 // A press on the focus cell's button: it shows pressed while held over it;

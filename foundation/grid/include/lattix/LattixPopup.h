@@ -9,6 +9,7 @@
 
 #include <lattix/lattix_export.h>
 
+#include <QCalendarWidget>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
@@ -75,12 +76,48 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     QString m_strSizeKey;
     QString m_strSizeValue;
+    DGCtrlEdit* m_pEdit = nullptr;
+    bool m_bClosing = false;
+    bool m_bWatch = false;
+};
+
+// Where the month calendar of a date editor goes: under the editor unless it
+// would reach the screen's bottom (then above); at the editor's left unless its
+// right edge would reach the screen's right, then ending at the editor's right
+// edge plus the width of a scroll-bar thumb.
+LATTIX_EXPORT QRect LattixMonthCalPlace(
+    const QRect& editor, const QSize& size, const QRect& screen, int thumb);
+
+// The month calendar that drops down under a date cell being edited. Choosing a
+// day puts it into the editor in the editor's date format; a click outside or
+// the focus leaving closes it with the editor's text as it was. It owns itself
+// once shown and ends with its window, giving the editing focus back.
+class LATTIX_EXPORT LattixMonthCal : public QCalendarWidget
+{
+    Q_OBJECT
+public:
+    LattixMonthCal();
+    ~LattixMonthCal() override;
+
+    // Opens the calendar for the editor on the day its text holds; 0 when it
+    // cannot (the editing focus is then back and the caller deletes the popup).
+    int Popup(DGCtrlEdit* editor);
+    // A day chosen: into the editor, and the calendar closes.
+    void Select(const QDate& date);
+    void Close();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
     DGCtrlEdit* m_pEdit = nullptr;
     bool m_bClosing = false;
     bool m_bWatch = false;

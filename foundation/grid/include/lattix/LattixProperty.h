@@ -17,14 +17,21 @@
 #include <QFrame>
 #include <QTreeWidgetItem>
 
+#include <vector>
+
 class LattixCore;
+class QAction;
+class QLabel;
 class QPushButton;
 class QSpinBox;
+class QToolBar;
 class QToolButton;
 class QTreeWidget;
 
 // The role under which every item of the property grid keeps its caption id.
 constexpr int LattixPropertyIdRole = Qt::UserRole + 1;
+// Set on the categories of the property grid.
+constexpr int LattixPropertyCategoryRole = Qt::UserRole + 2;
 
 // A yes/no option shown as a check box, with the caption (and description, after
 // a line feed) of a string of the grid library.
@@ -78,6 +85,8 @@ public:
     QToolButton* GetButton() const { return m_pButton; }
     // Creates the value widget once the item is in its tree.
     void Attach();
+    // Lets the value widget go, before the item moves in its tree.
+    void Detach();
 
 protected:
     virtual void Refresh();
@@ -155,6 +164,16 @@ public:
     void SetFont(const QFont& font);
     QPushButton* GetFontButton() const { return m_pFontButton; }
     QPushButton* GetKeyboardButton() const { return m_pKeyboardButton; }
+    // The order of the items: by category (the start) or alphabetical, where the
+    // items stand at the top level sorted by caption, their children under them.
+    void SetAlphabetical(bool alphabetical);
+    bool IsAlphabetical() const { return m_bAlphabetical; }
+    QToolBar* GetToolBar() const { return m_pToolBar; }
+    // The pane under the grid with the caption and description of the current item.
+    void ShowHelp(bool show);
+    bool IsHelpShown() const { return !m_pHelp->isHidden(); }
+    QString GetHelpTitle() const;
+    QString GetHelpText() const;
     void accept() override;
     // Remembers the size and place for the next opening, whichever button closed it.
     void done(int result) override;
@@ -173,6 +192,10 @@ private:
     bool IsOn(int id) const;
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void ShowFont();
+    void AttachFont();
+    void AttachFixed(QTreeWidgetItem* item, int value, bool enabled);
+    void ShowHelpOf(QTreeWidgetItem* item);
+    static bool IsCategory(const QTreeWidgetItem* item);
 
     LattixCore* m_pGrid;
     QTreeWidget* m_pPropertyGrid;
@@ -181,6 +204,23 @@ private:
     QPushButton* m_pKeyboardButton = nullptr;
     QFont m_font;
     bool m_bAutoResize = false;
+    // Where each item stood among the categories while the order is alphabetical.
+    struct Placed
+    {
+        QTreeWidgetItem* item;
+        QTreeWidgetItem* parent;
+        int index;
+    };
+    std::vector<Placed> m_placed;
+    std::vector<QTreeWidgetItem*> m_categories;
+    bool m_bAlphabetical = false;
+    QToolBar* m_pToolBar = nullptr;
+    QAction* m_pCategorized = nullptr;
+    QAction* m_pAlphabetical = nullptr;
+    QAction* m_pHelpAction = nullptr;
+    QFrame* m_pHelp = nullptr;
+    QLabel* m_pHelpTitle = nullptr;
+    QLabel* m_pHelpText = nullptr;
 };
 
 // Runs the property dialog for the grid, modally, over the grid window.

@@ -8,6 +8,7 @@
 
 #include <lattix/LattixCore.h>
 #include <lattix/LattixEdit.h>
+#include <lattix/LattixMouseTrack.h>
 #include <lattix/LattixPopup.h>
 
 #include <kernix/DDataSource.h>
@@ -178,7 +179,7 @@ QWidget* DGCtrlEdit::EditWindow()
 
 int DGCtrlEdit::EditButtonGet()
 {
-    if (m_nKind == kindListBox || m_nKind == kindTreeBox)
+    if (m_nKind == kindDate || m_nKind == kindListBox || m_nKind == kindTreeBox)
         return LattixCore::buttonDropDown;
     return (m_style.flags & DGEditStyle::flagOpenEdit) ? LattixCore::buttonPush
                                                        : LattixCore::buttonNone;
@@ -186,6 +187,14 @@ int DGCtrlEdit::EditButtonGet()
 
 void DGCtrlEdit::EditButtonEvent()
 {
+    if (m_nKind == kindDate) {
+        if (m_pDropDown)
+            m_pDropDown->close();
+        auto* calendar = new LattixMonthCal;
+        if (!calendar->Popup(this))
+            delete calendar;
+        return;
+    }
     if (m_nKind == kindListBox || m_nKind == kindTreeBox) {
         if (m_pDropDown)
             m_pDropDown->close();
@@ -400,7 +409,10 @@ int DGCtrlEdit::DoDragDrop(Qt::DropActions effects)
 
 void DGCtrlEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (m_pGrid && m_pGrid->OnCellLDblClick(m_pGrid->RowGetFocus(), m_pGrid->ColGetFocus()))
+    // A double click handed on by the grid's click track was offered to the
+    // grid's hook already.
+    if (m_pGrid && !LattixEditCell::IsForwarding()
+        && m_pGrid->OnCellLDblClick(m_pGrid->RowGetFocus(), m_pGrid->ColGetFocus()))
         return;
     QPlainTextEdit::mouseDoubleClickEvent(event);
 }

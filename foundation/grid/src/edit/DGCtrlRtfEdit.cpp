@@ -15,6 +15,7 @@
 #include <scriba/ScribaFrameEdit.h>
 #include <scriba/ScribaToolBar.h>
 
+#include <kernix/DDataSource.h>
 #include <kernix/DEdit.h>
 
 #include <QAction>
@@ -22,7 +23,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QFontComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -323,11 +323,18 @@ void DGCtrlRtfEdit::mouseMoveEvent(QMouseEvent* event)
         if (std::abs(moved.x()) > QApplication::startDragDistance()
             || std::abs(moved.y()) > QApplication::startDragDistance()) {
             m_dragStart = QPoint(-1, -1);
-            if (m_pValue && !m_pValue->IsEmpty()) {
-                // The value leaves as a copy: a drag never takes it out of the cell.
-                auto* drag = new QDrag(this);
-                drag->setMimeData(DGRtfCreateMime(*m_pValue, m_strText));
-                drag->exec(Qt::CopyAction);
+            if (m_pValue && !m_pValue->IsEmpty() && m_pGrid) {
+                // The value goes through the grid's cell drag, so that the grid
+                // knows it is the source; it is offered as a copy only.
+                DDataSource source;
+                DGRtfCacheData(source, *m_pValue, m_strText);
+                const int done = m_pGrid->CellDragDrop(source, Qt::CopyAction);
+                if (done & Qt::MoveAction) {
+                    m_pValue->RemoveAll();
+                    m_strText.clear();
+                    update();
+                    m_pGrid->SetEditModify(1);
+                }
             }
         }
     }
@@ -581,10 +588,14 @@ void DGCtrlRtfEditInPlace::keyPressEvent(QKeyEvent* event)
         ViewEdit();
         return;
     }
-    // Ctrl+Enter has no meaning of its own in the cell; it never breaks the line.
+    // Ctrl+Enter never breaks the line: it is the cell's command, left to the
+    // grid's owner (a module grid answers it in its row commands).
     if (IsKey(event, Qt::Key_Return, Qt::ControlModifier)
-        || IsKey(event, Qt::Key_Enter, Qt::ControlModifier))
+        || IsKey(event, Qt::Key_Enter, Qt::ControlModifier)) {
+        if (m_pGrid)
+            m_pGrid->EventOnCommand(cmdCtrlEnter);
         return;
+    }
     if (!m_pGrid) {
         ScribaWnd::keyPressEvent(event);
         return;

@@ -9,6 +9,7 @@
 #include <scriba/ScribaDocument.h>
 #include <scriba/ScribaRtf.h>
 
+#include <kernix/DDataSource.h>
 #include <kernix/DEdit.h>
 #include <kernix/DException.h>
 #include <kernix/DTextUtil.h>
@@ -54,9 +55,17 @@ QByteArray PlainRtf(const DByteBuffer& value)
 }
 
 // The drop of rich text onto a cell: the value and text are replaced only
-// when the drop holds something readable.
+// when the drop holds something readable and the user lets it in; the effect
+// is the one the user chose (a move takes the value out of its source).
 void RtfDrop(LattixData& data, DByteBuffer& value, QString& text, unsigned limit, int multiLine)
 {
+    if (!HasRichData(data.GetDropData()))
+        return;
+    const int effect = data.AskDropEffect();
+    if (!effect) {
+        data.SetDropEffect(0);
+        return;
+    }
     DByteBuffer dropped;
     QString droppedText;
     if (!DGRtfReadMime(data.GetDropData(), dropped, droppedText, limit, multiLine))
@@ -65,7 +74,16 @@ void RtfDrop(LattixData& data, DByteBuffer& value, QString& text, unsigned limit
     text = droppedText;
     data.SetModify(1);
     data.SetNull(value.IsEmpty());
-    data.SetDropEffect(1);
+    data.SetDropEffect(effect);
+}
+
+// A drag of the cell carries its rich text and, for programs that take no rich
+// text, its plain text.
+void RtfDrag(LattixData& data, const DByteBuffer& value, const QString& text)
+{
+    DDataSource* source = data.GetDataSource();
+    if (source && !data.IsNull())
+        DGRtfCacheData(*source, value, text);
 }
 
 } // namespace
@@ -119,6 +137,17 @@ QMimeData* DGRtfCreateMime(const DByteBuffer& value, const QString& text)
     return mime;
 }
 
+void DGRtfCacheData(DDataSource& source, const DByteBuffer& value, const QString& text)
+{
+    if (value.IsEmpty())
+        return;
+    const QByteArray rtf = PlainRtf(value);
+    DByteBuffer bytes;
+    bytes.SetData(rtf.constData(), static_cast<unsigned>(rtf.size()));
+    source.CacheRTFData(bytes);
+    source.CacheTEXTData(text);
+}
+
 // ---- Frame editing ---------------------------------------------------------------------
 
 void DGRtfEditData(LattixData& data, DByteBuffer& value, QString& text, unsigned limit,
@@ -164,6 +193,9 @@ void DGRtfEditData(LattixData& data, DByteBuffer& value, QString& text, const DG
         break;
     case LattixData::typeDrop:
         RtfDrop(data, value, text, limit, multiLine);
+        break;
+    case LattixData::typeDrag:
+        RtfDrag(data, value, text);
         break;
     case LattixData::typeTooltipHitTest:
         DGCtrlRtfEdit::EditTooltip(data, shown);
@@ -279,6 +311,12 @@ void DGRtfEditInPlaceData(LattixData& data, ScribaDocument& document, int& wrapW
         }
         break;
     }
+    case LattixData::typeDrag:
+        if (value)
+            RtfDrag(data, *value, text ? *text : documentText());
+        else
+            RtfDrag(data, documentRtf(), text ? *text : documentText());
+        break;
     case LattixData::typeTooltipHitTest:
         if (!data.IsNull())
             DGCtrlRtfEditInPlace::EditTooltip(data, document);

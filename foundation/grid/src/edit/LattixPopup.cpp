@@ -6,14 +6,18 @@
 #include <lattix/LattixEdit.h>
 #include <lattix/LattixPopup.h>
 
+#include <kernix/DDate.h>
 #include <kernix/DEdit.h>
+#include <kernix/DMenu.h>
 
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 
 QRect LattixPopupPlace(const QRect& editor, const QSize& size, const QRect& screen)
 {
@@ -288,6 +292,13 @@ bool LattixPopupTreeBox::event(QEvent* event)
         Close();
         return true;
     }
+    // Any command reaching the tree (a menu's or a command bar's) closes it
+    // first: the popup never stays open under a command's work.
+    if (event->type() == DMenuCommandEvent::EventType()
+        || event->type() == LattixCommandBarEvent::EventType()) {
+        Close();
+        return true;
+    }
     return QTreeWidget::event(event);
 }
 
@@ -307,12 +318,124 @@ void LattixPopupTreeBox::keyPressEvent(QKeyEvent* event)
     }
 }
 
+// A click on no item (below the last one) closes the tree; items and their
+// expand buttons keep the tree's own handling.
+void LattixPopupTreeBox::mousePressEvent(QMouseEvent* event)
+{
+    // The viewport's events arrive here in the viewport's coordinates.
+    const QPoint point = event->position().toPoint();
+    if (viewport()->rect().contains(point) && !itemAt(point)) {
+        Close();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
 void LattixPopupTreeBox::hideEvent(QHideEvent* event)
 {
     QTreeWidget::hideEvent(event);
     if (m_bWatch && EDITEnd())
         m_bWatch = false;
     SaveSizeState(size());
+    m_bClosing = true;
+    if (m_pEdit) {
+        DGCtrlEdit* editor = m_pEdit;
+        m_pEdit = nullptr;
+        editor->SetDropDown(nullptr);
+        if (LattixCore* grid = GridOf(editor))
+            grid->SetFocusEdit();
+    }
+}
+
+// ---- The month calendar of date cells -------------------------------------------------------
+
+QRect LattixMonthCalPlace(const QRect& editor, const QSize& size, const QRect& screen, int thumb)
+{
+    QRect rect(QPoint(editor.left(), editor.bottom() + 1 + 1), size);
+    if (rect.bottom() + 1 >= screen.bottom() + 1)
+        rect.moveBottom(editor.top() - 1 - 1);
+    if (rect.right() + 1 >= screen.right() + 1)
+        rect.moveLeft(editor.right() + 1 - size.width() + thumb);
+    return rect;
+}
+
+LattixMonthCal::LattixMonthCal()
+{
+    setWindowFlags(Qt::Popup);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setGridVisible(false);
+    connect(this, &QCalendarWidget::clicked, this, &LattixMonthCal::Select);
+    connect(this, &QCalendarWidget::activated, this, &LattixMonthCal::Select);
+}
+
+LattixMonthCal::~LattixMonthCal() = default;
+
+int LattixMonthCal::Popup(DGCtrlEdit* editor)
+{
+    LattixCore* grid = GridOf(editor);
+    if (!grid)
+        return 0;
+    m_pEdit = editor;
+    grid->LoseFocusEdit();
+    CDate current;
+    const QString text = editor->GetText().trimmed();
+    if (!text.isEmpty() && DDateEdit(text, editor->GetFormat(), current) && current.IsValid())
+        setSelectedDate(current.ToQDate());
+    const QSize size = sizeHint();
+    if (size.isEmpty()) {
+        // A calendar with no size cannot be placed: editing goes on without it.
+        m_pEdit = nullptr;
+        grid->SetFocusEdit();
+        return 0;
+    }
+    const QRect at(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+    const int thumb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setGeometry(LattixMonthCalPlace(at, size, ScreenOf(editor), thumb));
+    editor->SetDropDown(this);
+    show();
+    setFocus();
+    m_bWatch = EDITBegin(this, this) != 0;
+    return 1;
+}
+
+void LattixMonthCal::Select(const QDate& date)
+{
+    if (m_bClosing || !m_pEdit)
+        return;
+    QString text;
+    if (DDateEdit(CDate::FromQDate(date), m_pEdit->GetFormat(), text)) {
+        m_pEdit->setPlainText(text);
+        m_pEdit->selectAll();
+        if (LattixCore* grid = GridOf(m_pEdit))
+            grid->SetEditModify(1);
+    }
+    Close();
+}
+
+void LattixMonthCal::Close()
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    if (m_bWatch && EDITEnd())
+        m_bWatch = false;
+    close();
+}
+
+bool LattixMonthCal::event(QEvent* event)
+{
+    if (event->type() == DEditValidateEvent::EventType()) {
+        Close();
+        return true;
+    }
+    return QCalendarWidget::event(event);
+}
+
+void LattixMonthCal::hideEvent(QHideEvent* event)
+{
+    QCalendarWidget::hideEvent(event);
+    if (m_bWatch && EDITEnd())
+        m_bWatch = false;
     m_bClosing = true;
     if (m_pEdit) {
         DGCtrlEdit* editor = m_pEdit;

@@ -258,6 +258,15 @@ void Lattix::keyPressEvent(QKeyEvent* event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+void Lattix::keyReleaseEvent(QKeyEvent* event)
+{
+    if (EventOnKeyUp(event)) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
 bool Lattix::focusNextPrevChild(bool)
 {
     // Tab and Shift+Tab move between cells.

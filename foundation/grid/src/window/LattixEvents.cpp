@@ -10,6 +10,7 @@
 #include <lattix/LattixMouseTrack.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -189,10 +190,14 @@ void LattixCore::EventOnLButtonDown(Qt::KeyboardModifiers mods, QPoint point)
                 track->Cancel();
             break;
         }
-        // Without an editor open the press may become a drag of the cell's value.
-        if (m_pTrack == track && !IsEdit()) {
+        // Without an editor open the press may become a drag of the cell's value;
+        // with one, the press goes on into the editor.
+        if (m_pTrack == track) {
             track->Destroy();
-            SetMouseTrack(new LattixDragCell(this, hit.row, hit.column, point));
+            if (IsEdit())
+                SetMouseTrack(new LattixEditCell(this, hit.row, hit.column, mods, point));
+            else
+                SetMouseTrack(new LattixDragCell(this, hit.row, hit.column, point));
         }
         break;
     }
@@ -295,7 +300,10 @@ void LattixCore::EventOnRButtonDown(Qt::KeyboardModifiers mods, QPoint point)
         SetWindowFocus();
     switch (hit.zone) {
     case zoneCell:
-        MoveFocus(hit.row, hit.column, 1, 1, 1);
+        // The cell's own menu waits for the release over it; an editor that
+        // the move opened shows its menu instead.
+        if (MoveFocus(hit.row, hit.column, 1, 1, 1) && !IsEdit())
+            SetMouseTrack(new LattixMenuCell(this, hit.row, hit.column));
         break;
     case zoneRowHead:
     case zoneRowBorder:
@@ -306,10 +314,11 @@ void LattixCore::EventOnRButtonDown(Qt::KeyboardModifiers mods, QPoint point)
     case zoneColHead:
     case zoneColBorder:
     case zoneColHeadPassive:
-        ColTrackMenu(point, hit.column);
+        // The menus open on the release, over the place that was pressed.
+        SetMouseTrack(new LattixMenuCol(this, hit.column));
         break;
     case zoneHead:
-        HeadTrackMenu(point);
+        SetMouseTrack(new LattixMenuHead(this));
         break;
     default:
         break;
@@ -322,15 +331,38 @@ void LattixCore::EventOnRButtonUp(Qt::KeyboardModifiers mods, QPoint point)
         m_pTrack->RButtonUp(mods, point);
         return;
     }
-    HitTest_t hit;
-    HitTest(point, hit);
-    if (hit.zone == zoneCell && hit.row == m_nRowFocus && hit.column == m_nColFocus && !IsEdit()) {
-        LattixData data(this, LattixData::typeCellMenu, hit.row, hit.column, m_pRecordFocus);
-        try {
-            DataExchange(data);
-        } catch (const DException&) {
+    // Released over the open editor: its menu, as if the click had been its own.
+    if (IsEdit())
+        if (QWidget* editor = m_pEdit->EditWindow(); editor && m_pWnd && editor->isVisible()) {
+            const QPoint global = m_pWnd->mapToGlobal(point);
+            const QPoint local = editor->mapFromGlobal(global);
+            if (editor->rect().contains(local)) {
+                // To the editor's own widget under the point (the text area of
+                // an editor with scroll bars, which takes mouse menus only there).
+                QWidget* target = editor->childAt(local);
+                if (!target)
+                    target = editor;
+                QContextMenuEvent event(
+                    QContextMenuEvent::Mouse, target->mapFromGlobal(global), global, mods);
+                QApplication::sendEvent(target, &event);
+            }
         }
+}
+
+void LattixCore::CellMenu(int row, int col)
+{
+    LattixData data(this, LattixData::typeCellMenu, row, col, nullptr);
+    void* record = nullptr;
+    const bool loaded = DataLoad(row, &record, 0);
+    data.SetRecord(record);
+    try {
+        DataExchange(data);
+    } catch (const DException& e) {
+        EditError(e.GetErrorMessage());
     }
+    data.SetRecord(nullptr);
+    if (loaded)
+        DataSave(row, &record, 0, 1);
 }
 
 bool LattixCore::EventOnSetCursor(QPoint point, Qt::CursorShape& shape)
@@ -585,9 +617,24 @@ void LattixCore::EventOnDestroy()
 
 // ---- Keys and commands --------------------------------------------------------------------
 
+// Escape and Ctrl+Break end a mouse gesture, pressed or let go while it runs.
+static bool IsTrackCancelKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Escape || event->key() == Qt::Key_Cancel
+        || (event->key() == Qt::Key_Pause && (event->modifiers() & Qt::ControlModifier));
+}
+
+bool LattixCore::EventOnKeyUp(QKeyEvent* event)
+{
+    if (!m_pTrack || !IsTrackCancelKey(event))
+        return false;
+    CancelMouseTrack();
+    return true;
+}
+
 bool LattixCore::EventOnKey(QKeyEvent* event)
 {
-    if (m_pTrack && event->key() == Qt::Key_Escape) {
+    if (m_pTrack && IsTrackCancelKey(event)) {
         CancelMouseTrack();
         return true;
     }

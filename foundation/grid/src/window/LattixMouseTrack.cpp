@@ -6,6 +6,8 @@
 #include <lattix/LattixMouseTrack.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -78,14 +80,48 @@ int LattixResize::Clamp(int value) const
     return std::clamp(value, m_nMin, std::max(m_nMin, m_nMax));
 }
 
+// While the pointer moves only a line shows where the border will go; the size
+// changes once, on the release, and Escape leaves it as it was.
 void LattixResize::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
 {
-    Apply(Clamp(m_bVertical ? point.y() : point.x()));
+    OnMove(Clamp(m_bVertical ? point.y() : point.x()));
+}
+
+void LattixResize::OnMove(int position)
+{
+    if (position == m_nLine)
+        return;
+    m_nLine = position;
+    m_pGrid->InvalidateAll();
+}
+
+void LattixResize::Paint(QPainter& dc)
+{
+    if (m_nLine == NoLine)
+        return;
+    const QRect area = m_pGrid->GetPosition();
+    dc.save();
+    dc.setCompositionMode(QPainter::RasterOp_NotDestination);
+    if (m_bVertical)
+        dc.fillRect(QRect(0, m_nLine, area.right() + 1, 1), Qt::black);
+    else
+        dc.fillRect(QRect(m_nLine, 0, 1, area.bottom() + 1), Qt::black);
+    dc.restore();
 }
 
 void LattixResize::LButtonUp(Qt::KeyboardModifiers, QPoint point)
 {
+    OnMove(NoLine);
     Apply(Clamp(m_bVertical ? point.y() : point.x()));
+    LattixCore* grid = m_pGrid;
+    grid->UpdateGrid(0);
+    Destroy();
+    grid->ShowEditFocus(1, 0);
+}
+
+void LattixResize::Cancel()
+{
+    OnMove(NoLine);
     LattixCore* grid = m_pGrid;
     Destroy();
     grid->ShowEditFocus(1, 0);
@@ -138,38 +174,103 @@ void LattixResizeCol::Apply(int position)
 
 // ---- Row selection ----------------------------------------------------------------------
 
-LattixSelectRow::LattixSelectRow(LattixCore* grid, int row, Qt::KeyboardModifiers mods, QPoint)
+LattixSelectRow::LattixSelectRow(
+    LattixCore* grid, int row, Qt::KeyboardModifiers mods, QPoint point)
     : LattixMouseTrack(grid)
-    , m_nAnchor(row)
     , m_nLast(row)
+    , m_start(point)
+    , m_point(point)
 {
+    bool done = false;
+    if ((mods & Qt::ShiftModifier) && grid->RowGetSelectedCount() > 0) {
+        const int anchor = grid->m_nRowSelectAnchor;
+        if (!grid->RowIsNull(anchor) && anchor > 0)
+            grid->RowSelect(
+                LattixCore::selectRange, std::min(anchor, row), std::max(anchor, row), 1);
+        else
+            grid->RowSelect(LattixCore::selectToggle, row, row, 1);
+        done = true;
+    }
     if (mods & Qt::ControlModifier) {
         grid->RowSelect(LattixCore::selectToggle, row, row, 1);
-        grid->m_nRowSelectAnchor = row;
-    } else if ((mods & Qt::ShiftModifier) && !grid->RowIsNull(grid->m_nRowSelectAnchor)
-        && grid->m_nRowSelectAnchor > 0) {
-        m_nAnchor = grid->m_nRowSelectAnchor;
-        grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
-        grid->RowSelect(
-            LattixCore::selectRange, std::min(m_nAnchor, row), std::max(m_nAnchor, row), 1);
-    } else {
-        grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
-        grid->RowSelect(LattixCore::selectRows, row, row, 1);
-        grid->m_nRowSelectAnchor = row;
+        done = true;
     }
+    if (!done) {
+        grid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
+        grid->RowSelect(LattixCore::selectRange, row, row, 1);
+    }
+    grid->m_nRowSelectAnchor = row;
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { OnTimer(timerScroll); });
+    m_timer.start();
+}
+
+// The rows between the anchor and the row taken are selected: only the rows
+// whose side of that span changed are turned, so rows selected before the
+// gesture (with Ctrl) stay as they were, also when the pointer jumps across
+// the anchor.
+void LattixSelectRow::Take(int row)
+{
+    if (row == m_nLast || m_pGrid->RowIsNull(row))
+        return;
+    const int anchor = m_pGrid->m_nRowSelectAnchor;
+    const int old = m_nLast;
+    auto within = [anchor](int r, int end) {
+        return r >= std::min(anchor, end) && r <= std::max(anchor, end);
+    };
+    for (int r = std::min({anchor, old, row}); r <= std::max({anchor, old, row}); ++r)
+        if (within(r, old) != within(r, row))
+            m_pGrid->RowSelect(LattixCore::selectToggle, r, r, 1);
+    m_nLast = row;
 }
 
 void LattixSelectRow::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
 {
-    int row = m_pGrid->RowFind(point.y());
-    if (m_pGrid->RowIsNull(row))
+    m_point = point;
+    const int limit = QApplication::startDragDistance();
+    if (m_pGrid->RowHasAttrib(LattixCore::rowDragDrop) && m_pGrid->RowGetSelectedCount() > 0
+        && (std::abs(point.x() - m_start.x()) > limit
+            || std::abs(point.y() - m_start.y()) > limit)) {
+        LattixCore* grid = m_pGrid;
+        Destroy();
+        grid->RowDragBegin(point, Qt::LeftButton);
         return;
-    if (row == m_nLast)
-        return;
-    m_nLast = row;
-    m_pGrid->RowSelect(LattixCore::deselectAll, LattixCore::NoIndex, LattixCore::NoIndex, 1);
-    m_pGrid->RowSelect(
-        LattixCore::selectRange, std::min(m_nAnchor, row), std::max(m_nAnchor, row), 1);
+    }
+    const int row = m_pGrid->RowFind(point.y());
+    if (point.y() > m_pGrid->RowGetHeadSize() && point.y() <= m_pGrid->GetPosition().bottom()
+        && row <= m_pGrid->RowLast())
+        Take(row);
+}
+
+// Held above or below the rows, the rows scroll one at a time and the row
+// that comes into view is taken.
+bool LattixSelectRow::OnTimer(unsigned id)
+{
+    if (id != timerScroll)
+        return false;
+    LattixCore* grid = m_pGrid;
+    const int y = m_point.y();
+    const int first = grid->RowGetFirstVisible();
+    if (grid->RowIsNull(first))
+        return true;
+    const int bottom = grid->GetPosition().bottom();
+    if (y <= grid->RowGetHeadSize()) {
+        if (first > grid->RowFirst()) {
+            grid->RowSetFirstVisible(first - 1, 1);
+            grid->UpdateGrid(0);
+            Take(first - 1);
+        }
+    } else if (y <= bottom) {
+        const int row = grid->RowFind(y);
+        if (row <= grid->RowLast())
+            Take(row);
+    } else if (first != grid->RowLast()) {
+        const int lastShown = std::min(grid->RowFind(bottom), grid->RowLast());
+        grid->RowSetFirstVisible(first + 1, 1);
+        grid->UpdateGrid(0);
+        Take(std::min(lastShown + 1, grid->RowLast()));
+    }
+    return true;
 }
 
 void LattixSelectRow::LButtonUp(Qt::KeyboardModifiers, QPoint)
@@ -269,8 +370,231 @@ void LattixMenuRow::RButtonUp(Qt::KeyboardModifiers, QPoint point)
     grid->HitTest(point, hit);
     const bool rowHead = hit.zone == LattixCore::zoneRowHead
         || hit.zone == LattixCore::zoneRowHeadPassive || hit.zone == LattixCore::zoneRowBorder;
-    if (rowHead && hit.row == row)
+    if (rowHead && hit.row == row) {
         grid->RowTrackMenu(point, row);
+        AfterMenu(grid);
+    }
+}
+
+// Once a menu is done the edit focus shows again, and the grid takes the keys
+// back unless an editor holds them.
+void LattixMouseTrack::AfterMenu(LattixCore* grid)
+{
+    grid->ShowEditFocus(1, 0);
+    if (!grid->IsEdit() && !grid->HasWindowFocus())
+        grid->SetWindowFocus();
+}
+
+// ---- The column and head menus --------------------------------------------------------------
+
+LattixMenuCol::LattixMenuCol(LattixCore* grid, int col)
+    : LattixMouseTrack(grid)
+    , m_nCol(col)
+{
+}
+
+void LattixMenuCol::RButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    LattixCore* grid = m_pGrid;
+    const int col = m_nCol;
+    Destroy();
+    LattixCore::HitTest_t hit;
+    grid->HitTest(point, hit);
+    const bool colHead = hit.zone == LattixCore::zoneColHead
+        || hit.zone == LattixCore::zoneColHeadPassive || hit.zone == LattixCore::zoneColBorder
+        || hit.zone == LattixCore::zoneColButton;
+    if (colHead && hit.column == col) {
+        grid->ColTrackMenu(point, col);
+        AfterMenu(grid);
+    }
+}
+
+LattixMenuCell::LattixMenuCell(LattixCore* grid, int row, int col)
+    : LattixMouseTrack(grid)
+    , m_nRow(row)
+    , m_nCol(col)
+{
+}
+
+void LattixMenuCell::RButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const int col = m_nCol;
+    Destroy();
+    LattixCore::HitTest_t hit;
+    grid->HitTest(point, hit);
+    if (hit.zone == LattixCore::zoneCell && hit.row == row && hit.column == col)
+        grid->CellMenu(row, col);
+}
+
+LattixMenuHead::LattixMenuHead(LattixCore* grid)
+    : LattixMouseTrack(grid)
+{
+}
+
+void LattixMenuHead::RButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    LattixCore* grid = m_pGrid;
+    Destroy();
+    grid->HeadTrackMenu(point);
+    AfterMenu(grid);
+}
+
+// ---- A click into an open editor -------------------------------------------------------------
+
+bool LattixEditCell::s_bForwarding = false;
+
+LattixEditCell::LattixEditCell(
+    LattixCore* grid, int row, int col, Qt::KeyboardModifiers mods, QPoint point)
+    : LattixMouseTrack(grid)
+    , m_nRow(row)
+    , m_nCol(col)
+    , m_start(point)
+    , m_last(point)
+{
+    Forward(QEvent::MouseButtonPress, point, mods);
+    LattixEdit* edit = grid->GetCurrentEdit();
+    QWidget* editor = edit ? edit->EditWindow() : nullptr;
+    if (!editor || QWidget::mouseGrabber() != editor)
+        m_nFlags |= flagCaptured | flagDown;
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(QApplication::doubleClickInterval());
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { OnTimer(timerClick); });
+    m_timer.start();
+    m_nFlags |= flagTimer;
+}
+
+void LattixEditCell::Forward(QEvent::Type type, QPoint point, Qt::KeyboardModifiers mods)
+{
+    LattixEdit* edit = m_pGrid->GetCurrentEdit();
+    QWidget* editor = edit ? edit->EditWindow() : nullptr;
+    QWidget* window = m_pGrid->GetWnd();
+    if (!editor || !window)
+        return;
+    const QPoint global = window->mapToGlobal(point);
+    SendMouse(editor, type, global, mods);
+}
+
+// The event goes to the editor's own widget under the point (the text area of
+// an editor with scroll bars) and never back up to the grid, which would take
+// it for a new press.
+void LattixEditCell::SendMouse(
+    QWidget* editor, QEvent::Type type, QPoint global, Qt::KeyboardModifiers mods)
+{
+    QWidget* target = editor->childAt(editor->mapFromGlobal(global));
+    if (!target)
+        target = editor;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held
+        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(
+        type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, held, mods);
+    const bool stops = editor->testAttribute(Qt::WA_NoMousePropagation);
+    editor->setAttribute(Qt::WA_NoMousePropagation, true);
+    s_bForwarding = true;
+    QApplication::sendEvent(target, &event);
+    s_bForwarding = false;
+    editor->setAttribute(Qt::WA_NoMousePropagation, stops);
+}
+
+bool LattixEditCell::IsForwarding()
+{
+    return s_bForwarding;
+}
+
+bool LattixEditCell::IsFocusCell(QPoint point) const
+{
+    LattixCore::HitTest_t hit;
+    m_pGrid->HitTest(point, hit);
+    return hit.zone == LattixCore::zoneCell && hit.row == m_pGrid->RowGetFocus()
+        && hit.column == m_pGrid->ColGetFocus();
+}
+
+void LattixEditCell::StopTimer()
+{
+    m_timer.stop();
+    m_nFlags &= ~unsigned(flagTimer);
+}
+
+// Lets the mouse go and hands the editor the release it is still waiting for.
+void LattixEditCell::Release(QPoint point)
+{
+    if (!(m_nFlags & flagCaptured))
+        return;
+    m_nFlags &= ~unsigned(flagCaptured);
+    Forward(QEvent::MouseButtonRelease, point);
+}
+
+void LattixEditCell::LButtonDown(Qt::KeyboardModifiers, QPoint point)
+{
+    // Once the editor has gone (saved or undone meanwhile) the press is a new one.
+    if (IsFocusCell(point) && m_pGrid->IsEdit()) {
+        m_nFlags |= flagDown;
+        return;
+    }
+    StopTimer();
+    Release(point);
+    Destroy();
+}
+
+bool LattixEditCell::OnTimer(unsigned id)
+{
+    if (id != timerClick)
+        return false;
+    StopTimer();
+    if (m_nFlags & flagCaptured) {
+        // Still held down: the gesture goes on until the release.
+        if (m_nFlags & flagDown)
+            return true;
+        QPoint cursor = m_last;
+        if (QWidget* window = m_pGrid->GetWnd())
+            cursor = window->mapFromGlobal(QCursor::pos());
+        Release(cursor);
+    }
+    Destroy();
+    return true;
+}
+
+void LattixEditCell::OnMouseMove(Qt::KeyboardModifiers mods, QPoint point)
+{
+    m_last = point;
+    if ((m_nFlags & flagCaptured) && (m_nFlags & flagDown))
+        Forward(QEvent::MouseMove, point, mods);
+}
+
+void LattixEditCell::LButtonUp(Qt::KeyboardModifiers, QPoint point)
+{
+    m_last = point;
+    m_nFlags &= ~unsigned(flagDown);
+    if (m_nFlags & flagTimer)
+        return;
+    Release(point);
+    Destroy();
+}
+
+void LattixEditCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint point)
+{
+    LattixCore* grid = m_pGrid;
+    const int row = m_nRow;
+    const int col = m_nCol;
+    StopTimer();
+    Release(point);
+    const bool focusCell = IsFocusCell(point);
+    Destroy();
+    if (!focusCell || grid->OnCellLDblClick(row, col))
+        return;
+    // The grid left the double click alone: the editor gets it (a word selected).
+    if (LattixEdit* edit = grid->GetCurrentEdit(); edit && grid->IsEdit())
+        if (QWidget* editor = edit->EditWindow(); editor && grid->GetWnd())
+            SendMouse(editor, QEvent::MouseButtonDblClick, grid->GetWnd()->mapToGlobal(point), {});
+}
+
+void LattixEditCell::Cancel()
+{
+    StopTimer();
+    m_nFlags &= ~unsigned(flagCaptured);
+    Destroy();
 }
 
 // ---- The focus cell's button --------------------------------------------------------------------

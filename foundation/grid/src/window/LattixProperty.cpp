@@ -14,24 +14,29 @@
 
 #include "core/LattixStrings.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -114,6 +119,21 @@ QPixmap GradientSwatch(const QColor& light, const QColor& dark, const QColor& fr
     return pixmap;
 }
 
+// A small tool-bar picture: the text drawn in the palette's text colour.
+QIcon ToolIcon(const QString& text)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font = painter.font();
+    font.setPixelSize(text.size() > 1 ? 8 : 12);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QApplication::palette().color(QPalette::WindowText));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 // ---- Yes/no items ----------------------------------------------------------------
@@ -169,6 +189,13 @@ void CPropertyItemColor::Attach()
         m_pButton, &QToolButton::clicked, m_pButton, [this] { OnInplaceButtonDown(); });
     tree->setItemWidget(this, 1, m_pButton);
     Refresh();
+}
+
+void CPropertyItemColor::Detach()
+{
+    if (QTreeWidget* tree = treeWidget(); tree && m_pButton)
+        tree->removeItemWidget(this, 1);
+    m_pButton = nullptr;
 }
 
 void CPropertyItemColor::Refresh()
@@ -479,17 +506,9 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     version->setFlags(Qt::ItemIsEnabled);
     auto* font = new QTreeWidgetItem(general);
     SetCaption(font, 4119);
-    m_pFontButton = new QPushButton(m_pPropertyGrid);
-    m_pFontButton->setFlat(true);
-    m_pFontButton->setStyleSheet(QStringLiteral("text-align: left"));
-    connect(m_pFontButton, &QPushButton::clicked, this, [this] {
-        auto* chooser = new QFontDialog(m_font, this);
-        chooser->setAttribute(Qt::WA_DeleteOnClose);
-        connect(chooser, &QFontDialog::fontSelected, this, &LattixProperty::SetFont);
-        chooser->open();
-    });
-    m_pPropertyGrid->setItemWidget(font, 1, m_pFontButton);
-    SetFont(grid->GetGridFont());
+    m_font = grid->GetGridFont();
+    AttachFont();
+    SetFont(m_font);
     DConfigRegistry config;
     AddYesNo(general, 4041, LattixCore::s_bRollover,
         config.GetProfileIntA(QStringLiteral("Grid"), QStringLiteral("Rollover"), 1) != 0);
@@ -511,11 +530,7 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     AddYesNo(cols, 4142, m_bAutoResize, true);
     auto* fixed = new QTreeWidgetItem(cols);
     SetCaption(fixed, 1048);
-    m_pFixed = new QSpinBox(m_pPropertyGrid);
-    m_pFixed->setRange(0, 9999);
-    m_pFixed->setValue(grid->ColGetFixed());
-    m_pFixed->setEnabled(!m_bAutoResize);
-    m_pPropertyGrid->setItemWidget(fixed, 1, m_pFixed);
+    AttachFixed(fixed, grid->ColGetFixed(), !m_bAutoResize);
     AddYesNo(cols, 4136, false, true);
     AddYesNo(cols, 4137, false, true);
     AddYesNo(cols, 4138, false, true);
@@ -543,6 +558,48 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
 
     m_pPropertyGrid->expandAll();
     connect(m_pPropertyGrid, &QTreeWidget::itemChanged, this, &LattixProperty::OnItemChanged);
+    connect(m_pPropertyGrid, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem* item) { ShowHelpOf(item); });
+
+    // The tool bar above the property grid: by category or in alphabetical
+    // order, and the description pane below the grid.
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setIconSize(QSize(16, 16));
+    auto* order = new QActionGroup(this);
+    m_pCategorized = m_pToolBar->addAction(
+        ToolIcon(QStringLiteral("\u2630")), QStringLiteral("Per categoria"));
+    m_pCategorized->setObjectName(QStringLiteral("LattixPropertyCategorized"));
+    m_pAlphabetical = m_pToolBar->addAction(
+        ToolIcon(QStringLiteral("AZ")), QStringLiteral("Ordine alfabetico"));
+    m_pAlphabetical->setObjectName(QStringLiteral("LattixPropertyAlphabetical"));
+    for (QAction* action : {m_pCategorized, m_pAlphabetical}) {
+        action->setCheckable(true);
+        order->addAction(action);
+    }
+    m_pCategorized->setChecked(true);
+    connect(m_pAlphabetical, &QAction::toggled, this, &LattixProperty::SetAlphabetical);
+    m_pToolBar->addSeparator();
+    m_pHelpAction
+        = m_pToolBar->addAction(ToolIcon(QStringLiteral("?")), QStringLiteral("Descrizione"));
+    m_pHelpAction->setObjectName(QStringLiteral("LattixPropertyHelp"));
+    m_pHelpAction->setCheckable(true);
+    connect(m_pHelpAction, &QAction::toggled, this, &LattixProperty::ShowHelp);
+
+    m_pHelp = new QFrame(this);
+    m_pHelp->setFrameShape(QFrame::StyledPanel);
+    m_pHelpTitle = new QLabel(m_pHelp);
+    QFont bold = m_pHelpTitle->font();
+    bold.setBold(true);
+    m_pHelpTitle->setFont(bold);
+    m_pHelpText = new QLabel(m_pHelp);
+    m_pHelpText->setWordWrap(true);
+    m_pHelpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* help = new QVBoxLayout(m_pHelp);
+    help->addWidget(m_pHelpTitle);
+    help->addWidget(m_pHelpText, 1);
+    m_pHelp->setMinimumHeight(m_pHelpTitle->fontMetrics().height() * 4);
+    // The grid opens without the pane; the tool bar shows it on demand.
+    m_pHelp->hide();
 
     // The buttons stand in a column at the right: "Tastiera..." at the top, OK
     // and "Annulla" at the bottom, while the property grid takes the rest.
@@ -562,8 +619,12 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     column->addStretch(1);
     column->addWidget(ok);
     column->addWidget(cancel);
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_pToolBar);
+    left->addWidget(m_pPropertyGrid, 1);
+    left->addWidget(m_pHelp);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_pPropertyGrid, 1);
+    layout->addLayout(left, 1);
     layout->addLayout(column);
     if (!DLoadWindowPlacement(this, QStringLiteral("LattixProperty")))
         resize(560, 520);
@@ -586,10 +647,146 @@ void LattixProperty::done(int result)
 
 LattixProperty::~LattixProperty() = default;
 
+void LattixProperty::AttachFont()
+{
+    QTreeWidgetItem* font = FindItem(4119);
+    if (!font)
+        return;
+    m_pFontButton = new QPushButton(m_pPropertyGrid);
+    m_pFontButton->setFlat(true);
+    m_pFontButton->setStyleSheet(QStringLiteral("text-align: left"));
+    connect(m_pFontButton, &QPushButton::clicked, this, [this] {
+        auto* chooser = new QFontDialog(m_font, this);
+        chooser->setAttribute(Qt::WA_DeleteOnClose);
+        connect(chooser, &QFontDialog::fontSelected, this, &LattixProperty::SetFont);
+        chooser->open();
+    });
+    m_pPropertyGrid->setItemWidget(font, 1, m_pFontButton);
+}
+
+void LattixProperty::AttachFixed(QTreeWidgetItem* item, int value, bool enabled)
+{
+    m_pFixed = new QSpinBox(m_pPropertyGrid);
+    m_pFixed->setRange(0, 9999);
+    m_pFixed->setValue(value);
+    m_pFixed->setEnabled(enabled);
+    m_pPropertyGrid->setItemWidget(item, 1, m_pFixed);
+}
+
+bool LattixProperty::IsCategory(const QTreeWidgetItem* item)
+{
+    // The dialog marks its own; a plain item with children that a module grid
+    // adds under "Colori" is one too.
+    return item->data(0, LattixPropertyCategoryRole).toBool()
+        || (item->type() == QTreeWidgetItem::Type && item->childCount() > 0);
+}
+
+// Items move between the categories and the top level: their value widgets
+// cannot move with them, so they are let go first and made again afterwards
+// from what the items and the dialog hold (the values edited so far).
+void LattixProperty::SetAlphabetical(bool alphabetical)
+{
+    if (alphabetical == m_bAlphabetical)
+        return;
+    m_bAlphabetical = alphabetical;
+    QTreeWidgetItem* current = m_pPropertyGrid->currentItem();
+    QTreeWidgetItem* fixedItem = FindItem(1048);
+    const int fixedValue = m_pFixed ? m_pFixed->value() : 0;
+    const bool fixedEnabled = m_pFixed ? m_pFixed->isEnabled() : false;
+    for (QTreeWidgetItemIterator it(m_pPropertyGrid); *it; ++it)
+        if ((*it)->type() == CPropertyItemColor::Type)
+            static_cast<CPropertyItemColor*>(*it)->Detach();
+    if (QTreeWidgetItem* font = FindItem(4119))
+        m_pPropertyGrid->removeItemWidget(font, 1);
+    if (fixedItem)
+        m_pPropertyGrid->removeItemWidget(fixedItem, 1);
+    m_pFontButton = nullptr;
+    m_pFixed = nullptr;
+
+    const QSignalBlocker quiet(m_pPropertyGrid);
+    if (alphabetical) {
+        m_placed.clear();
+        m_categories.clear();
+        std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* parent) {
+            m_categories.push_back(parent);
+            for (int i = 0; i < parent->childCount(); ++i) {
+                QTreeWidgetItem* child = parent->child(i);
+                if (IsCategory(child))
+                    collect(child);
+                else
+                    m_placed.push_back({child, parent, i});
+            }
+        };
+        for (int i = 0; i < m_pPropertyGrid->topLevelItemCount(); ++i)
+            collect(m_pPropertyGrid->topLevelItem(i));
+        QList<QTreeWidgetItem*> items;
+        for (auto it = m_placed.rbegin(); it != m_placed.rend(); ++it)
+            it->parent->takeChild(it->index);
+        for (const Placed& placed : m_placed)
+            items.push_back(placed.item);
+        std::stable_sort(items.begin(), items.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            return QString::localeAwareCompare(a->text(0).toLower(), b->text(0).toLower()) < 0;
+        });
+        for (QTreeWidgetItem* category : m_categories)
+            category->setHidden(true);
+        m_pPropertyGrid->addTopLevelItems(items);
+    } else {
+        for (const Placed& placed : m_placed)
+            m_pPropertyGrid->takeTopLevelItem(m_pPropertyGrid->indexOfTopLevelItem(placed.item));
+        for (const Placed& placed : m_placed)
+            placed.parent->insertChild(placed.index, placed.item);
+        for (QTreeWidgetItem* category : m_categories)
+            category->setHidden(false);
+        m_placed.clear();
+        m_categories.clear();
+    }
+
+    for (QTreeWidgetItemIterator it(m_pPropertyGrid); *it; ++it) {
+        if ((*it)->type() == CPropertyItemColor::Type)
+            static_cast<CPropertyItemColor*>(*it)->Attach();
+        else if ((*it)->type() == CPropertyItemGradient::Type)
+            static_cast<CPropertyItemGradient*>(*it)->Refresh();
+    }
+    AttachFont();
+    SetFont(m_font);
+    if (fixedItem)
+        AttachFixed(fixedItem, fixedValue, fixedEnabled);
+    m_pPropertyGrid->expandAll();
+    if (current && !current->isHidden())
+        m_pPropertyGrid->setCurrentItem(current);
+    if (m_pAlphabetical->isChecked() != alphabetical)
+        (alphabetical ? m_pAlphabetical : m_pCategorized)->setChecked(true);
+}
+
+void LattixProperty::ShowHelp(bool show)
+{
+    m_pHelp->setVisible(show);
+    if (m_pHelpAction->isChecked() != show)
+        m_pHelpAction->setChecked(show);
+    ShowHelpOf(m_pPropertyGrid->currentItem());
+}
+
+void LattixProperty::ShowHelpOf(QTreeWidgetItem* item)
+{
+    m_pHelpTitle->setText(item ? item->text(0) : QString());
+    m_pHelpText->setText(item ? item->toolTip(0) : QString());
+}
+
+QString LattixProperty::GetHelpTitle() const
+{
+    return m_pHelpTitle->text();
+}
+
+QString LattixProperty::GetHelpText() const
+{
+    return m_pHelpText->text();
+}
+
 QTreeWidgetItem* LattixProperty::AddCategory(unsigned id, QTreeWidgetItem* parent)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_pPropertyGrid);
     SetCaption(item, id);
+    item->setData(0, LattixPropertyCategoryRole, true);
     item->setFlags(Qt::ItemIsEnabled);
     QFont bold = item->font(0);
     bold.setBold(true);
@@ -616,7 +813,8 @@ void LattixProperty::SetFont(const QFont& font)
         text += QStringLiteral(", grassetto");
     if (m_font.italic())
         text += QStringLiteral(", corsivo");
-    m_pFontButton->setText(text);
+    if (m_pFontButton)
+        m_pFontButton->setText(text);
     if (QTreeWidgetItem* item = FindItem(4119))
         item->setText(1, text);
 }
@@ -666,7 +864,8 @@ void LattixProperty::OnItemChanged(QTreeWidgetItem* item, int column)
     else if (id == 4130 && m_pGrid->RowHasDefaultAttrib(0x80))
         setReadOnly(4131, !on);
     else if (id == 4142)
-        m_pFixed->setEnabled(!on);
+        if (m_pFixed)
+            m_pFixed->setEnabled(!on);
 }
 
 void LattixProperty::accept()
