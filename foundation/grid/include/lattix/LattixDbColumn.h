@@ -12,13 +12,13 @@
 #include <lattix/lattix_export.h>
 
 #include <kernix/DSinkServer.h>
+#include <kernix/DVariant.h>
 
 #include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
 
-class DVariant;
 class TabexDatabase;
 class TabexColumn;
 class TabexRecordset;
@@ -46,6 +46,53 @@ public:
     static TabexColumn* FindDateTime(LattixDataColumn* data, const QString& field);
     // The field's value of the current record; false for null.
     static bool Read(TabexColumn* column, DVariant& value);
+    // The field's default value; false when it has none.
+    static bool Default(TabexColumn* column, DVariant& value);
+    // A value read from the recordset replaces the slice as it is stored: not
+    // modified, loaded, null or not.
+    static void MarkLoaded(LattixDataColumn* data, void* record, bool null);
+
+    // The bound value of the current record into the row's slice, as a V.
+    template <typename V, typename Column>
+    static void LoadValue(Column* data, TabexColumn* column, void* record)
+    {
+        DVariant value;
+        if (column && Read(column, value)) {
+            V typed {};
+            value.GetValue(typed);
+            data->SetValue(record, typed);
+            MarkLoaded(data, record, false);
+        } else {
+            data->SetNull(record);
+            MarkLoaded(data, record, true);
+        }
+    }
+    // A new row takes the field's default when the field has one.
+    template <typename V, typename Column>
+    static void NewValue(Column* data, TabexColumn* column, void* record)
+    {
+        DVariant value;
+        if (!column || !Default(column, value))
+            return;
+        V typed {};
+        value.GetValue(typed);
+        data->SetValue(record, typed);
+        data->ModifyState(record, 0xFF, LattixDataColumn::stateModified);
+    }
+    // The row's slice into the bound column of the current record.
+    template <typename Column>
+    static void SaveValue(Column* data, TabexColumn* column, void* record)
+    {
+        if (!column)
+            return;
+        if (data->IsNull(record)) {
+            WriteNull(column);
+        } else {
+            DVariant value;
+            value = data->GetValue(record);
+            Write(column, value);
+        }
+    }
     static void Write(TabexColumn* column, const DVariant& value);
     static void WriteNull(TabexColumn* column);
 };
@@ -77,6 +124,28 @@ protected:
     TabexColumn* m_pColumn = nullptr;
 };
 
+// A plain bound column whose slice holds a V: new rows take the field's
+// default when it has one, rows load and save the field as it stands.
+template <typename Base, typename V> class LattixDbPlainColumnOf : public LattixDbColumnOf<Base>
+{
+public:
+    using LattixDbColumnOf<Base>::LattixDbColumnOf;
+    void NewRecord(void* record) override
+    {
+        Base::NewRecord(record);
+        LattixDbBinding::NewValue<V>(this, this->m_pColumn, record);
+    }
+    void LoadRecord(void* record) override
+    {
+        LattixDbBinding::LoadValue<V>(this, this->m_pColumn, record);
+    }
+    void SaveRecord(void* record) override
+    {
+        LattixDbBinding::SaveValue(this, this->m_pColumn, record);
+        LattixDataColumn::SaveRecord(record);
+    }
+};
+
 // A new row of a plain bound column takes the default of its recordset field
 // when the field has one (and is then written at the row's first save);
 // otherwise the column's own default.
@@ -96,41 +165,30 @@ private:
     long m_nOwnMaxSize = -1;
 };
 
-class LATTIX_EXPORT LattixDbLongColumn : public LattixDbColumnOf<LattixDataLongColumn>
+class LATTIX_EXPORT LattixDbLongColumn : public LattixDbPlainColumnOf<LattixDataLongColumn, long>
 {
 public:
-    using LattixDbColumnOf::LattixDbColumnOf;
-    void NewRecord(void* record) override;
-    void LoadRecord(void* record) override;
-    void SaveRecord(void* record) override;
+    using LattixDbPlainColumnOf::LattixDbPlainColumnOf;
 };
 
-class LATTIX_EXPORT LattixDbDoubleColumn : public LattixDbColumnOf<LattixDataDoubleColumn>
+class LATTIX_EXPORT LattixDbDoubleColumn
+    : public LattixDbPlainColumnOf<LattixDataDoubleColumn, double>
 {
 public:
-    using LattixDbColumnOf::LattixDbColumnOf;
-    void NewRecord(void* record) override;
-    void LoadRecord(void* record) override;
-    void SaveRecord(void* record) override;
+    using LattixDbPlainColumnOf::LattixDbPlainColumnOf;
 };
 
-class LATTIX_EXPORT LattixDbDateColumn : public LattixDbColumnOf<LattixDataDateColumn>
+class LATTIX_EXPORT LattixDbDateColumn : public LattixDbPlainColumnOf<LattixDataDateColumn, CDate>
 {
 public:
-    using LattixDbColumnOf::LattixDbColumnOf;
-    void NewRecord(void* record) override;
-    void LoadRecord(void* record) override;
-    void SaveRecord(void* record) override;
+    using LattixDbPlainColumnOf::LattixDbPlainColumnOf;
 };
 
 // Yes/no stored in a boolean field, shown as a check box.
-class LATTIX_EXPORT LattixDbBoolColumn : public LattixDbColumnOf<LattixDataBoolColumn>
+class LATTIX_EXPORT LattixDbBoolColumn : public LattixDbPlainColumnOf<LattixDataBoolColumn, int>
 {
 public:
-    using LattixDbColumnOf::LattixDbColumnOf;
-    void NewRecord(void* record) override;
-    void LoadRecord(void* record) override;
-    void SaveRecord(void* record) override;
+    using LattixDbPlainColumnOf::LattixDbPlainColumnOf;
 };
 
 // A byte field: 0 to 255.
@@ -154,13 +212,11 @@ public:
 };
 
 // A number field shown as a read-only percentage bar; the cell never changes it.
-class LATTIX_EXPORT LattixDbPercentColumn : public LattixDbColumnOf<LattixDataPercentColumn>
+class LATTIX_EXPORT LattixDbPercentColumn
+    : public LattixDbPlainColumnOf<LattixDataPercentColumn, double>
 {
 public:
-    using LattixDbColumnOf::LattixDbColumnOf;
-    void NewRecord(void* record) override;
-    void LoadRecord(void* record) override;
-    void SaveRecord(void* record) override;
+    using LattixDbPlainColumnOf::LattixDbPlainColumnOf;
 };
 
 // A date with its time of day (a date column keeps the day only).

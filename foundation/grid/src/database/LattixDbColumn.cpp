@@ -24,17 +24,7 @@
 #include "core/LattixStrings.h"
 #include "database/LattixReferenceLoad.h"
 
-// A value read from the recordset replaces the slice as it is stored: not
-// modified, loaded, null or not.
 namespace {
-
-void markLoaded(LattixDataColumn* column, void* record, bool null)
-{
-    column->ModifyState(record,
-        LattixDataColumn::stateModified | LattixDataColumn::stateNull
-            | LattixDataColumn::stateNotLoaded,
-        null ? LattixDataColumn::stateNull : 0);
-}
 
 template <typename V> DVariant variantOf(const V& value)
 {
@@ -43,51 +33,24 @@ template <typename V> DVariant variantOf(const V& value)
     return variant;
 }
 
-// The bound value of the current record into the row's slice, as a V.
-template <typename V, typename Column>
-void loadBound(Column* data, TabexColumn* column, void* record)
-{
-    DVariant value;
-    if (column && LattixDbBinding::Read(column, value)) {
-        V typed {};
-        value.GetValue(typed);
-        data->SetValue(record, typed);
-        markLoaded(data, record, false);
-    } else {
-        data->SetNull(record);
-        markLoaded(data, record, true);
-    }
-}
-
-// A new row takes the field's default when the field has one.
-template <typename V, typename Column>
-void newBound(Column* data, TabexColumn* column, void* record)
-{
-    DVariant value;
-    if (column)
-        column->GetDefaultValue(value);
-    if (value.IsNull())
-        return;
-    V typed {};
-    value.GetValue(typed);
-    data->SetValue(record, typed);
-    data->ModifyState(record, 0xFF, LattixDataColumn::stateModified);
-}
-
-// The row's slice into the bound column of the current record.
-template <typename Column> void saveBound(Column* data, TabexColumn* column, void* record)
-{
-    if (!column)
-        return;
-    if (data->IsNull(record))
-        LattixDbBinding::WriteNull(column);
-    else
-        LattixDbBinding::Write(column, variantOf(data->GetValue(record)));
-}
-
 } // namespace
 
 LattixDbSource::~LattixDbSource() = default;
+
+bool LattixDbBinding::Default(TabexColumn* column, DVariant& value)
+{
+    value.SetNull();
+    column->GetDefaultValue(value);
+    return !value.IsNull();
+}
+
+void LattixDbBinding::MarkLoaded(LattixDataColumn* data, void* record, bool null)
+{
+    data->ModifyState(record,
+        LattixDataColumn::stateModified | LattixDataColumn::stateNull
+            | LattixDataColumn::stateNotLoaded,
+        null ? LattixDataColumn::stateNull : 0);
+}
 
 TabexColumn* LattixDbBinding::Find(LattixDataColumn* data)
 {
@@ -183,102 +146,34 @@ void LattixDbTextColumn::dbUnbind()
 void LattixDbTextColumn::NewRecord(void* record)
 {
     LattixDataTextColumn::NewRecord(record);
-    newBound<QString>(this, m_pColumn, record);
+    LattixDbBinding::NewValue<QString>(this, m_pColumn, record);
 }
 
 void LattixDbTextColumn::LoadRecord(void* record)
 {
-    loadBound<QString>(this, m_pColumn, record);
+    LattixDbBinding::LoadValue<QString>(this, m_pColumn, record);
 }
 
 void LattixDbTextColumn::SaveRecord(void* record)
 {
-    saveBound(this, m_pColumn, record);
-    LattixDataColumn::SaveRecord(record);
-}
-
-void LattixDbLongColumn::NewRecord(void* record)
-{
-    LattixDataLongColumn::NewRecord(record);
-    newBound<long>(this, m_pColumn, record);
-}
-
-void LattixDbLongColumn::LoadRecord(void* record)
-{
-    loadBound<long>(this, m_pColumn, record);
-}
-
-void LattixDbLongColumn::SaveRecord(void* record)
-{
-    saveBound(this, m_pColumn, record);
-    LattixDataColumn::SaveRecord(record);
-}
-
-void LattixDbDoubleColumn::NewRecord(void* record)
-{
-    LattixDataDoubleColumn::NewRecord(record);
-    newBound<double>(this, m_pColumn, record);
-}
-
-void LattixDbDoubleColumn::LoadRecord(void* record)
-{
-    loadBound<double>(this, m_pColumn, record);
-}
-
-void LattixDbDoubleColumn::SaveRecord(void* record)
-{
-    saveBound(this, m_pColumn, record);
-    LattixDataColumn::SaveRecord(record);
-}
-
-void LattixDbDateColumn::NewRecord(void* record)
-{
-    LattixDataDateColumn::NewRecord(record);
-    newBound<CDate>(this, m_pColumn, record);
-}
-
-void LattixDbDateColumn::LoadRecord(void* record)
-{
-    loadBound<CDate>(this, m_pColumn, record);
-}
-
-void LattixDbDateColumn::SaveRecord(void* record)
-{
-    saveBound(this, m_pColumn, record);
-    LattixDataColumn::SaveRecord(record);
-}
-
-void LattixDbBoolColumn::NewRecord(void* record)
-{
-    LattixDataBoolColumn::NewRecord(record);
-    newBound<int>(this, m_pColumn, record);
-}
-
-void LattixDbBoolColumn::LoadRecord(void* record)
-{
-    loadBound<int>(this, m_pColumn, record);
-}
-
-void LattixDbBoolColumn::SaveRecord(void* record)
-{
-    saveBound(this, m_pColumn, record);
+    LattixDbBinding::SaveValue(this, m_pColumn, record);
     LattixDataColumn::SaveRecord(record);
 }
 
 void LattixDbByteColumn::NewRecord(void* record)
 {
     LattixDataByteColumn::NewRecord(record);
-    newBound<unsigned char>(this, m_pColumn, record);
+    LattixDbBinding::NewValue<unsigned char>(this, m_pColumn, record);
 }
 
 void LattixDbByteColumn::LoadRecord(void* record)
 {
-    loadBound<unsigned char>(this, m_pColumn, record);
+    LattixDbBinding::LoadValue<unsigned char>(this, m_pColumn, record);
 }
 
 void LattixDbByteColumn::SaveRecord(void* record)
 {
-    saveBound(this, m_pColumn, record);
+    LattixDbBinding::SaveValue(this, m_pColumn, record);
     LattixDataColumn::SaveRecord(record);
 }
 
@@ -305,10 +200,10 @@ void LattixDbColorColumn::LoadRecord(void* record)
         long stored = 0;
         value.GetValue(stored);
         SetValue(record, static_cast<quint32>(stored));
-        markLoaded(this, record, false);
+        LattixDbBinding::MarkLoaded(this, record, false);
     } else {
         SetNull(record);
-        markLoaded(this, record, true);
+        LattixDbBinding::MarkLoaded(this, record, true);
     }
 }
 
@@ -320,23 +215,6 @@ void LattixDbColorColumn::SaveRecord(void* record)
         else
             LattixDbBinding::Write(m_pColumn, variantOf(long(qint32(quint32(GetValue(record))))));
     }
-    LattixDataColumn::SaveRecord(record);
-}
-
-void LattixDbPercentColumn::NewRecord(void* record)
-{
-    LattixDataPercentColumn::NewRecord(record);
-    newBound<double>(this, m_pColumn, record);
-}
-
-void LattixDbPercentColumn::LoadRecord(void* record)
-{
-    loadBound<double>(this, m_pColumn, record);
-}
-
-void LattixDbPercentColumn::SaveRecord(void* record)
-{
-    saveBound(this, m_pColumn, record);
     LattixDataColumn::SaveRecord(record);
 }
 
@@ -432,7 +310,7 @@ void LattixDbDoubleFormatColumn::LoadRecord(void* record)
             text = formatText(m_pFormat, true);
         Slot(record)->format = text;
     }
-    markLoaded(this, record, !has);
+    LattixDbBinding::MarkLoaded(this, record, !has);
 }
 
 void LattixDbDoubleFormatColumn::SaveRecord(void* record)
@@ -474,7 +352,7 @@ void LattixDbDateFormatColumn::LoadRecord(void* record)
     Slot(record)->value = date;
     if (m_pFormat)
         Slot(record)->format = formatText(m_pFormat, false);
-    markLoaded(this, record, !has);
+    LattixDbBinding::MarkLoaded(this, record, !has);
 }
 
 void LattixDbDateFormatColumn::SaveRecord(void* record)
