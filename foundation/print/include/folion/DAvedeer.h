@@ -384,7 +384,11 @@ public:
     // reached from the page's first one on, the first of that level, else the
     // nearest one before; empty when there is none (pagination thread only).
     QString GetPageIndexText(int level) const;
+    // Records that the page being built shows the total page count: the first
+    // such page is where outputs must stop waiting for a second pass.
     void UseTotalPages();
+    // The stored-page number of the first page that showed the total, -1 none.
+    int GetFirstTotalPage() const { return m_nFirstTotalPage.load(); }
     // A numbering run: the number of its first page and of its last, first - 1
     // until the run has ended.
     struct PageNumber_t
@@ -498,7 +502,7 @@ private:
 
     // Process side.
     bool m_bInProcess = false;
-    bool m_bUseTotalPages = false;
+    std::atomic<bool> m_bUseTotalPages {false};
     Folion* m_pProcessPrint = nullptr;
     DPSection* m_pProcessSection = nullptr;
     DPRow* m_pProcessRow = nullptr;
@@ -542,6 +546,7 @@ private:
     int m_nRunIndex = 0;
     // Read by the outputs on the interface thread while the pages come.
     std::atomic<bool> m_bFirstPass {true};
+    std::atomic<int> m_nFirstTotalPage {-1};
 
     // Outputs.
     FolionOutputPrinter m_outputPrinter;

@@ -23,6 +23,8 @@
 DPPaginateThread::DPPaginateThread(DAvedeer& printer)
     : m_printer(printer)
 {
+    // Before processing starts: module code may record a use of the total.
+    m_printer.m_nFirstTotalPage = -1;
 }
 
 void DPPaginateThread::run()
@@ -35,12 +37,9 @@ void DPPaginateThread::run()
         m_printer.m_runs = {DAvedeer::PageNumber_t {first, first - 1}};
         m_printer.m_nRunIndex = 0;
         Paginate();
-        bool twice = false;
-        {
-            std::lock_guard<std::mutex> guard(m_printer.m_lock);
-            twice = m_printer.m_bUseTotalPages;
-        }
-        if (twice) {
+        if (m_printer.m_nFirstTotalPage.load() > 0) {
+            // The index empties before the flag clears, so that no output takes
+            // a page of the first pass for one of the second.
             m_printer.ResetPageIndex();
             m_printer.m_bFirstPass = false;
             m_printer.m_nRunIndex = 0;
@@ -561,6 +560,11 @@ void DPPaginateThread::SignalBookmark(int bookmark)
 
 int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width, bool ownLines)
 {
+    // Every element is measured on the page before it is drawn there; its
+    // height may already depend on the total.
+    if (m_printer.m_bFirstPass.load() && m_printer.m_nFirstTotalPage.load() < 0
+        && m_printer.m_bUseTotalPages && element->UsesTotalPages())
+        m_printer.UseTotalPages();
     return element->GetBlockHeight(m_page, m_printer.GetFont(element->GetFont()),
         m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages, ownLines);
 }
