@@ -40,6 +40,7 @@ class DArchive;
 class DPColumn;
 class DPPaginateThread;
 class DPPrinterDialog;
+struct DPDevMode;
 class QPrinter;
 class QWidget;
 class DPRow;
@@ -239,6 +240,15 @@ public:
     const QString& GetDocument() const { return m_strDocument; }
     long GetIdDocument() const { return m_nIdDocument; }
     QString GetDeviceName();
+    QString GetPortName();
+    // The printer's settings, held for this thread until ReleaseDevMode, which
+    // gives the changes back to the printer; every GetDevMode has exactly one
+    // ReleaseDevMode on the same thread.
+    DPDevMode* GetDevMode();
+    void ReleaseDevMode();
+    // With a preview attached, lays the pages out again from the same records
+    // (after a change of layout); without one, nothing.
+    void Repaginate();
     // Paper, orientation (1 portrait, 2 landscape) and resolution from the
     // dialog's printer.
     void TakePrinterSettings();
@@ -529,6 +539,9 @@ private:
     std::condition_variable m_pagesReady;
 
     std::unique_ptr<DPPrinterDialog> m_pPrinterDialog;
+    // Its own lock, not the page store's: a holder may still read pages.
+    std::mutex m_devModeLock;
+    std::unique_ptr<DPDevMode> m_pDevMode;
     int m_nPreview = 0;
     QString m_strDocument;
     long m_nIdDocument = 0;

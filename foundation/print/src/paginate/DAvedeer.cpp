@@ -961,16 +961,44 @@ QString DAvedeer::GetDeviceName()
     return GetPrinterDialog().GetDeviceName();
 }
 
+QString DAvedeer::GetPortName()
+{
+    return GetPrinterDialog().GetPortName();
+}
+
+DPDevMode* DAvedeer::GetDevMode()
+{
+    DPPrinterDialog& dialog = GetPrinterDialog();
+    m_devModeLock.lock();
+    if (!m_pDevMode)
+        m_pDevMode = std::make_unique<DPDevMode>();
+    m_pDevMode->FromPrinter(dialog.GetPrinter());
+    return m_pDevMode.get();
+}
+
+void DAvedeer::ReleaseDevMode()
+{
+    m_pDevMode->ToPrinter(GetPrinterDialog().GetPrinter());
+    m_devModeLock.unlock();
+}
+
+void DAvedeer::Repaginate()
+{
+    if (IsPreview())
+        PaginateExecute();
+}
+
 void DAvedeer::TakePrinterSettings()
 {
-    QPrinter& printer = GetPrinterDialog().GetPrinter();
-    const QPageLayout layout = printer.pageLayout();
+    const DPDevMode* mode = GetDevMode();
+    const QPageLayout layout = mode->layout;
     if (layout.pageSize().isValid())
         m_pageSize = layout.pageSize();
     m_nOrientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
     // A resolution the device cannot report keeps the one in use.
-    if (printer.resolution() > 0)
-        m_nPPI = printer.resolution();
+    if (mode->resolution > 0)
+        m_nPPI = mode->resolution;
+    ReleaseDevMode();
 }
 
 namespace {
