@@ -518,9 +518,10 @@ TEST(Pagination, FirstPageThatShowsTheTotal)
         EXPECT_TRUE(early.load()) << c.end.toStdString();
         EXPECT_EQ(walked.load(), pages);
         EXPECT_FALSE(counting.GetText().contains(QStringLiteral("9999")));
-        if (c.lastPage)
+        if (c.lastPage) {
             EXPECT_TRUE(
                 counting.GetText().contains(QStringLiteral("fine elenco di %1 pagine").arg(pages)));
+        }
         printer.EndAvedeing();
     }
 }
