@@ -90,9 +90,17 @@ void DPPaginateThread::Paginate()
     m_printer.m_nPageFirstBookmark = -1;
     m_printer.m_nLastBookmark = -1;
     const QStringList* languages = &m_printer.GetLanguage();
+    m_totalElements.clear();
+    const bool findTotal = m_printer.m_bFirstPass.load();
+    // After its start, which takes the text of the printer's languages.
+    const auto init = [&](DPHeadFoot* element) {
+        element->OnPaginateInit(languages);
+        if (findTotal && element->UsesTotalPages())
+            m_totalElements.insert(element);
+    };
     for (Folion* print : m_printer.m_prints) {
         for (int h = 0; h < print->HeadFootCount(); ++h)
-            print->HeadFootGet(h)->OnPaginateInit(languages);
+            init(print->HeadFootGet(h));
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
             for (int r = 0; r < section->RowCount(); ++r) {
@@ -101,9 +109,9 @@ void DPPaginateThread::Paginate()
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     row->ColumnGet(c)->OnPaginateInit();
                 for (DPHeadFoot* element : row->GetHeads())
-                    element->OnPaginateInit(languages);
+                    init(element);
                 for (DPHeadFoot* element : row->GetFeet())
-                    element->OnPaginateInit(languages);
+                    init(element);
             }
         }
     }
@@ -562,8 +570,8 @@ int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width, bool ownLine
 {
     // Every element is measured on the page before it is drawn there; its
     // height may already depend on the total.
-    if (m_printer.m_bFirstPass.load() && m_printer.m_nFirstTotalPage.load() < 0
-        && m_printer.m_bUseTotalPages && element->UsesTotalPages())
+    if (!m_totalElements.isEmpty() && m_printer.m_nFirstTotalPage.load() < 0
+        && m_totalElements.contains(element))
         m_printer.UseTotalPages();
     return element->GetBlockHeight(m_page, m_printer.GetFont(element->GetFont()),
         m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages, ownLines);
