@@ -457,11 +457,15 @@ TEST(Pagination, FirstPageThatShowsTheTotal)
         QString end;
         int passes;
         bool lastPage; // else the first
+        int firstNumber;
     };
+    // The first page with the total is counted among the stored pages, whatever
+    // number it prints.
     const Case cases[] = {
-        {plain, QStringLiteral("fine elenco"), 1, false},
-        {total, QStringLiteral("fine elenco"), 2, false},
-        {plain, QStringLiteral("fine elenco di {stampa.numerototalepagine} pagine"), 2, true},
+        {plain, QStringLiteral("fine elenco"), 1, false, 1},
+        {total, QStringLiteral("fine elenco"), 2, false, 1},
+        {plain, QStringLiteral("fine elenco di {stampa.numerototalepagine} pagine"), 2, true, 1},
+        {plain, QStringLiteral("fine elenco di {stampa.numerototalepagine} pagine"), 2, true, 10},
     };
     for (const Case& c : cases) {
         Ending report;
@@ -473,6 +477,7 @@ TEST(Pagination, FirstPageThatShowsTheTotal)
         };
         DAvedeer printer;
         SetupTestPrinter(printer);
+        printer.SetBeginPage(c.firstNumber);
         printer.PrintAdd(&report);
         // The first pass ends only once the walk has had the pages before the
         // first one with the total: they do not wait for the second pass.
@@ -519,8 +524,8 @@ TEST(Pagination, FirstPageThatShowsTheTotal)
         EXPECT_EQ(walked.load(), pages);
         EXPECT_FALSE(counting.GetText().contains(QStringLiteral("9999")));
         if (c.lastPage) {
-            EXPECT_TRUE(
-                counting.GetText().contains(QStringLiteral("fine elenco di %1 pagine").arg(pages)));
+            EXPECT_TRUE(counting.GetText().contains(
+                QStringLiteral("fine elenco di %1 pagine").arg(c.firstNumber + pages - 1)));
         }
         printer.EndAvedeing();
     }
