@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 QString PagesText(DAvedeer& printer)
@@ -423,6 +427,108 @@ TEST(Pagination, PagesLoadWhilePaginationRuns)
     QCoreApplication::processEvents();
     EXPECT_EQ(loaded, printer.GetTotalPage());
     printer.EndAvedeing();
+}
+
+// The first page that shows the total page count is recorded in the first pass;
+// the pages before it go out without waiting for the second pass, which runs
+// only when some page showed the total.
+TEST(Pagination, FirstPageThatShowsTheTotal)
+{
+    class Ending : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_end.SetText(m_strEnd);
+            m_end.SetKind(DPHeadFoot::kindRowUse);
+            m_end.SetColumn(1);
+            m_row.FootAdd(m_end, 13, DPSize(-1));
+        }
+        DPHeadFoot m_end;
+        QString m_strEnd;
+    };
+    const QString plain = QStringLiteral("Pagina {stampa.numeropagina}");
+    const QString total
+        = QStringLiteral("Pagina {stampa.numeropagina} di {stampa.numerototalepagine}");
+    struct Case
+    {
+        QString foot;
+        QString end;
+        int passes;
+        bool lastPage; // else the first
+        int firstNumber;
+    };
+    // The first page with the total is counted among the stored pages, whatever
+    // number it prints.
+    const Case cases[] = {
+        {plain, QStringLiteral("fine elenco"), 1, false, 1},
+        {total, QStringLiteral("fine elenco"), 2, false, 1},
+        {plain, QStringLiteral("fine elenco di {stampa.numerototalepagine} pagine"), 2, true, 1},
+        {plain, QStringLiteral("fine elenco di {stampa.numerototalepagine} pagine"), 2, true, 10},
+    };
+    for (const Case& c : cases) {
+        Ending report;
+        report.m_strFoot = c.foot;
+        report.m_strEnd = c.end;
+        report.process = [](TestReport& r) {
+            for (int i = 1; i <= 120; ++i)
+                r.Item(QStringLiteral("Voce %1").arg(i), 1, 1);
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.SetBeginPage(c.firstNumber);
+        printer.PrintAdd(&report);
+        // The first pass ends only once the walk has had the pages before the
+        // first one with the total: they do not wait for the second pass.
+        std::atomic<int> walked {0};
+        std::atomic<int> passes {0};
+        std::atomic<int> firstTotal {-2};
+        std::atomic<bool> early {false};
+        QObject::connect(&printer, &DAvedeer::PaginateStateChange, [&](int event, int pages) {
+            if (event == DAvedeer::eventPassBegins)
+                ++passes;
+            if (event != DAvedeer::eventPassEnded || passes.load() != 1)
+                return;
+            firstTotal = printer.GetFirstTotalPage();
+            const int before = firstTotal.load() > 0 ? firstTotal.load() - 1 : pages;
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (walked.load() < before && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            early = walked.load() >= before;
+        });
+        printer.PreparePrinting();
+        class Counting : public DTextFolionPagesIterator
+        {
+        public:
+            std::atomic<int>* walked = nullptr;
+            int PrintPage(DPMemPage& page) override
+            {
+                const int result = DTextFolionPagesIterator::PrintPage(page);
+                ++*walked;
+                return result;
+            }
+        } counting;
+        counting.walked = &walked;
+        ASSERT_EQ(printer.PrintPages(&counting), 1) << c.end.toStdString();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        const int pages = printer.GetTotalPage();
+        ASSERT_GE(pages, 3);
+        EXPECT_EQ(passes.load(), c.passes) << c.end.toStdString();
+        EXPECT_EQ(firstTotal.load(),
+            c.passes == 1    ? -1
+                : c.lastPage ? pages
+                             : 1)
+            << c.end.toStdString();
+        EXPECT_TRUE(early.load()) << c.end.toStdString();
+        EXPECT_EQ(walked.load(), pages);
+        EXPECT_FALSE(counting.GetText().contains(QStringLiteral("9999")));
+        if (c.lastPage) {
+            EXPECT_TRUE(counting.GetText().contains(
+                QStringLiteral("fine elenco di %1 pagine").arg(c.firstNumber + pages - 1)));
+        }
+        printer.EndAvedeing();
+    }
 }
 
 TEST(Pagination, FailureInProcessingStopsThePrint)

@@ -4,6 +4,7 @@
 
 #include "FolionTestReport.h"
 
+#include <folion/DPPrinterDialog.h>
 #include <folion/FolionOutput.h>
 
 #include <kernix/DException.h>
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
@@ -72,6 +74,72 @@ TEST(PrinterObject, FirstPageNumberAndPrintingAllowed)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QLatin1String("Pagina 5 di 6\n"))) << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains(QLatin1String("Pagina 6 di 6\n")));
+    printer.EndAvedeing();
+}
+
+TEST(PrinterObject, DeviceModeIsHeldUntilReleased)
+{
+    DAvedeer printer;
+    QPrinter& device = printer.GetPrinterDialog().GetPrinter();
+    device.setPageOrientation(QPageLayout::Portrait);
+    DPDevMode* mode = printer.GetDevMode();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->layout.orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(mode->deviceName, printer.GetDeviceName());
+    // Another thread waits for the release, and then sees the change.
+    std::atomic<int> seen {-1};
+    QThread* other = QThread::create([&] {
+        seen = printer.GetDevMode()->layout.orientation();
+        printer.ReleaseDevMode();
+    });
+    other->start();
+    QThread::msleep(30);
+    EXPECT_EQ(seen.load(), -1);
+    mode->layout.setOrientation(QPageLayout::Landscape);
+    mode->copies = 3;
+    printer.ReleaseDevMode();
+    ASSERT_TRUE(other->wait(5000));
+    delete other;
+    EXPECT_EQ(seen.load(), int(QPageLayout::Landscape));
+    EXPECT_EQ(device.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(device.copyCount(), 3);
+
+    // The port: the file the jobs go to, else the device itself.
+    EXPECT_EQ(printer.GetPortName(), printer.GetDeviceName());
+    const QString file = QDir::temp().filePath(QStringLiteral("porta.pdf"));
+    printer.GetDevMode()->outputFile = file;
+    printer.ReleaseDevMode();
+    EXPECT_EQ(printer.GetPortName(), file);
+}
+
+TEST(PrinterObject, RepaginateOnlyWithAPreview)
+{
+    TestReport report;
+    report.process = [](TestReport& r) {
+        for (int i = 1; i <= 70; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    std::atomic<int> passes {0};
+    QObject::connect(&printer, &DAvedeer::PaginateStateChange, [&](int event, int) {
+        if (event == DAvedeer::eventPassBegins)
+            ++passes;
+    });
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    const int first = passes.load();
+    const int pages = printer.GetTotalPage();
+    printer.Repaginate();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    EXPECT_EQ(passes.load(), first);
+    printer.SetPreview(1);
+    printer.Repaginate();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    EXPECT_EQ(passes.load(), 2 * first);
+    EXPECT_EQ(printer.GetTotalPage(), pages);
+    printer.SetPreview(0);
     printer.EndAvedeing();
 }
 

@@ -40,6 +40,7 @@ class DArchive;
 class DPColumn;
 class DPPaginateThread;
 class DPPrinterDialog;
+struct DPDevMode;
 class QPrinter;
 class QWidget;
 class DPRow;
@@ -239,6 +240,15 @@ public:
     const QString& GetDocument() const { return m_strDocument; }
     long GetIdDocument() const { return m_nIdDocument; }
     QString GetDeviceName();
+    QString GetPortName();
+    // The printer's settings, held for this thread until ReleaseDevMode, which
+    // gives the changes back to the printer; every GetDevMode has exactly one
+    // ReleaseDevMode on the same thread.
+    DPDevMode* GetDevMode();
+    void ReleaseDevMode();
+    // With a preview attached, lays the pages out again from the same records
+    // (after a change of layout); without one, nothing.
+    void Repaginate();
     // Paper, orientation (1 portrait, 2 landscape) and resolution from the
     // dialog's printer.
     void TakePrinterSettings();
@@ -384,7 +394,11 @@ public:
     // reached from the page's first one on, the first of that level, else the
     // nearest one before; empty when there is none (pagination thread only).
     QString GetPageIndexText(int level) const;
+    // Records that the page being built shows the total page count: the first
+    // such page is where outputs must stop waiting for a second pass.
     void UseTotalPages();
+    // The stored-page number of the first page that showed the total, -1 none.
+    int GetFirstTotalPage() const { return m_nFirstTotalPage.load(); }
     // A numbering run: the number of its first page and of its last, first - 1
     // until the run has ended.
     struct PageNumber_t
@@ -498,7 +512,7 @@ private:
 
     // Process side.
     bool m_bInProcess = false;
-    bool m_bUseTotalPages = false;
+    std::atomic<bool> m_bUseTotalPages {false};
     Folion* m_pProcessPrint = nullptr;
     DPSection* m_pProcessSection = nullptr;
     DPRow* m_pProcessRow = nullptr;
@@ -525,6 +539,9 @@ private:
     std::condition_variable m_pagesReady;
 
     std::unique_ptr<DPPrinterDialog> m_pPrinterDialog;
+    // Its own lock, not the page store's: a holder may still read pages.
+    std::mutex m_devModeLock;
+    std::unique_ptr<DPDevMode> m_pDevMode;
     int m_nPreview = 0;
     QString m_strDocument;
     long m_nIdDocument = 0;
@@ -542,6 +559,7 @@ private:
     int m_nRunIndex = 0;
     // Read by the outputs on the interface thread while the pages come.
     std::atomic<bool> m_bFirstPass {true};
+    std::atomic<int> m_nFirstTotalPage {-1};
 
     // Outputs.
     FolionOutputPrinter m_outputPrinter;

@@ -13,6 +13,7 @@
 #include <folion/folion_export.h>
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QStringList>
 
@@ -24,6 +25,26 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+
+// The settings of a printer as one value: read from a printer, changed, and
+// given back to it. Pages are laid out and printed with them.
+struct FOLION_EXPORT DPDevMode
+{
+    QString deviceName;
+    // Paper, orientation and margins.
+    QPageLayout layout;
+    // Dots per inch; 0 when the device does not tell.
+    int resolution = 0;
+    int copies = 1;
+    bool collate = false;
+    QPrinter::ColorMode colorMode = QPrinter::Color;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+    // The file the job goes to instead of the device; empty the device.
+    QString outputFile;
+
+    void FromPrinter(const QPrinter& printer);
+    void ToPrinter(QPrinter& printer) const;
+};
 
 class FOLION_EXPORT DPPrinterDialog : public QDialog
 {
@@ -99,6 +120,9 @@ public:
     int CreatePrinterDC();
     void DeletePrinterDC() { m_nPrinterDC = 0; }
     QString GetDeviceName() const { return m_printer.printerName(); }
+    // Where the device's jobs go: the file when the printer writes to one,
+    // else the device's own queue.
+    QString GetPortName() const;
 
     int exec() override;
     void accept() override;

@@ -349,3 +349,38 @@ void DPPrinterDialog::accept()
     m_nPrintToFile = m_pPrintToFile->isChecked() ? 1 : 0;
     QDialog::accept();
 }
+
+void DPDevMode::FromPrinter(const QPrinter& printer)
+{
+    deviceName = printer.printerName();
+    layout = printer.pageLayout();
+    resolution = printer.resolution();
+    copies = printer.copyCount();
+    collate = printer.collateCopies();
+    colorMode = printer.colorMode();
+    duplex = printer.duplex();
+    outputFile = printer.outputFileName();
+}
+
+void DPDevMode::ToPrinter(QPrinter& printer) const
+{
+    // A file output first: naming a device afterwards would drop it.
+    if (!deviceName.isEmpty() && deviceName != printer.printerName())
+        printer.setPrinterName(deviceName);
+    if (outputFile != printer.outputFileName())
+        printer.setOutputFileName(outputFile);
+    if (layout.isValid())
+        printer.setPageLayout(layout);
+    if (resolution > 0 && resolution != printer.resolution())
+        printer.setResolution(resolution);
+    printer.setCopyCount(std::max(1, copies));
+    printer.setCollateCopies(collate);
+    printer.setColorMode(colorMode);
+    printer.setDuplex(duplex);
+}
+
+QString DPPrinterDialog::GetPortName() const
+{
+    const QString file = m_printer.outputFileName();
+    return file.isEmpty() ? m_printer.printerName() : file;
+}

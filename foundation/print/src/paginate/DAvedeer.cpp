@@ -797,9 +797,13 @@ bool DAvedeer::WaitFinalPage(int page)
         return state == stateIdle || state >= stateEnded;
     };
     const auto final = [&] {
-        // In a first pass whose pages show the total page count, no page is
-        // final: the second pass stores them all again.
-        return m_pageIndex.size() >= page && (!m_bFirstPass.load() || !m_bUseTotalPages);
+        // In a first pass, the pages before the first one that showed the total
+        // page count are final: the second pass stores them again unchanged.
+        // Pages from that one on wait for the second pass.
+        if (m_pageIndex.size() < page)
+            return false;
+        const int firstTotal = m_nFirstTotalPage.load();
+        return !m_bFirstPass.load() || firstTotal < 0 || page < firstTotal;
     };
     while (true) {
         {
@@ -957,16 +961,44 @@ QString DAvedeer::GetDeviceName()
     return GetPrinterDialog().GetDeviceName();
 }
 
+QString DAvedeer::GetPortName()
+{
+    return GetPrinterDialog().GetPortName();
+}
+
+DPDevMode* DAvedeer::GetDevMode()
+{
+    DPPrinterDialog& dialog = GetPrinterDialog();
+    m_devModeLock.lock();
+    if (!m_pDevMode)
+        m_pDevMode = std::make_unique<DPDevMode>();
+    m_pDevMode->FromPrinter(dialog.GetPrinter());
+    return m_pDevMode.get();
+}
+
+void DAvedeer::ReleaseDevMode()
+{
+    m_pDevMode->ToPrinter(GetPrinterDialog().GetPrinter());
+    m_devModeLock.unlock();
+}
+
+void DAvedeer::Repaginate()
+{
+    if (IsPreview())
+        PaginateExecute();
+}
+
 void DAvedeer::TakePrinterSettings()
 {
-    QPrinter& printer = GetPrinterDialog().GetPrinter();
-    const QPageLayout layout = printer.pageLayout();
+    const DPDevMode* mode = GetDevMode();
+    const QPageLayout layout = mode->layout;
     if (layout.pageSize().isValid())
         m_pageSize = layout.pageSize();
     m_nOrientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
     // A resolution the device cannot report keeps the one in use.
-    if (printer.resolution() > 0)
-        m_nPPI = printer.resolution();
+    if (mode->resolution > 0)
+        m_nPPI = mode->resolution;
+    ReleaseDevMode();
 }
 
 namespace {
@@ -1700,9 +1732,12 @@ int DAvedeer::GetTotalPages(int offset) const
 
 void DAvedeer::UseTotalPages()
 {
-    // Read by the pagination thread when its first pass ends.
+    // Read by the pagination thread when its first pass ends, and by outputs
+    // waiting for pages. The page being built is the one after those stored.
     std::lock_guard<std::mutex> guard(m_lock);
     m_bUseTotalPages = true;
+    if (m_nFirstTotalPage.load() < 0)
+        m_nFirstTotalPage = static_cast<int>(m_pageIndex.size()) + 1;
 }
 
 void DAvedeer::ProcessCancel()

@@ -23,6 +23,8 @@
 DPPaginateThread::DPPaginateThread(DAvedeer& printer)
     : m_printer(printer)
 {
+    // Before processing starts: module code may record a use of the total.
+    m_printer.m_nFirstTotalPage = -1;
 }
 
 void DPPaginateThread::run()
@@ -35,12 +37,9 @@ void DPPaginateThread::run()
         m_printer.m_runs = {DAvedeer::PageNumber_t {first, first - 1}};
         m_printer.m_nRunIndex = 0;
         Paginate();
-        bool twice = false;
-        {
-            std::lock_guard<std::mutex> guard(m_printer.m_lock);
-            twice = m_printer.m_bUseTotalPages;
-        }
-        if (twice) {
+        if (m_printer.m_nFirstTotalPage.load() > 0) {
+            // The index empties before the flag clears, so that no output takes
+            // a page of the first pass for one of the second.
             m_printer.ResetPageIndex();
             m_printer.m_bFirstPass = false;
             m_printer.m_nRunIndex = 0;
@@ -91,9 +90,17 @@ void DPPaginateThread::Paginate()
     m_printer.m_nPageFirstBookmark = -1;
     m_printer.m_nLastBookmark = -1;
     const QStringList* languages = &m_printer.GetLanguage();
+    m_totalElements.clear();
+    const bool findTotal = m_printer.m_bFirstPass.load();
+    // After its start, which takes the text of the printer's languages.
+    const auto init = [&](DPHeadFoot* element) {
+        element->OnPaginateInit(languages);
+        if (findTotal && element->UsesTotalPages())
+            m_totalElements.insert(element);
+    };
     for (Folion* print : m_printer.m_prints) {
         for (int h = 0; h < print->HeadFootCount(); ++h)
-            print->HeadFootGet(h)->OnPaginateInit(languages);
+            init(print->HeadFootGet(h));
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
             for (int r = 0; r < section->RowCount(); ++r) {
@@ -102,9 +109,9 @@ void DPPaginateThread::Paginate()
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     row->ColumnGet(c)->OnPaginateInit();
                 for (DPHeadFoot* element : row->GetHeads())
-                    element->OnPaginateInit(languages);
+                    init(element);
                 for (DPHeadFoot* element : row->GetFeet())
-                    element->OnPaginateInit(languages);
+                    init(element);
             }
         }
     }
@@ -561,6 +568,11 @@ void DPPaginateThread::SignalBookmark(int bookmark)
 
 int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width, bool ownLines)
 {
+    // Every element is measured on the page before it is drawn there; its
+    // height may already depend on the total.
+    if (!m_totalElements.isEmpty() && m_printer.m_nFirstTotalPage.load() < 0
+        && m_totalElements.contains(element))
+        m_printer.UseTotalPages();
     return element->GetBlockHeight(m_page, m_printer.GetFont(element->GetFont()),
         m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages, ownLines);
 }

@@ -8,6 +8,7 @@
 #include <folion/DPPage.h>
 #include <folion/DPSection.h>
 
+#include <QSet>
 #include <QThread>
 
 class DAvedeer;
@@ -121,6 +122,9 @@ private:
     DAvedeer& m_printer;
     DPPage m_page;
     int m_nTotalPages = -1;
+    // The elements that can show the total page count, while the first pass
+    // looks for the first page that does.
+    QSet<const DPHeadFoot*> m_totalElements;
     int m_nPage = 0;
     // The number of the next page when the module set one; 0 otherwise.
     int m_nNextNumber = 0;
