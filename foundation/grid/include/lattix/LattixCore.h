@@ -1132,6 +1132,9 @@ protected:
     int DataRowDeleteChilds(LattixDataRow* row);
     void DataRowSetLoad(LattixDataRow* row, int& position);
     void DataRowInsert(int row, LattixDataRow* dataRow);
+    // Takes `count` shown rows from `row` out of the index of shown data rows;
+    // the data rows stay in the store.
+    void DataRowIndexRemove(int row, int count);
     void PaintCellNow(int row, int col);
     void DataExchangeAlloc(unsigned char*& buffer);
     void DataExchangeFree(unsigned char*& buffer);

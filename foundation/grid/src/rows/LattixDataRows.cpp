@@ -5,6 +5,7 @@
 
 #include <lattix/LattixCore.h>
 
+#include <algorithm>
 #include <new>
 
 LattixDataRow::~LattixDataRow() = default;
@@ -195,6 +196,14 @@ void LattixCore::DataRowInsert(int row, LattixDataRow* dataRow)
 {
     const int index = std::clamp(row - 1, 0, static_cast<int>(m_dataRowIndex.size()));
     m_dataRowIndex.insert(m_dataRowIndex.begin() + index, dataRow);
+}
+
+void LattixCore::DataRowIndexRemove(int row, int count)
+{
+    const int size = static_cast<int>(m_dataRowIndex.size());
+    const int index = std::clamp(row - 1, 0, size);
+    m_dataRowIndex.erase(
+        m_dataRowIndex.begin() + index, m_dataRowIndex.begin() + std::min(index + count, size));
 }
 
 int LattixCore::DataRowCountExpandedChild(LattixDataRow* row) const
