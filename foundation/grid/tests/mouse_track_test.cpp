@@ -358,3 +358,51 @@ TEST_F(MouseTrack, ABorderMovesOnlyALineUntilTheRelease)
         }
     }
 }
+
+TEST_F(MouseTrack, ACellClickWaitsTheDoubleClickTimeWithoutAnEditor)
+{
+    grid->Load(0);
+    const QPoint point = grid->CellGetPosition(3, 0, 0, 0).center();
+    const QPoint other = grid->CellGetPosition(6, 1, 0, 0).center();
+    auto dragTrack = [this] { return dynamic_cast<LattixDragCell*>(grid->GetMouseTrack()); };
+
+    // A single click ends once the double-click time is over.
+    QTest::mouseClick(view(), Qt::LeftButton, {}, point);
+    ASSERT_NE(dragTrack(), nullptr);
+    EXPECT_TRUE(dragTrack()->IsReleased());
+    EXPECT_TRUE(dragTrack()->IsTimerRunning());
+    EXPECT_FALSE(dragTrack()->OnTimer(1)) << "not its timer";
+    EXPECT_TRUE(dragTrack()->OnTimer(LattixDragCell::timerClick));
+    EXPECT_EQ(grid->GetMouseTrack(), nullptr);
+    EXPECT_FALSE(grid->IsEdit());
+
+    // Held down past that time, it ends with the release.
+    QTest::mousePress(view(), Qt::LeftButton, {}, point);
+    ASSERT_NE(dragTrack(), nullptr);
+    EXPECT_TRUE(dragTrack()->OnTimer(LattixDragCell::timerClick));
+    ASSERT_NE(dragTrack(), nullptr);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(grid->GetMouseTrack(), nullptr);
+
+    // A second click on the cell is one double click.
+    QTest::mouseClick(view(), Qt::LeftButton, {}, point);
+    QTest::mousePress(view(), Qt::LeftButton, {}, point);
+    ASSERT_NE(dragTrack(), nullptr) << "a press on the focus cell keeps the track";
+    QTest::mouseDClick(view(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(grid->doubleClicks, 1);
+    EXPECT_EQ(grid->GetMouseTrack(), nullptr);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, point);
+
+    // A click elsewhere ends the wait and is a click of its own.
+    QTest::mouseClick(view(), Qt::LeftButton, {}, point);
+    auto* first = dragTrack();
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(view(), Qt::LeftButton, {}, other);
+    EXPECT_EQ(grid->RowGetFocus(), 6);
+    EXPECT_EQ(grid->ColGetFocus(), 1);
+    ASSERT_NE(dragTrack(), nullptr);
+    // A double click that lands on another cell calls no hook.
+    QTest::mouseDClick(view(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(grid->doubleClicks, 1);
+    EXPECT_EQ(grid->GetMouseTrack(), nullptr);
+}

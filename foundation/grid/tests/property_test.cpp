@@ -5,6 +5,8 @@
 #include <lattix/LattixColumn.h>
 #include <lattix/LattixProperty.h>
 
+#include <kernix/DResourceLanguage.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -188,6 +190,36 @@ TEST(GridProperty, CaptionsAndDescriptionsComeFromTheStringTable)
     EXPECT_EQ(dialog.FindItem(15030)->childCount(), 5);
     EXPECT_EQ(dialog.FindItem(15031)->childCount(), 3);
     EXPECT_EQ(dialog.FindItem(4044)->parent(), dialog.FindItem(15030));
+}
+
+TEST(GridProperty, DialogTextsFollowTheInterfaceLanguage)
+{
+    const struct
+    {
+        const char* language;
+        QStringList texts; // caption, tool bar, buttons
+    } cases[] = {
+        {"IT",
+            {QString::fromUtf8("Proprietà"), "Per categoria", "Ordine alfabetico", "Descrizione",
+                "OK", "Annulla", "Tastiera..."}},
+        {"EN",
+            {"Properties", "Categorized", "Alphabetical", "Description", "OK", "Cancel",
+                "Keyboard..."}},
+    };
+    for (const auto& c : cases) {
+        DResourceLanguage::SetLanguage(QString::fromLatin1(c.language));
+        TestGrid grid(2);
+        LattixProperty dialog(&grid, nullptr);
+        QStringList texts {dialog.windowTitle()};
+        for (const char* name :
+            {"LattixPropertyCategorized", "LattixPropertyAlphabetical", "LattixPropertyHelp"})
+            texts << dialog.GetToolBar()->findChild<QAction*>(QString::fromLatin1(name))->text();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button != dialog.GetFontButton() && button->parent() == &dialog)
+                texts << button->text();
+        EXPECT_EQ(texts, c.texts) << c.language;
+    }
+    DResourceLanguage::SetLanguage(QStringLiteral("IT"));
 }
 
 TEST(GridProperty, ColoursPickedAreWrittenToTheThemeOnlyOnOk)

@@ -1,5 +1,7 @@
 #include "LattixTestGrid.h"
 
+#include <kernix/DSinkServer.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,4 +195,38 @@ TEST(ExchangeBuffers, FocusRowIsEditedInItsBufferAndSavedWhenLeft)
     ASSERT_TRUE(grid.MoveFocus(3, 0, 1, 1, 0));
     EXPECT_EQ(*reinterpret_cast<int*>(grid.DataRowGet(2)->GetData()), 99);
     EXPECT_FALSE(grid.RowGetState(2, LattixCore::stateModified));
+}
+
+TEST(RowStore, ANoticeLaysTheStoreOutAgainKeepingTheFocus)
+{
+    TestGrid grid;
+    DSinkServer server;
+    server.SinkAddClient(&grid);
+    // Without a row store a notice changes nothing.
+    const int empty = grid.RowLast();
+    server.SinkAdvise(0);
+    server.SinkAdviseItemAdd(1);
+    EXPECT_EQ(grid.RowLast(), empty);
+
+    grid.Fill(3);
+    grid.Load(LattixCore::rowEdit | LattixCore::rowCut);
+    ASSERT_EQ(grid.RowLast(), 3);
+    ASSERT_TRUE(grid.MoveFocus(2, 1, 1, 1, 0));
+    // A record added to the store elsewhere shows after any notice, item or not.
+    grid.Fill(1);
+    EXPECT_EQ(grid.RowLast(), 3);
+    for (const bool item : {false, true}) {
+        if (item) {
+            grid.Fill(1);
+            server.SinkAdviseItemEdit(4);
+        } else {
+            server.SinkAdvise(0);
+        }
+        EXPECT_EQ(grid.RowLast(), item ? 5 : 4);
+        EXPECT_EQ(grid.Text(grid.RowLast(), 0), item ? "r5c1" : "r4c1");
+        EXPECT_EQ(grid.RowGetFocus(), 2);
+        EXPECT_EQ(grid.ColGetFocus(), 1);
+        EXPECT_TRUE(grid.RowHasAttrib(LattixCore::rowEdit | LattixCore::rowCut));
+    }
+    server.SinkRemoveClient(&grid);
 }

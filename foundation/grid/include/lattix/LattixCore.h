@@ -598,6 +598,11 @@ public:
     void DataRowGetInsertPosition(int row, LattixDataRow*& after, LattixDataRow*& parent) const;
     int DataRowVisibleCount() const { return static_cast<int>(m_dataRowIndex.size()); }
     virtual int DataRowLoad(unsigned attrib, int useRecords);
+    // A change notice: a grid that keeps its own row store lays it out again
+    // (editing and move attributes kept), the focus put back on its row and
+    // column; while the focus cannot leave its cell the rows stay as they
+    // are. A grid without a row store ignores notices.
+    void OnSinkUpdate(DSinkServer* server, long hint) override;
     virtual int OnDataRowLoadFilter(LattixDataRow* row);
     virtual int DataRowUnload();
     virtual void OnDataRowConstructData(unsigned char* data);
@@ -1132,6 +1137,9 @@ protected:
     int DataRowDeleteChilds(LattixDataRow* row);
     void DataRowSetLoad(LattixDataRow* row, int& position);
     void DataRowInsert(int row, LattixDataRow* dataRow);
+    // Takes `count` shown rows from `row` out of the index of shown data rows;
+    // the data rows stay in the store.
+    void DataRowIndexRemove(int row, int count);
     void PaintCellNow(int row, int col);
     void DataExchangeAlloc(unsigned char*& buffer);
     void DataExchangeFree(unsigned char*& buffer);

@@ -49,7 +49,9 @@ public:
     // Loads the rows of an open recordset; `flags` gives the editing row
     // attributes (remove, insert, append row, change). The insertion order is
     // kept only for a recordset opened without id column; one that holds its
-    // rows as a list by id is shown as LattixDbGridBase shows it.
+    // rows as a list by id is shown as LattixDbGridBase shows it. A cursor
+    // that hands out no bookmarks raises the database error "Il database non
+    // supporta i bookmark" to the caller, the rows shown left as they were.
     int dbLoad(TabexRecordset* recordset, DProgress* progress, unsigned flags);
 
     // The integer field that holds the insertion order; empty for none.

@@ -205,22 +205,27 @@ public:
     int RowCollapse(int row, int redraw) override;
     void RowExpandAll(int redraw) override;
     void RowCollapseAll(int redraw) override;
-    // Notices of other views over the same records: an edited record is read
-    // again; added, moved and removed records (a removal once it is done, at
-    // the end notice) rebuild the rows, keeping the expanded branches and the
-    // focus record.
+    // Notices of other views over the same records: each record added,
+    // removed, edited or moved is followed in place, one at a time; a plain
+    // hint reads the rows again, and the bulk bracket empties the grid, lets
+    // the recordsets re-query and reloads.
     void OnSinkUpdate(DSinkServer* server, long hint) override;
     // Rebuilds the rows from the recordset as they are now.
     int RefreshRows();
-    // One record changed elsewhere: an added record is shown, a removed one
-    // (still held by the recordset, about to go) is taken away with its
-    // subtree, an edited one is read again, a moved one shown at its new
-    // place. The focus record and the open branches stay. Nothing for id 0,
-    // an id the recordset does not hold, or a recordset without id column.
+    // One record changed elsewhere: an added record is shown after its
+    // earlier sibling or under its parent (collapsed, with its subtree), a
+    // removed one (still held by the recordset, about to go) is taken away
+    // with its subtree, an edited one is read again, a moved one shown at its
+    // new place. Nothing else is reloaded; the focus stays on its record, and
+    // when the focus cannot leave its cell (an edit that cannot be saved) the
+    // rows stay as they were. Nothing for id 0, an id the recordset does not
+    // hold, or a recordset without id column.
     void RowSinkAdd(long id);
     void RowSinkRemove(long id);
     void RowSinkEdit(long id);
     void RowSinkReparent(long id);
+    // The data row of a record, shown or inside a collapsed branch.
+    LattixDataRow* dbFindDataRow(long id) const;
     // Applies the column filters and reads the records again, each asked to
     // dbLoadFilterRecord (a select-mode load becomes a plain one).
     int RowFilterUpdate() override;
@@ -312,6 +317,11 @@ protected:
     // Rebuilds the rows from the recordset; `flags` gives the editing rows
     // attributes (remove, insert, append row, change, move).
     int LoadRows(TabexRecordset* recordset, unsigned flags);
+    // Remembers the focus cell and takes the focus off the cells for a
+    // notice; false when the focus cannot leave (the rows must stay).
+    bool SinkFocusOff(int& row, int& col);
+    // Updates the grid and puts the focus back, when the row is still one.
+    void SinkFocusBack(int row, int col);
     // Called when a load has built the rows of an open recordset, with the
     // flags it was given; a grid that derives adds its own state here.
     virtual void OnRowsLoaded(unsigned flags);
@@ -332,8 +342,6 @@ protected:
     // here, plus one.
     bool m_bCursor = false;
     bool m_bSelectMode = false;
-    // A record being taken away: left out of the rows rebuilt meanwhile.
-    long m_lSinkRemoved = 0;
     std::vector<TabexBookmark> m_bookmarks;
     // Shown and asked for a cancel by the walk of a cursor load, when set.
     DProgress* m_pLoadProgress = nullptr;

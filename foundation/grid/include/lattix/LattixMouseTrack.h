@@ -147,18 +147,36 @@ private:
 
 // A press on a cell with no editor open: moving the pointer beyond the drag
 // distance drags the cell's value (when the cell offers one); a double click
-// asks the grid to edit the cell, as on any cell.
+// on the same cell asks the grid's double-click hook. The track outlives the
+// release by the double-click time, so that the second click of a double
+// click still reaches it; a press on another cell ends it at once.
 class LATTIX_EXPORT LattixDragCell : public LattixMouseTrack
 {
 public:
+    // The click-waiting timer's id.
+    static constexpr unsigned timerClick = 3;
+
     LattixDragCell(LattixCore* grid, int row, int col, QPoint point);
+    void LButtonDown(Qt::KeyboardModifiers mods, QPoint point) override;
+    bool OnTimer(unsigned id) override;
     void OnMouseMove(Qt::KeyboardModifiers mods, QPoint point) override;
+    void LButtonUp(Qt::KeyboardModifiers mods, QPoint point) override;
     void LButtonDblClk(Qt::KeyboardModifiers mods, QPoint point) override;
+    void Cancel() override;
+    bool IsTimerRunning() const { return m_bTimer; }
+    bool IsReleased() const { return m_bReleased; }
 
 private:
+    bool IsCell(QPoint point, int row, int col) const;
+    void StopTimer();
+
     int m_nRow;
     int m_nCol;
     QPoint m_start;
+    bool m_bTimer = false;
+    // The button went up, or the drag started: moves no longer drag.
+    bool m_bReleased = false;
+    QTimer m_timer;
 };
 
 // A right press on a row head: letting go over the same row opens the row menu;

@@ -105,6 +105,15 @@ int LattixDb::dbOpen(TabexRecordset* recordset, DProgress* progress, unsigned fl
 int LattixDb::dbLoad(TabexRecordset* recordset, DProgress* progress, unsigned flags)
 {
     flags &= rowEditBits;
+    // A row stands for a bookmark, and a row without one is a new row: a
+    // cursor that hands out none would turn every record into a new one. The
+    // failure goes to the caller, the rows shown stay as they were.
+    if (recordset && recordset->IsOpen() && recordset->GetIdIndex() < 0 && !recordset->IsBOF()
+        && !recordset->IsEOF()) {
+        recordset->MoveFirst();
+        if (!recordset->IsEOF() && recordset->GetBookmark().IsNull())
+            TabexThrowException(5);
+    }
     m_pLoadProgress = progress;
     int loaded = 0;
     try {

@@ -563,8 +563,7 @@ void LattixDbGridBase::AddChildren(LattixDataRow* parentRow, const TabexBookmark
 {
     LattixDataRow* previous = nullptr;
     for (TabexBookmark b = first; !b.IsNull(); b = m_pRecordset->GetNext(b)) {
-        if ((m_bSelectMode && !m_pRecordset->IsSelected(b)) || !dbLoadFilterRecord(b)
-            || (m_lSinkRemoved && m_pRecordset->GetId(b) == m_lSinkRemoved))
+        if ((m_bSelectMode && !m_pRecordset->IsSelected(b)) || !dbLoadFilterRecord(b))
             continue;
         LattixDataRow* row = DataRowAdd(previous, parentRow);
         row->SetId(m_pRecordset->GetId(b));
@@ -864,20 +863,35 @@ void LattixDbGridBase::OnRowRemoveEnd(int first, int count)
 
 void LattixDbGridBase::OnSinkUpdate(DSinkServer* server, long hint)
 {
-    const DSinkServer::SinkItemData_t* item = server ? server->SinkGetItemData() : nullptr;
-    if (!item || !m_pRecordset || m_bReloading) {
+    // A grid rebuilding its own rows hears the notices of that rebuild.
+    if (m_bReloading)
+        return;
+    if (!m_pRecordset) {
         Lattix::OnSinkUpdate(server, hint);
         return;
     }
+    const DSinkServer::SinkItemData_t* item = server ? server->SinkGetItemData() : nullptr;
+    if (!item) {
+        // A plain hint says nothing of what changed: the rows are read again.
+        int row = NoIndex;
+        int col = NoIndex;
+        if (!SinkFocusOff(row, col))
+            return;
+        RefreshRows();
+        return;
+    }
     switch (item->event) {
-    case DSinkServer::SinkItemEdit:
-        if (const int row = dbGetRow(item->id); row != NoIndex)
-            RowReload(row, false);
+    case DSinkServer::SinkItemRemove:
+        RowSinkRemove(item->id);
         break;
     case DSinkServer::SinkItemAdd:
+        RowSinkAdd(item->id);
+        break;
+    case DSinkServer::SinkItemEdit:
+        RowSinkEdit(item->id);
+        break;
     case DSinkServer::SinkItemReparent:
-    case DSinkServer::SinkItemRemoveEnd:
-        RefreshRows();
+        RowSinkReparent(item->id);
         break;
     // A bulk update: the grid stays empty from its start to its end, and the
     // re-query in between is seen by the reload.
@@ -900,8 +914,7 @@ void LattixDbGridBase::OnSinkUpdate(DSinkServer* server, long hint)
         LoadRows(m_pRecordset, m_nLoadFlags);
         break;
     default:
-        // A removal is followed once it is done (the end notice); the other
-        // notices change nothing shown.
+        // The end of a removal: each record has been followed on its own.
         break;
     }
 }
@@ -922,33 +935,167 @@ bool holdsRecord(TabexRecordset* recordset, long id)
 
 } // namespace
 
+bool LattixDbGridBase::SinkFocusOff(int& row, int& col)
+{
+    // A grid without a focus cell stays without one.
+    row = IsFocusNull() ? NoIndex : RowGetPosition();
+    col = IsFocusNull() ? NoIndex : ColGetPosition();
+    // Closes an edit in progress and saves its row; a refusal keeps the rows.
+    return MoveFocus(NoIndex, NoIndex, 1, 1, 0) != 0;
+}
+
+void LattixDbGridBase::SinkFocusBack(int row, int col)
+{
+    UpdateGrid(0);
+    if (!RowIsNull(row) && !ColIsNull(col))
+        MoveFocus(row, col, 1, 1, 0);
+}
+
+LattixDataRow* LattixDbGridBase::dbFindDataRow(long id) const
+{
+    if (!id)
+        return nullptr;
+    std::vector<LattixDataRow*> stack;
+    for (LattixDataRow* row = DataRowGetFirst(); row; row = row->GetNext())
+        stack.push_back(row);
+    while (!stack.empty()) {
+        LattixDataRow* row = stack.back();
+        stack.pop_back();
+        if (row->GetId() == id)
+            return row;
+        for (LattixDataRow* child = row->GetFirstChildren(); child; child = child->GetNext())
+            stack.push_back(child);
+    }
+    return nullptr;
+}
+
 void LattixDbGridBase::RowSinkAdd(long id)
 {
-    if (holdsRecord(m_pRecordset, id))
-        RefreshRows();
+    if (m_bCursor || !holdsRecord(m_pRecordset, id) || dbFindDataRow(id))
+        return;
+    int focusRow = NoIndex;
+    int focusCol = NoIndex;
+    if (!SinkFocusOff(focusRow, focusCol))
+        return;
+    const TabexBookmark bookmark = m_pRecordset->GetBookmark(id);
+    const bool tree = m_pRecordset->IsTree() != 0;
+    // The record follows its nearest earlier sibling that the rows hold, shown
+    // or inside a collapsed branch, so the siblings keep the recordset's order.
+    LattixDataRow* previous = nullptr;
+    for (TabexBookmark p = m_pRecordset->GetPrev(bookmark); !p.IsNull() && !previous;
+         p = m_pRecordset->GetPrev(p))
+        previous = dbFindDataRow(m_pRecordset->GetId(p));
+    LattixDataRow* parent = previous ? previous->GetParent() : nullptr;
+    if (!previous && tree) {
+        const TabexBookmark up = m_pRecordset->GetParent(bookmark);
+        if (!up.IsNull()) {
+            parent = dbFindDataRow(m_pRecordset->GetId(up));
+            // A parent the rows do not hold: the record stays out of them.
+            if (!parent) {
+                SinkFocusBack(focusRow, focusCol);
+                return;
+            }
+        }
+    }
+    const int parentRow = parent ? DataRowGetRow(parent) : 0;
+    int position = NoIndex;
+    if (!parent || (parent->IsExpanded() && parentRow != NoIndex)) {
+        const int previousRow = previous ? DataRowGetRow(previous) : NoIndex;
+        position = previousRow != NoIndex ? previousRow + DataRowCountExpandedChild(previous)
+                                          : parentRow;
+    }
+    LattixDataRow* data = DataRowAdd(previous, previous ? nullptr : parent);
+    data->SetId(id);
+    // Its subtree comes collapsed, each record asked to the load filter as a
+    // load would; the new record itself is shown all the same.
+    if (tree)
+        if (const TabexBookmark child = m_pRecordset->GetFirstChildren(bookmark); !child.IsNull())
+            AddChildren(data, child);
+    if (position == NoIndex) {
+        // Under a collapsed parent: its row may now need an expand button.
+        if (parentRow != NoIndex)
+            RowRedraw(parentRow, 0);
+    } else {
+        DataRowInsert(position + 1, data);
+        RowAddInternal(position + 1, 1, 0);
+        if (!RowIsNull(position))
+            RowRedraw(position, 0);
+        if (RowIsAppend(position + 2))
+            RowRedraw(position + 2, 0);
+        // The focus stays on its record.
+        if (!RowIsNull(focusRow) && focusRow > position)
+            ++focusRow;
+    }
+    SinkFocusBack(focusRow, focusCol);
 }
 
 void LattixDbGridBase::RowSinkRemove(long id)
 {
-    if (!holdsRecord(m_pRecordset, id) || dbGetRow(id) == NoIndex)
+    if (m_bCursor || !holdsRecord(m_pRecordset, id))
         return;
-    m_lSinkRemoved = id;
-    RefreshRows();
-    m_lSinkRemoved = 0;
+    LattixDataRow* data = dbFindDataRow(id);
+    if (!data)
+        return;
+    // The nearest shown ancestor may lose its expand button.
+    for (LattixDataRow* up = data->GetParent(); up; up = up->GetParent())
+        if (const int row = DataRowGetRow(up); row != NoIndex) {
+            RowRedraw(row, 0);
+            break;
+        }
+    int focusRow = NoIndex;
+    int focusCol = NoIndex;
+    if (!SinkFocusOff(focusRow, focusCol))
+        return;
+    if (const int row = DataRowGetRow(data); row != NoIndex) {
+        const int count = DataRowCountExpandedChild(data) + 1;
+        DataRowIndexRemove(row, count);
+        RowRemoveInternal(row, count, 1);
+        if (m_pRecordset->IsTree()) {
+            if (!RowIsNull(row - 1))
+                RowRedraw(row - 1, 0);
+            if (!RowIsNull(row) && RowGetState(row, stateAppend))
+                RowRedraw(row, 0);
+        }
+        // The focus stays on its record; on a removed row it stays on the row
+        // that takes its place.
+        if (focusRow != NoIndex && focusRow >= row + count)
+            focusRow -= count;
+    }
+    DataRowDelete(data);
+    SinkFocusBack(focusRow, focusCol);
 }
 
 void LattixDbGridBase::RowSinkEdit(long id)
 {
-    if (!holdsRecord(m_pRecordset, id))
+    if (m_bCursor || !holdsRecord(m_pRecordset, id))
         return;
-    if (const int row = dbGetRow(id); row != NoIndex)
-        RowReload(row, false);
+    // A hidden record is read when it is next shown.
+    const int row = dbGetRow(id);
+    if (row == NoIndex)
+        return;
+    int focusRow = NoIndex;
+    int focusCol = NoIndex;
+    if (!SinkFocusOff(focusRow, focusCol))
+        return;
+    RowReload(row, true);
+    SinkFocusBack(focusRow, focusCol);
 }
 
 void LattixDbGridBase::RowSinkReparent(long id)
 {
+    if (m_bCursor || !holdsRecord(m_pRecordset, id))
+        return;
+    // The focus is taken off around both steps, so that it follows its record
+    // (the moved one included) rather than a row number.
+    const long focusId = IsFocusNull() ? 0 : dbGetId(RowGetPosition());
+    int focusRow = NoIndex;
+    int focusCol = NoIndex;
+    if (!SinkFocusOff(focusRow, focusCol))
+        return;
     // The recordset already holds the record at its new place.
+    RowSinkRemove(id);
     RowSinkAdd(id);
+    SinkFocusBack(focusId ? dbGetRow(focusId) : focusRow, focusCol);
 }
 
 int LattixDbGridBase::RefreshRows()

@@ -5,6 +5,7 @@
 
 #include <lattix/LattixCore.h>
 
+#include <algorithm>
 #include <new>
 
 LattixDataRow::~LattixDataRow() = default;
@@ -195,6 +196,32 @@ void LattixCore::DataRowInsert(int row, LattixDataRow* dataRow)
 {
     const int index = std::clamp(row - 1, 0, static_cast<int>(m_dataRowIndex.size()));
     m_dataRowIndex.insert(m_dataRowIndex.begin() + index, dataRow);
+}
+
+void LattixCore::OnSinkUpdate(DSinkServer*, long)
+{
+    if (!m_bDataRowUsed)
+        return;
+    const int row = IsFocusNull() ? NoIndex : RowGetPosition();
+    const int col = IsFocusNull() ? NoIndex : ColGetPosition();
+    if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
+        return;
+    // A load takes the cut permission away with the editing bits; a notice
+    // changes no permission.
+    const unsigned cut = RowGetAttrib() & 0x4000u;
+    DataRowLoad(RowGetAttrib() & 0x40Fu, RecordIsUsed() ? 1 : 0);
+    if (cut)
+        RowSetAttrib(cut);
+    if (!RowIsNull(row) && !ColIsNull(col))
+        MoveFocus(row, col, 1, 1, 0);
+}
+
+void LattixCore::DataRowIndexRemove(int row, int count)
+{
+    const int size = static_cast<int>(m_dataRowIndex.size());
+    const int index = std::clamp(row - 1, 0, size);
+    m_dataRowIndex.erase(
+        m_dataRowIndex.begin() + index, m_dataRowIndex.begin() + std::min(index + count, size));
 }
 
 int LattixCore::DataRowCountExpandedChild(LattixDataRow* row) const

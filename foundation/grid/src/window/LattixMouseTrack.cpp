@@ -307,13 +307,56 @@ LattixDragCell::LattixDragCell(LattixCore* grid, int row, int col, QPoint point)
     , m_nCol(col)
     , m_start(point)
 {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(QApplication::doubleClickInterval());
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { OnTimer(timerClick); });
+    m_timer.start();
+    m_bTimer = true;
+}
+
+bool LattixDragCell::IsCell(QPoint point, int row, int col) const
+{
+    LattixCore::HitTest_t hit;
+    m_pGrid->HitTest(point, hit);
+    return hit.zone == LattixCore::zoneCell && hit.row == row && hit.column == col;
+}
+
+void LattixDragCell::StopTimer()
+{
+    m_timer.stop();
+    m_bTimer = false;
+}
+
+void LattixDragCell::LButtonDown(Qt::KeyboardModifiers, QPoint point)
+{
+    // The second click of a double click on the focus cell: wait for it.
+    if (IsCell(point, m_pGrid->RowGetFocus(), m_pGrid->ColGetFocus()))
+        return;
+    StopTimer();
+    Destroy();
+}
+
+bool LattixDragCell::OnTimer(unsigned id)
+{
+    if (id != timerClick)
+        return false;
+    StopTimer();
+    // Still held down: the gesture goes on until the release or a drag.
+    if (m_bReleased)
+        Destroy();
+    return true;
 }
 
 void LattixDragCell::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
 {
+    if (m_bReleased)
+        return;
+    // The drag distance across, used for both directions.
     const int limit = QApplication::startDragDistance();
     if (std::abs(point.x() - m_start.x()) <= limit && std::abs(point.y() - m_start.y()) <= limit)
         return;
+    StopTimer();
+    m_bReleased = true;
     // The drag runs its own loop: the track is over before it starts.
     LattixCore* grid = m_pGrid;
     const int row = m_nRow;
@@ -322,13 +365,29 @@ void LattixDragCell::OnMouseMove(Qt::KeyboardModifiers, QPoint point)
     grid->CellDragBegin(row, col);
 }
 
-void LattixDragCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint)
+void LattixDragCell::LButtonUp(Qt::KeyboardModifiers, QPoint)
+{
+    m_bReleased = true;
+    if (!m_bTimer)
+        Destroy();
+}
+
+void LattixDragCell::LButtonDblClk(Qt::KeyboardModifiers, QPoint point)
 {
     LattixCore* grid = m_pGrid;
     const int row = m_nRow;
     const int col = m_nCol;
+    const bool sameCell = IsCell(point, row, col);
+    StopTimer();
     Destroy();
-    grid->OnCellLDblClick(row, col);
+    if (sameCell)
+        grid->OnCellLDblClick(row, col);
+}
+
+void LattixDragCell::Cancel()
+{
+    StopTimer();
+    Destroy();
 }
 
 // ---- The row menu ------------------------------------------------------------------------------

@@ -391,7 +391,7 @@ CPropertyInplaceColor::CPropertyInplaceColor(CPropertyItemColor* item, QWidget* 
     const QColor standard = item->GetStandardColor();
     auto* automatic = new QToolButton(this);
     automatic->setObjectName(QStringLiteral("automatic"));
-    automatic->setText(QStringLiteral("Automatico"));
+    automatic->setText(LattixLoadString(LattixString::PropertyColorAutomatic));
     automatic->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     automatic->setIcon(
         QIcon(CPropertyItemColor::Swatch(standard, palette().color(QPalette::WindowText), 14)));
@@ -418,7 +418,7 @@ CPropertyInplaceColor::CPropertyInplaceColor(CPropertyItemColor* item, QWidget* 
 
     auto* other = new QToolButton(this);
     other->setObjectName(QStringLiteral("other"));
-    other->setText(QStringLiteral("Altri colori..."));
+    other->setText(LattixLoadString(LattixString::PropertyColorOther));
     other->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(other, &QToolButton::clicked, this, &CPropertyInplaceColor::ChooseOther);
     layout->addWidget(other);
@@ -483,7 +483,7 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     , m_pGrid(grid)
     , m_pPropertyGrid(new QTreeWidget(this))
 {
-    setWindowTitle(QString::fromUtf8("Proprietà"));
+    setWindowTitle(LattixLoadString(LattixString::PropertyCaption));
     setSizeGripEnabled(true);
     m_bAutoResize = grid->ColIsAutoResize();
     m_pPropertyGrid->setHeaderHidden(true);
@@ -567,10 +567,10 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     m_pToolBar->setIconSize(QSize(16, 16));
     auto* order = new QActionGroup(this);
     m_pCategorized = m_pToolBar->addAction(
-        ToolIcon(QStringLiteral("\u2630")), QStringLiteral("Per categoria"));
+        ToolIcon(QStringLiteral("\u2630")), LattixLoadString(LattixString::PropertyCategorized));
     m_pCategorized->setObjectName(QStringLiteral("LattixPropertyCategorized"));
     m_pAlphabetical = m_pToolBar->addAction(
-        ToolIcon(QStringLiteral("AZ")), QStringLiteral("Ordine alfabetico"));
+        ToolIcon(QStringLiteral("AZ")), LattixLoadString(LattixString::PropertyAlphabetical));
     m_pAlphabetical->setObjectName(QStringLiteral("LattixPropertyAlphabetical"));
     for (QAction* action : {m_pCategorized, m_pAlphabetical}) {
         action->setCheckable(true);
@@ -579,8 +579,8 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
     m_pCategorized->setChecked(true);
     connect(m_pAlphabetical, &QAction::toggled, this, &LattixProperty::SetAlphabetical);
     m_pToolBar->addSeparator();
-    m_pHelpAction
-        = m_pToolBar->addAction(ToolIcon(QStringLiteral("?")), QStringLiteral("Descrizione"));
+    m_pHelpAction = m_pToolBar->addAction(
+        ToolIcon(QStringLiteral("?")), LattixLoadString(LattixString::PropertyDescription));
     m_pHelpAction->setObjectName(QStringLiteral("LattixPropertyHelp"));
     m_pHelpAction->setCheckable(true);
     connect(m_pHelpAction, &QAction::toggled, this, &LattixProperty::ShowHelp);
@@ -603,10 +603,10 @@ LattixProperty::LattixProperty(LattixCore* grid, QWidget* parent)
 
     // The buttons stand in a column at the right: "Tastiera..." at the top, OK
     // and "Annulla" at the bottom, while the property grid takes the rest.
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(LattixLoadString(LattixString::PropertyOk), this);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Annulla"), this);
-    m_pKeyboardButton = new QPushButton(QStringLiteral("Tastiera..."), this);
+    auto* cancel = new QPushButton(LattixLoadString(LattixString::PropertyCancel), this);
+    m_pKeyboardButton = new QPushButton(LattixLoadString(LattixString::PropertyKeyboard), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pKeyboardButton, &QPushButton::clicked, this, [this] {
@@ -810,9 +810,9 @@ void LattixProperty::SetFont(const QFont& font)
     if (points > 0)
         text += QStringLiteral(", %1").arg(points);
     if (m_font.bold())
-        text += QStringLiteral(", grassetto");
+        text += QStringLiteral(", ") + LattixLoadString(LattixString::PropertyFontBold);
     if (m_font.italic())
-        text += QStringLiteral(", corsivo");
+        text += QStringLiteral(", ") + LattixLoadString(LattixString::PropertyFontItalic);
     if (m_pFontButton)
         m_pFontButton->setText(text);
     if (QTreeWidgetItem* item = FindItem(4119))

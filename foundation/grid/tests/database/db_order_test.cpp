@@ -605,3 +605,66 @@ TEST_P(DbOrderTest, ALoadTheUserStopsLeavesTheGridEmpty)
 }
 
 TABEX_BACKENDS(DbOrderTest);
+
+TEST_P(DbOrderTest, SeveralInsertedRowsGetTheirRecordsAtOnceInTheirPlace)
+{
+    FillOrders({1, 2, 3});
+    VociGrid grid;
+    Show(grid);
+    LoadById(grid);
+    ASSERT_TRUE(grid.MoveFocus(LattixCore::NoIndex, LattixCore::NoIndex, 1, 1, 0));
+    ASSERT_EQ(grid.RowAdd(2, 2, 0x04), 2);
+    // Two records before anything is typed, with the orders of their place;
+    // the rows after them make room.
+    QSqlQuery q = m_db.Query(
+        QStringLiteral("SELECT [InsOrder] FROM [Voci] WHERE [Codice] IS NULL ORDER BY [InsOrder]"));
+    QList<long> made;
+    while (q.next())
+        made << long(q.value(0).toLongLong());
+    EXPECT_EQ(made, (QList<long> {2, 3}));
+    QStringList coded = Stored().split(u' ');
+    coded.removeIf([](const QString& entry) { return !entry.front().isLetter(); });
+    EXPECT_EQ(coded.join(u' '), "A1 B4 C5");
+    EXPECT_EQ(Shown(grid), "A   B C -");
+    EXPECT_FALSE(grid.dbGetBookmark(2).IsNull());
+    EXPECT_FALSE(grid.dbGetBookmark(3).IsNull());
+}
+
+namespace {
+
+// A cursor whose records cannot be marked.
+class NoBookmarks : public TabexRecordset
+{
+public:
+    TabexBookmark GetBookmark() const override { return TabexBookmark(); }
+};
+
+} // namespace
+
+TEST_P(DbOrderTest, ACursorWithoutBookmarksIsRefusedAndTheRowsStay)
+{
+    FillOrders({1, 2});
+    VociGrid grid;
+    LoadById(grid);
+    ASSERT_EQ(grid.RowLast(), 3);
+    NoBookmarks cursor;
+    cursor.SetDatabase(&m_db);
+    cursor.SetOpenTable(QStringLiteral("Voci"));
+    cursor.SetIdName(QString());
+    cursor.Open();
+    try {
+        grid.dbLoad(&cursor, nullptr, kEditFlags);
+        ADD_FAILURE() << "loaded";
+    } catch (const DException& e) {
+        EXPECT_TRUE(
+            e.GetErrorMessage().endsWith(QStringLiteral("Il database non supporta i bookmark")))
+            << e.GetErrorMessage().toStdString();
+    }
+    EXPECT_EQ(grid.RowLast(), 3);
+    EXPECT_EQ(grid.GetRecordset(), &rs);
+    // Through dbOpen the user is told.
+    EXPECT_EQ(grid.dbOpen(&cursor, nullptr, kEditFlags), 0);
+    EXPECT_TRUE(
+        grid.GetLastEditError().endsWith(QStringLiteral("Il database non supporta i bookmark")));
+    cursor.Close();
+}

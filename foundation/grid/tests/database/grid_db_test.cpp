@@ -1142,3 +1142,137 @@ TEST_P(GridDbTest, SingleRecordsChangedElsewhereAreFollowedOneByOne)
     ASSERT_NE(grid.RecordGet(2), nullptr);
     EXPECT_EQ(text->GetValue(grid.RecordGet(2)), QStringLiteral("Secondo"));
 }
+
+namespace {
+
+// A tree whose leave hooks can refuse, as a cell holding a value that cannot
+// be saved does.
+class GuardedTree : public NodiGrid
+{
+public:
+    bool refuse = false;
+    int OnKillCell(int row, int col) override
+    {
+        return refuse ? 0 : NodiGrid::OnKillCell(row, col);
+    }
+};
+
+// A record of the tree written elsewhere: first under its parent, or after a
+// sibling.
+long AddNode(TabexRecordset& rs, const QString& name, long parent, long after = 0)
+{
+    if (after)
+        rs.AddNewAfter(after);
+    else
+        rs.AddNewFirst(parent);
+    rs.SetFieldValue(QStringLiteral("Nome"), QVariant(name));
+    rs.Update();
+    return rs.GetIdValue();
+}
+
+} // namespace
+
+TEST_P(GridDbTest, TreeNoticesAreFollowedInPlaceKeepingTheFocusRecord)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    DSinkServer server;
+    grid.RowSetSinkServer(&server);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "P Q");
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+
+    // A top-level record with no earlier sibling goes first; the focus follows Q.
+    const long a = AddNode(rs, QStringLiteral("A"), 0);
+    server.SinkAdviseItemAdd(a, &rs);
+    EXPECT_EQ(Shown(grid), "A P Q");
+    EXPECT_EQ(grid.dbGetId(grid.RowGetFocus()), 3);
+
+    // Under a collapsed parent nothing shows until the parent opens.
+    const long p0 = AddNode(rs, QStringLiteral("P0"), 1);
+    server.SinkAdviseItemAdd(p0, &rs);
+    EXPECT_EQ(Shown(grid), "A P Q");
+    ASSERT_TRUE(grid.RowExpand(grid.dbGetRow(1), 1));
+    EXPECT_EQ(Shown(grid), "A P P0 P1 Q");
+
+    // A record after an expanded sibling goes below the sibling's subtree.
+    const long b = AddNode(rs, QStringLiteral("B"), 0, 1);
+    server.SinkAdviseItemAdd(b, &rs);
+    EXPECT_EQ(Shown(grid), "A P P0 P1 B Q");
+    EXPECT_EQ(grid.dbGetId(grid.RowGetFocus()), 3);
+
+    // The removal of an expanded record takes its subtree with it.
+    server.SinkAdviseItemRemove(1, &rs);
+    EXPECT_EQ(Shown(grid), "A B Q");
+    EXPECT_EQ(grid.dbGetId(grid.RowGetFocus()), 3);
+    server.SinkAdviseItemAdd(1, &rs);
+    EXPECT_EQ(Shown(grid), "A P B Q") << "back collapsed, after its earlier sibling";
+
+    // A moved record shows at its new place.
+    ASSERT_TRUE(rs.ReParent(3, 0, 0));
+    server.SinkAdviseItemReparent(3, &rs);
+    EXPECT_EQ(Shown(grid), "Q A P B");
+    EXPECT_EQ(grid.dbGetId(grid.RowGetFocus()), 3);
+
+    // The end of a removal, unknown events and unknown ids change nothing.
+    server.SinkAdviseItemRemoveEnd(&rs);
+    server.SinkAdvise(DSinkServer::SinkItemEvent(9), 1, &rs);
+    server.SinkAdviseItemAdd(999, &rs);
+    server.SinkAdviseItemRemove(0, &rs);
+    EXPECT_EQ(Shown(grid), "Q A P B");
+    grid.RowSetSinkServer(nullptr);
+}
+
+TEST_P(GridDbTest, AddedSubtreesComeCollapsedAndHiddenParentsKeepTheirChildren)
+{
+    Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    DSinkServer server;
+    grid.RowSetSinkServer(&server);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    // A child of P1, which lies inside the collapsed P: nothing shows.
+    const long deep = AddNode(rs, QStringLiteral("P1a"), 2);
+    server.SinkAdviseItemAdd(deep, &rs);
+    EXPECT_EQ(Shown(grid), "P Q");
+    grid.RowExpandAll(1);
+    EXPECT_EQ(Shown(grid), "P P1 P1a Q");
+
+    // A record that arrives with children of its own shows alone, collapsed.
+    grid.RowSetSinkServer(nullptr);
+    const long r = AddNode(rs, QStringLiteral("R"), 0, 3);
+    AddNode(rs, QStringLiteral("R1"), r);
+    grid.RowSetSinkServer(&server);
+    server.SinkAdviseItemAdd(r, &rs);
+    EXPECT_EQ(Shown(grid), "P P1 P1a Q R");
+    ASSERT_TRUE(grid.RowExpand(grid.dbGetRow(r), 1));
+    EXPECT_EQ(Shown(grid), "P P1 P1a Q R R1");
+    grid.RowSetSinkServer(nullptr);
+}
+
+TEST_P(GridDbTest, NoticesLeaveTheRowsAloneWhileTheFocusCannotLeaveItsCell)
+{
+    Fill({{1, 0, 1, "P"}, {2, 0, 51, "Q"}});
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    GuardedTree grid;
+    DSinkServer server;
+    grid.RowSetSinkServer(&server);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_TRUE(grid.MoveFocus(2, 0, 1, 1, 0));
+    grid.refuse = true;
+    const long a = AddNode(rs, QStringLiteral("A"), 0);
+    server.SinkAdviseItemAdd(a, &rs);
+    server.SinkAdviseItemRemove(1, &rs);
+    EXPECT_EQ(Shown(grid), "P Q");
+    grid.refuse = false;
+    server.SinkAdviseItemRemove(1, &rs);
+    EXPECT_EQ(Shown(grid), "Q");
+    grid.RowSetSinkServer(nullptr);
+}
