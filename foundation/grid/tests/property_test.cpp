@@ -227,6 +227,9 @@ TEST(GridProperty, ColoursPickedAreWrittenToTheThemeOnlyOnOk)
     LattixTheme* theme = LattixThemeDialog::GetInstance();
     ColourGrid grid;
     grid.SetThemeDialog();
+    // The dialog theme is shared by every grid of the process: start from its
+    // standard colour whatever earlier tests picked.
+    theme->clrCellRowEven.SetDefaultValue();
     theme->clrSpace.SetCustomValue(QColor(1, 2, 3));
     const QColor standardEven = theme->clrCellRowEven.GetStandardColor();
 
