@@ -180,6 +180,44 @@ TEST(CommonHeads, BorderPageGoesToTheChosenLines)
     EXPECT_TRUE(untouched.GetTopBorder().IsNull());
 }
 
+TEST(CommonHeads, SideLinesGoThroughTheSetToEveryRow)
+{
+    CommonDocument doc;
+    DPColumnText column1, column2;
+    doc.first.ColumnAdd(column1, 1, DPSize(-1));
+    doc.second.ColumnAdd(column2, 1, DPSize(-1));
+    // The first row has its own element left of the common head; the second
+    // shows the common head alone.
+    DPHeadFoot left;
+    doc.first.HeadAdd(left, 5, DPSize(-1));
+    doc.first.HeadAdd(doc.head, 0);
+    doc.second.HeadAdd(doc.head, 0);
+    DPHeadFootCommon& common = doc.print.GetHeadFootCommon();
+    const DPBorder line(20, DPBorder::solid);
+    common.SetLeftBorder(&doc.head, line);
+    EXPECT_EQ(doc.head.GetLeftBorder(), line);
+    EXPECT_EQ(left.GetRightBorder(), line);
+    ASSERT_NE(doc.second.FindHeadFootLine(false, 0), nullptr);
+    EXPECT_EQ(doc.second.FindHeadFootLine(false, 0)->GetLeftBorder(), line);
+    EXPECT_EQ(doc.first.FindHeadFootLine(false, 0), nullptr);
+    EXPECT_TRUE(left.IsProperty(DPObject::propertyCustom));
+
+    const DPBorder right(30, DPBorder::dot);
+    common.SetRightBorder(&doc.head, right);
+    EXPECT_EQ(doc.second.FindHeadFootLine(false, 0)->GetRightBorder(), right);
+    ASSERT_NE(doc.first.FindHeadFootLine(false, 0), nullptr);
+    EXPECT_EQ(doc.first.FindHeadFootLine(false, 0)->GetRightBorder(), right);
+
+    // Read back from the first row that shows the element: its left neighbour's
+    // right line; the outer line at the end of the line.
+    DPBorder read;
+    EXPECT_EQ(common.GetLeftBorder(&doc.head, read), 1);
+    EXPECT_EQ(read, line);
+    EXPECT_EQ(common.GetRightBorder(&doc.head, read), 1);
+    EXPECT_EQ(read, right);
+    EXPECT_EQ(common.GetLeftBorder(&doc.foot, read), 0);
+}
+
 TEST(CommonHeads, SavedStateOfTheSet)
 {
     CommonDocument doc;

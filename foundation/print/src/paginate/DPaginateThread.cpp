@@ -567,6 +567,16 @@ void DPPaginateThread::SignalBookmark(int bookmark)
     }
     if (indexFoot)
         m_nFootTop = m_pSection->GetDrawRect().bottom() + 1 - CommonHeight(true);
+    // The same for the page feet of the row going on, which may show common
+    // feet of the document in their lines.
+    if (m_pRow) {
+        bool rowIndexFoot = false;
+        for (const DPHeadFoot* element : m_pRow->GetFeet())
+            if ((element->GetKind() & DPHeadFoot::kindPage) && element->IsIndexRef())
+                rowIndexFoot = true;
+        if (rowIndexFoot)
+            m_nPageFoot = RowHeadFootHeight(m_pRow, true, DPHeadFoot::kindPage);
+    }
 }
 
 int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width, bool ownLines)
