@@ -259,6 +259,7 @@ TEST(CommonHeads, RowsKeepOnlyTheirOwnElementsInSavedStateAndModel)
 {
     CommonDocument doc;
     DPHeadFoot title;
+    title.SetLine(1);
     doc.first.HeadAdd(title, 1, DPSize(-1));
     doc.first.HeadAdd(doc.head, 0);
     doc.head.SetProperty(DPObject::propertyCustom);
@@ -269,6 +270,28 @@ TEST(CommonHeads, RowsKeepOnlyTheirOwnElementsInSavedStateAndModel)
     EXPECT_EQ(row.indexOf(QByteArray::fromHex("204e0000")), -1);
     const QString model = doc.print.SaveToXMLText();
     EXPECT_EQ(model.count(QStringLiteral("id=\"20000\"")), 1) << model.toStdString();
+
+    // The look of a line showing a common element belongs to the row and is
+    // saved with it.
+    DPRow::BorderPage_t page;
+    page.left = DPBorder(25, DPBorder::solid);
+    doc.first.SetBorder(false, page, 1);
+    const QByteArray saved = Store([&](DArchive& ar) { doc.first.SerializeProperty(ar, 103); });
+    CommonDocument other;
+    DPHeadFoot otherTitle;
+    otherTitle.SetLine(1);
+    other.first.HeadAdd(otherTitle, 1, DPSize(-1));
+    other.first.HeadAdd(other.head, 0);
+    QByteArray bytes = saved;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    other.first.SerializeProperty(ar, 103);
+    EXPECT_TRUE(buffer.atEnd());
+    ASSERT_NE(other.first.FindHeadFootLine(false, 0), nullptr);
+    EXPECT_EQ(other.first.FindHeadFootLine(false, 0)->GetLeftBorder().GetSize(), 25);
+    // The common element's own record stays with the document.
+    EXPECT_FALSE(other.head.IsProperty(DPObject::propertyCustom));
 }
 
 namespace {
@@ -333,5 +356,7 @@ TEST(CommonHeads, RowsDrawTheCommonElementsTheyShow)
         EXPECT_EQ(lines.count(foot), 1) << p;
         EXPECT_GE(lines.indexOf(foot), lines.size() - 2) << p;
     }
+    // Defined again for each print, the row is recorded once.
+    EXPECT_EQ(report.GetHeadFootCommon().ContainerCount(&report.m_pageHead), 1);
     printer.EndAvedeing();
 }
