@@ -218,6 +218,48 @@ TEST(CommonHeads, SideLinesGoThroughTheSetToEveryRow)
     EXPECT_EQ(common.GetLeftBorder(&doc.foot, read), 0);
 }
 
+TEST(CommonHeads, SectionSetIsSharedByItsRowsAndSavedWithIt)
+{
+    CommonDocument doc;
+    DPHeadFoot note;
+    doc.section.HeadFootAdd(note, 30000, DPSize(-1), QStringLiteral("Nota"));
+    doc.first.HeadAdd(note, 0);
+    doc.second.FootAdd(note, 1);
+    const DPHeadFootCommon& common = doc.section.GetHeadFootCommon();
+    EXPECT_EQ(doc.section.HeadFootFind(30000), &note);
+    EXPECT_EQ(common.ContainerCount(&note), 2);
+    EXPECT_EQ(common.GetPrint(), &doc.print);
+    // Shared, but not the document's own: its lines are the row's own lines.
+    EXPECT_TRUE(note.IsGeneral());
+    EXPECT_FALSE(note.IsCommon());
+    EXPECT_EQ(doc.first.IsCommon(false, 0), 0);
+
+    // Saved at the end of the section's record, once for both rows.
+    note.SetHeight(700);
+    note.SetProperty(DPObject::propertyCustom);
+    EXPECT_TRUE(doc.section.IsProperty(DPObject::propertyCustom));
+    QByteArray saved = Store([&](DArchive& ar) { doc.section.SerializeProperty(ar, 103); });
+    const QByteArray body = Store([&](DArchive& ar) { note.SerializeProperty(ar, 103); });
+    const quint32 length = quint32(body.size());
+    const QByteArray tail = QByteArray::fromHex("0101000000") + QByteArray::fromHex("30750000")
+        + QByteArray(reinterpret_cast<const char*>(&length), 4) + body;
+    EXPECT_TRUE(saved.endsWith(tail)) << saved.toHex().toStdString();
+
+    CommonDocument other;
+    DPHeadFoot otherNote;
+    other.section.HeadFootAdd(otherNote, 30000, DPSize(-1));
+    QBuffer buffer(&saved);
+    buffer.open(QIODevice::ReadOnly);
+    DArchive ar(&buffer, DArchive::load);
+    other.section.SerializeProperty(ar, 103);
+    EXPECT_TRUE(buffer.atEnd());
+    EXPECT_EQ(otherNote.GetFixedHeight(), 700);
+
+    doc.print.RemoveAll();
+    EXPECT_EQ(common.Count(), 0);
+    EXPECT_FALSE(note.IsGeneral());
+}
+
 TEST(CommonHeads, SavedStateOfTheSet)
 {
     CommonDocument doc;
@@ -310,8 +352,12 @@ public:
         m_row.FootAdd(m_pageFoot, 0);
         HeadFootAdd(m_site, 20002, DPSize(-1), QStringLiteral("Cantiere"));
         m_row.HeadAdd(m_site, 2);
+        m_note.SetText(QStringLiteral("Sezione di prova"));
+        m_section.HeadFootAdd(m_note, 30000, DPSize(-1), QStringLiteral("Nota"));
+        m_row.HeadAdd(m_note, 3);
     }
     DPHeadFootDataText m_site;
+    DPHeadFoot m_note;
 };
 
 } // namespace
@@ -351,6 +397,7 @@ TEST(CommonHeads, RowsDrawTheCommonElementsTheyShow)
                                         : lines[2])
             << p;
         EXPECT_EQ(lines.count(QStringLiteral("Elenco di prova")), 1) << p;
+        EXPECT_EQ(lines[3], QStringLiteral("Sezione di prova")) << p;
         const QString foot
             = QStringLiteral("Pagina %1 di %2").arg(p + 1).arg(printer.GetTotalPage());
         EXPECT_EQ(lines.count(foot), 1) << p;

@@ -5,6 +5,7 @@
 // columns (at most DPRow::maxColumns), its alignment, its line spacing and its
 // head and foot elements, and arranges the column widths over the drawing area.
 
+#include <folion/DPHeadFootCommon.h>
 #include <folion/DPObject.h>
 #include <folion/DPSize.h>
 #include <folion/folion_export.h>
@@ -322,7 +323,8 @@ public:
     // The section's property sheet ("Proprietà sessione: " and its name).
     int Property(QWidget* parent) override;
     DPObject* GetParentObject() const override;
-    void SetPrint(Folion* print) { m_pPrint = print; }
+    // The document of the section and of its common heads and feet.
+    void SetPrint(Folion* print);
     Folion* GetPrint() const { return m_pPrint; }
 
     void RowAdd(DPRow& row, long id, const QString& name = QString());
@@ -330,7 +332,18 @@ public:
     DPRow* RowFind(long id) const;
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     DPRow* RowGet(int index) const { return m_rows.value(index); }
+    // Empties the rows, the row list and the section's common heads and feet.
     void RemoveAll();
+
+    // Heads and feet shared by the rows of this section only: registered here
+    // with their size, then taken into rows' lines (DPRow::HeadAdd and FootAdd
+    // with a line). Unlike the document's, they are never drawn at the page's
+    // edges by themselves.
+    void HeadFootAdd(
+        DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
+    DPHeadFoot* HeadFootFind(long id) const { return m_common.Find(id); }
+    DPHeadFootCommon& GetHeadFootCommon() { return m_common; }
+    const DPHeadFootCommon& GetHeadFootCommon() const { return m_common; }
 
     // Page setup: orientation 1 portrait, 2 landscape; margins in twips.
     void SetOrientation(int orientation) { m_nOrientation = orientation; }
@@ -372,9 +385,8 @@ public:
     // (16 bits), margins (four signed 32), begin on a new page (signed 32), the
     // left, right, top and bottom borders (from record version 2), the background
     // (32 bits, from record version 3), the count of customised rows, per row its
-    // id and a session with its record, and the record of the common heads and
-    // feet. A section shares no heads and feet of its own, so that record is
-    // written empty and the elements read from it are passed over.
+    // id and a session with its record, and the record of the section's common
+    // heads and feet (DPHeadFootCommon::SerializeProperty).
     void SerializeProperty(DArchive& ar, unsigned version);
 
 private:
@@ -382,6 +394,7 @@ private:
     QString m_strName;
     Folion* m_pPrint = nullptr;
     QList<DPRow*> m_rows;
+    DPHeadFootCommon m_common;
     int m_nOrientation = 1;
     QRect m_margins = QRect(QPoint(1134, 1134), QPoint(1134, 1134));
     bool m_bNewPage = false;

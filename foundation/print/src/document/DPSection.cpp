@@ -1115,6 +1115,26 @@ void DPSection::RemoveAll()
     for (DPRow* row : m_rows)
         row->RemoveAll();
     m_rows.clear();
+    for (DPHeadFoot* element : m_common.Elements())
+        element->SetCommon(nullptr);
+    m_common.RemoveAll();
+}
+
+void DPSection::SetPrint(Folion* print)
+{
+    m_pPrint = print;
+    for (DPHeadFoot* element : m_common.Elements())
+        element->SetPrint(print);
+}
+
+void DPSection::HeadFootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name)
+{
+    element.SetId(id, name);
+    element.SetSize(size);
+    element.SetPrint(m_pPrint);
+    element.SetRow(nullptr);
+    element.SetCommon(&m_common);
+    m_common.Add(&element);
 }
 
 void DPSection::LoadAvedeer(int ppi, const QSize& physicalPixels)
@@ -1141,6 +1161,9 @@ int DPSection::IsProperty(int mask) const
         return 1;
     for (DPRow* row : m_rows)
         if (row->IsProperty(mask))
+            return 1;
+    for (DPHeadFoot* element : m_common.Elements())
+        if (element->IsProperty(mask))
             return 1;
     return 0;
 }
@@ -1209,7 +1232,7 @@ void DPSection::SerializeProperty(DArchive& ar, unsigned version)
             row->SerializeProperty(ar, version);
             ar.EndSession(position);
         }
-        ar << quint8(1) << qint32(0);
+        m_common.SerializeProperty(ar, version);
         return;
     }
     quint8 record = 0;
@@ -1235,19 +1258,7 @@ void DPSection::SerializeProperty(DArchive& ar, unsigned version)
     qint32 count = 0;
     ar >> count;
     DPReadRecords(ar, version, count, [this](qint32 id) { return RowFind(id); });
-    // The common heads and feet: none are the section's own, so every element
-    // record is passed over by its length.
-    if (version > 102) {
-        quint8 common = 0;
-        ar >> common;
-    }
-    qint32 elements = 0;
-    ar >> elements;
-    for (qint32 i = 0; i < elements; ++i) {
-        qint32 id = 0;
-        ar >> id;
-        ar.SkipSession(ar.ReadSession());
-    }
+    m_common.SerializeProperty(ar, version);
 }
 
 // ---- property grid ------------------------------------------------------------------

@@ -585,6 +585,11 @@ void DAvedeer::BeginProcess()
             print->HeadFootGet(h)->OnProcessInit();
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
+            for (DPHeadFoot* element : section->GetHeadFootCommon().Elements()) {
+                element->OnProcessInit();
+                if (element->UsesTotalPages())
+                    m_bUseTotalPages = true;
+            }
             for (int r = 0; r < section->RowCount(); ++r) {
                 DPRow* row = section->RowGet(r);
                 for (int c = 0; c < row->ColumnCount(); ++c)

@@ -103,6 +103,8 @@ void DPPaginateThread::Paginate()
             init(print->HeadFootGet(h));
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
+            for (DPHeadFoot* element : section->GetHeadFootCommon().Elements())
+                init(element);
             for (int r = 0; r < section->RowCount(); ++r) {
                 DPRow* row = section->RowGet(r);
                 row->ResetArrange();
