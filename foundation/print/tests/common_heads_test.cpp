@@ -1,6 +1,7 @@
 #include "FolionTestReport.h"
 
 #include <folion/DPHeadFootCommon.h>
+#include <folion/DPHeadFootRtf.h>
 #include <folion/FolionOutput.h>
 
 #include <kernix/DArchive.h>
@@ -405,5 +406,58 @@ TEST(CommonHeads, RowsDrawTheCommonElementsTheyShow)
     }
     // Defined again for each print, the row is recorded once.
     EXPECT_EQ(report.GetHeadFootCommon().ContainerCount(&report.m_pageHead), 1);
+    printer.EndAvedeing();
+}
+
+// A common rich foot in the row's foot lines shows the index entry of each
+// page, and only there.
+TEST(CommonHeads, RowFootLineShowsTheIndexEntryOfThePage)
+{
+    class IndexFoot : public TestReport
+    {
+    public:
+        void Define() override
+        {
+            TestReport::Define();
+            m_index.SetFoot(true);
+            m_index.SetText(QStringLiteral("Capitolo: {stampa.riferimentoindice(1)}."));
+            HeadFootAdd(m_index, 20010, DPSize(-1), QStringLiteral("Capitolo"));
+            m_row.FootAdd(m_index, 0);
+        }
+        DPHeadFootRtf m_index;
+    };
+    IndexFoot report;
+    report.m_strFoot.clear();
+    report.process = [&](TestReport& r) {
+        DAvedeer* printer = r.GetPrinter();
+        printer->IndexAdd(QString(), QStringLiteral("Uno"), 0);
+        for (int i = 1; i <= 5; ++i)
+            r.Item(QStringLiteral("Voce 1.%1").arg(i), i, 1);
+        printer->IndexAdd(QString(), QStringLiteral("Due"), 0);
+        for (int i = 1; i <= 60; ++i)
+            r.Item(QStringLiteral("Voce 2.%1").arg(i), i, 1);
+        r.PagePrint();
+        printer->IndexAdd(QString(), QStringLiteral("Tre"), 0);
+        for (int i = 1; i <= 5; ++i)
+            r.Item(QStringLiteral("Voce 3.%1").arg(i), i, 1);
+    };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << printer.GetErrorMessage().toStdString();
+    DTextFolionPagesIterator text;
+    printer.PrintPages(&text);
+    const QStringList pages = text.GetText().split(
+        QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 3);
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString entry = p == 0 ? QStringLiteral("Uno")
+            : p + 1 == pages.size()  ? QStringLiteral("Tre")
+                                     : QStringLiteral("Due");
+        EXPECT_EQ(pages[p].count(QStringLiteral("Capitolo: ")), 1) << p;
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("\nCapitolo: %1.\n").arg(entry)))
+            << p << pages[p].right(120).toStdString();
+    }
     printer.EndAvedeing();
 }

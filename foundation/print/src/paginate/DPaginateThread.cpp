@@ -110,7 +110,7 @@ void DPPaginateThread::Paginate()
                 row->ResetArrange();
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     row->ColumnGet(c)->OnPaginateInit();
-                // Common elements were prepared with their document.
+                // Common elements are prepared with their document or section.
                 for (DPHeadFoot* element : row->GetHeads())
                     if (!element->IsGeneral())
                         init(element);
