@@ -69,6 +69,9 @@ public:
         m_foot.SetText(QStringLiteral("Pagina {stampa.numeropagina}"));
         m_foot.SetFoot(true);
         HeadFootAdd(m_foot, 20001, DPSize(-1));
+        // The page foot as a line of the row's feet instead of the page's edge.
+        if (m_bFootInRow)
+            m_row.FootAdd(m_foot, 0);
     }
     void OnProcess() override
     {
@@ -88,15 +91,17 @@ public:
     DPColumnDouble m_quantity;
     DPColumnTotal m_amount;
     DPHeadFoot m_foot;
+    bool m_bFootInRow = false;
 };
 
-void Paginate(benchmark::State& state)
+void PaginateReport(benchmark::State& state, bool footInRow)
 {
     const QString family = Family();
     int pages = 0;
     double firstPage = 0;
     for (auto _ : state) {
         Report report;
+        report.m_bFootInRow = footInRow;
         DAvedeer printer;
         printer.SetResolution(kPpi);
         // 14.5 points: about 40 rows on an A4 page.
@@ -111,6 +116,16 @@ void Paginate(benchmark::State& state)
     }
     state.counters["pages"] = pages;
     state.counters["first_page_ms"] = firstPage;
+}
+
+void Paginate(benchmark::State& state)
+{
+    PaginateReport(state, false);
+}
+
+void PaginateFootInRow(benchmark::State& state)
+{
+    PaginateReport(state, true);
 }
 
 // The same texts at the same places, drawn straight into one picture per page.
@@ -158,4 +173,5 @@ void DrawDirect(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Paginate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PaginateFootInRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DrawDirect)->Unit(benchmark::kMillisecond)->Iterations(3);

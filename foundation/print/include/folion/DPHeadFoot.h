@@ -22,6 +22,7 @@ class ScribaWriteRtfArchive;
 class DAvedeer;
 class DPPage;
 class QRect;
+class DPHeadFootCommon;
 class DPRow;
 class Folion;
 
@@ -44,6 +45,14 @@ public:
     DAvedeer* GetPrinter() const;
     void SetRow(DPRow* row) { m_pRow = row; }
     DPRow* GetRow() const { return m_pRow; }
+    // The set of common heads and feet the element was registered in; rows that
+    // show the element record themselves there.
+    void SetCommon(DPHeadFootCommon* common) { m_pCommon = common; }
+    DPHeadFootCommon* GetCommon() const { return m_pCommon; }
+    // 1 when the element belongs to a set of common heads and feet.
+    int IsGeneral() const { return m_pCommon != nullptr; }
+    // 1 when the element belongs to its document's own set.
+    int IsCommon() const;
 
     void SetSize(const DPSize& size) { m_size = size; }
     const DPSize& GetSize() const { return m_size; }
@@ -190,6 +199,7 @@ private:
     QString m_strName;
     Folion* m_pPrint = nullptr;
     DPRow* m_pRow = nullptr;
+    DPHeadFootCommon* m_pCommon = nullptr;
     DPSize m_size;
     unsigned char m_nKind = kindPage | kindRowUse;
     long m_nColumn = 0;

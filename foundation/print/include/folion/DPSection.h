@@ -5,10 +5,12 @@
 // columns (at most DPRow::maxColumns), its alignment, its line spacing and its
 // head and foot elements, and arranges the column widths over the drawing area.
 
+#include <folion/DPHeadFootCommon.h>
 #include <folion/DPObject.h>
 #include <folion/DPSize.h>
 #include <folion/folion_export.h>
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QRect>
@@ -138,8 +140,50 @@ public:
     // Head and foot elements of the row (column titles, row-use heads and feet).
     void HeadAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
     void FootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
+    // The common form: a common head or foot of the document (Folion::HeadAdd)
+    // stands in a line of this row's heads or feet, keeping its own size and
+    // document; its set records the row. The same element may stand in another
+    // line of another row.
+    void HeadAdd(DPHeadFoot& element, int line);
+    void FootAdd(DPHeadFoot& element, int line);
     const QList<DPHeadFoot*>& GetHeads() const { return m_heads; }
     const QList<DPHeadFoot*>& GetFeet() const { return m_feet; }
+    // The line of this row's heads or feet that holds an element: the line the
+    // row gave a common element, else the element's own.
+    int HeadFootLineOf(bool foot, const DPHeadFoot* element) const;
+    // 1 when a line shows common heads or feet: for a line with elements, its
+    // first element is common; for a line without (fill page), the first
+    // element of every line below it that has elements is common.
+    int IsCommon(bool foot, int line) const;
+    // The lines of a border page, for the table formats: the outer lines of the
+    // whole area, the lines between neighbouring elements (vertical centre) and
+    // between lines (horizontal centre), and the background.
+    struct BorderPage_t
+    {
+        DPBorder left;
+        DPBorder right;
+        DPBorder top;
+        DPBorder bottom;
+        DPBorder vertical;
+        DPBorder horizontal;
+        unsigned back = 0xFFFFFFFFu;
+    };
+    // Gives a border page to the lines of the heads or feet whose IsCommon
+    // equals 'common' (1 the common lines, 0 the row's own, other values none):
+    // the elements take the centre lines and the background, the lines the
+    // outer left and right lines; the top and bottom lines go to the elements
+    // of the first and last of those lines that print with each page (or fill
+    // it). Everything given is marked customised.
+    void SetBorder(bool foot, const BorderPage_t& page, int common);
+    // The line at an element's side in every line of the row that holds it: the
+    // element's own, and the one of the element touching it on that side, or
+    // else the line's outer one (property bits 1 and 2 on each).
+    void SetHeadFootLeftBorder(const DPHeadFoot* element, const DPBorder& border);
+    void SetHeadFootRightBorder(const DPHeadFoot* element, const DPBorder& border);
+    // The line drawn at that side of the first place of the element (heads
+    // before feet): 1 with the line copied, 0 when the row does not show it.
+    int GetHeadFootLeftBorder(const DPHeadFoot* element, DPBorder& border) const;
+    int GetHeadFootRightBorder(const DPHeadFoot* element, DPBorder& border) const;
     // The look of a line of the heads or of the feet, made on first use.
     DPHeadFootLine& HeadFootLine(bool foot, int line);
     // The line's look when it has one, else null.
@@ -242,6 +286,9 @@ private:
     QList<DPColumn*> m_columns;
     QList<DPHeadFoot*> m_heads;
     QList<DPHeadFoot*> m_feet;
+    // The lines of the common elements this row shows.
+    QHash<const DPHeadFoot*, int> m_headCommon;
+    QHash<const DPHeadFoot*, int> m_footCommon;
     // Shared so that rows stay copyable; a line's look belongs to one row.
     QMap<int, std::shared_ptr<DPHeadFootLine>> m_headLines;
     QMap<int, std::shared_ptr<DPHeadFootLine>> m_footLines;
@@ -276,7 +323,8 @@ public:
     // The section's property sheet ("Proprietà sessione: " and its name).
     int Property(QWidget* parent) override;
     DPObject* GetParentObject() const override;
-    void SetPrint(Folion* print) { m_pPrint = print; }
+    // The document of the section and of its common heads and feet.
+    void SetPrint(Folion* print);
     Folion* GetPrint() const { return m_pPrint; }
 
     void RowAdd(DPRow& row, long id, const QString& name = QString());
@@ -284,7 +332,18 @@ public:
     DPRow* RowFind(long id) const;
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     DPRow* RowGet(int index) const { return m_rows.value(index); }
+    // Empties the rows, the row list and the section's common heads and feet.
     void RemoveAll();
+
+    // Heads and feet shared by the rows of this section only: registered here
+    // with their size, then taken into rows' lines (DPRow::HeadAdd and FootAdd
+    // with a line). Unlike the document's, they are never drawn at the page's
+    // edges by themselves.
+    void HeadFootAdd(
+        DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
+    DPHeadFoot* HeadFootFind(long id) const { return m_common.Find(id); }
+    DPHeadFootCommon& GetHeadFootCommon() { return m_common; }
+    const DPHeadFootCommon& GetHeadFootCommon() const { return m_common; }
 
     // Page setup: orientation 1 portrait, 2 landscape; margins in twips.
     void SetOrientation(int orientation) { m_nOrientation = orientation; }
@@ -326,9 +385,8 @@ public:
     // (16 bits), margins (four signed 32), begin on a new page (signed 32), the
     // left, right, top and bottom borders (from record version 2), the background
     // (32 bits, from record version 3), the count of customised rows, per row its
-    // id and a session with its record, and the record of the common heads and
-    // feet. A section shares no heads and feet of its own, so that record is
-    // written empty and the elements read from it are passed over.
+    // id and a session with its record, and the record of the section's common
+    // heads and feet (DPHeadFootCommon::SerializeProperty).
     void SerializeProperty(DArchive& ar, unsigned version);
 
 private:
@@ -336,6 +394,7 @@ private:
     QString m_strName;
     Folion* m_pPrint = nullptr;
     QList<DPRow*> m_rows;
+    DPHeadFootCommon m_common;
     int m_nOrientation = 1;
     QRect m_margins = QRect(QPoint(1134, 1134), QPoint(1134, 1134));
     bool m_bNewPage = false;

@@ -10,6 +10,7 @@
 // that the module owns (usually members of its document class); emptying the
 // lists never deletes them.
 
+#include <folion/DPHeadFootCommon.h>
 #include <folion/DPObject.h>
 #include <folion/DPSize.h>
 #include <folion/folion_export.h>
@@ -62,12 +63,16 @@ public:
     int SectionCount() const { return static_cast<int>(m_sections.size()); }
     DPSection* SectionGet(int index) const { return m_sections.value(index); }
 
-    // Common heads and feet (page heads and feet shared by every row).
+    // Common heads and feet: registered here, then shown by the head or foot
+    // lines of the rows that take them (DPRow::HeadAdd and FootAdd with a line);
+    // an element that no row takes stands at the top or foot of every page.
     void HeadFootAdd(
         DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
     DPHeadFoot* HeadFootFind(long id) const;
-    int HeadFootCount() const { return static_cast<int>(m_headFoot.size()); }
-    DPHeadFoot* HeadFootGet(int index) const { return m_headFoot.value(index); }
+    int HeadFootCount() const { return m_common.Count(); }
+    DPHeadFoot* HeadFootGet(int index) const { return m_common.Elements().value(index); }
+    DPHeadFootCommon& GetHeadFootCommon() { return m_common; }
+    const DPHeadFootCommon& GetHeadFootCommon() const { return m_common; }
 
     void RemoveAll();
 
@@ -137,11 +142,9 @@ public:
     void ProcessCancel();
 
 private:
-    void SerializeHeadFoot(DArchive& ar, unsigned version);
-
     long m_nId = 0;
     QString m_strName;
     DAvedeer* m_pPrinter = nullptr;
     QList<DPSection*> m_sections;
-    QList<DPHeadFoot*> m_headFoot;
+    DPHeadFootCommon m_common;
 };

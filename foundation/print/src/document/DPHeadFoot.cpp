@@ -48,6 +48,11 @@ QString DPHeadFoot::GetType() const
     return FolionLoadString(15067);
 }
 
+int DPHeadFoot::IsCommon() const
+{
+    return m_pCommon && m_pPrint && m_pCommon == &m_pPrint->GetHeadFootCommon();
+}
+
 DPObject* DPHeadFoot::GetParentObject() const
 {
     if (m_pRow)

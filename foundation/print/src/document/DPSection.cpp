@@ -1,6 +1,7 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPHeadFootCommon.h>
 #include <folion/DPObjectProperty.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
@@ -168,6 +169,8 @@ void DPRow::RemoveAll()
     m_columns.clear();
     m_heads.clear();
     m_feet.clear();
+    m_headCommon.clear();
+    m_footCommon.clear();
     m_nArrange = 0;
 }
 
@@ -185,6 +188,205 @@ void DPRow::FootAdd(DPHeadFoot& element, long id, const DPSize& size, const QStr
     element.SetSize(size);
     element.SetRow(this);
     m_feet.append(&element);
+}
+
+void DPRow::HeadAdd(DPHeadFoot& element, int line)
+{
+    m_heads.append(&element);
+    m_headCommon.insert(&element, line);
+    if (DPHeadFootCommon* common = element.GetCommon())
+        common->Add(&element, this);
+}
+
+void DPRow::FootAdd(DPHeadFoot& element, int line)
+{
+    m_feet.append(&element);
+    m_footCommon.insert(&element, line);
+    if (DPHeadFootCommon* common = element.GetCommon())
+        common->Add(&element, this);
+}
+
+int DPRow::HeadFootLineOf(bool foot, const DPHeadFoot* element) const
+{
+    const QHash<const DPHeadFoot*, int>& lines = foot ? m_footCommon : m_headCommon;
+    const auto found = lines.constFind(element);
+    return found == lines.constEnd() ? element->GetLine() : found.value();
+}
+
+int DPRow::IsCommon(bool foot, int line) const
+{
+    const auto first = [&](int number) -> const DPHeadFoot* {
+        for (const DPHeadFoot* element : foot ? m_feet : m_heads)
+            if (HeadFootLineOf(foot, element) == number)
+                return element;
+        return nullptr;
+    };
+    if (const DPHeadFoot* element = first(line))
+        return element->IsCommon();
+    for (int number : HeadFootLineNumbers(foot)) {
+        if (number <= line)
+            continue;
+        if (const DPHeadFoot* element = first(number); element && !element->IsCommon())
+            return 0;
+    }
+    return 1;
+}
+
+void DPRow::SetBorder(bool foot, const BorderPage_t& page, int common)
+{
+    if (common != 0 && common != 1)
+        return;
+    const QList<DPHeadFoot*>& list = foot ? m_feet : m_heads;
+    QList<int> counted;
+    for (int number : HeadFootLineNumbers(foot)) {
+        if (IsCommon(foot, number) != common)
+            continue;
+        DPHeadFootLine& line = HeadFootLine(foot, number);
+        line.SetLeftBorder(page.left);
+        line.SetRightBorder(page.right);
+        line.SetProperty(propertyCustom | propertyChanged);
+        unsigned char kinds = 0;
+        bool any = false;
+        for (DPHeadFoot* element : list) {
+            if (HeadFootLineOf(foot, element) != number)
+                continue;
+            any = true;
+            kinds |= element->GetKind();
+            element->SetLeftBorder(page.vertical);
+            element->SetRightBorder(page.vertical);
+            element->SetTopBorder(page.horizontal);
+            element->SetBottomBorder(page.horizontal);
+            element->SetBackColor(page.back);
+            element->SetProperty(propertyCustom | propertyChanged);
+        }
+        if (!any)
+            line.SetBackColor(page.back);
+        if (!any || (kinds & DPHeadFoot::kindPage))
+            counted.append(number);
+    }
+    if (counted.isEmpty())
+        return;
+    for (DPHeadFoot* element : list) {
+        if (HeadFootLineOf(foot, element) == counted.first())
+            element->SetTopBorder(page.top);
+        if (HeadFootLineOf(foot, element) == counted.last())
+            element->SetBottomBorder(page.bottom);
+    }
+    m_nArrange = 0;
+}
+
+namespace {
+
+// The places of a line from left to right, and the position of an element there.
+QList<DPRow::HeadFootPlace_t> SortedPlaces(const DPRow& row, bool foot, int line)
+{
+    QList<DPRow::HeadFootPlace_t> places = row.PlaceHeadFootLine(foot, 7, line);
+    std::stable_sort(places.begin(), places.end(),
+        [](const DPRow::HeadFootPlace_t& a, const DPRow::HeadFootPlace_t& b) {
+            return a.left < b.left;
+        });
+    return places;
+}
+
+int PlaceOf(const QList<DPRow::HeadFootPlace_t>& places, const DPHeadFoot* element)
+{
+    for (int i = 0; i < places.size(); ++i)
+        if (places[i].element == element)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void DPRow::SetHeadFootLeftBorder(const DPHeadFoot* element, const DPBorder& border)
+{
+    ArrangeColumn();
+    for (const bool foot : {false, true}) {
+        for (int number : HeadFootLineNumbers(foot)) {
+            const QList<HeadFootPlace_t> places = SortedPlaces(*this, foot, number);
+            const int at = PlaceOf(places, element);
+            if (at < 0)
+                continue;
+            places[at].element->SetLeftBorder(border);
+            places[at].element->SetProperty(propertyCustom | propertyChanged);
+            if (at > 0) {
+                places[at - 1].element->SetRightBorder(border);
+                places[at - 1].element->SetProperty(propertyCustom | propertyChanged);
+            } else {
+                DPHeadFootLine& line = HeadFootLine(foot, number);
+                line.SetLeftBorder(border);
+                line.SetProperty(propertyCustom | propertyChanged);
+            }
+        }
+    }
+}
+
+void DPRow::SetHeadFootRightBorder(const DPHeadFoot* element, const DPBorder& border)
+{
+    ArrangeColumn();
+    for (const bool foot : {false, true}) {
+        for (int number : HeadFootLineNumbers(foot)) {
+            const QList<HeadFootPlace_t> places = SortedPlaces(*this, foot, number);
+            const int at = PlaceOf(places, element);
+            if (at < 0)
+                continue;
+            places[at].element->SetRightBorder(border);
+            places[at].element->SetProperty(propertyCustom | propertyChanged);
+            if (at + 1 < places.size()) {
+                places[at + 1].element->SetLeftBorder(border);
+                places[at + 1].element->SetProperty(propertyCustom | propertyChanged);
+            } else {
+                DPHeadFootLine& line = HeadFootLine(foot, number);
+                line.SetRightBorder(border);
+                line.SetProperty(propertyCustom | propertyChanged);
+            }
+        }
+    }
+}
+
+int DPRow::GetHeadFootLeftBorder(const DPHeadFoot* element, DPBorder& border) const
+{
+    const_cast<DPRow*>(this)->ArrangeColumn();
+    for (const bool foot : {false, true}) {
+        for (int number : HeadFootLineNumbers(foot)) {
+            const QList<HeadFootPlace_t> places = SortedPlaces(*this, foot, number);
+            const int at = PlaceOf(places, element);
+            if (at < 0)
+                continue;
+            const DPHeadFootLine* line = FindHeadFootLine(foot, number);
+            if (at > 0 && !places[at - 1].element->GetRightBorder().IsNull())
+                border = places[at - 1].element->GetRightBorder();
+            else if (at == 0 && line && !line->GetLeftBorder().IsNull())
+                border = line->GetLeftBorder();
+            else
+                border = element->GetLeftBorder();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int DPRow::GetHeadFootRightBorder(const DPHeadFoot* element, DPBorder& border) const
+{
+    const_cast<DPRow*>(this)->ArrangeColumn();
+    for (const bool foot : {false, true}) {
+        for (int number : HeadFootLineNumbers(foot)) {
+            const QList<HeadFootPlace_t> places = SortedPlaces(*this, foot, number);
+            const int at = PlaceOf(places, element);
+            if (at < 0)
+                continue;
+            const DPHeadFootLine* line = FindHeadFootLine(foot, number);
+            const bool last = at + 1 == places.size();
+            if (last && line && !line->GetRightBorder().IsNull())
+                border = line->GetRightBorder();
+            else if (!element->GetRightBorder().IsNull() || last)
+                border = element->GetRightBorder();
+            else
+                border = places[at + 1].element->GetLeftBorder();
+            return 1;
+        }
+    }
+    return 0;
 }
 
 DPHeadFootLine& DPRow::HeadFootLine(bool foot, int line)
@@ -207,8 +409,8 @@ QList<int> DPRow::HeadFootLineNumbers(bool foot) const
 {
     QList<int> lines;
     for (const DPHeadFoot* element : foot ? m_feet : m_heads)
-        if (!lines.contains(element->GetLine()))
-            lines.append(element->GetLine());
+        if (const int line = HeadFootLineOf(foot, element); !lines.contains(line))
+            lines.append(line);
     for (auto it = (foot ? m_footLines : m_headLines).cbegin();
          it != (foot ? m_footLines : m_headLines).cend(); ++it)
         if (it.value()->GetFillPage() && !lines.contains(it.key()))
@@ -224,7 +426,7 @@ QList<DPRow::HeadFootPlace_t> DPRow::PlaceHeadFootLine(
     QList<int> automatic;
     int fixed = 0;
     for (DPHeadFoot* element : foot ? m_feet : m_heads) {
-        if (!(element->GetKind() & kind) || element->GetLine() != line)
+        if (!(element->GetKind() & kind) || HeadFootLineOf(foot, element) != line)
             continue;
         HeadFootPlace_t place;
         place.element = element;
@@ -536,10 +738,10 @@ int DPRow::IsProperty(int mask) const
         if (column->IsProperty(mask))
             return 1;
     for (DPHeadFoot* element : m_heads)
-        if (element->IsProperty(mask))
+        if (!element->IsGeneral() && element->IsProperty(mask))
             return 1;
     for (DPHeadFoot* element : m_feet)
-        if (element->IsProperty(mask))
+        if (!element->IsGeneral() && element->IsProperty(mask))
             return 1;
     for (const auto* lines : {&m_headLines, &m_footLines})
         for (const auto& line : *lines)
@@ -586,7 +788,7 @@ void DPRow::LoadFromXML(const DXMLNodePtr& node)
             if (id == 0)
                 continue;
             for (DPHeadFoot* element : list) {
-                if (element->GetId() == id) {
+                if (element->GetId() == id && !element->IsGeneral()) {
                     element->LoadFromXML(child);
                     break;
                 }
@@ -617,12 +819,17 @@ void DPRow::SaveToXML(const DXMLNodePtr& node)
         DXMLSetAttrib(child, "id", column->GetId());
         column->SaveToXML(child);
     }
+    // Common elements are saved by their document, not by every row showing them.
     for (DPHeadFoot* element : m_heads) {
+        if (element->IsGeneral())
+            continue;
         const DXMLNodePtr child = DXMLCreate(node, "Head");
         DXMLSetAttrib(child, "id", element->GetId());
         element->SaveToXML(child);
     }
     for (DPHeadFoot* element : m_feet) {
+        if (element->IsGeneral())
+            continue;
         const DXMLNodePtr child = DXMLCreate(node, "Foot");
         DXMLSetAttrib(child, "id", element->GetId());
         element->SaveToXML(child);
@@ -701,12 +908,13 @@ void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, bool foot)
     if (ar.IsStoring()) {
         ar << quint8(4);
         qint32 count = 0;
+        // Common elements are kept by their set, once for every row.
         for (DPHeadFoot* element : list)
-            if (element->IsProperty(propertyCustom))
+            if (!element->IsGeneral() && element->IsProperty(propertyCustom))
                 ++count;
         ar << count;
         for (DPHeadFoot* element : list) {
-            if (!element->IsProperty(propertyCustom))
+            if (element->IsGeneral() || !element->IsProperty(propertyCustom))
                 continue;
             ar << qint32(element->GetId());
             const long position = ar.BeginSession();
@@ -738,7 +946,7 @@ void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, bool foot)
         const long length = ar.ReadSession();
         DPHeadFoot* match = nullptr;
         for (DPHeadFoot* element : list) {
-            if (element->GetId() == id && !read.contains(element)) {
+            if (element->GetId() == id && !element->IsGeneral() && !read.contains(element)) {
                 match = element;
                 break;
             }
@@ -817,7 +1025,7 @@ void DPHeadFootLine::PropertyExchange(DPPropertyExchange& exchange)
     unsigned char kinds = m_nFillPage;
     if (m_pRow)
         for (const DPHeadFoot* element : m_bFoot ? m_pRow->GetFeet() : m_pRow->GetHeads())
-            if (element->GetLine() == m_nLine)
+            if (m_pRow->HeadFootLineOf(m_bFoot, element) == m_nLine)
                 kinds |= element->GetKind() & 7;
     int page = (kinds & DPHeadFoot::kindPage) != 0;
     int rowUse = (kinds & DPHeadFoot::kindRowUse) != 0;
@@ -907,6 +1115,26 @@ void DPSection::RemoveAll()
     for (DPRow* row : m_rows)
         row->RemoveAll();
     m_rows.clear();
+    for (DPHeadFoot* element : m_common.Elements())
+        element->SetCommon(nullptr);
+    m_common.RemoveAll();
+}
+
+void DPSection::SetPrint(Folion* print)
+{
+    m_pPrint = print;
+    for (DPHeadFoot* element : m_common.Elements())
+        element->SetPrint(print);
+}
+
+void DPSection::HeadFootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name)
+{
+    element.SetId(id, name);
+    element.SetSize(size);
+    element.SetPrint(m_pPrint);
+    element.SetRow(nullptr);
+    element.SetCommon(&m_common);
+    m_common.Add(&element);
 }
 
 void DPSection::LoadAvedeer(int ppi, const QSize& physicalPixels)
@@ -933,6 +1161,9 @@ int DPSection::IsProperty(int mask) const
         return 1;
     for (DPRow* row : m_rows)
         if (row->IsProperty(mask))
+            return 1;
+    for (DPHeadFoot* element : m_common.Elements())
+        if (element->IsProperty(mask))
             return 1;
     return 0;
 }
@@ -1001,7 +1232,7 @@ void DPSection::SerializeProperty(DArchive& ar, unsigned version)
             row->SerializeProperty(ar, version);
             ar.EndSession(position);
         }
-        ar << quint8(1) << qint32(0);
+        m_common.SerializeProperty(ar, version);
         return;
     }
     quint8 record = 0;
@@ -1027,19 +1258,7 @@ void DPSection::SerializeProperty(DArchive& ar, unsigned version)
     qint32 count = 0;
     ar >> count;
     DPReadRecords(ar, version, count, [this](qint32 id) { return RowFind(id); });
-    // The common heads and feet: none are the section's own, so every element
-    // record is passed over by its length.
-    if (version > 102) {
-        quint8 common = 0;
-        ar >> common;
-    }
-    qint32 elements = 0;
-    ar >> elements;
-    for (qint32 i = 0; i < elements; ++i) {
-        qint32 id = 0;
-        ar >> id;
-        ar.SkipSession(ar.ReadSession());
-    }
+    m_common.SerializeProperty(ar, version);
 }
 
 // ---- property grid ------------------------------------------------------------------

@@ -118,15 +118,13 @@ void Folion::HeadFootAdd(DPHeadFoot& element, long id, const DPSize& size, const
     element.SetSize(size);
     element.SetPrint(this);
     element.SetRow(nullptr);
-    m_headFoot.append(&element);
+    element.SetCommon(&m_common);
+    m_common.Add(&element);
 }
 
 DPHeadFoot* Folion::HeadFootFind(long id) const
 {
-    for (DPHeadFoot* element : m_headFoot)
-        if (element->GetId() == id)
-            return element;
-    return nullptr;
+    return m_common.Find(id);
 }
 
 void Folion::RemoveAll()
@@ -134,7 +132,9 @@ void Folion::RemoveAll()
     for (DPSection* section : m_sections)
         section->RemoveAll();
     m_sections.clear();
-    m_headFoot.clear();
+    for (DPHeadFoot* element : m_common.Elements())
+        element->SetCommon(nullptr);
+    m_common.RemoveAll();
 }
 
 DPRow* Folion::GetRow(DPRow* row, const DPSize& size) const
@@ -204,7 +204,7 @@ int Folion::IsProperty(int mask) const
     for (DPSection* section : m_sections)
         if (section->IsProperty(mask))
             return 1;
-    for (DPHeadFoot* element : m_headFoot)
+    for (DPHeadFoot* element : m_common.Elements())
         if (element->IsProperty(mask))
             return 1;
     return 0;
@@ -262,7 +262,7 @@ void Folion::LoadFromXML(const DXMLNodePtr& node)
 void Folion::SaveToXML(const DXMLNodePtr& node)
 {
     DXMLSetAttrib(node, "name", m_strName);
-    for (DPHeadFoot* element : m_headFoot) {
+    for (DPHeadFoot* element : m_common.Elements()) {
         const DXMLNodePtr child = DXMLCreate(node, "HeadFoot");
         DXMLSetAttrib(child, "id", element->GetId());
         element->SaveToXML(child);
@@ -335,7 +335,7 @@ void Folion::SerializeProperty(DArchive& ar, unsigned version)
             section->SerializeProperty(ar, version);
             ar.EndSession(position);
         }
-        SerializeHeadFoot(ar, version);
+        m_common.SerializeProperty(ar, version);
     } else {
         if (version > 102) {
             quint8 record = 0;
@@ -344,36 +344,8 @@ void Folion::SerializeProperty(DArchive& ar, unsigned version)
         qint32 count = 0;
         ar >> count;
         DPReadRecords(ar, version, count, [this](qint32 id) { return SectionFind(id); });
-        SerializeHeadFoot(ar, version);
+        m_common.SerializeProperty(ar, version);
     }
-}
-
-void Folion::SerializeHeadFoot(DArchive& ar, unsigned version)
-{
-    if (ar.IsStoring()) {
-        ar << quint8(1);
-        qint32 count = 0;
-        for (DPHeadFoot* element : m_headFoot)
-            if (element->IsProperty(propertyCustom))
-                ++count;
-        ar << count;
-        for (DPHeadFoot* element : m_headFoot) {
-            if (!element->IsProperty(propertyCustom))
-                continue;
-            ar << qint32(element->GetId());
-            const long position = ar.BeginSession();
-            element->SerializeProperty(ar, version);
-            ar.EndSession(position);
-        }
-        return;
-    }
-    if (version > 102) {
-        quint8 record = 0;
-        ar >> record;
-    }
-    qint32 count = 0;
-    ar >> count;
-    DPReadRecords(ar, version, count, [this](qint32 id) { return HeadFootFind(id); });
 }
 
 // ---- producing calls --------------------------------------------------------------

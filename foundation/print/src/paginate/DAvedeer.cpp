@@ -585,14 +585,21 @@ void DAvedeer::BeginProcess()
             print->HeadFootGet(h)->OnProcessInit();
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
+            for (DPHeadFoot* element : section->GetHeadFootCommon().Elements()) {
+                element->OnProcessInit();
+                if (element->UsesTotalPages())
+                    m_bUseTotalPages = true;
+            }
             for (int r = 0; r < section->RowCount(); ++r) {
                 DPRow* row = section->RowGet(r);
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     row->ColumnGet(c)->OnProcessInit();
                 for (DPHeadFoot* element : row->GetHeads())
-                    element->OnProcessInit();
+                    if (!element->IsGeneral())
+                        element->OnProcessInit();
                 for (DPHeadFoot* element : row->GetFeet())
-                    element->OnProcessInit();
+                    if (!element->IsGeneral())
+                        element->OnProcessInit();
                 for (DPHeadFoot* element : row->GetHeads())
                     if (element->UsesTotalPages())
                         m_bUseTotalPages = true;
@@ -1301,11 +1308,15 @@ QByteArray HeadFootData(const QList<DPHeadFoot*>& list)
 QList<DPHeadFoot*> DPHeadFootDataList(const DPRow* row, bool foot)
 {
     QList<DPHeadFoot*> list = foot ? row->GetFeet() : row->GetHeads();
-    std::stable_sort(list.begin(), list.end(),
-        [](const DPHeadFoot* a, const DPHeadFoot* b) { return a->GetLine() < b->GetLine(); });
+    std::stable_sort(
+        list.begin(), list.end(), [row, foot](const DPHeadFoot* a, const DPHeadFoot* b) {
+            return row->HeadFootLineOf(foot, a) < row->HeadFootLineOf(foot, b);
+        });
+    // The common elements the row shows travel in its lines' order, once.
     if (const Folion* print = row->GetPrint())
         for (int h = 0; h < print->HeadFootCount(); ++h)
-            if (DPHeadFoot* element = print->HeadFootGet(h); element->IsFoot() == foot)
+            if (DPHeadFoot* element = print->HeadFootGet(h);
+                element->IsFoot() == foot && !list.contains(element))
                 list.append(element);
     return list;
 }

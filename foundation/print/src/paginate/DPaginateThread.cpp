@@ -103,15 +103,20 @@ void DPPaginateThread::Paginate()
             init(print->HeadFootGet(h));
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
+            for (DPHeadFoot* element : section->GetHeadFootCommon().Elements())
+                init(element);
             for (int r = 0; r < section->RowCount(); ++r) {
                 DPRow* row = section->RowGet(r);
                 row->ResetArrange();
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     row->ColumnGet(c)->OnPaginateInit();
+                // Common elements are prepared with their document or section.
                 for (DPHeadFoot* element : row->GetHeads())
-                    init(element);
+                    if (!element->IsGeneral())
+                        init(element);
                 for (DPHeadFoot* element : row->GetFeet())
-                    init(element);
+                    if (!element->IsGeneral())
+                        init(element);
             }
         }
     }
@@ -559,11 +564,21 @@ void DPPaginateThread::SignalBookmark(int bookmark)
     for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
         DPHeadFoot* element = m_pPrint->HeadFootGet(i);
         if (element->IsFoot() && (element->GetKind() & DPHeadFoot::kindPage)
-            && element->IsIndexRef())
+            && element->IsIndexRef() && !IsShownByRows(element))
             indexFoot = true;
     }
     if (indexFoot)
         m_nFootTop = m_pSection->GetDrawRect().bottom() + 1 - CommonHeight(true);
+    // The same for the page feet of the row going on, which may show common
+    // feet of the document in their lines.
+    if (m_pRow) {
+        bool rowIndexFoot = false;
+        for (const DPHeadFoot* element : m_pRow->GetFeet())
+            if ((element->GetKind() & DPHeadFoot::kindPage) && element->IsIndexRef())
+                rowIndexFoot = true;
+        if (rowIndexFoot)
+            m_nPageFoot = RowHeadFootHeight(m_pRow, true, DPHeadFoot::kindPage);
+    }
 }
 
 int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width, bool ownLines)
@@ -577,6 +592,11 @@ int DPPaginateThread::ElementHeight(DPHeadFoot* element, int width, bool ownLine
         m_pSection->GetPPIy(), width, m_nPage, m_nTotalPages, ownLines);
 }
 
+bool DPPaginateThread::IsShownByRows(const DPHeadFoot* element)
+{
+    return element->GetCommon() && element->GetCommon()->ContainerCount(element) > 0;
+}
+
 int DPPaginateThread::CommonHeight(bool foot)
 {
     if (!m_pPrint || !m_pSection)
@@ -585,7 +605,8 @@ int DPPaginateThread::CommonHeight(bool foot)
     int height = 0;
     for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
         DPHeadFoot* element = m_pPrint->HeadFootGet(i);
-        if (element->IsFoot() == foot && (element->GetKind() & DPHeadFoot::kindPage))
+        if (element->IsFoot() == foot && (element->GetKind() & DPHeadFoot::kindPage)
+            && !IsShownByRows(element))
             height += ElementHeight(element, width);
     }
     return height;
@@ -597,7 +618,8 @@ void DPPaginateThread::DrawCommon(bool foot, int top)
     int y = top;
     for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
         DPHeadFoot* element = m_pPrint->HeadFootGet(i);
-        if (element->IsFoot() != foot || !(element->GetKind() & DPHeadFoot::kindPage))
+        if (element->IsFoot() != foot || !(element->GetKind() & DPHeadFoot::kindPage)
+            || IsShownByRows(element))
             continue;
         const int height = ElementHeight(element, area.width());
         element->DrawBlock(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
@@ -616,8 +638,9 @@ DPPaginateThread::HeadFootLayout_t DPPaginateThread::ArrangeHeadFoot(
     const QList<DPHeadFoot*>& elements = foot ? row->GetFeet() : row->GetHeads();
     QList<int> numbers;
     for (const DPHeadFoot* element : elements)
-        if ((element->GetKind() & kind) && !numbers.contains(element->GetLine()))
-            numbers.append(element->GetLine());
+        if (const int number = row->HeadFootLineOf(foot, element);
+            (element->GetKind() & kind) && !numbers.contains(number))
+            numbers.append(number);
     if (foot)
         for (int number : row->HeadFootLineNumbers(true)) {
             const DPHeadFootLine* look = row->FindHeadFootLine(true, number);
@@ -638,7 +661,7 @@ DPPaginateThread::HeadFootLayout_t DPPaginateThread::ArrangeHeadFoot(
             continue;
         }
         for (const DPHeadFoot* element : elements) {
-            if (element->GetLine() != number)
+            if (row->HeadFootLineOf(foot, element) != number)
                 continue;
             line.kinds |= element->GetKind() & 7;
             if ((element->GetKind() & kind) && element->GetColumn() == 0

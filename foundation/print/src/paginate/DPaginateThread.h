@@ -108,6 +108,9 @@ private:
     void MeasureFoot(HeadFootLayout_t& layout);
     void DrawSeparator(const DPBorderList& separator, int height);
     void DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind);
+    // A common element that rows show is drawn in their lines, not by the
+    // document at the edges of the page.
+    static bool IsShownByRows(const DPHeadFoot* element);
     int CommonHeight(bool foot);
     void DrawCommon(bool foot, int top);
     int CarryHeight(DPRow* row, bool head);
