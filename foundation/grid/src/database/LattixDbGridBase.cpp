@@ -20,6 +20,24 @@
 // update are one transaction.
 
 namespace {
+
+// Walks the rows from first with their subtrees, shown or not, and answers the
+// first row the visitor accepts (null when none).
+template <typename Visit> LattixDataRow* FindDataRow(LattixDataRow* first, Visit visit)
+{
+    std::vector<LattixDataRow*> stack;
+    for (LattixDataRow* row = first; row; row = row->GetNext())
+        stack.push_back(row);
+    while (!stack.empty()) {
+        LattixDataRow* row = stack.back();
+        stack.pop_back();
+        if (visit(row))
+            return row;
+        for (LattixDataRow* child = row->GetFirstChildren(); child; child = child->GetNext())
+            stack.push_back(child);
+    }
+    return nullptr;
+}
 constexpr long kAttribExpanded = 0x4;
 } // namespace
 
@@ -955,18 +973,7 @@ LattixDataRow* LattixDbGridBase::dbFindDataRow(long id) const
 {
     if (!id)
         return nullptr;
-    std::vector<LattixDataRow*> stack;
-    for (LattixDataRow* row = DataRowGetFirst(); row; row = row->GetNext())
-        stack.push_back(row);
-    while (!stack.empty()) {
-        LattixDataRow* row = stack.back();
-        stack.pop_back();
-        if (row->GetId() == id)
-            return row;
-        for (LattixDataRow* child = row->GetFirstChildren(); child; child = child->GetNext())
-            stack.push_back(child);
-    }
-    return nullptr;
+    return FindDataRow(DataRowGetFirst(), [id](LattixDataRow* row) { return row->GetId() == id; });
 }
 
 void LattixDbGridBase::RowSinkAdd(long id)
@@ -1101,17 +1108,11 @@ void LattixDbGridBase::RowSinkReparent(long id)
 int LattixDbGridBase::RefreshRows()
 {
     QSet<long> expanded;
-    std::vector<LattixDataRow*> stack;
-    for (LattixDataRow* row = DataRowGetFirst(); row; row = row->GetNext())
-        stack.push_back(row);
-    while (!stack.empty()) {
-        LattixDataRow* row = stack.back();
-        stack.pop_back();
+    FindDataRow(DataRowGetFirst(), [&expanded](LattixDataRow* row) {
         if (row->IsExpanded())
             expanded.insert(row->GetId());
-        for (LattixDataRow* child = row->GetFirstChildren(); child; child = child->GetNext())
-            stack.push_back(child);
-    }
+        return false;
+    });
     const long focusId = dbGetId(RowGetPosition());
     const int focusCol = ColGetPosition();
     m_bReloading = true;
@@ -1227,16 +1228,10 @@ void LattixDbGridBase::MarkExpanded(LattixDataRow* row)
 
 void LattixDbGridBase::MarkAllExpanded()
 {
-    std::vector<LattixDataRow*> stack;
-    for (LattixDataRow* row = DataRowGetFirst(); row; row = row->GetNext())
-        stack.push_back(row);
-    while (!stack.empty()) {
-        LattixDataRow* row = stack.back();
-        stack.pop_back();
+    FindDataRow(DataRowGetFirst(), [this](LattixDataRow* row) {
         MarkExpanded(row);
-        for (LattixDataRow* child = row->GetFirstChildren(); child; child = child->GetNext())
-            stack.push_back(child);
-    }
+        return false;
+    });
 }
 
 int LattixDbGridBase::RowExpand(int row, int redraw)

@@ -275,6 +275,7 @@ public:
     void SerializeProperty(DArchive& ar, unsigned version);
 
 private:
+    void SetHeadFootSideBorder(const DPHeadFoot* element, const DPBorder& border, bool right);
     void SerializeHeadFootList(DArchive& ar, unsigned version, bool foot);
     bool IsColumnVisible(int index) const;
     int PreviousVisible(int index) const;

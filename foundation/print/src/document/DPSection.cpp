@@ -300,29 +300,18 @@ int PlaceOf(const QList<DPRow::HeadFootPlace_t>& places, const DPHeadFoot* eleme
 
 void DPRow::SetHeadFootLeftBorder(const DPHeadFoot* element, const DPBorder& border)
 {
-    ArrangeColumn();
-    for (const bool foot : {false, true}) {
-        for (int number : HeadFootLineNumbers(foot)) {
-            const QList<HeadFootPlace_t> places = SortedPlaces(*this, foot, number);
-            const int at = PlaceOf(places, element);
-            if (at < 0)
-                continue;
-            places[at].element->SetLeftBorder(border);
-            places[at].element->SetProperty(propertyCustom | propertyChanged);
-            if (at > 0) {
-                places[at - 1].element->SetRightBorder(border);
-                places[at - 1].element->SetProperty(propertyCustom | propertyChanged);
-            } else {
-                DPHeadFootLine& line = HeadFootLine(foot, number);
-                line.SetLeftBorder(border);
-                line.SetProperty(propertyCustom | propertyChanged);
-            }
-        }
-    }
+    SetHeadFootSideBorder(element, border, false);
 }
 
 void DPRow::SetHeadFootRightBorder(const DPHeadFoot* element, const DPBorder& border)
 {
+    SetHeadFootSideBorder(element, border, true);
+}
+
+void DPRow::SetHeadFootSideBorder(const DPHeadFoot* element, const DPBorder& border, bool right)
+{
+    // The line between two neighbours is one: the neighbour on that side takes
+    // it too, or the line's own edge when the element stands at the end.
     ArrangeColumn();
     for (const bool foot : {false, true}) {
         for (int number : HeadFootLineNumbers(foot)) {
@@ -330,14 +319,17 @@ void DPRow::SetHeadFootRightBorder(const DPHeadFoot* element, const DPBorder& bo
             const int at = PlaceOf(places, element);
             if (at < 0)
                 continue;
-            places[at].element->SetRightBorder(border);
-            places[at].element->SetProperty(propertyCustom | propertyChanged);
-            if (at + 1 < places.size()) {
-                places[at + 1].element->SetLeftBorder(border);
-                places[at + 1].element->SetProperty(propertyCustom | propertyChanged);
+            DPHeadFoot* own = places[at].element;
+            right ? own->SetRightBorder(border) : own->SetLeftBorder(border);
+            own->SetProperty(propertyCustom | propertyChanged);
+            const int next = right ? at + 1 : at - 1;
+            if (next >= 0 && next < places.size()) {
+                DPHeadFoot* neighbour = places[next].element;
+                right ? neighbour->SetLeftBorder(border) : neighbour->SetRightBorder(border);
+                neighbour->SetProperty(propertyCustom | propertyChanged);
             } else {
                 DPHeadFootLine& line = HeadFootLine(foot, number);
-                line.SetRightBorder(border);
+                right ? line.SetRightBorder(border) : line.SetLeftBorder(border);
                 line.SetProperty(propertyCustom | propertyChanged);
             }
         }
