@@ -29,7 +29,26 @@ enum : unsigned {
 // past its left edge.
 LATTIX_EXPORT QRect LattixPopupPlace(const QRect& editor, const QSize& size, const QRect& screen);
 
-class LATTIX_EXPORT LattixPopupListBox : public QListWidget
+// What the drop-downs share: the editor they serve, the edit watch running
+// while they are open, and closing once.
+class LATTIX_EXPORT LattixPopupEditWatch
+{
+protected:
+    // Starts the watch on the popup just shown.
+    void WatchBegin(QWidget* popup);
+    // The first call ends the watch and answers true (the popup then closes);
+    // later ones answer false.
+    bool WatchClose();
+    // The popup hidden: the watch ends, the editor lets it go and takes the
+    // editing focus back.
+    void WatchHidden();
+
+    DGCtrlEdit* m_pEdit = nullptr;
+    bool m_bClosing = false;
+    bool m_bWatch = false;
+};
+
+class LATTIX_EXPORT LattixPopupListBox : public QListWidget, protected LattixPopupEditWatch
 {
     Q_OBJECT
 public:
@@ -46,14 +65,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
-
-private:
-    DGCtrlEdit* m_pEdit = nullptr;
-    bool m_bClosing = false;
-    bool m_bWatch = false;
 };
 
-class LATTIX_EXPORT LattixPopupTreeBox : public QTreeWidget
+class LATTIX_EXPORT LattixPopupTreeBox : public QTreeWidget, protected LattixPopupEditWatch
 {
     Q_OBJECT
 public:
@@ -83,9 +97,6 @@ protected:
 private:
     QString m_strSizeKey;
     QString m_strSizeValue;
-    DGCtrlEdit* m_pEdit = nullptr;
-    bool m_bClosing = false;
-    bool m_bWatch = false;
 };
 
 // Where the month calendar of a date editor goes: under the editor unless it
@@ -99,7 +110,7 @@ LATTIX_EXPORT QRect LattixMonthCalPlace(
 // day puts it into the editor in the editor's date format; a click outside or
 // the focus leaving closes it with the editor's text as it was. It owns itself
 // once shown and ends with its window, giving the editing focus back.
-class LATTIX_EXPORT LattixMonthCal : public QCalendarWidget
+class LATTIX_EXPORT LattixMonthCal : public QCalendarWidget, protected LattixPopupEditWatch
 {
     Q_OBJECT
 public:
@@ -116,9 +127,4 @@ public:
 protected:
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
-
-private:
-    DGCtrlEdit* m_pEdit = nullptr;
-    bool m_bClosing = false;
-    bool m_bWatch = false;
 };

@@ -61,6 +61,35 @@ void Show(QWidget* popup, DGCtrlEdit* editor, QSize size)
 
 } // namespace
 
+void LattixPopupEditWatch::WatchBegin(QWidget* popup)
+{
+    m_bWatch = EDITBegin(popup, popup) != 0;
+}
+
+bool LattixPopupEditWatch::WatchClose()
+{
+    if (m_bClosing)
+        return false;
+    m_bClosing = true;
+    if (m_bWatch && EDITEnd())
+        m_bWatch = false;
+    return true;
+}
+
+void LattixPopupEditWatch::WatchHidden()
+{
+    if (m_bWatch && EDITEnd())
+        m_bWatch = false;
+    m_bClosing = true;
+    if (m_pEdit) {
+        DGCtrlEdit* editor = m_pEdit;
+        m_pEdit = nullptr;
+        editor->SetDropDown(nullptr);
+        if (LattixCore* grid = GridOf(editor))
+            grid->SetFocusEdit();
+    }
+}
+
 LattixPopupListBox::LattixPopupListBox()
 {
     setWindowFlags(Qt::Popup);
@@ -102,7 +131,7 @@ bool LattixPopupListBox::Create(DGCtrlEdit* editor)
     blockSignals(false);
     editor->SetDropDown(this);
     Show(this, editor, QSize(editor->width(), height));
-    m_bWatch = EDITBegin(this, this) != 0;
+    WatchBegin(this);
     return true;
 }
 
@@ -126,12 +155,8 @@ void LattixPopupListBox::Apply(int index)
 
 void LattixPopupListBox::Close()
 {
-    if (m_bClosing)
-        return;
-    m_bClosing = true;
-    if (m_bWatch && EDITEnd())
-        m_bWatch = false;
-    close();
+    if (WatchClose())
+        close();
 }
 
 bool LattixPopupListBox::event(QEvent* event)
@@ -157,16 +182,7 @@ void LattixPopupListBox::keyPressEvent(QKeyEvent* event)
 void LattixPopupListBox::hideEvent(QHideEvent* event)
 {
     QListWidget::hideEvent(event);
-    if (m_bWatch && EDITEnd())
-        m_bWatch = false;
-    m_bClosing = true;
-    if (m_pEdit) {
-        DGCtrlEdit* editor = m_pEdit;
-        m_pEdit = nullptr;
-        editor->SetDropDown(nullptr);
-        if (LattixCore* grid = GridOf(editor))
-            grid->SetFocusEdit();
-    }
+    WatchHidden();
 }
 
 LattixPopupTreeBox::LattixPopupTreeBox()
@@ -204,7 +220,7 @@ bool LattixPopupTreeBox::Create(DGCtrlEdit* editor)
     }
     editor->SetDropDown(this);
     Show(this, editor, size);
-    m_bWatch = EDITBegin(this, this) != 0;
+    WatchBegin(this);
     return true;
 }
 
@@ -276,12 +292,8 @@ void LattixPopupTreeBox::Apply(QTreeWidgetItem* item)
 
 void LattixPopupTreeBox::Close()
 {
-    if (m_bClosing)
-        return;
-    m_bClosing = true;
-    if (m_bWatch && EDITEnd())
-        m_bWatch = false;
-    close();
+    if (WatchClose())
+        close();
 }
 
 bool LattixPopupTreeBox::event(QEvent* event)
@@ -334,17 +346,8 @@ void LattixPopupTreeBox::mousePressEvent(QMouseEvent* event)
 void LattixPopupTreeBox::hideEvent(QHideEvent* event)
 {
     QTreeWidget::hideEvent(event);
-    if (m_bWatch && EDITEnd())
-        m_bWatch = false;
     SaveSizeState(size());
-    m_bClosing = true;
-    if (m_pEdit) {
-        DGCtrlEdit* editor = m_pEdit;
-        m_pEdit = nullptr;
-        editor->SetDropDown(nullptr);
-        if (LattixCore* grid = GridOf(editor))
-            grid->SetFocusEdit();
-    }
+    WatchHidden();
 }
 
 // ---- The month calendar of date cells -------------------------------------------------------
@@ -394,7 +397,7 @@ int LattixMonthCal::Popup(DGCtrlEdit* editor)
     editor->SetDropDown(this);
     show();
     setFocus();
-    m_bWatch = EDITBegin(this, this) != 0;
+    WatchBegin(this);
     return 1;
 }
 
@@ -414,12 +417,8 @@ void LattixMonthCal::Select(const QDate& date)
 
 void LattixMonthCal::Close()
 {
-    if (m_bClosing)
-        return;
-    m_bClosing = true;
-    if (m_bWatch && EDITEnd())
-        m_bWatch = false;
-    close();
+    if (WatchClose())
+        close();
 }
 
 bool LattixMonthCal::event(QEvent* event)
@@ -434,14 +433,5 @@ bool LattixMonthCal::event(QEvent* event)
 void LattixMonthCal::hideEvent(QHideEvent* event)
 {
     QCalendarWidget::hideEvent(event);
-    if (m_bWatch && EDITEnd())
-        m_bWatch = false;
-    m_bClosing = true;
-    if (m_pEdit) {
-        DGCtrlEdit* editor = m_pEdit;
-        m_pEdit = nullptr;
-        editor->SetDropDown(nullptr);
-        if (LattixCore* grid = GridOf(editor))
-            grid->SetFocusEdit();
-    }
+    WatchHidden();
 }
