@@ -49,6 +49,10 @@ public:
         quint8 kind = 0;
         QString text;
         std::shared_ptr<ScribaDocument> document;
+
+        // A parameter given as plain text (kind 0) or as a copy of a rich text (kind 1).
+        static DataFixedTextParam Of(long id, const QString& text);
+        static DataFixedTextParam Of(long id, const ScribaDocument& document);
     };
 
     DPFixedText();

@@ -78,22 +78,13 @@ void DPColumnRtf::SetDataFixed(long id)
 void DPColumnRtf::SetDataFixedParam(long id, const QString& text)
 {
     MarkRow();
-    DataFixedTextParam value;
-    value.id = id;
-    value.kind = 0;
-    value.text = text;
-    m_paramsProcess.append(value);
+    m_paramsProcess.append(DataFixedTextParam::Of(id, text));
 }
 
 void DPColumnRtf::SetDataFixedParam(long id, const ScribaDocument& document)
 {
     MarkRow();
-    DataFixedTextParam value;
-    value.id = id;
-    value.kind = 1;
-    value.document = std::make_shared<ScribaDocument>();
-    value.document->Copy(&document);
-    m_paramsProcess.append(value);
+    m_paramsProcess.append(DataFixedTextParam::Of(id, document));
 }
 
 void DPColumnRtf::SetFont(const DPFont& font, int flags)

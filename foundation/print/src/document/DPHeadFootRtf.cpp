@@ -373,22 +373,13 @@ void DPHeadFootDataRtf::SetDataFixed(long id)
 void DPHeadFootDataRtf::SetDataFixedParam(long id, const QString& text)
 {
     MarkRow();
-    DataFixedTextParam value;
-    value.id = id;
-    value.kind = 0;
-    value.text = text;
-    m_paramsProcess.append(value);
+    m_paramsProcess.append(DataFixedTextParam::Of(id, text));
 }
 
 void DPHeadFootDataRtf::SetDataFixedParam(long id, const ScribaDocument& document)
 {
     MarkRow();
-    DataFixedTextParam value;
-    value.id = id;
-    value.kind = 1;
-    value.document = std::make_shared<ScribaDocument>();
-    value.document->Copy(&document);
-    m_paramsProcess.append(value);
+    m_paramsProcess.append(DataFixedTextParam::Of(id, document));
 }
 
 void DPHeadFootDataRtf::PropertyExchange(DPPropertyExchange& exchange)

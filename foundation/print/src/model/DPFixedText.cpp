@@ -1,6 +1,8 @@
 #include <folion/DPFixedText.h>
 #include <folion/DPLanguageText.h>
 
+#include "columns/DPRtfRecord.h"
+
 #include <kernix/DArchive.h>
 #include <kernix/DByteBuffer.h>
 #include <kernix/DException.h>
@@ -20,29 +22,26 @@ std::shared_ptr<ScribaDocument> CopyOf(const ScribaDocument& document)
     return copy;
 }
 
-void WriteDocument(DArchive& ar, const ScribaDocument& document)
-{
-    DByteBuffer buffer;
-    document.Save(buffer);
-    ar << qint32(buffer.GetSize());
-    ar.Write(buffer.GetData(), buffer.GetSize());
-}
-
-void ReadDocument(DArchive& ar, ScribaDocument& document)
-{
-    qint32 size = 0;
-    ar >> size;
-    const QIODevice* device = ar.GetFile();
-    if (size < 0 || (device && !device->isSequential() && size > device->size() - device->pos()))
-        throw DArchiveException(DArchiveException::badData);
-    QByteArray bytes(size, Qt::Uninitialized);
-    ar.ReadExact(bytes.data(), size);
-    DByteBuffer buffer;
-    buffer.SetData(bytes.constData(), static_cast<unsigned>(size));
-    document.Load(buffer);
-}
-
 } // namespace
+
+DPFixedText::DataFixedTextParam DPFixedText::DataFixedTextParam::Of(long id, const QString& text)
+{
+    DataFixedTextParam value;
+    value.id = id;
+    value.kind = 0;
+    value.text = text;
+    return value;
+}
+
+DPFixedText::DataFixedTextParam DPFixedText::DataFixedTextParam::Of(
+    long id, const ScribaDocument& document)
+{
+    DataFixedTextParam value;
+    value.id = id;
+    value.kind = 1;
+    value.document = CopyOf(document);
+    return value;
+}
 
 DPFixedText::DPFixedText() = default;
 
@@ -249,7 +248,7 @@ void DPFixedText::OnSerializeProperty(DArchive& ar)
                 ar << qint32(entry.languages.size());
                 for (const QString& name : entry.languages)
                     ar << name;
-                WriteDocument(ar, *entry.document);
+                DPWriteRtfRecord(ar, *entry.document);
             }
         }
         return;
@@ -269,7 +268,7 @@ void DPFixedText::OnSerializeProperty(DArchive& ar)
         }
         if (version < 2) {
             ScribaDocument document;
-            ReadDocument(ar, document);
+            DPReadRtfRecord(ar, document);
             SetLanguage(entries, document, nullptr);
         } else {
             qint32 languages = 0;
@@ -286,7 +285,7 @@ void DPFixedText::OnSerializeProperty(DArchive& ar)
                     list << name;
                 }
                 ScribaDocument document;
-                ReadDocument(ar, document);
+                DPReadRtfRecord(ar, document);
                 SetLanguage(entries, document, &list);
             }
         }
@@ -359,9 +358,9 @@ DArchive& operator<<(DArchive& ar, const QList<DPFixedText::DataFixedTextParam>&
     for (const DPFixedText::DataFixedTextParam& value : values) {
         ar << qint32(value.id) << quint8(value.kind);
         if (value.kind == 1 && value.document)
-            WriteDocument(ar, *value.document);
+            DPWriteRtfRecord(ar, *value.document);
         else if (value.kind == 1)
-            WriteDocument(ar, ScribaDocument());
+            DPWriteRtfRecord(ar, ScribaDocument());
         else
             ar << value.text;
     }
@@ -380,7 +379,7 @@ DArchive& operator>>(DArchive& ar, QList<DPFixedText::DataFixedTextParam>& value
         value.id = id;
         if (value.kind == 1) {
             value.document = std::make_shared<ScribaDocument>();
-            ReadDocument(ar, *value.document);
+            DPReadRtfRecord(ar, *value.document);
         } else {
             ar >> value.text;
         }
