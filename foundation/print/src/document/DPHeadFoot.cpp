@@ -648,34 +648,33 @@ void SerializeDataRecord(DArchive& ar, unsigned version, quint8 written, DPFont&
     }
 }
 
+// The record of a data kind over the element's own font and style.
+void SerializeDataElement(DPHeadFoot& element, DArchive& ar, unsigned version, quint8 written,
+    quint8 styleFrom, quint8 orientationFrom)
+{
+    DPFont font = element.GetFont();
+    unsigned style = element.GetStyle();
+    SerializeDataRecord(ar, version, written, font, style, styleFrom, orientationFrom);
+    element.SetFont(font);
+    element.SetStyle(style);
+}
+
 } // namespace
 
 void DPHeadFootDataText::SerializeProperty(DArchive& ar, unsigned version)
 {
     SerializeBase(ar, version);
-    DPFont font = GetFont();
-    unsigned style = GetStyle();
-    SerializeDataRecord(ar, version, 3, font, style, 2, 3);
-    SetFont(font);
-    SetStyle(style);
+    SerializeDataElement(*this, ar, version, 3, 2, 3);
 }
 
 void DPHeadFootDataDouble::SerializeProperty(DArchive& ar, unsigned version)
 {
     SerializeBase(ar, version);
-    DPFont font = GetFont();
-    unsigned style = GetStyle();
-    SerializeDataRecord(ar, version, 1, font, style, 0, 255);
-    SetFont(font);
-    SetStyle(style);
+    SerializeDataElement(*this, ar, version, 1, 0, 255);
 }
 
 void DPHeadFootDataDateTime::SerializeProperty(DArchive& ar, unsigned version)
 {
     SerializeBase(ar, version);
-    DPFont font = GetFont();
-    unsigned style = GetStyle();
-    SerializeDataRecord(ar, version, 1, font, style, 0, 255);
-    SetFont(font);
-    SetStyle(style);
+    SerializeDataElement(*this, ar, version, 1, 0, 255);
 }
