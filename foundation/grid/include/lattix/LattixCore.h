@@ -1156,6 +1156,9 @@ protected:
     // focus follows the row.
     int RowMoveDone(int target, int column);
     int RowDataLoadXML(const QByteArray& bytes, int row);
+    // A paste that broke off inside a row: that row and the rows its filling
+    // added go, their record freed.
+    void RowPasteRemoveBroken(int pending, int lastBefore, void*& record);
     // Whether a drop at the point would be taken (the drag-over answer without
     // its scrolling).
     int DragOverQuery(const QMimeData* data, QPoint point);

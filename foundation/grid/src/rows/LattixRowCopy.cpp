@@ -364,6 +364,27 @@ int LattixCore::RowPaste()
     return RowDataLoad(mime, row);
 }
 
+void LattixCore::RowPasteRemoveBroken(int pending, int lastBefore, void*& record)
+{
+    if (RowIsNull(pending))
+        return;
+    RowSetModify(pending, 0);
+    DataSave(pending, &record, 0, 1);
+    // Every row the paste added for the broken row goes, whatever the user may
+    // remove: the row itself, and an append row that its filling brought.
+    const int extra = std::min(m_nRowLast - lastBefore, m_nRowLast - pending + 1);
+    for (int i = 0; i < extra; ++i) {
+        LattixDataRow* dataRow = m_bDataRowUsed ? DataRowGet(pending) : nullptr;
+        if (m_bDataRowUsed && pending - 1 < static_cast<int>(m_dataRowIndex.size()))
+            m_dataRowIndex.erase(m_dataRowIndex.begin() + (pending - 1));
+        RowRemoveInternal(pending, 1, 1);
+        if (dataRow && !dataRow->m_pFirstChild) {
+            DataRowRemoveLink(dataRow);
+            DataRowFree(dataRow);
+        }
+    }
+}
+
 int LattixCore::RowDataLoad(const QMimeData* mime, int row)
 {
     if (!mime || m_bReadOnly)
@@ -436,25 +457,7 @@ int LattixCore::RowDataLoad(const QMimeData* mime, int row)
         EditError(e.GetErrorMessage());
     }
     data.SetRecord(nullptr);
-    if (!RowIsNull(pending)) {
-        RowSetModify(pending, 0);
-        DataSave(pending, &record, 0, 1);
-        // The row was the paste's own and never stored: it goes whatever the
-        // user may remove.
-        // Every row the paste added for the broken row goes, whatever the user may
-        // remove: the row itself, and an append row that its filling brought.
-        const int extra = std::min(m_nRowLast - lastBefore, m_nRowLast - pending + 1);
-        for (int i = 0; i < extra; ++i) {
-            LattixDataRow* dataRow = m_bDataRowUsed ? DataRowGet(pending) : nullptr;
-            if (m_bDataRowUsed && pending - 1 < static_cast<int>(m_dataRowIndex.size()))
-                m_dataRowIndex.erase(m_dataRowIndex.begin() + (pending - 1));
-            RowRemoveInternal(pending, 1, 1);
-            if (dataRow && !dataRow->m_pFirstChild) {
-                DataRowRemoveLink(dataRow);
-                DataRowFree(dataRow);
-            }
-        }
-    }
+    RowPasteRemoveBroken(pending, lastBefore, record);
     return inserted;
 }
 
@@ -912,20 +915,6 @@ int LattixCore::RowDataLoadXML(const QByteArray& bytes, int row)
     }
     data.SetClipboardCell(nullptr);
     data.SetRecord(nullptr);
-    if (!RowIsNull(pending)) {
-        RowSetModify(pending, 0);
-        DataSave(pending, &record, 0, 1);
-        const int extra = std::min(m_nRowLast - lastBefore, m_nRowLast - pending + 1);
-        for (int i = 0; i < extra; ++i) {
-            LattixDataRow* dataRow = m_bDataRowUsed ? DataRowGet(pending) : nullptr;
-            if (m_bDataRowUsed && pending - 1 < static_cast<int>(m_dataRowIndex.size()))
-                m_dataRowIndex.erase(m_dataRowIndex.begin() + (pending - 1));
-            RowRemoveInternal(pending, 1, 1);
-            if (dataRow && !dataRow->m_pFirstChild) {
-                DataRowRemoveLink(dataRow);
-                DataRowFree(dataRow);
-            }
-        }
-    }
+    RowPasteRemoveBroken(pending, lastBefore, record);
     return inserted;
 }
