@@ -94,7 +94,7 @@ public:
     {
         DrawLine(painter, x, y, 0, length, color);
     }
-    void GradientFill(QPainter* painter, const QRect& rect, const Gradient& gradient);
+    static void GradientFill(QPainter* painter, const QRect& rect, const Gradient& gradient);
 
     // The 52 saved colours, in their fixed order, each with no standard passed.
     void OnPropertyExchange(LattixPropExchange& px);

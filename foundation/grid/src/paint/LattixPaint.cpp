@@ -20,16 +20,6 @@ QRect Rc(int left, int top, int right, int bottom)
     return QRect(left, top, right - left, bottom - top);
 }
 
-void FillGradient(QPainter& dc, const QRect& rect, const LattixTheme::Gradient& gradient)
-{
-    if (rect.width() <= 0 || rect.height() <= 0)
-        return;
-    QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
-    fill.setColorAt(0, gradient.from);
-    fill.setColorAt(1, gradient.to);
-    dc.fillRect(rect, fill);
-}
-
 void HLine(QPainter& dc, int x, int y, int length, const QColor& color)
 {
     if (length > 0)
@@ -276,7 +266,7 @@ void LattixCore::ColPaintHeadBackground(QPainter& dc, QRect rect, int col, int f
     const LattixTheme::Gradient& gradient
         = focus ? m_pTheme->grdColHeadFocused : m_pTheme->grdColHead;
     const QColor border = focus ? m_pTheme->clrBorderHeadFocused : m_pTheme->clrBorderHead;
-    FillGradient(dc, rect, gradient);
+    m_pTheme->GradientFill(&dc, rect, gradient);
     const QColor left
         = (col - 1 == m_nColFocus && col - 1 >= std::min(m_nColFirstVisible, m_nColFixed))
         ? m_pTheme->clrBorderHeadFocused
@@ -322,7 +312,7 @@ void LattixCore::ColPaintHeadButton(QPainter& dc, QRect rect, int col, int focus
         : focused                                          ? m_pTheme->grdColHeadFocused
         : hot                                              ? m_pTheme->grdColHeadSelected
                                                            : m_pTheme->grdColHead;
-    FillGradient(dc, area, gradient);
+    m_pTheme->GradientFill(&dc, area, gradient);
     const int x = end + (m_HeadColumnButtonWidth - 8) / 2;
     const int cx = x + 4;
     const int cy = area.y() + area.height() / 2;
@@ -352,7 +342,7 @@ void LattixCore::RowPaintHeadBackground(QPainter& dc, QRect rect, int row, int f
         gradient = &m_pTheme->grdRowHeadSelected;
         border = m_pTheme->clrBorderHeadSelected;
     }
-    FillGradient(dc, rect, *gradient);
+    m_pTheme->GradientFill(&dc, rect, *gradient);
     const QColor top = (row - 1 == m_nRowFocus && row - 1 >= m_nRowFirstVisible)
         ? m_pTheme->clrBorderHeadFocused
         : border;
@@ -384,7 +374,7 @@ void LattixCore::RowPaintHead(QPainter& dc, QRect rect, int row, int focused, in
 
 void LattixCore::HeadPaint(QPainter& dc, QRect rect, int hot)
 {
-    FillGradient(dc, rect, hot ? m_pTheme->grdHeadSelected : m_pTheme->grdHead);
+    m_pTheme->GradientFill(&dc, rect, hot ? m_pTheme->grdHeadSelected : m_pTheme->grdHead);
     if (HeadHasButton()) {
         const int r = rect.x() + rect.width();
         const int b = rect.y() + rect.height();

@@ -43,22 +43,14 @@ const StatusMetrics& Metrics()
     return metrics;
 }
 
-void Fill(QPainter& dc, const QRect& rect, const LattixTheme::Gradient& gradient)
-{
-    if (rect.width() <= 0 || rect.height() <= 0)
-        return;
-    QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
-    fill.setColorAt(0, gradient.from);
-    fill.setColorAt(1, gradient.to);
-    dc.fillRect(rect, fill);
-}
-
 // Two gradients split at the middle of the status line.
 void FillHalves(QPainter& dc, QRect rect, int middle, const LattixTheme::Gradient& top,
     const LattixTheme::Gradient& bottom)
 {
-    Fill(dc, QRect(rect.left(), rect.top(), rect.width(), middle - rect.top()), top);
-    Fill(dc, QRect(rect.left(), middle, rect.width(), rect.bottom() + 1 - middle), bottom);
+    LattixTheme::GradientFill(
+        &dc, QRect(rect.left(), rect.top(), rect.width(), middle - rect.top()), top);
+    LattixTheme::GradientFill(
+        &dc, QRect(rect.left(), middle, rect.width(), rect.bottom() + 1 - middle), bottom);
 }
 
 } // namespace
