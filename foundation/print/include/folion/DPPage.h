@@ -126,6 +126,8 @@ public:
     const QList<DPPagePart>& GetParts() const { return m_parts; }
 
 private:
+    // One border line (or two for a double one) along from..to at the position.
+    void Border(const DPBorder& border, int from, int to, int at, bool vertical);
     void DrawJustified(const QPoint& origin, int extra, const QString& text, int breaks);
 
     std::unique_ptr<QPicture> m_picture;

@@ -16,6 +16,12 @@ class DArchive;
 class ScribaWriteRtfArchive;
 class DXMLNodePtr;
 
+// A colour stored as 0x00BBGGRR, as fonts, borders and backgrounds keep it.
+inline QColor DPColor(unsigned long word)
+{
+    return QColor(int(word & 0xFF), int((word >> 8) & 0xFF), int((word >> 16) & 0xFF));
+}
+
 class FOLION_EXPORT DPSize
 {
 public:

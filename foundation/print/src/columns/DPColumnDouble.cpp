@@ -5,6 +5,8 @@
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
+#include "columns/DPRtfRecord.h"
+
 #include <kernix/DArchive.h>
 #include <kernix/DDate.h>
 #include <kernix/DException.h>
@@ -852,25 +854,14 @@ void DPColumnDateTime::DrawRow(DPPage& page, int first, int last, const QRect& c
 
 void DPColumnDateTime::ProcessWrite(DArchive& ar)
 {
-    ar << m_valueProcess.m_dt << qint32(m_valueProcess.GetStatus());
-    if (m_valueProcess.GetStatus() == CDate::valid)
-        ar << m_strFormatProcess;
+    DPWriteDateRecord(ar, m_valueProcess, m_strFormatProcess);
     m_valueProcess = CDate();
     m_strFormatProcess.clear();
 }
 
 void DPColumnDateTime::ProcessRead(DArchive& ar)
 {
-    double dt = 0;
-    qint32 status = CDate::null;
-    ar >> dt >> status;
-    m_valuePaginate = CDate(dt,
-        status == CDate::valid         ? CDate::valid
-            : status == CDate::invalid ? CDate::invalid
-                                       : CDate::null);
-    m_strFormatPaginate.clear();
-    if (status == CDate::valid)
-        ar >> m_strFormatPaginate;
+    DPReadDateRecord(ar, m_valuePaginate, m_strFormatPaginate);
 }
 
 void DPColumnDateTime::OnProcessInit()

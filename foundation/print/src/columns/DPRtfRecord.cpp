@@ -2,6 +2,7 @@
 
 #include <kernix/DArchive.h>
 #include <kernix/DByteBuffer.h>
+#include <kernix/DDate.h>
 #include <kernix/DException.h>
 
 #include <QIODevice>
@@ -29,6 +30,27 @@ void DPReadRtfRecord(DArchive& ar, ScribaDocument& document)
         document.Empty();
     else
         document.Load(buffer);
+}
+
+void DPWriteDateRecord(DArchive& ar, const CDate& value, const QString& format)
+{
+    ar << value.m_dt << qint32(value.GetStatus());
+    if (value.GetStatus() == CDate::valid)
+        ar << format;
+}
+
+void DPReadDateRecord(DArchive& ar, CDate& value, QString& format)
+{
+    double dt = 0;
+    qint32 status = CDate::null;
+    ar >> dt >> status;
+    value = CDate(dt,
+        status == CDate::valid         ? CDate::valid
+            : status == CDate::invalid ? CDate::invalid
+                                       : CDate::null);
+    format.clear();
+    if (status == CDate::valid)
+        ar >> format;
 }
 
 // A device that measures at the page's resolution.

@@ -6,6 +6,8 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPPropertyExchange.h>
 
+#include "columns/DPRtfRecord.h"
+
 #include <kernix/DArchive.h>
 #include <kernix/DNumber.h>
 #include <kernix/DXMLDocument.h>
@@ -516,23 +518,12 @@ QString DPHeadFootDataDateTime::GetText(int, int) const
 void DPHeadFootDataDateTime::ProcessWrite(DArchive& ar)
 {
     // The value stays: the element shows the last date given until another comes.
-    ar << m_valueProcess.m_dt << qint32(m_valueProcess.GetStatus());
-    if (m_valueProcess.GetStatus() == CDate::valid)
-        ar << m_strFormatProcess;
+    DPWriteDateRecord(ar, m_valueProcess, m_strFormatProcess);
 }
 
 void DPHeadFootDataDateTime::ProcessRead(DArchive& ar)
 {
-    double dt = 0;
-    qint32 status = CDate::null;
-    ar >> dt >> status;
-    m_valuePaginate = CDate(dt,
-        status == CDate::valid         ? CDate::valid
-            : status == CDate::invalid ? CDate::invalid
-                                       : CDate::null);
-    m_strFormatPaginate.clear();
-    if (status == CDate::valid)
-        ar >> m_strFormatPaginate;
+    DPReadDateRecord(ar, m_valuePaginate, m_strFormatPaginate);
 }
 
 void DPHeadFootDataDateTime::OnProcessInit()

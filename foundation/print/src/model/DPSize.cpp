@@ -127,7 +127,7 @@ QColor DPFont::GetQColor() const
 {
     if (m_nColor == 0xFFFFFFFFul)
         return QColor(Qt::black);
-    return QColor(int(m_nColor & 0xFF), int((m_nColor >> 8) & 0xFF), int((m_nColor >> 16) & 0xFF));
+    return DPColor(m_nColor);
 }
 
 int DPFont::GetRtfSize() const
@@ -450,9 +450,7 @@ void DPBorder::WriteRtf(ScribaWriteRtfArchive& ar, const char* word) const
     else if (m_nStyle >= thinThickMedium)
         width = m_nSize / 2;
     ar.Control("brdrw", width);
-    ar.Control("brdrcf",
-        ar.GetColorTable(QColor(
-            int(m_nColor & 0xFF), int((m_nColor >> 8) & 0xFF), int((m_nColor >> 16) & 0xFF))));
+    ar.Control("brdrcf", ar.GetColorTable(DPColor(m_nColor)));
 }
 
 bool DPBorder::operator==(const DPBorder& other) const

@@ -328,17 +328,26 @@ void DrawBorderLine(QPainter& painter, const QColor& color, const QList<int>& pa
 
 void DPPage::HBorder(const DPBorder& border, int left, int right, int y)
 {
+    Border(border, left, right, y, false);
+}
+
+void DPPage::VBorder(const DPBorder& border, int top, int bottom, int x)
+{
+    Border(border, top, bottom, x, true);
+}
+
+void DPPage::Border(const DPBorder& border, int from, int to, int at, bool vertical)
+{
     if (!m_painter || border.IsNull())
         return;
-    const QColor color = QColor(int(border.GetColor() & 0xFF), int((border.GetColor() >> 8) & 0xFF),
-        int((border.GetColor() >> 16) & 0xFF));
+    const QColor color = DPColor(border.GetColor());
     const QList<int> pattern = border.GetDashPattern(m_nPPI);
     const int line1 = border.GetLineSize(0, m_nPPI);
-    DrawBorderLine(*m_painter, color, pattern, false, left, right, y, line1);
+    DrawBorderLine(*m_painter, color, pattern, vertical, from, to, at, line1);
     if (border.CountLine() > 1) {
-        const int y2 = y + line1 + border.GetSpaceSize(m_nPPI);
+        const int at2 = at + line1 + border.GetSpaceSize(m_nPPI);
         DrawBorderLine(
-            *m_painter, color, pattern, false, left, right, y2, border.GetLineSize(1, m_nPPI));
+            *m_painter, color, pattern, vertical, from, to, at2, border.GetLineSize(1, m_nPPI));
     }
 }
 
@@ -346,24 +355,7 @@ void DPPage::FillBackground(const QRect& rect, unsigned long color)
 {
     if (!m_painter || (color & 0xFFFFFFFFu) == 0xFFFFFFFFu || rect.isEmpty())
         return;
-    m_painter->fillRect(
-        rect, QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
-}
-
-void DPPage::VBorder(const DPBorder& border, int top, int bottom, int x)
-{
-    if (!m_painter || border.IsNull())
-        return;
-    const QColor color = QColor(int(border.GetColor() & 0xFF), int((border.GetColor() >> 8) & 0xFF),
-        int((border.GetColor() >> 16) & 0xFF));
-    const QList<int> pattern = border.GetDashPattern(m_nPPI);
-    const int line1 = border.GetLineSize(0, m_nPPI);
-    DrawBorderLine(*m_painter, color, pattern, true, top, bottom, x, line1);
-    if (border.CountLine() > 1) {
-        const int x2 = x + line1 + border.GetSpaceSize(m_nPPI);
-        DrawBorderLine(
-            *m_painter, color, pattern, true, top, bottom, x2, border.GetLineSize(1, m_nPPI));
-    }
+    m_painter->fillRect(rect, DPColor(color));
 }
 
 void DPPage::AddPart(unsigned char kind, qint32 id, qint32 extent)
