@@ -277,6 +277,31 @@ void exchangeFormatted(
     }
 }
 
+// A new row of a formatted column takes the format field's default; a format
+// given marks the row modified.
+void newFormatted(LattixDataColumn* data, TabexColumn* format, QString& slotFormat, void* record)
+{
+    if (!format)
+        return;
+    slotFormat = formatText(format, true);
+    if (!slotFormat.isNull())
+        data->ModifyState(record, 0, LattixDataColumn::stateModified);
+}
+
+// The value and its format into the bound fields of the current record.
+template <typename V>
+void saveFormatted(LattixDataColumn* data, TabexColumn* column, TabexColumn* format, const V& value,
+    const QString& slotFormat, void* record)
+{
+    if (!column)
+        return;
+    if (data->IsNull(record))
+        LattixDbBinding::WriteNull(column);
+    else
+        LattixDbBinding::Write(column, variantOf(value));
+    saveFormat(format, slotFormat);
+}
+
 } // namespace
 
 void LattixDbDoubleFormatColumn::DataExchange(LattixData& data)
@@ -288,12 +313,7 @@ void LattixDbDoubleFormatColumn::DataExchange(LattixData& data)
 void LattixDbDoubleFormatColumn::NewRecord(void* record)
 {
     LattixDataDoubleColumn::NewRecord(record);
-    if (m_pFormat) {
-        const QString text = formatText(m_pFormat, true);
-        Slot(record)->format = text;
-        if (!text.isNull())
-            ModifyState(record, 0, stateModified);
-    }
+    newFormatted(this, m_pFormat, Slot(record)->format, record);
 }
 
 void LattixDbDoubleFormatColumn::LoadRecord(void* record)
@@ -315,13 +335,7 @@ void LattixDbDoubleFormatColumn::LoadRecord(void* record)
 
 void LattixDbDoubleFormatColumn::SaveRecord(void* record)
 {
-    if (m_pColumn) {
-        if (IsNull(record))
-            LattixDbBinding::WriteNull(m_pColumn);
-        else
-            LattixDbBinding::Write(m_pColumn, variantOf(Slot(record)->value));
-        saveFormat(m_pFormat, Slot(record)->format);
-    }
+    saveFormatted(this, m_pColumn, m_pFormat, Slot(record)->value, Slot(record)->format, record);
     LattixDataColumn::SaveRecord(record);
 }
 
@@ -334,12 +348,7 @@ void LattixDbDateFormatColumn::DataExchange(LattixData& data)
 void LattixDbDateFormatColumn::NewRecord(void* record)
 {
     LattixDataDateColumn::NewRecord(record);
-    if (m_pFormat) {
-        const QString text = formatText(m_pFormat, true);
-        Slot(record)->format = text;
-        if (!text.isNull())
-            ModifyState(record, 0, stateModified);
-    }
+    newFormatted(this, m_pFormat, Slot(record)->format, record);
 }
 
 void LattixDbDateFormatColumn::LoadRecord(void* record)
@@ -357,13 +366,7 @@ void LattixDbDateFormatColumn::LoadRecord(void* record)
 
 void LattixDbDateFormatColumn::SaveRecord(void* record)
 {
-    if (m_pColumn) {
-        if (IsNull(record))
-            LattixDbBinding::WriteNull(m_pColumn);
-        else
-            LattixDbBinding::Write(m_pColumn, variantOf(Slot(record)->value));
-        saveFormat(m_pFormat, Slot(record)->format);
-    }
+    saveFormatted(this, m_pColumn, m_pFormat, Slot(record)->value, Slot(record)->format, record);
     LattixDataColumn::SaveRecord(record);
 }
 
