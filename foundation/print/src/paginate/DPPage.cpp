@@ -140,6 +140,19 @@ void DPPage::CalcolateText(
             return;
         }
     }
+    // A line from its start to where it breaks, without its trailing blanks.
+    auto addLine = [&](int lineStart, int stop) {
+        while (stop > lineStart && text[stop - 1] == QLatin1Char(' '))
+            --stop;
+        TextLine line;
+        line.start = lineStart;
+        line.length = stop - lineStart;
+        line.breaks = static_cast<int>(
+            QStringView(text).mid(lineStart, line.length).count(QLatin1Char(' ')));
+        line.width = static_cast<int>(
+            std::ceil(metrics.horizontalAdvance(text.mid(lineStart, line.length))));
+        lines.lines.append(line);
+    };
     int start = 0;
     while (start <= n) {
         // One paragraph: up to the next line feed.
@@ -166,31 +179,11 @@ void DPPage::CalcolateText(
                 advance += w;
             }
             if (i >= paraEnd) {
-                TextLine line;
-                line.start = lineStart;
-                int stop = paraEnd;
-                while (stop > lineStart && text[stop - 1] == QLatin1Char(' '))
-                    --stop;
-                line.length = stop - lineStart;
-                line.breaks = static_cast<int>(
-                    QStringView(text).mid(lineStart, line.length).count(QLatin1Char(' ')));
-                line.width = static_cast<int>(
-                    std::ceil(metrics.horizontalAdvance(text.mid(lineStart, line.length))));
-                lines.lines.append(line);
+                addLine(lineStart, paraEnd);
                 break;
             }
             int breakAt = lastBlank > lineStart ? lastBlank : fitEnd;
-            TextLine line;
-            line.start = lineStart;
-            int stop = breakAt;
-            while (stop > lineStart && text[stop - 1] == QLatin1Char(' '))
-                --stop;
-            line.length = stop - lineStart;
-            line.breaks = static_cast<int>(
-                QStringView(text).mid(lineStart, line.length).count(QLatin1Char(' ')));
-            line.width = static_cast<int>(
-                std::ceil(metrics.horizontalAdvance(text.mid(lineStart, line.length))));
-            lines.lines.append(line);
+            addLine(lineStart, breakAt);
             lineStart = breakAt;
             while (lineStart < paraEnd && text[lineStart] == QLatin1Char(' '))
                 ++lineStart;
