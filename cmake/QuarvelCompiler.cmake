@@ -51,3 +51,13 @@ if(QUARVEL_FUZZ)
         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The sanitizer build: a second configuration (scripts/test makes it in build/asan)
+# in which the whole suite runs again under the address and undefined-behaviour
+# sanitizers. Any undefined behaviour stops the test that meets it.
+option(QUARVEL_SANITIZE "Build everything with the address and undefined-behaviour sanitizers" OFF)
+if(QUARVEL_SANITIZE AND NOT QUARVEL_FUZZ)
+    add_compile_options(-fno-omit-frame-pointer -fsanitize=address,undefined
+        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()

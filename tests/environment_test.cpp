@@ -4,6 +4,11 @@
 #include <quarvel_test/TestDatabase.h>
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <QDateTime>
+#include <QLocale>
+#include <QMessageBox>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -61,4 +66,28 @@ TEST(Environment, PostgresClusterRoundTrip)
         EXPECT_GE(q.value(0).toInt(), 150000);
     }
     closeConnection(QStringLiteral("env-pg"));
+}
+
+// Tests run as Italian users run the program: in Europe/Rome, with Italian numbers.
+TEST(Environment, ItalianZoneAndNumbers)
+{
+    const QDateTime summer(QDate(2023, 7, 1), QTime(12, 0));
+    const QDateTime winter(QDate(2023, 1, 1), QTime(12, 0));
+    EXPECT_EQ(summer.offsetFromUtc(), 2 * 3600);
+    EXPECT_EQ(winter.offsetFromUtc(), 3600);
+    EXPECT_EQ(QLocale().toString(5600.0, 'f', 2), QStringLiteral("5.600,00"));
+}
+
+// A modal window that the test never answers fails the test instead of hanging it.
+TEST(Environment, UnansweredModalWindowFails)
+{
+    qputenv("QUARVEL_TEST_MODAL_SECONDS", "1");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            QMessageBox box;
+            box.setText(QStringLiteral("Nessuno risponde"));
+            box.exec();
+        },
+        "Nessuno risponde");
+    qunsetenv("QUARVEL_TEST_MODAL_SECONDS");
 }
