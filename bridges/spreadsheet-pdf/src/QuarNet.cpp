@@ -47,8 +47,7 @@ void CopyOut(QByteArray* out, const QString& text)
 
 // Runs one export: the default result when no workbook is current or anything
 // fails inside.
-template<typename Fn>
-int Run(int defaultResult, Fn fn)
+template <typename Fn> int Run(int defaultResult, Fn fn)
 {
     DXLSWorkbook* workbook = Current().get();
     if (!workbook)
@@ -69,7 +68,7 @@ bool CellRange(int row, int col, bool base0, DXLSRange& range)
     }
     if (row < 0 || col < 0 || row >= kXLSMaxRows || col >= kXLSMaxCols)
         return false;
-    range = { row, col, row, col };
+    range = {row, col, row, col};
     return true;
 }
 
@@ -128,8 +127,8 @@ int SetVariant(DXLSWorkbook& w, int pos, const DXLSRange& range, bool merge, con
         return w.SetValue(pos, range, merge, DXLSWorkbook::valueClear, 0, QString(), format, width);
     switch (value.typeId()) {
     case QMetaType::Bool:
-        return w.SetValue(
-            pos, range, merge, DXLSWorkbook::valueBoolean, value.toBool() ? 1 : 0, QString(), format, width);
+        return w.SetValue(pos, range, merge, DXLSWorkbook::valueBoolean, value.toBool() ? 1 : 0,
+            QString(), format, width);
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -140,15 +139,17 @@ int SetVariant(DXLSWorkbook& w, int pos, const DXLSRange& range, bool merge, con
     case QMetaType::UShort:
     case QMetaType::Double:
     case QMetaType::Float:
-        return w.SetValue(
-            pos, range, merge, DXLSWorkbook::valueNumber, value.toDouble(), QString(), format, width);
+        return w.SetValue(pos, range, merge, DXLSWorkbook::valueNumber, value.toDouble(), QString(),
+            format, width);
     case QMetaType::QDate:
         return w.SetValue(pos, range, merge, DXLSWorkbook::valueDate,
-            DXLSDateToSerial(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC)), QString(), format, width);
+            DXLSDateToSerial(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC)), QString(), format,
+            width);
     case QMetaType::QDateTime: {
         const QDateTime date = value.toDateTime();
         return w.SetValue(pos, range, merge, DXLSWorkbook::valueDate,
-            DXLSDateToSerial(QDateTime(date.date(), date.time(), Qt::UTC)), QString(), format, width);
+            DXLSDateToSerial(QDateTime(date.date(), date.time(), Qt::UTC)), QString(), format,
+            width);
     }
     default:
         return w.SetValue(
@@ -180,12 +181,13 @@ int ReadDouble(DXLSWorkbook& w, int pos, const DXLSRange& range, double* dVal,
     if (!w.Sheet(pos))
         return 0;
     const DXLSCell* cell = w.Cell(pos, range.r1, range.c1);
-    const bool number = cell
-        && (cell->kind == DXLSCell::kindNumber || cell->kind == DXLSCell::kindBoolean);
+    const bool number
+        = cell && (cell->kind == DXLSCell::kindNumber || cell->kind == DXLSCell::kindBoolean);
     if (dVal)
         *dVal = number ? cell->number : 0.0;
     CopyOut(strFormat, cell ? w.NumberFormatOf(*cell) : QStringLiteral("General"));
-    CopyOut(strFormula, cell && !cell->formula.isEmpty() ? QLatin1Char('=') + cell->formula : QString());
+    CopyOut(strFormula,
+        cell && !cell->formula.isEmpty() ? QLatin1Char('=') + cell->formula : QString());
     return number ? 1 : 0;
 }
 
@@ -273,7 +275,8 @@ int XLSGetUsedRangeNumCols(int nPosWorksheet)
     });
 }
 
-int XLSGetUsedRangeRC(int nPosWorksheet, int* nFirstRow, int* nFirstCol, int* nLastRow, int* nLastCol)
+int XLSGetUsedRangeRC(
+    int nPosWorksheet, int* nFirstRow, int* nFirstCol, int* nLastRow, int* nLastCol)
 {
     return Run(0, [&](DXLSWorkbook& w) {
         if (!w.Sheet(nPosWorksheet))
@@ -292,7 +295,8 @@ int XLSGetUsedRangeRC(int nPosWorksheet, int* nFirstRow, int* nFirstCol, int* nL
     });
 }
 
-int XLSSetTextAsHead(int nPosWorksheet, int nRow, int nCol, const char* strText, int nWidth, bool bBase0)
+int XLSSetTextAsHead(
+    int nPosWorksheet, int nRow, int nCol, const char* strText, int nWidth, bool bBase0)
 {
     return Run(0, [&](DXLSWorkbook& w) {
         DXLSRange range;
@@ -303,7 +307,8 @@ int XLSSetTextAsHead(int nPosWorksheet, int nRow, int nCol, const char* strText,
     });
 }
 
-int XLSSetTextAsHead2(int nPosWorksheet, const char* strRange, const char* strText, int nWidth, bool bMerge)
+int XLSSetTextAsHead2(
+    int nPosWorksheet, const char* strRange, const char* strText, int nWidth, bool bMerge)
 {
     return Run(0, [&](DXLSWorkbook& w) {
         DXLSRange range;
@@ -326,8 +331,8 @@ int XLSSetText(int nPosWorksheet, int nRow, int nCol, const char* strText, int n
     });
 }
 
-int XLSSetText2(int nPosWorksheet, const char* strRange, const char* strText, int nWidth, int hAlign,
-    int vAlign, int bBold, int bItalic, int nInteriorColor, bool bMerge)
+int XLSSetText2(int nPosWorksheet, const char* strRange, const char* strText, int nWidth,
+    int hAlign, int vAlign, int bBold, int bItalic, int nInteriorColor, bool bMerge)
 {
     return Run(0, [&](DXLSWorkbook& w) {
         DXLSRange range;
@@ -418,7 +423,8 @@ int XLSSetStyle(int nPosWorksheet, int nRow, int nCol, int hAlign, int vAlign, i
     Run(1, [&](DXLSWorkbook& w) {
         DXLSRange range;
         if (CellRange(nRow, nCol, bBase0, range))
-            w.SetFormat(nPosWorksheet, range, Format(hAlign, vAlign, bBold, bItalic, nInteriorColor));
+            w.SetFormat(
+                nPosWorksheet, range, Format(hAlign, vAlign, bBold, bItalic, nInteriorColor));
         return 1;
     });
     return 1;
@@ -430,7 +436,8 @@ int XLSSetStyle2(int nPosWorksheet, const char* strRange, int hAlign, int vAlign
     Run(1, [&](DXLSWorkbook& w) {
         DXLSRange range;
         if (TextRange(strRange, range))
-            w.SetFormat(nPosWorksheet, range, Format(hAlign, vAlign, bBold, bItalic, nInteriorColor));
+            w.SetFormat(
+                nPosWorksheet, range, Format(hAlign, vAlign, bBold, bItalic, nInteriorColor));
         return 1;
     });
     return 1;
@@ -502,10 +509,12 @@ int XLSCopyRange(int nPosWorksheet, const char* strRangeFrom, const char* strRan
     });
 }
 
-int XLSAppendRowsAfter(int nPosWorksheet, int nRow, int nCount, bool bCopyFormatFromPrev, bool bBase0)
+int XLSAppendRowsAfter(
+    int nPosWorksheet, int nRow, int nCount, bool bCopyFormatFromPrev, bool bBase0)
 {
     return Run(0, [&](DXLSWorkbook& w) {
-        return w.AppendRowsAfter(nPosWorksheet, bBase0 ? nRow : nRow - 1, nCount, bCopyFormatFromPrev);
+        return w.AppendRowsAfter(
+            nPosWorksheet, bBase0 ? nRow : nRow - 1, nCount, bCopyFormatFromPrev);
     });
 }
 
@@ -562,7 +571,8 @@ int XLSGetFormula(int nPosWorksheet, int nRow, int nCol, QByteArray* strFormula,
         const DXLSCell* cell = w.Cell(nPosWorksheet, range.r1, range.c1);
         QString text;
         if (cell)
-            text = cell->formula.isEmpty() ? w.ValueText(*cell, true) : QLatin1Char('=') + cell->formula;
+            text = cell->formula.isEmpty() ? w.ValueText(*cell, true)
+                                           : QLatin1Char('=') + cell->formula;
         CopyOut(strFormula, text);
         return 1;
     });
@@ -585,8 +595,8 @@ int XLSGetValueDouble(int nPosWorksheet, int nRow, int nCol, double* dVal, QByte
     });
 }
 
-int XLSGetValueDouble2(
-    int nPosWorksheet, const char* strRange, double* dVal, QByteArray* strFormat, QByteArray* strFormula)
+int XLSGetValueDouble2(int nPosWorksheet, const char* strRange, double* dVal, QByteArray* strFormat,
+    QByteArray* strFormula)
 {
     return Run(0, [&](DXLSWorkbook& w) {
         DXLSRange range;

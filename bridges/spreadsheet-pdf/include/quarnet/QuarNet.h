@@ -176,9 +176,9 @@ QUARNET_EXPORT int XLSUseStyle(int nPosWorksheet, int nRow, int nCol, int nIdxSt
 QUARNET_EXPORT int XLSUseStyle2(int nPosWorksheet, const char* strRange, int nIdxStyle);
 // Exactly four entries of each array: left, top, right, bottom. A range gets them on
 // its outer edges.
-QUARNET_EXPORT int XLSSetBorders(int nPosWorksheet, int nRow, int nCol,
-    const int* nBorderLineStyle, const int* nBorderLineColorR, const int* nBorderLineColorG,
-    const int* nBorderLineColorB, bool bBase0);
+QUARNET_EXPORT int XLSSetBorders(int nPosWorksheet, int nRow, int nCol, const int* nBorderLineStyle,
+    const int* nBorderLineColorR, const int* nBorderLineColorG, const int* nBorderLineColorB,
+    bool bBase0);
 QUARNET_EXPORT int XLSSetBorders2(int nPosWorksheet, const char* strRange,
     const int* nBorderLineStyle, const int* nBorderLineColorR, const int* nBorderLineColorG,
     const int* nBorderLineColorB);

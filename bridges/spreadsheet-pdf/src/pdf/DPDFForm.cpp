@@ -160,7 +160,7 @@ void Fill(Poppler::FormField& field, const DPDFForm::Field& data)
         auto& choice = static_cast<Poppler::FormFieldChoice&>(field);
         const int index = int(choice.choices().indexOf(value));
         if (index >= 0)
-            choice.setCurrentChoices({ index });
+            choice.setCurrentChoices({index});
         else if (choice.isEditable())
             choice.setEditChoice(value);
         else if (value.isEmpty())
@@ -206,7 +206,8 @@ public:
     explicit ObjectTable(const QByteArray& bytes)
         : m_bytes(bytes)
     {
-        static const QRegularExpression header(QStringLiteral("(?<![0-9])([0-9]{1,9})\\s+([0-9]{1,5})\\s+obj\\b"));
+        static const QRegularExpression header(
+            QStringLiteral("(?<![0-9])([0-9]{1,9})\\s+([0-9]{1,5})\\s+obj\\b"));
         const QString latin = QString::fromLatin1(bytes);
         QRegularExpressionMatchIterator it = header.globalMatch(latin);
         while (it.hasNext()) {
@@ -223,21 +224,25 @@ public:
         for (const int number : numbers) {
             const QByteArray object = m_objects.value(number);
             const QByteArray dict = Dictionary(object);
-            if (!QRegularExpression(QStringLiteral("/Type\\s*/ObjStm\\b")).match(QString::fromLatin1(dict)).hasMatch())
+            if (!QRegularExpression(QStringLiteral("/Type\\s*/ObjStm\\b"))
+                     .match(QString::fromLatin1(dict))
+                     .hasMatch())
                 continue;
             const QByteArray data = StreamData(object);
             const int count = IntValue(dict, "/N");
             const int first = IntValue(dict, "/First");
-            if (data.isEmpty() || count <= 0 || count > kMaxCount || first <= 0 || first > data.size())
+            if (data.isEmpty() || count <= 0 || count > kMaxCount || first <= 0
+                || first > data.size())
                 continue;
             const QList<QByteArray> pairs = data.left(first).simplified().split(' ');
             QList<std::pair<int, int>> entries;
             for (qsizetype i = 0; i + 1 < pairs.size() && entries.size() < count; i += 2)
-                entries.append({ pairs.at(i).toInt(), pairs.at(i + 1).toInt() });
+                entries.append({pairs.at(i).toInt(), pairs.at(i + 1).toInt()});
             for (qsizetype i = 0; i < entries.size(); ++i) {
                 const qsizetype from = qsizetype(first) + entries.at(i).second;
-                const qsizetype to = i + 1 < entries.size() ? qsizetype(first) + entries.at(i + 1).second
-                                                            : data.size();
+                const qsizetype to = i + 1 < entries.size()
+                    ? qsizetype(first) + entries.at(i + 1).second
+                    : data.size();
                 if (from < first || from > data.size() || to < from || to > data.size())
                     continue;
                 if (!m_objects.contains(entries.at(i).first))
@@ -295,19 +300,23 @@ public:
         int length = IntValue(dict, "/Length");
         if (length < 0) {
             // An indirect length.
-            static const QRegularExpression ref(QStringLiteral("/Length\\s+([0-9]+)\\s+[0-9]+\\s+R"));
+            static const QRegularExpression ref(
+                QStringLiteral("/Length\\s+([0-9]+)\\s+[0-9]+\\s+R"));
             const QRegularExpressionMatch m = ref.match(QString::fromLatin1(dict));
             if (m.hasMatch())
-                length = QString::fromLatin1(m_objects.value(m.captured(1).toInt()).trimmed()).toInt();
+                length
+                    = QString::fromLatin1(m_objects.value(m.captured(1).toInt()).trimmed()).toInt();
         }
         QByteArray raw = length >= 0 && start + length <= end ? object.mid(start, length)
-                                                               : object.mid(start, end - start);
+                                                              : object.mid(start, end - start);
         if (length < 0)
             while (raw.endsWith('\n') || raw.endsWith('\r'))
                 raw.chop(1);
         const QString filter = QString::fromLatin1(dict);
         if (filter.contains(QLatin1String("/Filter"))) {
-            if (!QRegularExpression(QStringLiteral("/Filter\\s*\\[?\\s*/FlateDecode\\s*\\]?")).match(filter).hasMatch())
+            if (!QRegularExpression(QStringLiteral("/Filter\\s*\\[?\\s*/FlateDecode\\s*\\]?"))
+                     .match(filter)
+                     .hasMatch())
                 return QByteArray();
             return Inflate(raw);
         }
@@ -443,7 +452,8 @@ bool FillTemplate(const QString& templatePdf, const QString& target, const QStri
     converter->setPDFOptions(Poppler::PDFConverter::WithChanges);
     if (!converter->convert())
         return false;
-    temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    temporary.setPermissions(
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
             QFile::encodeName(info.absoluteFilePath()).constData())
         != 0)

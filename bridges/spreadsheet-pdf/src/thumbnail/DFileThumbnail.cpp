@@ -93,13 +93,15 @@ QImage Fit(const QImage& thumbnail, int width, int height)
     if (image.isNull())
         return image;
     image.fill(Qt::black);
-    const double scale = qMin(double(width) / thumbnail.width(), double(height) / thumbnail.height());
+    const double scale
+        = qMin(double(width) / thumbnail.width(), double(height) / thumbnail.height());
     const int drawnWidth = int(thumbnail.width() * scale);
     const int drawnHeight = int(thumbnail.height() * scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(QRect((width - drawnWidth) / 2, (height - drawnHeight) / 2, drawnWidth, drawnHeight),
+    painter.drawImage(
+        QRect((width - drawnWidth) / 2, (height - drawnHeight) / 2, drawnWidth, drawnHeight),
         thumbnail);
     return image;
 }

@@ -18,34 +18,34 @@ struct Builtin
 };
 
 const Builtin kBuiltins[] = {
-    { 0, "General" },
-    { 1, "0" },
-    { 2, "0.00" },
-    { 3, "#,##0" },
-    { 4, "#,##0.00" },
-    { 9, "0%" },
-    { 10, "0.00%" },
-    { 11, "0.00E+00" },
-    { 12, "# ?/?" },
-    { 13, "# ?\?/??" },
-    { 14, "dd/mm/yyyy" },
-    { 15, "d-mmm-yy" },
-    { 16, "d-mmm" },
-    { 17, "mmm-yy" },
-    { 18, "h:mm AM/PM" },
-    { 19, "h:mm:ss AM/PM" },
-    { 20, "h:mm" },
-    { 21, "h:mm:ss" },
-    { 22, "dd/mm/yyyy hh:mm" },
-    { 37, "#,##0 ;(#,##0)" },
-    { 38, "#,##0 ;[Red](#,##0)" },
-    { 39, "#,##0.00;(#,##0.00)" },
-    { 40, "#,##0.00;[Red](#,##0.00)" },
-    { 45, "mm:ss" },
-    { 46, "[h]:mm:ss" },
-    { 47, "mmss.0" },
-    { 48, "##0.0E+0" },
-    { 49, "@" },
+    {0, "General"},
+    {1, "0"},
+    {2, "0.00"},
+    {3, "#,##0"},
+    {4, "#,##0.00"},
+    {9, "0%"},
+    {10, "0.00%"},
+    {11, "0.00E+00"},
+    {12, "# ?/?"},
+    {13, "# ?\?/??"},
+    {14, "dd/mm/yyyy"},
+    {15, "d-mmm-yy"},
+    {16, "d-mmm"},
+    {17, "mmm-yy"},
+    {18, "h:mm AM/PM"},
+    {19, "h:mm:ss AM/PM"},
+    {20, "h:mm"},
+    {21, "h:mm:ss"},
+    {22, "dd/mm/yyyy hh:mm"},
+    {37, "#,##0 ;(#,##0)"},
+    {38, "#,##0 ;[Red](#,##0)"},
+    {39, "#,##0.00;(#,##0.00)"},
+    {40, "#,##0.00;[Red](#,##0.00)"},
+    {45, "mm:ss"},
+    {46, "[h]:mm:ss"},
+    {47, "mmss.0"},
+    {48, "##0.0E+0"},
+    {49, "@"},
 };
 
 // The code's sections, split at ";" outside quotes and brackets.
@@ -156,36 +156,40 @@ QString FormatDate(double serial, const QString& section)
         while (i + run < section.size() && lower[i + run] == ch)
             ++run;
         if (ch == QLatin1Char('y')) {
-            out += run <= 2 ? QStringLiteral("%1").arg(date.date().year() % 100, 2, 10, QLatin1Char('0'))
-                            : QString::number(date.date().year());
+            out += run <= 2
+                ? QStringLiteral("%1").arg(date.date().year() % 100, 2, 10, QLatin1Char('0'))
+                : QString::number(date.date().year());
         } else if (ch == QLatin1Char('d')) {
             if (run == 1)
                 out += QString::number(date.date().day());
             else if (run == 2)
                 out += QStringLiteral("%1").arg(date.date().day(), 2, 10, QLatin1Char('0'));
             else
-                out += locale.dayName(date.date().dayOfWeek(),
-                    run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                out += locale.dayName(
+                    date.date().dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
         } else if (ch == QLatin1Char('m')) {
             // Minutes after an hour or before seconds, else the month.
             qsizetype k = i + run;
             while (k < section.size() && !lower[k].isLetter())
                 ++k;
-            const bool minutes = run <= 2 && (lastWasHour || (k < section.size() && lower[k] == QLatin1Char('s')));
+            const bool minutes
+                = run <= 2 && (lastWasHour || (k < section.size() && lower[k] == QLatin1Char('s')));
             if (minutes)
-                out += QStringLiteral("%1").arg(date.time().minute(), run == 2 ? 2 : 1, 10, QLatin1Char('0'));
+                out += QStringLiteral("%1").arg(
+                    date.time().minute(), run == 2 ? 2 : 1, 10, QLatin1Char('0'));
             else if (run <= 2)
                 out += QStringLiteral("%1").arg(date.date().month(), run, 10, QLatin1Char('0'));
             else
-                out += locale.monthName(date.date().month(),
-                    run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                out += locale.monthName(
+                    date.date().month(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
         } else if (ch == QLatin1Char('h')) {
             int hour = date.time().hour();
             if (ampm)
                 hour = hour % 12 == 0 ? 12 : hour % 12;
             out += QStringLiteral("%1").arg(hour, run >= 2 ? 2 : 1, 10, QLatin1Char('0'));
         } else if (ch == QLatin1Char('s')) {
-            out += QStringLiteral("%1").arg(date.time().second(), run >= 2 ? 2 : 1, 10, QLatin1Char('0'));
+            out += QStringLiteral("%1").arg(
+                date.time().second(), run >= 2 ? 2 : 1, 10, QLatin1Char('0'));
         } else {
             out += section.mid(i, run);
         }
@@ -207,7 +211,8 @@ QString FormatNumber(double value, const QString& section, bool negativeSection)
     const qsizetype point = bare.indexOf(QLatin1Char('.'));
     int decimals = 0;
     if (point >= 0)
-        for (qsizetype i = point + 1; i < bare.size() && QStringLiteral("0#?").contains(bare[i]); ++i)
+        for (qsizetype i = point + 1; i < bare.size() && QStringLiteral("0#?").contains(bare[i]);
+             ++i)
             ++decimals;
     const qsizetype exponent = bare.indexOf(QLatin1Char('E'), Qt::CaseInsensitive);
     QString number;
@@ -314,8 +319,9 @@ QString DXLSFormatValue(double value, const QString& code)
     if (DXLSIsDateFormat(section))
         return FormatDate(value, section);
     if (!Bare(section).contains(QRegularExpression(QStringLiteral("[0#?]"))))
-        return Bare(section).isEmpty() && !section.contains(QLatin1Char('"')) ? General(value)
-                                                                               : FormatNumber(value, section, negativeSection);
+        return Bare(section).isEmpty() && !section.contains(QLatin1Char('"'))
+            ? General(value)
+            : FormatNumber(value, section, negativeSection);
     return FormatNumber(value, section, negativeSection);
 }
 

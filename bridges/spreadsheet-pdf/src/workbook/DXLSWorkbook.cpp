@@ -206,10 +206,12 @@ bool DXLSWorkbook::ReadXls(const QString& path)
                     // Read as universal time: a local time could fall in a daylight
                     // saving gap.
                     if (value.type == FREEXL_CELL_DATE)
-                        date = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0), Qt::UTC);
+                        date = QDateTime(
+                            QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0), Qt::UTC);
                     else if (value.type == FREEXL_CELL_DATETIME)
                         date = QDateTime(QDate::fromString(text.left(10), Qt::ISODate),
-                            QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss")), Qt::UTC);
+                            QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss")),
+                            Qt::UTC);
                     else
                         date = QDateTime(QDate(1899, 12, 31),
                             QTime::fromString(text.left(8), QStringLiteral("HH:mm:ss")), Qt::UTC);
@@ -296,7 +298,7 @@ bool DXLSWorkbook::UsedRange(int pos, DXLSRange& range) const
         const int r = DXLSSheet::RowOf(key);
         const int c = DXLSSheet::ColOf(key);
         if (!any) {
-            range = { r, c, r, c };
+            range = {r, c, r, c};
             any = true;
         } else {
             range.r1 = qMin(range.r1, r);
@@ -317,8 +319,7 @@ void DXLSWorkbook::Touch(DXLSSheet& sheet, DXLSCell& cell)
 namespace {
 
 // Calls fn for each cell that the sheet holds inside the range, row by row.
-template<typename Fn>
-void ForEachExisting(DXLSSheet& sheet, const DXLSRange& range, Fn fn)
+template <typename Fn> void ForEachExisting(DXLSSheet& sheet, const DXLSRange& range, Fn fn)
 {
     for (int r = range.r1; r <= range.r2; ++r) {
         auto it = sheet.cells.lower_bound(DXLSSheet::Key(r, range.c1));
@@ -466,7 +467,7 @@ int DXLSWorkbook::SetBorders(int pos, const DXLSRange& range, const int* styles,
         return 0;
     for (int r = range.r1; r <= range.r2; ++r) {
         for (int c = range.c1; c <= range.c2; ++c) {
-            const bool edge[4] = { c == range.c1, r == range.r1, c == range.c2, r == range.r2 };
+            const bool edge[4] = {c == range.c1, r == range.r1, c == range.c2, r == range.r2};
             if (!edge[0] && !edge[1] && !edge[2] && !edge[3])
                 continue;
             DXLSCell& cell = sheet->At(r, c);
@@ -530,7 +531,7 @@ int DXLSWorkbook::CopyRange(int pos, const DXLSRange& from, const DXLSRange& to)
         const int c = DXLSSheet::ColOf(it->first) - from.c1 + to.c1;
         copied[DXLSSheet::Key(r, c)] = cell;
     });
-    const DXLSRange target { to.r1, to.c1, to.r1 + rows, to.c1 + cols };
+    const DXLSRange target {to.r1, to.c1, to.r1 + rows, to.c1 + cols};
     ForEachExisting(*sheet, target, [&](auto it) { sheet->cells.erase(it); });
     for (auto& [key, cell] : copied)
         sheet->cells[key] = cell;
@@ -538,8 +539,8 @@ int DXLSWorkbook::CopyRange(int pos, const DXLSRange& from, const DXLSRange& to)
     for (const DXLSRange& m : merges) {
         if (m.r1 >= from.r1 && m.r2 <= from.r2 && m.c1 >= from.c1 && m.c2 <= from.c2)
             AddMerge(*sheet,
-                { m.r1 - from.r1 + to.r1, m.c1 - from.c1 + to.c1, m.r2 - from.r1 + to.r1,
-                    m.c2 - from.c1 + to.c1 });
+                {m.r1 - from.r1 + to.r1, m.c1 - from.c1 + to.c1, m.r2 - from.r1 + to.r1,
+                    m.c2 - from.c1 + to.c1});
     }
     sheet->changed = true;
     return 1;
@@ -581,9 +582,10 @@ int DXLSWorkbook::AppendRowsAfter(int pos, int row, int count, bool copyFormat)
             if (xmlNodePtr f = DXLSXml::Child(cell.original, "f")) {
                 const QString text = DXLSXml::Text(f);
                 if (!text.isEmpty())
-                    xmlNodeSetContent(f, BAD_CAST DXLSShiftFormulaRows(text, row, count, sheet->name)
-                                             .toUtf8()
-                                             .constData());
+                    xmlNodeSetContent(f,
+                        BAD_CAST DXLSShiftFormulaRows(text, row, count, sheet->name)
+                            .toUtf8()
+                            .constData());
                 DXLSRange ref;
                 if (DXLSXml::HasAttr(f, "ref") && DXLSParseRange(DXLSXml::Attr(f, "ref"), ref)) {
                     ShiftRange(ref, row, count);
@@ -612,7 +614,7 @@ int DXLSWorkbook::AppendRowsAfter(int pos, int row, int count, bool copyFormat)
             DXLSCell blank;
             blank.baseStyle = it->second.baseStyle;
             blank.format = it->second.format;
-            formats.append({ DXLSSheet::ColOf(it->first), blank });
+            formats.append({DXLSSheet::ColOf(it->first), blank});
         }
         for (int i = 1; i <= count; ++i)
             for (const auto& [c, blank] : formats)
@@ -695,8 +697,7 @@ QString DXLSWorkbook::ValueText(const DXLSCell& cell, bool serialDates) const
     if (cell.kind != DXLSCell::kindNumber)
         return DisplayText(cell);
     if (!serialDates && DXLSIsDateFormat(NumberFormatOf(cell))) {
-        const QDateTime date
-            = DXLSSerialToDate(cell.number + (m_package.date1904 ? 1462 : 0));
+        const QDateTime date = DXLSSerialToDate(cell.number + (m_package.date1904 ? 1462 : 0));
         if (date.isValid())
             return date.time().msecsSinceStartOfDay() == 0
                 ? date.toString(QStringLiteral("dd/MM/yyyy"))

@@ -201,5 +201,5 @@ private:
 bool DXLSWriteNew(DXLSWorkbook& workbook, const QString& path);
 QByteArray DXLSWriteTemplate(DXLSWorkbook& workbook);
 // The package reader (DXLSXReader.cpp).
-bool DXLSReadPackage(const QByteArray& bytes, DXLSWorkbook::Package& package,
-    std::vector<DXLSSheet>& sheets);
+bool DXLSReadPackage(
+    const QByteArray& bytes, DXLSWorkbook::Package& package, std::vector<DXLSSheet>& sheets);

@@ -43,7 +43,7 @@ bool ReadRelationships(DZipReader& zip, const QString& part, QHash<QString, Rela
         const QString target = ResolveTarget(part, Attr(rel, "Target"));
         if (target.isEmpty())
             return false;
-        out.insert(Attr(rel, "Id"), { Attr(rel, "Type"), target });
+        out.insert(Attr(rel, "Id"), {Attr(rel, "Type"), target});
     }
     return true;
 }
@@ -108,8 +108,8 @@ bool ReadStyles(DZipReader& zip, const QString& part, DXLSWorkbook::Package& pac
     return true;
 }
 
-bool ReadSheet(DZipReader& zip, const DXLSWorkbook::Package& package, DXLSSheet& sheet,
-    qint64& cellCount)
+bool ReadSheet(
+    DZipReader& zip, const DXLSWorkbook::Package& package, DXLSSheet& sheet, qint64& cellCount)
 {
     QByteArray bytes;
     if (!zip.Read(sheet.part, bytes))

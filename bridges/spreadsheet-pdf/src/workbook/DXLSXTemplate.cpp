@@ -19,24 +19,24 @@ using namespace DXLSXml;
 
 namespace {
 
-const char* const kWorksheetOrder[] = { "sheetPr", "dimension", "sheetViews", "sheetFormatPr",
+const char* const kWorksheetOrder[] = {"sheetPr", "dimension", "sheetViews", "sheetFormatPr",
     "cols", "sheetData", "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios",
     "autoFilter", "sortState", "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr",
     "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
     "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches",
     "ignoredErrors", "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "picture",
-    "oleObjects", "controls", "webPublishItems", "tableParts", "extLst", nullptr };
+    "oleObjects", "controls", "webPublishItems", "tableParts", "extLst", nullptr};
 
-const char* const kWorkbookOrder[] = { "fileVersion", "fileSharing", "workbookPr",
+const char* const kWorkbookOrder[] = {"fileVersion", "fileSharing", "workbookPr",
     "workbookProtection", "bookViews", "sheets", "functionGroups", "externalReferences",
     "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
-    "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst", nullptr };
+    "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst", nullptr};
 
-const char* const kStylesOrder[] = { "numFmts", "fonts", "fills", "borders", "cellStyleXfs",
-    "cellXfs", "cellStyles", "dxfs", "tableStyles", "colors", "extLst", nullptr };
+const char* const kStylesOrder[] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs",
+    "cellXfs", "cellStyles", "dxfs", "tableStyles", "colors", "extLst", nullptr};
 
-const char* const kBorderOrder[] = { "start", "left", "end", "right", "top", "bottom", "diagonal",
-    "vertical", "horizontal", nullptr };
+const char* const kBorderOrder[] = {"start", "left", "end", "right", "top", "bottom", "diagonal",
+    "vertical", "horizontal", nullptr};
 
 int OrderOf(const char* const* order, const xmlChar* name)
 {
@@ -107,8 +107,10 @@ const char kMinimalStyles[]
       "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
       "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
       "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-      "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-      "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+      "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+      "borderId=\"0\"/></cellStyleXfs>"
+      "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+      "xfId=\"0\"/></cellXfs>"
       "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
       "</styleSheet>";
 
@@ -198,7 +200,8 @@ private:
             xmlAddChild(font, NewElement(font, name));
     }
 
-    static void SetValueChild(xmlNodePtr font, const char* name, const char* attr, const QString& value)
+    static void SetValueChild(
+        xmlNodePtr font, const char* name, const char* attr, const QString& value)
     {
         RemoveNode(Child(font, name));
         xmlNodePtr node = NewElement(font, name);
@@ -212,13 +215,14 @@ private:
         xmlNodePtr model = NthChild(m_cellXfs, "xf", base < 0 ? 0 : base);
         xmlNodePtr xf = model ? xmlDocCopyNode(model, m_doc.doc, 1) : NewElement(m_root, "xf");
         if (!model) {
-            for (const char* name : { "numFmtId", "fontId", "fillId", "borderId", "xfId" })
+            for (const char* name : {"numFmtId", "fontId", "fillId", "borderId", "xfId"})
                 SetAttr(xf, name, QStringLiteral("0"));
         }
 
         if (f.fontName || f.fontSize || f.bold || f.italic || f.underline || f.fontColor) {
             xmlNodePtr baseFont = NthChild(Section("fonts"), "font", IntAttr(xf, "fontId"));
-            xmlNodePtr font = baseFont ? xmlDocCopyNode(baseFont, m_doc.doc, 1) : NewElement(m_root, "font");
+            xmlNodePtr font
+                = baseFont ? xmlDocCopyNode(baseFont, m_doc.doc, 1) : NewElement(m_root, "font");
             SetFlag(font, "b", f.bold);
             SetFlag(font, "i", f.italic);
             SetFlag(font, "u", f.underline);
@@ -252,11 +256,12 @@ private:
         for (int side = 0; side < 4; ++side)
             borders = borders || f.borderStyle[side] || f.borderColor[side];
         if (borders) {
-            static const char* const kSides[4] = { "left", "top", "right", "bottom" };
+            static const char* const kSides[4] = {"left", "top", "right", "bottom"};
             static const char* const kStyles[8]
-                = { nullptr, "thin", "medium", "dashed", "dotted", "thick", "double", "hair" };
+                = {nullptr, "thin", "medium", "dashed", "dotted", "thick", "double", "hair"};
             xmlNodePtr baseBorder = NthChild(Section("borders"), "border", IntAttr(xf, "borderId"));
-            xmlNodePtr border = baseBorder ? xmlDocCopyNode(baseBorder, m_doc.doc, 1) : NewElement(m_root, "border");
+            xmlNodePtr border = baseBorder ? xmlDocCopyNode(baseBorder, m_doc.doc, 1)
+                                           : NewElement(m_root, "border");
             for (int side = 0; side < 4; ++side) {
                 if (!f.borderStyle[side] && !f.borderColor[side])
                     continue;
@@ -264,9 +269,8 @@ private:
                 const QString oldStyle = Attr(old, "style");
                 RemoveNode(old);
                 xmlNodePtr edge = NewElement(m_root, kSides[side]);
-                const char* style = f.borderStyle[side]
-                    ? kStyles[qBound(0, *f.borderStyle[side], 7)]
-                    : nullptr;
+                const char* style
+                    = f.borderStyle[side] ? kStyles[qBound(0, *f.borderStyle[side], 7)] : nullptr;
                 if (style)
                     SetAttr(edge, "style", QString::fromLatin1(style));
                 else if (!f.borderStyle[side] && !oldStyle.isEmpty())
@@ -297,8 +301,8 @@ private:
             SetAttr(xf, "applyNumberFormat", QStringLiteral("1"));
         }
         if (f.hAlign || f.vAlign) {
-            static const char* const kH[4] = { "general", "left", "center", "right" };
-            static const char* const kV[4] = { "top", "center", "bottom", "justify" };
+            static const char* const kH[4] = {"general", "left", "center", "right"};
+            static const char* const kV[4] = {"top", "center", "bottom", "justify"};
             xmlNodePtr alignment = Child(xf, "alignment");
             if (!alignment) {
                 alignment = NewElement(m_root, "alignment");
@@ -432,9 +436,8 @@ QByteArray WriteSheet(DXLSWorkbook& workbook, const DXLSSheet& sheet, StyleWrite
 
     for (const int r : rowIndexes) {
         const auto original = sheet.rows.find(r);
-        xmlNodePtr row = original != sheet.rows.end()
-            ? xmlDocCopyNode(original->second, doc.doc, 2)
-            : NewElement(root, "row");
+        xmlNodePtr row = original != sheet.rows.end() ? xmlDocCopyNode(original->second, doc.doc, 2)
+                                                      : NewElement(root, "row");
         SetAttr(row, "r", QString::number(r + 1));
         RemoveAttr(row, "spans");
         xmlAddChild(data, row);
@@ -447,6 +450,12 @@ QByteArray WriteSheet(DXLSWorkbook& workbook, const DXLSSheet& sheet, StyleWrite
             if (cell.original) {
                 element = xmlDocCopyNode(cell.original, doc.doc, 1);
                 SetAttr(element, "r", DXLSCellName(r, c));
+                // A result kept from before may no longer hold: without it, the
+                // reading program computes the formula when it opens the workbook.
+                if (Child(element, "f")) {
+                    RemoveNode(Child(element, "v"));
+                    RemoveAttr(element, "t");
+                }
             } else {
                 const int style = styles.StyleOf(cell);
                 if (!cell.HasContent() && style <= 0)
@@ -460,8 +469,8 @@ QByteArray WriteSheet(DXLSWorkbook& workbook, const DXLSSheet& sheet, StyleWrite
     DXLSRange used;
     const bool any = !sheet.cells.empty();
     if (any) {
-        used = { DXLSSheet::RowOf(sheet.cells.begin()->first), kXLSMaxCols,
-            DXLSSheet::RowOf(sheet.cells.rbegin()->first), 0 };
+        used = {DXLSSheet::RowOf(sheet.cells.begin()->first), kXLSMaxCols,
+            DXLSSheet::RowOf(sheet.cells.rbegin()->first), 0};
         for (const auto& [key, cell] : sheet.cells) {
             used.c1 = qMin(used.c1, DXLSSheet::ColOf(key));
             used.c2 = qMax(used.c2, DXLSSheet::ColOf(key));
@@ -569,7 +578,8 @@ QByteArray DXLSWriteTemplate(DXLSWorkbook& workbook)
             xmlNodePtr relsRoot = xmlDocGetRootElement(rels.doc);
             QList<xmlNodePtr> remove;
             int highest = 0;
-            for (xmlNodePtr rel = Child(relsRoot, "Relationship"); rel; rel = Next(rel, "Relationship")) {
+            for (xmlNodePtr rel = Child(relsRoot, "Relationship"); rel;
+                 rel = Next(rel, "Relationship")) {
                 const QString id = Attr(rel, "Id");
                 if (id.startsWith(QLatin1String("rId")))
                     highest = qMax(highest, id.mid(3).toInt());
@@ -584,7 +594,8 @@ QByteArray DXLSWriteTemplate(DXLSWorkbook& workbook)
                 xmlNodePtr rel = NewElement(relsRoot, "Relationship");
                 SetAttr(rel, "Id", QStringLiteral("rId%1").arg(highest + 1));
                 SetAttr(rel, "Type",
-                    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"));
+                    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/"
+                                   "relationships/styles"));
                 SetAttr(rel, "Target", QStringLiteral("styles.xml"));
                 xmlAddChild(relsRoot, rel);
             }
@@ -607,7 +618,8 @@ QByteArray DXLSWriteTemplate(DXLSWorkbook& workbook)
                 xmlNodePtr o = NewElement(typesRoot, "Override");
                 SetAttr(o, "PartName", QLatin1Char('/') + stylesPart);
                 SetAttr(o, "ContentType",
-                    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
+                    QStringLiteral(
+                        "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
                 xmlAddChild(typesRoot, o);
             }
             replaced.insert(typesPart, Serialize(types.doc));

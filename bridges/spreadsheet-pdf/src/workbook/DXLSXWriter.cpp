@@ -69,14 +69,14 @@ public:
             format_set_bg_color(format, Color(*f.fillColor));
         }
         if (f.hAlign) {
-            static const uint8_t kH[] = { LXW_ALIGN_NONE, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER,
-                LXW_ALIGN_RIGHT };
+            static const uint8_t kH[]
+                = {LXW_ALIGN_NONE, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER, LXW_ALIGN_RIGHT};
             if (*f.hAlign >= 0 && *f.hAlign <= 3 && *f.hAlign != 0)
                 format_set_align(format, kH[*f.hAlign]);
         }
         if (f.vAlign) {
-            static const uint8_t kV[] = { LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER,
-                LXW_ALIGN_VERTICAL_BOTTOM, LXW_ALIGN_VERTICAL_JUSTIFY };
+            static const uint8_t kV[] = {LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER,
+                LXW_ALIGN_VERTICAL_BOTTOM, LXW_ALIGN_VERTICAL_JUSTIFY};
             if (*f.vAlign >= 0 && *f.vAlign <= 3)
                 format_set_align(format, kV[*f.vAlign]);
         }
@@ -85,9 +85,9 @@ public:
         using SetStyle = void (*)(lxw_format*, uint8_t);
         using SetColor = void (*)(lxw_format*, lxw_color_t);
         static const SetStyle kStyle[4]
-            = { format_set_left, format_set_top, format_set_right, format_set_bottom };
-        static const SetColor kColor[4] = { format_set_left_color, format_set_top_color,
-            format_set_right_color, format_set_bottom_color };
+            = {format_set_left, format_set_top, format_set_right, format_set_bottom};
+        static const SetColor kColor[4] = {format_set_left_color, format_set_top_color,
+            format_set_right_color, format_set_bottom_color};
         for (int side = 0; side < 4; ++side) {
             if (f.borderStyle[side])
                 kStyle[side](format, uint8_t(qBound(0, *f.borderStyle[side], 7)));
@@ -110,33 +110,36 @@ QByteArray QuotedSheet(const QString& name)
     return CellText(QLatin1Char('\'') + quoted + QLatin1Char('\''));
 }
 
-bool AddChart(lxw_workbook* workbook, lxw_worksheet* worksheet, const DXLSSheet& sheet,
-    const DXLSChart& c)
+bool AddChart(
+    lxw_workbook* workbook, lxw_worksheet* worksheet, const DXLSSheet& sheet, const DXLSChart& c)
 {
-    static const uint8_t kTypes[] = { LXW_CHART_COLUMN, LXW_CHART_BAR, LXW_CHART_LINE,
-        LXW_CHART_PIE, LXW_CHART_AREA, LXW_CHART_SCATTER, LXW_CHART_DOUGHNUT, LXW_CHART_RADAR };
+    static const uint8_t kTypes[] = {LXW_CHART_COLUMN, LXW_CHART_BAR, LXW_CHART_LINE, LXW_CHART_PIE,
+        LXW_CHART_AREA, LXW_CHART_SCATTER, LXW_CHART_DOUGHNUT, LXW_CHART_RADAR};
     lxw_chart* chart = workbook_add_chart(workbook, kTypes[qBound(0, c.type, 7)]);
     if (!chart)
         return false;
     const QByteArray sheetName = QuotedSheet(sheet.name);
     auto range = [&](int r1, int c1, int r2, int c2) -> QByteArray {
         return QByteArray("=") + sheetName + '!'
-            + DXLSRangeName({ r1, c1, r2, c2 }).replace(QRegularExpression(QStringLiteral("([A-Z]+)([0-9]+)")),
-                  QStringLiteral("$\\1$\\2"))
+            + DXLSRangeName({r1, c1, r2, c2})
+                  .replace(QRegularExpression(QStringLiteral("([A-Z]+)([0-9]+)")),
+                      QStringLiteral("$\\1$\\2"))
                   .toUtf8();
     };
     const DXLSRange& d = c.data;
     if (c.seriesInRows) {
         for (int r = d.r1 + 1; r <= d.r2; ++r) {
-            lxw_chart_series* series = chart_add_series(chart,
-                range(d.r1, d.c1 + 1, d.r1, d.c2).constData(), range(r, d.c1 + 1, r, d.c2).constData());
+            lxw_chart_series* series
+                = chart_add_series(chart, range(d.r1, d.c1 + 1, d.r1, d.c2).constData(),
+                    range(r, d.c1 + 1, r, d.c2).constData());
             if (series)
                 chart_series_set_name(series, range(r, d.c1, r, d.c1).constData());
         }
     } else {
         for (int col = d.c1 + 1; col <= d.c2; ++col) {
-            lxw_chart_series* series = chart_add_series(chart,
-                range(d.r1 + 1, d.c1, d.r2, d.c1).constData(), range(d.r1 + 1, col, d.r2, col).constData());
+            lxw_chart_series* series
+                = chart_add_series(chart, range(d.r1 + 1, d.c1, d.r2, d.c1).constData(),
+                    range(d.r1 + 1, col, d.r2, col).constData());
             if (series)
                 chart_series_set_name(series, range(d.r1, col, d.r1, col).constData());
         }
@@ -150,7 +153,8 @@ bool AddChart(lxw_workbook* workbook, lxw_worksheet* worksheet, const DXLSSheet&
     if (!c.hasLegend)
         chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
     // Beside the data, one column apart.
-    return worksheet_insert_chart(worksheet, lxw_row_t(d.r1), lxw_col_t(qMin(d.c2 + 2, kXLSMaxCols - 1)), chart)
+    return worksheet_insert_chart(
+               worksheet, lxw_row_t(d.r1), lxw_col_t(qMin(d.c2 + 2, kXLSMaxCols - 1)), chart)
         == LXW_NO_ERROR;
 }
 
@@ -158,7 +162,8 @@ bool WriteSheets(lxw_workbook* workbook, DXLSWorkbook& source)
 {
     FormatCache formats(workbook);
     for (const DXLSSheet& sheet : source.Sheets()) {
-        lxw_worksheet* worksheet = workbook_add_worksheet(workbook, CellText(sheet.name).constData());
+        lxw_worksheet* worksheet
+            = workbook_add_worksheet(workbook, CellText(sheet.name).constData());
         if (!worksheet)
             return false;
         for (const auto& [col, width] : sheet.widths)
@@ -179,7 +184,8 @@ bool WriteSheets(lxw_workbook* workbook, DXLSWorkbook& source)
             lxw_format* format = formats.Get(cell.format);
             lxw_error error = LXW_NO_ERROR;
             if (!cell.formula.isEmpty()) {
-                error = worksheet_write_formula(worksheet, r, c, CellText(cell.formula).constData(), format);
+                error = worksheet_write_formula(
+                    worksheet, r, c, CellText(cell.formula).constData(), format);
             } else {
                 switch (cell.kind) {
                 case DXLSCell::kindNumber:
@@ -187,7 +193,8 @@ bool WriteSheets(lxw_workbook* workbook, DXLSWorkbook& source)
                     break;
                 case DXLSCell::kindText:
                 case DXLSCell::kindError:
-                    error = worksheet_write_string(worksheet, r, c, CellText(cell.text).constData(), format);
+                    error = worksheet_write_string(
+                        worksheet, r, c, CellText(cell.text).constData(), format);
                     break;
                 case DXLSCell::kindBoolean:
                     error = worksheet_write_boolean(worksheet, r, c, cell.number != 0, format);
@@ -203,8 +210,8 @@ bool WriteSheets(lxw_workbook* workbook, DXLSWorkbook& source)
         }
         if (sheet.autoFilter) {
             const DXLSRange& f = *sheet.autoFilter;
-            if (worksheet_autofilter(worksheet, lxw_row_t(f.r1), lxw_col_t(f.c1), lxw_row_t(f.r2),
-                    lxw_col_t(f.c2))
+            if (worksheet_autofilter(
+                    worksheet, lxw_row_t(f.r1), lxw_col_t(f.c1), lxw_row_t(f.r2), lxw_col_t(f.c2))
                 != LXW_NO_ERROR)
                 return false;
         }
@@ -213,6 +220,32 @@ bool WriteSheets(lxw_workbook* workbook, DXLSWorkbook& source)
                 return false;
     }
     return true;
+}
+
+// The writer stores 0 as the result of every formula, and a reading program that
+// trusts stored results would show 0: the package is passed once more through the
+// template writer, which leaves the results out so that they are computed on opening.
+bool WithoutFormulaResults(const DXLSWorkbook& source, const QString& path)
+{
+    bool formulas = false;
+    for (const DXLSSheet& sheet : const_cast<DXLSWorkbook&>(source).Sheets())
+        for (const auto& [key, cell] : sheet.cells)
+            formulas = formulas || !cell.formula.isEmpty();
+    if (!formulas)
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    DXLSWorkbook written;
+    if (!written.ReadPackage(file.readAll()))
+        return false;
+    file.close();
+    for (DXLSSheet& sheet : written.Sheets())
+        sheet.changed = true;
+    const QByteArray bytes = DXLSWriteTemplate(written);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 } // namespace
@@ -235,8 +268,13 @@ bool DXLSWriteNew(DXLSWorkbook& source, const QString& path)
     const bool closed = workbook_close(workbook) == LXW_NO_ERROR;
     if (!written || !closed)
         return false;
-    temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(temporaryName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+    if (!WithoutFormulaResults(source, temporary.fileName()))
+        return false;
+    temporary.setPermissions(
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(
+            temporaryName.constData(), QFile::encodeName(target.absoluteFilePath()).constData())
+        != 0)
         return false;
     temporary.setAutoRemove(false);
     return true;

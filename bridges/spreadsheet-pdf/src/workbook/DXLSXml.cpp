@@ -52,8 +52,8 @@ QByteArray Serialize(xmlDocPtr doc)
     if (save) {
         xmlSaveDoc(save, doc);
         xmlSaveClose(save);
-        out = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-            xmlBufferLength(buffer));
+        out = QByteArray(
+            reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
     }
     xmlBufferFree(buffer);
     return out;

@@ -144,7 +144,8 @@ bool DZipReader::Open(const QByteArray& bytes)
     if (!m_data->file)
         return false;
     unz_global_info global {};
-    if (unzGetGlobalInfo(m_data->file, &global) != UNZ_OK || global.number_entry > uLong(kMaxEntries))
+    if (unzGetGlobalInfo(m_data->file, &global) != UNZ_OK
+        || global.number_entry > uLong(kMaxEntries))
         return false;
     qint64 total = 0;
     int status = unzGoToFirstFile(m_data->file);
@@ -160,7 +161,8 @@ bool DZipReader::Open(const QByteArray& bytes)
         const QString entry = QString::fromUtf8(name, qsizetype(info.size_filename));
         if (!DZipIsSafeName(entry) || m_sizes.contains(entry))
             return false;
-        if ((info.flag & 1) != 0 || (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
+        if ((info.flag & 1) != 0
+            || (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
             return false;
         if (qint64(info.uncompressed_size) > kMaxEntryBytes)
             return false;
@@ -189,8 +191,8 @@ bool DZipReader::Read(const QString& name, QByteArray& out)
     qint64 done = 0;
     bool ok = true;
     while (done < size) {
-        const int n = unzReadCurrentFile(m_data->file, out.data() + done,
-            unsigned(qMin<qint64>(size - done, 1 << 20)));
+        const int n = unzReadCurrentFile(
+            m_data->file, out.data() + done, unsigned(qMin<qint64>(size - done, 1 << 20)));
         if (n <= 0) {
             ok = false;
             break;
