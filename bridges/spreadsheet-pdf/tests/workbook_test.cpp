@@ -485,3 +485,42 @@ TEST(QuarNetWorkbook, PackagesThatLeaveTheirBoundsAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QuarNetWorkbook, ReaderUnderstandsEveryKindOfCell)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(XLSOpen(QFile::encodeName(Data(QStringLiteral("tipi.xlsx"))).constData()), 1);
+    const std::vector<std::tuple<int, int, QByteArray>> cells = {
+        {1, 1, "Voce"},
+        {1, 2, "Ricco "},
+        {1, 3, "Diretto"},
+        {2, 1, "-1.234,568"},
+        {2, 2, "08/03/2018"},
+        {2, 3, "VERO"},
+        {3, 1, "#DIV/0!"},
+        {3, 2, "-2469,1356"},
+        {3, 3, "ab"},
+        {5, 1, "1E+300"},
+    };
+    for (const auto& [row, col, text] : cells)
+        EXPECT_EQ(Display(0, row, col), text) << row << ',' << col;
+    QByteArray formula;
+    EXPECT_EQ(XLSGetFormula(0, 3, 3, &formula, false), 1);
+    EXPECT_EQ(formula, "=\"a\"&\"b\"");
+
+    // Rows inserted above the formulas move them; the calculation chain goes.
+    ASSERT_EQ(XLSAppendRowsAfter(0, 1, 1, false, false), 1);
+    ASSERT_EQ(XLSSave(Path(dir, "tipi.xlsx").constData()), 1);
+    ASSERT_EQ(XLSOpen(Path(dir, "tipi.xlsx").constData()), 1);
+    EXPECT_EQ(XLSGetFormula(0, 4, 2, &formula, false), 1);
+    EXPECT_EQ(formula, "=A3*2");
+    EXPECT_EQ(XLSGetFormula(0, 4, 3, &formula, false), 1);
+    EXPECT_EQ(formula, "=\"a\"&\"b\"");
+    EXPECT_EQ(Display(0, 1, 1), "Voce");
+    EXPECT_EQ(Display(0, 3, 1), "-1.234,568");
+    EXPECT_FALSE(ReadFile(Path(dir, "tipi.xlsx")).isEmpty());
+}
+
+} // namespace

@@ -111,7 +111,7 @@ QString General(double value)
 {
     if (value == std::floor(value) && std::fabs(value) < 1e11)
         return QLocale().toString(qint64(value)).remove(QLocale().groupSeparator());
-    QString text = QString::number(value, 'g', 10);
+    QString text = QString::number(value, 'G', 10);
     text.replace(QLatin1Char('.'), QLocale().decimalPoint());
     return text;
 }

@@ -581,11 +581,14 @@ int DXLSWorkbook::AppendRowsAfter(int pos, int row, int count, bool copyFormat)
             // The untouched cell keeps its element; its formula moves with the rows.
             if (xmlNodePtr f = DXLSXml::Child(cell.original, "f")) {
                 const QString text = DXLSXml::Text(f);
-                if (!text.isEmpty())
-                    xmlNodeSetContent(f,
+                if (!text.isEmpty()) {
+                    // Set as plain text: the formula's "&" is no entity reference.
+                    xmlNodeSetContent(f, nullptr);
+                    xmlNodeAddContent(f,
                         BAD_CAST DXLSShiftFormulaRows(text, row, count, sheet->name)
                             .toUtf8()
                             .constData());
+                }
                 DXLSRange ref;
                 if (DXLSXml::HasAttr(f, "ref") && DXLSParseRange(DXLSXml::Attr(f, "ref"), ref)) {
                     ShiftRange(ref, row, count);
