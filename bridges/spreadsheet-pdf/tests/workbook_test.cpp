@@ -520,7 +520,10 @@ TEST(QuarNetWorkbook, ReaderUnderstandsEveryKindOfCell)
     EXPECT_EQ(formula, "=\"a\"&\"b\"");
     EXPECT_EQ(Display(0, 1, 1), "Voce");
     EXPECT_EQ(Display(0, 3, 1), "-1.234,568");
-    EXPECT_FALSE(ReadFile(Path(dir, "tipi.xlsx")).isEmpty());
+    // Entry names are stored as they are: the chain's name is gone.
+    const QByteArray saved = ReadFile(Path(dir, "tipi.xlsx"));
+    EXPECT_TRUE(saved.contains("xl/worksheets/sheet1.xml"));
+    EXPECT_FALSE(saved.contains("calcChain"));
 }
 
 } // namespace
