@@ -221,6 +221,62 @@ TEST_P(AdminTest, UsersGetReadAndWriteButNotOwnership)
     EXPECT_TRUE(users.IsUser(self));
 }
 
+TEST_P(AdminTest, RemovingARoleKeepsWhatItOwns)
+{
+    struct Case
+    {
+        const char* what;
+        bool login;
+    };
+    for (const Case& c : {Case {"login", true}, Case {"gruppo", false}}) {
+        SCOPED_TRACE(c.what);
+        const QString role = TrackRole(Name(QStringLiteral("adm_proprietario")));
+        if (c.login)
+            TabexUsers::AddUser(m_db, TabexUsers::kindPassword, role, QStringLiteral("Pw-1"));
+        else
+            TabexGroups::AddGroup(m_db, role);
+        // A table of the role in this database, and a whole database of its own.
+        const QString table = QStringLiteral("Dati_") + QString::fromLatin1(c.what);
+        m_db.Execute(QStringLiteral("CREATE TABLE %1 ([Id] integer PRIMARY KEY, [Nome] text)")
+                         .arg(TabexDialect::Quote(table)));
+        m_db.Execute(QStringLiteral("INSERT INTO %1 VALUES (1, 'uno'), (2, 'due')")
+                         .arg(TabexDialect::Quote(table)));
+        m_db.Execute(QStringLiteral("ALTER TABLE %1 OWNER TO %2")
+                         .arg(TabexDialect::Quote(table), TabexDialect::Quote(role)));
+        const QString own = Track(Name(QStringLiteral("AdmDelRuolo")));
+        TabexDatabases::CreateDatabase(Server(), own);
+        {
+            TabexDatabase db;
+            db.Open(TabexServerConnection(m_strConnection, own), 0);
+            db.Execute(QStringLiteral("CREATE TABLE [Voci] ([Id] integer)"));
+            db.Execute(QStringLiteral("INSERT INTO [Voci] VALUES (7)"));
+            db.Execute(QStringLiteral("ALTER TABLE [Voci] OWNER TO ") + TabexDialect::Quote(role));
+            db.Execute(QStringLiteral("ALTER DATABASE %1 OWNER TO %2")
+                           .arg(TabexDialect::Quote(own), TabexDialect::Quote(role)));
+        }
+
+        if (c.login)
+            TabexUsers::RemoveUser(m_db, role);
+        else
+            TabexGroups::RemoveGroup(m_db, role);
+
+        QSqlQuery gone
+            = m_db.Query(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role});
+        EXPECT_FALSE(gone.next());
+        EXPECT_EQ(Count(table), 2);
+        QSqlQuery owner = m_db.Query(
+            QStringLiteral("SELECT tableowner = current_user FROM pg_tables WHERE tablename = ?"),
+            {table});
+        ASSERT_TRUE(owner.next());
+        EXPECT_TRUE(owner.value(0).toBool());
+        TabexDatabase db;
+        db.Open(TabexServerConnection(m_strConnection, own), 0);
+        long kept = 0;
+        db.Lookup(kept, QStringLiteral("[Id]"), QStringLiteral("Voci"));
+        EXPECT_EQ(kept, 7);
+    }
+}
+
 TEST(AdminScram, VerifierOfAKnownSalt)
 {
     // "pencil" with the salt of the published SCRAM-SHA-256 example; the keys

@@ -213,6 +213,81 @@ void revokeAccess(TabexDatabase& db, const QString& grantee)
     transaction.CommitTrans();
 }
 
+// The databases that the role owns pass to the administrator: each database's
+// owner is the heir of what the role owns inside it, and REASSIGN OWNED would
+// otherwise hand the role's databases to the owner of whichever database it
+// runs in.
+void takeDatabasesFrom(TabexDatabase& server, const QString& role)
+{
+    QStringList owned;
+    {
+        QSqlQuery query = server.Query(
+            QStringLiteral(
+                "SELECT d.datname FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
+                "WHERE r.rolname = ? ORDER BY d.datname"),
+            {role});
+        while (query.next())
+            owned << query.value(0).toString();
+    }
+    for (const QString& name : std::as_const(owned))
+        server.Execute(QStringLiteral("ALTER DATABASE %1 OWNER TO CURRENT_USER")
+                           .arg(TabexDialect::Quote(name)));
+}
+
+// What the role owns in the database of the connection goes to the database's
+// owner, then the role's rights there are dropped: removing a role never
+// removes data.
+void handOverOwned(TabexDatabase& db, const QString& role)
+{
+    QString heir;
+    {
+        QSqlQuery owner = db.Query(QStringLiteral(
+            "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"));
+        if (owner.next())
+            heir = owner.value(0).toString();
+    }
+    const QString who = q(role);
+    const QString to = heir.isEmpty() || heir == role ? QStringLiteral("CURRENT_USER")
+                                                      : TabexDialect::Quote(heir);
+    TabexTransaction transaction(&db, 1, 1);
+    db.Execute(QStringLiteral("REASSIGN OWNED BY %1 TO %2").arg(who, to));
+    db.Execute(QStringLiteral("DROP OWNED BY ") + who);
+    transaction.CommitTrans();
+}
+
+// Removes a login or a group from the whole server: in every database what it
+// owns is handed over and its rights are dropped, then the role goes.
+void removeRole(TabexDatabase& server, const QString& role)
+{
+    const QString who = q(role);
+    takeDatabasesFrom(server, role);
+    TabexDatabases databases;
+    databases.Load(server);
+    for (const QString& name : databases.GetAllDatabases()) {
+        // A database dropped meanwhile, or one this login may not enter, is
+        // passed over: if the role still owns something or holds rights there,
+        // DROP ROLE below refuses and says so.
+        TabexDatabase db;
+        try {
+            db.Open(TabexServerConnection(server.GetName(), name), 0);
+        } catch (const TabexException&) {
+            continue;
+        }
+        try {
+            handOverOwned(db, role);
+        } catch (const TabexException&) {
+            // Dropped while we were in it: nothing of the role is left there.
+            // Any other failure is the user's to know.
+            QSqlQuery still = server.Query(
+                QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name});
+            if (still.next())
+                throw;
+        }
+    }
+    handOverOwned(server, role);
+    server.Execute(QStringLiteral("DROP ROLE ") + who);
+}
+
 // Roles with an explicit right to connect to the database.
 const char* const kHasAccess
     = "EXISTS (SELECT 1 FROM pg_database d, aclexplode(d.datacl) a "
@@ -564,7 +639,7 @@ void TabexUsers::AddUser(
 void TabexUsers::RemoveUser(TabexDatabase& server, const QString& login)
 {
     requirePostgres(server);
-    const QString who = q(login);
+    TabexCheckedName(login);
     {
         QSqlQuery query = server.Query(
             QStringLiteral(
@@ -573,33 +648,9 @@ void TabexUsers::RemoveUser(TabexDatabase& server, const QString& login)
         if (!query.next() || query.value(0).toBool())
             return;
     }
-    // Rights live per database: each database gives up the login's rights before
+    // Rights and objects live per database: each database gives them up before
     // the login goes.
-    TabexDatabases databases;
-    databases.Load(server);
-    for (const QString& name : databases.GetAllDatabases()) {
-        // A database dropped meanwhile, or one this login may not enter, is
-        // passed over: if the role still holds rights there, DROP ROLE below
-        // refuses and says so.
-        TabexDatabase db;
-        try {
-            db.Open(TabexServerConnection(server.GetName(), name), 0);
-        } catch (const TabexException&) {
-            continue;
-        }
-        try {
-            db.Execute(QStringLiteral("DROP OWNED BY ") + who);
-        } catch (const TabexException&) {
-            // Dropped while we were in it: nothing of the login is left there.
-            // Any other failure is the user's to know.
-            QSqlQuery still = server.Query(
-                QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name});
-            if (still.next())
-                throw;
-        }
-    }
-    server.Execute(QStringLiteral("DROP OWNED BY ") + who);
-    server.Execute(QStringLiteral("DROP ROLE ") + who);
+    removeRole(server, login);
 }
 
 void TabexUsers::AddDatabaseAccess(TabexDatabase& database, const QString& user)
@@ -709,7 +760,6 @@ void TabexGroups::AddGroup(TabexDatabase& database, const QString& role)
 void TabexGroups::RemoveGroup(TabexDatabase& database, const QString& role)
 {
     requirePostgres(database);
-    const QString who = q(role);
-    database.Execute(QStringLiteral("DROP OWNED BY ") + who);
-    database.Execute(QStringLiteral("DROP ROLE ") + who);
+    TempDatabase server(database.GetName(), {});
+    removeRole(server.db, TabexCheckedName(role));
 }
