@@ -3,6 +3,8 @@
 #include <tabex/TabexAdmin.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -275,6 +277,26 @@ TEST_P(AdminTest, RemovingARoleKeepsWhatItOwns)
         db.Lookup(kept, QStringLiteral("[Id]"), QStringLiteral("Voci"));
         EXPECT_EQ(kept, 7);
     }
+}
+
+TEST_P(AdminTest, AFailedBackupLeavesTheEarlierOne)
+{
+    const QString name = Track(Name(QStringLiteral("AdmSalva")));
+    TabexDatabases::CreateDatabase(Server(), name);
+    const QString file = m_dir.filePath(QStringLiteral("salva.backup"));
+    TabexDatabases::BackupDatabase(Server(), name, file);
+    QFile good(file);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray before = good.readAll();
+    good.close();
+    ASSERT_FALSE(before.isEmpty());
+
+    EXPECT_THROW(TabexDatabases::BackupDatabase(Server(), Name(QStringLiteral("AdmNessuno")), file),
+        TabexException);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(good.readAll() == before);
+    EXPECT_EQ(
+        QDir(m_dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("salva.backup")});
 }
 
 TEST(AdminScram, VerifierOfAKnownSalt)

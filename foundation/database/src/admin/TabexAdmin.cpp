@@ -24,9 +24,13 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QVersionNumber>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -455,9 +459,23 @@ void TabexDatabases::BackupDatabase(TabexDatabase& server, const QString& name, 
 {
     requirePostgres(server);
     TabexCheckedName(name);
+    // The archive is written beside the target and takes its place only once
+    // complete: a failed backup leaves the earlier one as it was.
+    const QString target = QFileInfo(file).absoluteFilePath();
+    QTemporaryFile partial(target + QStringLiteral(".XXXXXX"));
+    if (!partial.open())
+        TabexThrowText(TabexFormat(TabexLoadString(TabexString::ProgramFailed),
+            {QStringLiteral("pg_dump"), partial.errorString()}));
+    partial.close();
     runServerProgram(QStringLiteral("pg_dump"), server.GetName(),
-        {QStringLiteral("--format=custom"), QStringLiteral("--file"),
-            QFileInfo(file).absoluteFilePath(), QStringLiteral("--dbname"), name});
+        {QStringLiteral("--format=custom"), QStringLiteral("--file"), partial.fileName(),
+            QStringLiteral("--dbname"), name});
+    if (std::rename(QFile::encodeName(partial.fileName()).constData(),
+            QFile::encodeName(target).constData())
+        != 0)
+        TabexThrowText(TabexFormat(TabexLoadString(TabexString::ProgramFailed),
+            {QStringLiteral("pg_dump"), QString::fromLocal8Bit(std::strerror(errno))}));
+    partial.setAutoRemove(false);
 }
 
 void TabexDatabases::BackupDatabase(
