@@ -299,6 +299,38 @@ TEST_P(AdminTest, AFailedBackupLeavesTheEarlierOne)
         QDir(m_dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("salva.backup")});
 }
 
+TEST_P(AdminTest, ABackupRestoresWithoutItsOwnersAndUsersGetTheirRightsAgain)
+{
+    const QString source = Track(Name(QStringLiteral("AdmOrigine")));
+    const QString target = Track(Name(QStringLiteral("AdmDestino")));
+    const QString owner = TrackRole(Name(QStringLiteral("adm_autore")));
+    const QString reader = TrackRole(Name(QStringLiteral("adm_lettore")));
+    TabexDatabases::CreateDatabase(Server(), source);
+    TabexDatabases::CreateDatabase(Server(), target);
+    TabexUsers::AddUser(m_db, TabexUsers::kindDenied, owner);
+    TabexUsers::AddUser(m_db, TabexUsers::kindPassword, reader, QStringLiteral("Lettore-1"));
+    {
+        TabexDatabase db;
+        db.Open(TabexServerConnection(m_strConnection, source), 0);
+        db.Execute(QStringLiteral("CREATE TABLE [Lista] ([Codice] integer PRIMARY KEY)"));
+        db.Execute(QStringLiteral("INSERT INTO [Lista] VALUES (1), (2), (3)"));
+        db.Execute(QStringLiteral("ALTER TABLE [Lista] OWNER TO ") + TabexDialect::Quote(owner));
+    }
+    TabexUsers::AddDatabaseAccess(Server(), target, reader);
+    const QString file = m_dir.filePath(QStringLiteral("autore.backup"));
+    TabexDatabases::BackupDatabase(Server(), source, file);
+    // The login that owned the tables is gone where the backup is restored.
+    TabexDatabases::RemoveDatabase(Server(), source);
+    m_db.Execute(QStringLiteral("DROP ROLE ") + TabexDialect::Quote(owner));
+
+    TabexDatabases::RestoreDatabase(Server(), target, file);
+    TabexDatabase as;
+    as.Open(LoginAs(target, reader, QStringLiteral("Lettore-1")), 0);
+    long count = 0;
+    as.Lookup(count, QStringLiteral("COUNT(*)"), QStringLiteral("Lista"));
+    EXPECT_EQ(count, 3);
+}
+
 TEST(AdminScram, VerifierOfAKnownSalt)
 {
     // "pencil" with the salt of the published SCRAM-SHA-256 example; the keys

@@ -460,7 +460,9 @@ void TabexDatabases::BackupDatabase(TabexDatabase& server, const QString& name, 
     requirePostgres(server);
     TabexCheckedName(name);
     // The archive is written beside the target and takes its place only once
-    // complete: a failed backup leaves the earlier one as it was.
+    // complete: a failed backup leaves the earlier one as it was. Owners and
+    // rights stay out of it, so that it restores on a server where those logins
+    // do not exist.
     const QString target = QFileInfo(file).absoluteFilePath();
     QTemporaryFile partial(target + QStringLiteral(".XXXXXX"));
     if (!partial.open())
@@ -468,7 +470,8 @@ void TabexDatabases::BackupDatabase(TabexDatabase& server, const QString& name, 
             {QStringLiteral("pg_dump"), partial.errorString()}));
     partial.close();
     runServerProgram(QStringLiteral("pg_dump"), server.GetName(),
-        {QStringLiteral("--format=custom"), QStringLiteral("--file"), partial.fileName(),
+        {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
+            QStringLiteral("--no-privileges"), QStringLiteral("--file"), partial.fileName(),
             QStringLiteral("--dbname"), name});
     if (std::rename(QFile::encodeName(partial.fileName()).constData(),
             QFile::encodeName(target).constData())
@@ -495,10 +498,33 @@ void TabexDatabases::RestoreDatabase(
         TabexThrowText(TabexFormat(TabexLoadString(TabexString::FileMissing), {file}));
     if (!databaseExists(server, name))
         server.Execute(QStringLiteral("CREATE DATABASE ") + quoted);
+    // The objects take the restoring administrator as owner and no rights of
+    // the archive (whose logins may be gone); the users with access to the
+    // database get theirs again.
     runServerProgram(QStringLiteral("pg_restore"), server.GetName(),
         {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
-            QStringLiteral("--single-transaction"), QStringLiteral("--dbname"), name,
+            QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
+            QStringLiteral("--no-privileges"), QStringLiteral("--dbname"), name,
             info.absoluteFilePath()});
+    TempDatabase db(server.GetName(), name);
+    QStringList grantees;
+    {
+        QSqlQuery query = db.db.Query(
+            QStringLiteral("SELECT r.rolname FROM pg_roles r WHERE NOT r.rolsuper AND ")
+                + QLatin1String(kHasAccess),
+            {name});
+        while (query.next())
+            grantees << query.value(0).toString();
+    }
+    // Only names that this library could have given access to.
+    for (const QString& grantee : std::as_const(grantees)) {
+        try {
+            TabexCheckedName(grantee);
+        } catch (const TabexException&) {
+            continue;
+        }
+        grantAccess(db.db, grantee);
+    }
 }
 
 void TabexDatabases::RestoreDatabase(
