@@ -1,3 +1,4 @@
+#include "SampleSchema.h"
 #include "TabexTestDatabase.h"
 
 #include <tabex/TabexAdmin.h>
@@ -329,6 +330,47 @@ TEST_P(AdminTest, ABackupRestoresWithoutItsOwnersAndUsersGetTheirRightsAgain)
     long count = 0;
     as.Lookup(count, QStringLiteral("COUNT(*)"), QStringLiteral("Lista"));
     EXPECT_EQ(count, 3);
+}
+
+TEST_P(AdminTest, TablesOfAConversionUnderAnotherAdministratorAreOpenToTheUsers)
+{
+    using F = TabexFieldDef;
+    static const F fields[] = {
+        {"Id", F::typeLong, 0, F::flagIdentity, nullptr, nullptr, 0, 0},
+        {"Valore", F::typeDouble, 0, F::flagNullable, nullptr, nullptr, 0, 0},
+        {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0},
+    };
+    static const TabexIndexDef indexes[] = {
+        {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
+        {0, nullptr, 0, 0, 0, 0, {}},
+    };
+    TabexArchiveDef added("Aggiunte", 1);
+    added.m_aTable.push_back({"Misure", fields, indexes});
+
+    const QString name = TabexConnectionString(m_strConnection).GetInitialCatalog();
+    ASSERT_EQ(sample::CheckV2(m_db), 1);
+    const QString user = TrackRole(Name(QStringLiteral("adm_utente")));
+    const QString admin = TrackRole(Name(QStringLiteral("adm_secondo")));
+    TabexUsers::AddUser(m_db, TabexUsers::kindPassword, user, QStringLiteral("Utente-1"));
+    TabexUsers::AddDatabaseAccess(m_db, user);
+    TabexUsers::AddUser(m_db, TabexUsers::kindPassword, admin, QStringLiteral("Ammin-1"));
+    TabexUsers::AddDatabaseAccess(m_db, admin);
+    m_db.Execute(QStringLiteral("GRANT CREATE ON SCHEMA public TO ") + TabexDialect::Quote(admin));
+    {
+        // The other administrator's conversion makes a table of its own.
+        TabexDatabase other;
+        other.Open(LoginAs(name, admin, QStringLiteral("Ammin-1")), 0);
+        sample::SetCurrent(&added);
+        EXPECT_EQ(TabexDatabaseCheck(&other, sample::CheckProcedure), 1);
+        sample::SetCurrent(nullptr);
+        EXPECT_EQ(other.GetArchiveVersion(QStringLiteral("Aggiunte")), 1);
+    }
+    TabexDatabase as;
+    as.Open(LoginAs(name, user, QStringLiteral("Utente-1")), 0);
+    as.Execute(QStringLiteral("INSERT INTO [Misure] ([Valore]) VALUES (?)"), {2.5});
+    long count = 0;
+    as.Lookup(count, QStringLiteral("COUNT(*)"), QStringLiteral("Misure"));
+    EXPECT_EQ(count, 1);
 }
 
 TEST(AdminScram, VerifierOfAKnownSalt)

@@ -134,6 +134,13 @@ public:
     static void AddDatabaseAccess(
         const QString& connection, const QString& database, const QString& user);
     static void RemoveDatabaseAccess(TabexDatabase& database, const QString& user);
+    // Gives every user and group with access to the database of the connection
+    // its rights again on the tables and sequences this login may grant (those
+    // of its roles; all of them for a superuser), and on those it makes later.
+    // Rights given at access time cover only the tables of the administrator who
+    // gave them: a schema conversion, which may run under another
+    // administrator's login, calls this when it is done.
+    static void RenewDatabaseAccess(TabexDatabase& database);
     static void RemoveDatabaseAccess(
         const QString& connection, const QString& database, const QString& user);
     static void AddGroupMember(TabexDatabase& database, const QString& role, const QString& member);

@@ -710,6 +710,56 @@ void TabexUsers::AddDatabaseAccess(
     AddDatabaseAccess(db.db, user);
 }
 
+void TabexUsers::RenewDatabaseAccess(TabexDatabase& database)
+{
+    requirePostgres(database);
+    const QString name = TabexConnectionString(database.GetName()).GetInitialCatalog();
+    QStringList grantees;
+    {
+        QSqlQuery query = database.Query(
+            QStringLiteral("SELECT r.rolname FROM pg_roles r WHERE NOT r.rolsuper AND ")
+                + QLatin1String(kHasAccess) + QStringLiteral(" ORDER BY r.rolname"),
+            {name});
+        while (query.next())
+            grantees << query.value(0).toString();
+    }
+    QStringList tables;
+    QStringList sequences;
+    {
+        QSqlQuery query = database.Query(QStringLiteral(
+            "SELECT c.relname, c.relkind = 'S' FROM pg_class c JOIN pg_namespace n "
+            "ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND c.relkind IN "
+            "('r', 'p', 'v', 'S') AND pg_has_role(c.relowner, 'USAGE') ORDER BY c.relname"));
+        while (query.next())
+            (query.value(1).toBool() ? sequences : tables)
+                << TabexDialect::Quote(query.value(0).toString());
+    }
+    TabexTransaction transaction(&database, 1, 1);
+    for (const QString& grantee : std::as_const(grantees)) {
+        // Only names that this library could have given access to.
+        try {
+            TabexCheckedName(grantee);
+        } catch (const TabexException&) {
+            continue;
+        }
+        const QString who = q(grantee);
+        if (!tables.isEmpty())
+            database.Execute(
+                QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %1 TO %2")
+                    .arg(tables.join(QStringLiteral(", ")), who));
+        if (!sequences.isEmpty())
+            database.Execute(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON SEQUENCE %1 TO %2")
+                                 .arg(sequences.join(QStringLiteral(", ")), who));
+        database.Execute(QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, "
+                                        "INSERT, UPDATE, DELETE ON TABLES TO %1")
+                             .arg(who));
+        database.Execute(QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, "
+                                        "SELECT, UPDATE ON SEQUENCES TO %1")
+                             .arg(who));
+    }
+    transaction.CommitTrans();
+}
+
 void TabexUsers::RemoveDatabaseAccess(TabexDatabase& database, const QString& user)
 {
     requirePostgres(database);

@@ -11,6 +11,7 @@
 // cannot all be converted stops the conversion before anything is changed.
 
 #include <tabex/Tabex.h>
+#include <tabex/TabexAdmin.h>
 #include <tabex/TabexConnectionString.h>
 #include <tabex/TabexDatabase.h>
 
@@ -209,6 +210,10 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
                 return 1;
             SetArchiveVersion(name, definition.m_lVersion);
         }
+        // Tables made under this login are not covered by the rights other
+        // administrators gave: the users with access get theirs again.
+        if (IsSQLServer())
+            TabexUsers::RenewDatabaseAccess(*this);
         transaction.CommitTrans();
         return 0;
     } catch (const DException& e) {
