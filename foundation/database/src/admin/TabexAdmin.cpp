@@ -280,8 +280,11 @@ void removeRole(TabexDatabase& server, const QString& role)
         try {
             handOverOwned(db, role);
         } catch (const TabexException&) {
-            // Dropped while we were in it: nothing of the role is left there.
-            // Any other failure is the user's to know.
+            // Dropped while we were in it (the server ends the connections of a
+            // database it drops): nothing of the role is left there. Any other
+            // failure is the user's to know.
+            if (!db.ExecuteMayFail(QStringLiteral("SELECT 1")))
+                continue;
             QSqlQuery still = server.Query(
                 QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name});
             if (still.next())
