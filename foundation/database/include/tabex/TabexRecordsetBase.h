@@ -134,6 +134,8 @@ public:
 
     virtual void Edit();
     virtual void AddNew();
+    // Update and Delete of a record that is no longer in the table (deleted
+    // through another connection) throw code 19; an edit stays pending.
     virtual void Update();
     virtual void CancelUpdate();
     virtual void Delete();

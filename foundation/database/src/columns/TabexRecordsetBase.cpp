@@ -590,10 +590,14 @@ void TabexRecordsetBase::Update()
             QStringList sets;
             for (const QString& n : names)
                 sets << n + QStringLiteral("=?");
-            db.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
+            const QSqlQuery q = db.Query(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
                     + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + key
                     + QStringLiteral("=?"),
                 values + QVariantList {id});
+            // Deleted through another connection: the edit stays pending and the
+            // user learns that the record is gone.
+            if (q.numRowsAffected() == 0)
+                TabexThrowException(19);
         }
         TabexRecordsetBase::CancelUpdate();
         ReloadRow(m_nCurrent, id);
@@ -687,9 +691,13 @@ void TabexRecordsetBase::Delete()
     if (IsEOF() || IsBOF())
         TabexThrowException(20);
     TabexRecordsetBase::CancelUpdate();
-    m_pDatabase->Execute(QStringLiteral("DELETE FROM ") + m_pDatabase->Quote(m_strTable)
-            + QStringLiteral(" WHERE ") + m_pDatabase->Quote(m_strKey) + QStringLiteral("=?"),
-        {m_pRows->Get(m_nCurrent, int(m_nKeyField))});
+    const QSqlQuery q
+        = m_pDatabase->Query(QStringLiteral("DELETE FROM ") + m_pDatabase->Quote(m_strTable)
+                + QStringLiteral(" WHERE ") + m_pDatabase->Quote(m_strKey) + QStringLiteral("=?"),
+            {m_pRows->Get(m_nCurrent, int(m_nKeyField))});
+    // Already deleted through another connection: the rows read are out of date.
+    if (q.numRowsAffected() == 0)
+        TabexThrowException(19);
     m_pRows->Delete(m_nCurrent);
     try {
         MoveFirst();

@@ -1,0 +1,84 @@
+// Two real connections on one database: what one of them does while the other
+// holds rows, a transaction or a file.
+
+#include "RowsFixture.h"
+
+#include <tabex/TabexException.h>
+
+#include <QSqlQuery>
+
+namespace {
+
+class ConcurrentTest : public FlatRowsTest
+{
+protected:
+    void SetUp() override
+    {
+        FlatRowsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_other.Open(m_strConnection, 0);
+        ASSERT_TRUE(m_other.IsOpen());
+    }
+    void TearDown() override
+    {
+        m_other.Close();
+        FlatRowsTest::TearDown();
+    }
+    QString Stored(long id)
+    {
+        QSqlQuery q
+            = m_db.Query(QStringLiteral("SELECT [Nome] FROM [Nodi] WHERE [Id]=?"), {qlonglong(id)});
+        return q.next() ? q.value(0).toString() : QStringLiteral("<nessuna>");
+    }
+
+    TabexDatabase m_other;
+};
+
+// A record deleted through the other connection: saving an edit of it, or
+// deleting it, throws "record not found", and an edit stays pending.
+TEST_P(ConcurrentTest, WritingARecordDeletedElsewhereThrowsAndKeepsTheEdit)
+{
+    enum What { editBase, editTable, deleteBase, deleteTable };
+    for (What what : {editBase, editTable, deleteBase, deleteTable}) {
+        SCOPED_TRACE(int(what));
+        TabexRecordsetBase base(&m_db);
+        TabexRecordset table(&m_db);
+        TabexRecordsetBase* rs = &base;
+        if (what == editTable || what == deleteTable) {
+            OpenTree(table);
+            table.Move(2);
+            rs = &table;
+        } else {
+            base.Open(&m_db, QStringLiteral("SELECT * FROM [Nodi] ORDER BY [Id]"), 0);
+            base.MoveFirst();
+            base.MoveNext();
+        }
+        ASSERT_EQ(rs->GetFieldValue(QStringLiteral("Id")).toLongLong(), 2);
+        const long before = rs->GetCount();
+        m_other.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [Id]=2"));
+        if (what == editBase || what == editTable) {
+            rs->SetFieldValue(QStringLiteral("Nome"), QStringLiteral("Pareti"));
+            try {
+                rs->Update();
+                ADD_FAILURE() << "saved";
+            } catch (const TabexException& e) {
+                EXPECT_TRUE(e.GetErrorMessage().endsWith(TabexLoadString(TabexString::NoElement)))
+                    << e.GetErrorMessage().toStdString();
+            }
+            EXPECT_TRUE(rs->IsUpdateEdit());
+            EXPECT_EQ(
+                rs->GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Pareti"));
+        } else {
+            EXPECT_THROW(rs->Delete(), TabexException);
+        }
+        EXPECT_EQ(rs->GetCount(), before);
+        EXPECT_EQ(Stored(2), QStringLiteral("<nessuna>"));
+        rs->Close();
+        Fill({{2, 0, 20, "L'Aquila"}});
+    }
+}
+
+} // namespace
+
+TABEX_BACKENDS(ConcurrentTest);
