@@ -140,6 +140,10 @@ public:
     // The same, read once forward when nothing else runs meanwhile (outside a
     // transaction): the rows are not kept by the driver as well.
     QSqlQuery Query(const QString& sql, const QVariantList& parameters, bool forwardOnly);
+    // Throws the error that ended the reading of a query's rows, if any: rows
+    // read forward come as the server makes them, and a failure on one of them
+    // only shows as the end of the rows.
+    void CheckFetched(const QSqlQuery& query) const;
 
     // After rows were written with explicit ids (copies, imports): ids generated
     // later come after the greatest id of the table.

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -189,6 +190,12 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
         const qsizetype row = m_pRows->Append();
         for (int i = 0; i < n; ++i)
             m_pRows->Set(row, i, query.value(i));
+    }
+    // A query that fails part-way ends its rows early: it opens nothing.
+    if (query.lastError().isValid()) {
+        m_pRows->Reset(0);
+        m_fields.clear();
+        m_pDatabase->CheckFetched(query);
     }
     m_bState |= stateOpen;
     DescribeFields();
@@ -680,6 +687,7 @@ void TabexRecordsetBase::ResyncAll()
             if (at[i] >= 0)
                 m_pRows->Set(*found, int(i), q.value(at[i]));
     }
+    m_pDatabase->CheckFetched(q);
     OnMove();
 }
 
