@@ -79,6 +79,32 @@ TEST_P(ConcurrentTest, WritingARecordDeletedElsewhereThrowsAndKeepsTheEdit)
     }
 }
 
+// The other connection has added a row and not yet committed it when a copy
+// into the table ends: the ids this connection generates afterwards are new.
+TEST_P(ConcurrentTest, IdsAfterACopyNeverCollide)
+{
+    TabexRecordset rs;
+    OpenTree(rs);
+    TabexRecordset empty;
+    OpenTree(empty, QStringLiteral("[Id] < 0"));
+    m_other.BeginTrans();
+    QSqlQuery added = m_other.Query(QStringLiteral("INSERT INTO [Nodi] ([IdArchivio], [IdParent], "
+                                                   "[InsOrder], [Nome]) VALUES (1, 0, 60, ?) "
+                                                   "RETURNING [Id]"),
+        {QStringLiteral("Altrove")});
+    ASSERT_TRUE(added.next());
+    const long other = long(added.value(0).toLongLong());
+    added.finish();
+    EXPECT_EQ(rs.Copy(&empty, 0), 1);
+    m_other.CommitTrans();
+
+    rs.AddNewLast(0);
+    rs.SetFieldValue(QStringLiteral("Nome"), QStringLiteral("Nuova"));
+    EXPECT_NO_THROW(rs.Update());
+    EXPECT_GT(rs.GetIdValue(), other);
+    EXPECT_EQ(Stored(other), QStringLiteral("Altrove"));
+}
+
 } // namespace
 
 TABEX_BACKENDS(ConcurrentTest);

@@ -146,7 +146,8 @@ public:
     void CheckFetched(const QSqlQuery& query) const;
 
     // After rows were written with explicit ids (copies, imports): ids generated
-    // later come after the greatest id of the table.
+    // later come after the greatest id of the table. The generator never moves
+    // back: ids it gave out stay given, committed or not.
     void SyncIdentity(const QString& table, const QString& column);
 
     // The major version of the PostgreSQL server; -1 for SQLite; 0 when unknown.
