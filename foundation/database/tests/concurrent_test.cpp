@@ -5,6 +5,7 @@
 
 #include <tabex/TabexException.h>
 
+#include <QFile>
 #include <QSqlQuery>
 
 namespace {
@@ -103,6 +104,25 @@ TEST_P(ConcurrentTest, IdsAfterACopyNeverCollide)
     EXPECT_NO_THROW(rs.Update());
     EXPECT_GT(rs.GetIdValue(), other);
     EXPECT_EQ(Stored(other), QStringLiteral("Altrove"));
+}
+
+// Compacting replaces the file: while the other connection has it open that is
+// refused, and the other's later writes stay in the database.
+TEST_P(ConcurrentTest, CompactingIsRefusedWhileTheFileIsOpenElsewhere)
+{
+    EXPECT_EQ(m_db.Compact(0), 0);
+    EXPECT_TRUE(m_db.IsOpen());
+    m_other.Execute(
+        QStringLiteral("UPDATE [Nodi] SET [Nome]=? WHERE [Id]=4"), {QStringLiteral("Murature")});
+    EXPECT_EQ(Stored(4), QStringLiteral("Murature"));
+    m_other.Close();
+    EXPECT_EQ(m_db.Compact(0), IsPostgres() ? 0 : 1);
+    EXPECT_EQ(Stored(4), QStringLiteral("Murature"));
+    EXPECT_EQ(Count(QStringLiteral("Nodi")), 5);
+    if (!IsPostgres()) {
+        const QString file = TabexConnectionString(m_strConnection).GetDataSource();
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("bak")));
+    }
 }
 
 } // namespace

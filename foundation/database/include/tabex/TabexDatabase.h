@@ -203,7 +203,9 @@ public:
     // PostgreSQL database on the server), then Open(connection, check).
     void Create(const QString& connection, int check);
     // Compacts the SQLite file (always for 0, else only above sizeMB); nonzero on
-    // success; 0 for PostgreSQL, which keeps itself.
+    // success; 0 for PostgreSQL, which keeps itself. The file is replaced by its
+    // compacted copy, so no other connection (of this process or another) may
+    // have it open: while one does, compacting is refused with a message.
     int Compact(int sizeMB);
 
 protected:

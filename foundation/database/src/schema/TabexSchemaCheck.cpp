@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -351,21 +353,55 @@ int TabexDatabase::Compact(int sizeMB)
     progress.SetStatus(TabexFormat(TabexLoadString(TabexString::CompactStatus), {file}));
     progress.EnableCancel(0);
     progress.EnableProgress(0);
-    try {
-        if (!wasOpen)
-            OpenConnection(m_strName, false);
-        // The copy is complete and closed before the original is touched; the
-        // rename then replaces the original in one step.
-        Execute(QStringLiteral("VACUUM INTO ?"), {target});
-        Close();
-        if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(file).constData())
-            != 0)
-            TabexThrowText(QStringLiteral("SQLite-->rename: ") + target);
-    } catch (const DException& e) {
-        Close();
+    // The copy replaces the file by name: a connection that has the file open
+    // would go on writing to the replaced one and its writes would be lost.
+    // One connection of its own takes the file for itself (it fails while any
+    // other has it open) and keeps it from the copy until the rename.
+    Close();
+    const QString name = QStringLiteral("tabex-compact-%1").arg(quintptr(this));
+    QString error;
+    bool inUse = false;
+    {
+        QSqlDatabase own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        own.setDatabaseName(file);
+        own.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+        auto run = [&own, &error, &inUse](const QString& sql, const QVariantList& values = {}) {
+            QSqlQuery q(own);
+            bool ok = q.prepare(sql);
+            for (qsizetype i = 0; ok && i < values.size(); ++i)
+                q.bindValue(int(i), values[i]);
+            ok = ok && q.exec();
+            if (!ok && error.isEmpty()) {
+                const QSqlError e = q.lastError();
+                // SQLITE_BUSY, SQLITE_LOCKED
+                inUse = e.nativeErrorCode() == QLatin1String("5")
+                    || e.nativeErrorCode() == QLatin1String("6");
+                error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+            }
+            return ok;
+        };
+        if (!QFileInfo(file).isFile()) {
+            error = TabexFormat(TabexLoadString(TabexString::FileMissing), {file});
+        } else if (!own.open()) {
+            error = own.lastError().text();
+        } else if (!run(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
+            || !run(QStringLiteral("BEGIN EXCLUSIVE")) || !run(QStringLiteral("COMMIT"))) {
+        } else if (run(QStringLiteral("VACUUM INTO ?"), {target})
+            && std::rename(
+                   QFile::encodeName(target).constData(), QFile::encodeName(file).constData())
+                != 0) {
+            error = QStringLiteral("rename: ") + target;
+        }
+        own.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty()) {
         QFile::remove(target);
-        if (const auto* t = dynamic_cast<const TabexException*>(&e))
-            t->ReportError();
+        const QString message = TabexLoadString(TabexString::DatabasePrefix)
+            + (inUse ? TabexFormat(TabexLoadString(TabexString::DatabaseInUse), {file})
+                     : QStringLiteral("SQLite-->") + error);
+        TabexConversionLog(QStringLiteral("ERRORE: ") + message);
+        TabexException(message).ReportError();
         if (wasOpen)
             Open(m_strName, 0);
         return 0;
