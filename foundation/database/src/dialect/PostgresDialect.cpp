@@ -250,6 +250,12 @@ public:
         return def;
     }
 
+    // Readers of the versions go on; a second conversion waits.
+    void LockVersionTable(TabexDatabase& db) const override
+    {
+        db.Execute(QStringLiteral("LOCK TABLE [Program] IN EXCLUSIVE MODE"));
+    }
+
     void CreateVersionTable(TabexDatabase& db) const override
     {
         db.Execute(QStringLiteral(

@@ -8,7 +8,10 @@
 // All of one definition's conversion runs in one transaction, version row
 // included, so a failure, a refused step or a crash leaves the database at the
 // old version with its old tables, never between the two. A column whose values
-// cannot all be converted stops the conversion before anything is changed.
+// cannot all be converted stops the conversion before anything is changed. Two
+// programs converting one database at once take turns on the version table: the
+// second reads the version again inside its transaction and finds nothing left
+// to do.
 
 #include <tabex/Tabex.h>
 #include <tabex/TabexAdmin.h>
@@ -81,7 +84,14 @@ void TabexDatabase::CheckVersionSchema()
         return;
     if (Dialect().TableExists(*this, QStringLiteral("Program")))
         return;
-    Dialect().CreateVersionTable(*this);
+    try {
+        Dialect().CreateVersionTable(*this);
+    } catch (const TabexException&) {
+        // Another program made it meanwhile.
+        if (!Dialect().TableExists(*this, QStringLiteral("Program")))
+            throw;
+        return;
+    }
     TabexSchemaSetInConversion();
 }
 
@@ -119,7 +129,7 @@ void TabexDatabase::SchemaCreateTrigger(const QString& name, const QString& text
 int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
 {
     const QString name = QString::fromUtf8(definition.m_lpszName);
-    const long stored = GetArchiveVersion(name);
+    long stored = GetArchiveVersion(name);
     if (definition.m_lVersion < stored) {
         TabexMessage(TabexString::DatabaseTooNew,
             TabexFormat(TabexLoadString(TabexString::DatabaseTooNew), {name}));
@@ -133,7 +143,7 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
             return result;
         checkedNames().insert(mergedName);
     }
-    const bool upgrade = stored < definition.m_lVersion;
+    bool upgrade = stored < definition.m_lVersion;
     if (!upgrade && TabexSchemaPassMode() != 1)
         return 0;
 
@@ -174,6 +184,22 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
 
         DProgress::SafeSetStatus(progress, name);
         TabexTransaction transaction(this, 0, 1);
+        // Another program may be converting the same database: one at a time,
+        // and the version read again once this one has the versions to itself.
+        if (upgrade) {
+            Dialect().LockVersionTable(*this);
+            stored = GetArchiveVersion(name);
+            if (definition.m_lVersion < stored) {
+                TabexMessage(TabexString::DatabaseTooNew,
+                    TabexFormat(TabexLoadString(TabexString::DatabaseTooNew), {name}));
+                return 1;
+            }
+            upgrade = stored < definition.m_lVersion;
+            if (!upgrade && TabexSchemaPassMode() != 1) {
+                transaction.CommitTrans();
+                return 0;
+            }
+        }
         // The steps of the newer versions that run before or after the tables;
         // false when one of them refuses.
         auto runSteps = [&](bool beforeTables) {
