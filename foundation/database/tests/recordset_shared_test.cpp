@@ -181,6 +181,48 @@ TEST_P(RecordsetSharedTest, SkippedRowsArePassedOver)
     EXPECT_EQ(Parent(4), 3);
 }
 
+void add(TabexRecordsetBase& rs, const char* name)
+{
+    rs.AddNew();
+    rs.SetFieldValue(QStringLiteral("IdArchivio"), 1);
+    rs.SetFieldValue(QStringLiteral("IdParent"), 0);
+    rs.SetFieldValue(QStringLiteral("InsOrder"), 60);
+    rs.SetFieldValue(QStringLiteral("Nome"), QString::fromUtf8(name));
+    rs.Update();
+}
+
+// Rows added through one recordset while the other has an order or a filter
+// join the other's shown rows at their end, as its own additions do.
+TEST_P(RecordsetSharedTest, AddingThroughOneLeavesAnOrderedOrFilteredOtherWhole)
+{
+    for (const char* view : {"order", "filter"}) {
+        SCOPED_TRACE(view);
+        TabexRecordsetBase a(&m_db);
+        a.Open(&m_db, QString::fromLatin1(kQuery), 0);
+        if (qstrcmp(view, "order") == 0)
+            a.SetOrder(QStringLiteral("[Nome] DESC"));
+        else
+            a.SetFilterV(QStringLiteral("[InsOrder] >= 20"));
+        TabexRecordsetBase b;
+        b.Open(&a);
+        add(b, "Tetto");
+        a.MoveLast();
+        EXPECT_EQ(a.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Tetto"));
+        a.MovePrevious();
+        a.MoveFirst();
+        a.MoveNext();
+        EXPECT_FALSE(a.IsEOF());
+        add(a, "Gronde");
+        add(b, "Camino");
+        a.MoveLast();
+        EXPECT_EQ(a.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Camino"));
+        a.MovePrevious();
+        EXPECT_EQ(a.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Gronde"));
+        EXPECT_EQ(b.GetCount(), 8);
+        m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [Id] > 5"));
+    }
+}
+
 } // namespace
 
 TABEX_BACKENDS(RecordsetSharedTest);

@@ -239,13 +239,16 @@ private:
     // The shown rows when a filter or an order is set: positions in order, and
     // for each position its place in that list (-1: filtered out).
     bool m_bView = false;
-    std::vector<qsizetype> m_view;
-    std::vector<qsizetype> m_viewIndex;
+    mutable std::vector<qsizetype> m_view;
+    mutable std::vector<qsizetype> m_viewIndex;
     QString m_strFilter;
     QVariantList m_filterParameters;
     QString m_strSort;
 
     void BuildView();
+    // Rows added through another recordset on the same rows join the shown
+    // rows at their end, as rows added through this one do.
+    void SyncView() const;
     int FindFrom(
         qsizetype row, bool forward, const QString& criteria, const QVariantList& parameters);
     qsizetype m_nCurrent = 0;

@@ -295,6 +295,7 @@ long TabexRecordsetBase::GetCount()
         return 0;
     if (!m_bView)
         return long(m_pRows->LiveRows());
+    SyncView();
     long n = 0;
     for (qsizetype row : m_view)
         n += !m_pRows->IsDeleted(row);
@@ -311,8 +312,19 @@ int TabexRecordsetBase::IsBOF() const
     return m_nCurrent < 0 || FirstRow() >= m_pRows->Rows();
 }
 
+void TabexRecordsetBase::SyncView() const
+{
+    if (!m_bView)
+        return;
+    for (qsizetype row = qsizetype(m_viewIndex.size()); row < m_pRows->Rows(); ++row) {
+        m_viewIndex.push_back(qsizetype(m_view.size()));
+        m_view.push_back(row);
+    }
+}
+
 int TabexRecordsetBase::IsRowShown(qsizetype row) const
 {
+    SyncView();
     return row >= 0 && row < m_pRows->Rows() && !m_pRows->IsDeleted(row)
         && (!m_bView || m_viewIndex[size_t(row)] >= 0) && !SkipRow(row);
 }
@@ -358,6 +370,7 @@ qsizetype TabexRecordsetBase::LastRow() const
 
 qsizetype TabexRecordsetBase::NextRow(qsizetype row) const
 {
+    SyncView();
     const qsizetype rows = m_pRows->Rows();
     if (!m_bView) {
         for (++row; row < rows; ++row)
@@ -375,6 +388,7 @@ qsizetype TabexRecordsetBase::NextRow(qsizetype row) const
 
 qsizetype TabexRecordsetBase::PrevRow(qsizetype row) const
 {
+    SyncView();
     const qsizetype rows = m_pRows->Rows();
     if (!m_bView) {
         for (row = std::min(row, rows) - 1; row >= 0; --row)
@@ -624,10 +638,7 @@ void TabexRecordsetBase::Update()
         const QVariant id = q.next() ? q.value(0) : QVariant();
         TabexRecordsetBase::CancelUpdate();
         m_nCurrent = m_pRows->Append();
-        if (m_bView) {
-            m_viewIndex.push_back(qsizetype(m_view.size()));
-            m_view.push_back(m_nCurrent);
-        }
+        SyncView();
         ReloadRow(m_nCurrent, id);
     }
 }
