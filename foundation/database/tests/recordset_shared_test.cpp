@@ -181,6 +181,47 @@ TEST_P(RecordsetSharedTest, SkippedRowsArePassedOver)
     EXPECT_EQ(Parent(4), 3);
 }
 
+// The original reads its rows again (a row before the edited one has gone
+// meanwhile): the shared one's pending edit is saved on its own record, and the
+// shared one takes the new rows when it reads again itself.
+TEST_P(RecordsetSharedTest, APendingEditStaysOnItsRecordWhenTheOriginalReadsAgain)
+{
+    TabexRecordsetBase a(&m_db);
+    a.Open(&m_db, QString::fromLatin1(kQuery), 0);
+    TabexRecordsetBase b;
+    b.Open(&a);
+    b.MoveFirst();
+    for (int i = 0; i < 3; ++i)
+        b.MoveNext();
+    ASSERT_EQ(b.GetFieldValue(QStringLiteral("Id")).toLongLong(), 4);
+    b.SetFieldValue(QStringLiteral("Nome"), QStringLiteral("Pareti"));
+    m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [Id]=1"));
+    a.RequeryBase();
+    EXPECT_EQ(a.GetCount(), 4);
+    b.Update();
+    EXPECT_EQ(Stored(4), QStringLiteral("Pareti"));
+    EXPECT_EQ(Stored(5), QStringLiteral("Intonaci"));
+    EXPECT_EQ(b.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Pareti"));
+    // Deleted meanwhile: the edit fails and stays.
+    b.MoveFirst();
+    ASSERT_EQ(b.GetFieldValue(QStringLiteral("Id")).toLongLong(), 1);
+    b.SetFieldValue(QStringLiteral("Nome"), QStringLiteral("Perso"));
+    EXPECT_THROW(b.Update(), TabexException);
+    EXPECT_TRUE(b.IsUpdateEdit());
+
+    TabexRecordset tree(&m_db);
+    OpenTree(tree);
+    TabexRecordset shared;
+    shared.SetTree(
+        QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"), QString());
+    shared.Open(&tree);
+    m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [Id]=2"));
+    tree.Requery();
+    shared.Requery();
+    EXPECT_EQ(Shape(shared), Shape(tree));
+    EXPECT_EQ(Shape(shared), QStringLiteral("3 4 5"));
+}
+
 void add(TabexRecordsetBase& rs, const char* name)
 {
     rs.AddNew();
@@ -221,6 +262,19 @@ TEST_P(RecordsetSharedTest, AddingThroughOneLeavesAnOrderedOrFilteredOtherWhole)
         EXPECT_EQ(b.GetCount(), 8);
         m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [Id] > 5"));
     }
+}
+
+TEST_P(RecordsetSharedTest, AddingAfterTheOriginalClosedKeepsTheRows)
+{
+    TabexRecordsetBase a(&m_db);
+    a.Open(&m_db, QString::fromLatin1(kQuery), 0);
+    TabexRecordsetBase b;
+    b.Open(&a);
+    a.Close();
+    add(b, "Tetto");
+    EXPECT_EQ(b.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Tetto"));
+    EXPECT_EQ(b.GetCount(), 6);
+    EXPECT_EQ(Stored(b.GetFieldValue(QStringLiteral("Id")).toLongLong()), QStringLiteral("Tetto"));
 }
 
 } // namespace

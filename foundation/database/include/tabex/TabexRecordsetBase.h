@@ -82,8 +82,10 @@ public:
     // Works on the rows of another open recordset: this one keeps its own
     // current row, its own pending edit, filter and order, and writes through the
     // same table; rows it adds or deletes are added to or deleted from the
-    // other's rows too. Closing it leaves the other's rows alone. Throws code 10
-    // when the other is missing or not open.
+    // other's rows too. Closing it leaves the other's rows alone. When the other
+    // reads its rows again or closes, this one goes on with the rows it has (a
+    // pending edit stays on its record); it takes the other's new rows when it
+    // reads again itself. Throws code 10 when the other is missing or not open.
     virtual void Open(TabexRecordsetBase* other);
     virtual void Close();
     // Carries out an open that was deferred, then tells whether it is open.
@@ -112,7 +114,8 @@ public:
     virtual void MoveRelative(long n);
     // The current row's place as a percentage of the rows; 100 when empty.
     float GetPercentPosition() const;
-    // Reads the rows again from the database.
+    // Reads the rows again from the database; one working on another's rows
+    // takes the rows that the other read last.
     virtual void RequeryBase();
 
     // Finding, filtering and ordering the rows read. A criteria is one
@@ -212,6 +215,10 @@ protected:
     void SetRowValue(qsizetype row, long field, const QVariant& value);
     // Takes back the deletion mark of a row whose delete was undone.
     void RestoreRow(qsizetype row);
+    // Working on another's rows: takes the rows that the other read last,
+    // keeping the current record when it is still there (else the first row);
+    // false when the rows are still the other's latest. No move is told.
+    bool FollowRows();
     // The position a base bookmark stands for, -1 for none.
     static qsizetype RowOfBookmark(const TabexBookmark& bookmark);
     static TabexBookmark BookmarkOfRow(qsizetype row);
@@ -241,6 +248,10 @@ private:
     bool m_bView = false;
     mutable std::vector<qsizetype> m_view;
     mutable std::vector<qsizetype> m_viewIndex;
+    // The fields of the rows this recordset last closed, to tell its rows read
+    // again from another query's.
+    std::weak_ptr<TabexRowStore> m_pClosedRows;
+    QStringList m_closedFields;
     QString m_strFilter;
     QVariantList m_filterParameters;
     QString m_strSort;

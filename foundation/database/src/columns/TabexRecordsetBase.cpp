@@ -170,6 +170,8 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
 {
     m_fields.clear();
     const QSqlRecord record = query.record();
+    // A new store: recordsets working on the old rows keep them.
+    m_pRows = std::make_shared<TabexRowStore>();
     m_pRows->Reset(int(record.count()));
     for (int i = 0; i < record.count(); ++i) {
         TabexFieldInfo info;
@@ -193,10 +195,20 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
     }
     // A query that fails part-way ends its rows early: it opens nothing.
     if (query.lastError().isValid()) {
-        m_pRows->Reset(0);
+        m_pRows = std::make_shared<TabexRowStore>();
         m_fields.clear();
         m_pDatabase->CheckFetched(query);
     }
+    // The same query's rows read again replace the rows closed before.
+    if (const auto closed = m_pClosedRows.lock()) {
+        QStringList names;
+        for (const TabexFieldInfo& f : std::as_const(m_fields))
+            names << f.name;
+        if (names == m_closedFields)
+            closed->SetReplacement(m_pRows);
+    }
+    m_pClosedRows.reset();
+    m_closedFields.clear();
     m_bState |= stateOpen;
     DescribeFields();
     if (!m_strFilter.isEmpty() || !m_strSort.isEmpty())
@@ -241,11 +253,16 @@ void TabexRecordsetBase::Close()
     if (IsUpdate())
         CancelUpdate();
     TabexUnregisterOpenRecordset(this);
+    // Recordsets working on these rows keep them.
+    m_pClosedRows.reset();
+    m_closedFields.clear();
+    if (!IsShared() && IsStateOpen()) {
+        m_pClosedRows = m_pRows;
+        for (const TabexFieldInfo& f : std::as_const(m_fields))
+            m_closedFields << f.name;
+    }
     m_fields.clear();
-    if (IsShared())
-        m_pRows = std::make_shared<TabexRowStore>();
-    else
-        m_pRows->Reset(0);
+    m_pRows = std::make_shared<TabexRowStore>();
     m_bView = false;
     m_view.clear();
     m_viewIndex.clear();
@@ -320,6 +337,32 @@ void TabexRecordsetBase::SyncView() const
         m_viewIndex.push_back(qsizetype(m_view.size()));
         m_view.push_back(row);
     }
+}
+
+bool TabexRecordsetBase::FollowRows()
+{
+    std::shared_ptr<TabexRowStore> next = m_pRows->Replacement();
+    if (!next)
+        return false;
+    while (const auto further = next->Replacement())
+        next = further;
+    QVariant key;
+    if (m_nKeyField >= 0 && m_nCurrent >= 0 && m_nCurrent < m_pRows->Rows()
+        && !m_pRows->IsDeleted(m_nCurrent))
+        key = m_pRows->Get(m_nCurrent, int(m_nKeyField));
+    m_pRows = next;
+    BuildView();
+    m_nCurrent = -1;
+    if (!key.isNull()) {
+        const QString wanted = key.toString();
+        for (qsizetype row = 0; row < m_pRows->Rows() && m_nCurrent < 0; ++row)
+            if (!m_pRows->IsDeleted(row)
+                && m_pRows->Get(row, int(m_nKeyField)).toString() == wanted)
+                m_nCurrent = row;
+    }
+    if (m_nCurrent < 0 || !IsRowShown(m_nCurrent))
+        m_nCurrent = FirstRow();
+    return true;
 }
 
 int TabexRecordsetBase::IsRowShown(qsizetype row) const
