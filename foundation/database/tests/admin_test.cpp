@@ -1,8 +1,11 @@
+#include "SampleSchema.h"
 #include "TabexTestDatabase.h"
 
 #include <tabex/TabexAdmin.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -219,6 +222,155 @@ TEST_P(AdminTest, UsersGetReadAndWriteButNotOwnership)
     TabexUsers::RemoveUser(m_db, self);
     users.Load(m_db);
     EXPECT_TRUE(users.IsUser(self));
+}
+
+TEST_P(AdminTest, RemovingARoleKeepsWhatItOwns)
+{
+    struct Case
+    {
+        const char* what;
+        bool login;
+    };
+    for (const Case& c : {Case {"login", true}, Case {"gruppo", false}}) {
+        SCOPED_TRACE(c.what);
+        const QString role = TrackRole(Name(QStringLiteral("adm_proprietario")));
+        if (c.login)
+            TabexUsers::AddUser(m_db, TabexUsers::kindPassword, role, QStringLiteral("Pw-1"));
+        else
+            TabexGroups::AddGroup(m_db, role);
+        // A table of the role in this database, and a whole database of its own.
+        const QString table = QStringLiteral("Dati_") + QString::fromLatin1(c.what);
+        m_db.Execute(QStringLiteral("CREATE TABLE %1 ([Id] integer PRIMARY KEY, [Nome] text)")
+                         .arg(TabexDialect::Quote(table)));
+        m_db.Execute(QStringLiteral("INSERT INTO %1 VALUES (1, 'uno'), (2, 'due')")
+                         .arg(TabexDialect::Quote(table)));
+        m_db.Execute(QStringLiteral("ALTER TABLE %1 OWNER TO %2")
+                         .arg(TabexDialect::Quote(table), TabexDialect::Quote(role)));
+        const QString own = Track(Name(QStringLiteral("AdmDelRuolo")));
+        TabexDatabases::CreateDatabase(Server(), own);
+        {
+            TabexDatabase db;
+            db.Open(TabexServerConnection(m_strConnection, own), 0);
+            db.Execute(QStringLiteral("CREATE TABLE [Voci] ([Id] integer)"));
+            db.Execute(QStringLiteral("INSERT INTO [Voci] VALUES (7)"));
+            db.Execute(QStringLiteral("ALTER TABLE [Voci] OWNER TO ") + TabexDialect::Quote(role));
+            db.Execute(QStringLiteral("ALTER DATABASE %1 OWNER TO %2")
+                           .arg(TabexDialect::Quote(own), TabexDialect::Quote(role)));
+        }
+
+        if (c.login)
+            TabexUsers::RemoveUser(m_db, role);
+        else
+            TabexGroups::RemoveGroup(m_db, role);
+
+        QSqlQuery gone
+            = m_db.Query(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role});
+        EXPECT_FALSE(gone.next());
+        EXPECT_EQ(Count(table), 2);
+        QSqlQuery owner = m_db.Query(
+            QStringLiteral("SELECT tableowner = current_user FROM pg_tables WHERE tablename = ?"),
+            {table});
+        ASSERT_TRUE(owner.next());
+        EXPECT_TRUE(owner.value(0).toBool());
+        TabexDatabase db;
+        db.Open(TabexServerConnection(m_strConnection, own), 0);
+        long kept = 0;
+        db.Lookup(kept, QStringLiteral("[Id]"), QStringLiteral("Voci"));
+        EXPECT_EQ(kept, 7);
+    }
+}
+
+TEST_P(AdminTest, AFailedBackupLeavesTheEarlierOne)
+{
+    const QString name = Track(Name(QStringLiteral("AdmSalva")));
+    TabexDatabases::CreateDatabase(Server(), name);
+    const QString file = m_dir.filePath(QStringLiteral("salva.backup"));
+    TabexDatabases::BackupDatabase(Server(), name, file);
+    QFile good(file);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray before = good.readAll();
+    good.close();
+    ASSERT_FALSE(before.isEmpty());
+
+    EXPECT_THROW(TabexDatabases::BackupDatabase(Server(), Name(QStringLiteral("AdmNessuno")), file),
+        TabexException);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(good.readAll() == before);
+    EXPECT_EQ(
+        QDir(m_dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("salva.backup")});
+}
+
+TEST_P(AdminTest, ABackupRestoresWithoutItsOwnersAndUsersGetTheirRightsAgain)
+{
+    const QString source = Track(Name(QStringLiteral("AdmOrigine")));
+    const QString target = Track(Name(QStringLiteral("AdmDestino")));
+    const QString owner = TrackRole(Name(QStringLiteral("adm_autore")));
+    const QString reader = TrackRole(Name(QStringLiteral("adm_lettore")));
+    TabexDatabases::CreateDatabase(Server(), source);
+    TabexDatabases::CreateDatabase(Server(), target);
+    TabexUsers::AddUser(m_db, TabexUsers::kindDenied, owner);
+    TabexUsers::AddUser(m_db, TabexUsers::kindPassword, reader, QStringLiteral("Lettore-1"));
+    {
+        TabexDatabase db;
+        db.Open(TabexServerConnection(m_strConnection, source), 0);
+        db.Execute(QStringLiteral("CREATE TABLE [Lista] ([Codice] integer PRIMARY KEY)"));
+        db.Execute(QStringLiteral("INSERT INTO [Lista] VALUES (1), (2), (3)"));
+        db.Execute(QStringLiteral("ALTER TABLE [Lista] OWNER TO ") + TabexDialect::Quote(owner));
+    }
+    TabexUsers::AddDatabaseAccess(Server(), target, reader);
+    const QString file = m_dir.filePath(QStringLiteral("autore.backup"));
+    TabexDatabases::BackupDatabase(Server(), source, file);
+    // The login that owned the tables is gone where the backup is restored.
+    TabexDatabases::RemoveDatabase(Server(), source);
+    m_db.Execute(QStringLiteral("DROP ROLE ") + TabexDialect::Quote(owner));
+
+    TabexDatabases::RestoreDatabase(Server(), target, file);
+    TabexDatabase as;
+    as.Open(LoginAs(target, reader, QStringLiteral("Lettore-1")), 0);
+    long count = 0;
+    as.Lookup(count, QStringLiteral("COUNT(*)"), QStringLiteral("Lista"));
+    EXPECT_EQ(count, 3);
+}
+
+TEST_P(AdminTest, TablesOfAConversionUnderAnotherAdministratorAreOpenToTheUsers)
+{
+    using F = TabexFieldDef;
+    static const F fields[] = {
+        {"Id", F::typeLong, 0, F::flagIdentity, nullptr, nullptr, 0, 0},
+        {"Valore", F::typeDouble, 0, F::flagNullable, nullptr, nullptr, 0, 0},
+        {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0},
+    };
+    static const TabexIndexDef indexes[] = {
+        {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
+        {0, nullptr, 0, 0, 0, 0, {}},
+    };
+    TabexArchiveDef added("Aggiunte", 1);
+    added.m_aTable.push_back({"Misure", fields, indexes});
+
+    const QString name = TabexConnectionString(m_strConnection).GetInitialCatalog();
+    ASSERT_EQ(sample::CheckV2(m_db), 1);
+    const QString user = TrackRole(Name(QStringLiteral("adm_utente")));
+    const QString admin = TrackRole(Name(QStringLiteral("adm_secondo")));
+    TabexUsers::AddUser(m_db, TabexUsers::kindPassword, user, QStringLiteral("Utente-1"));
+    TabexUsers::AddDatabaseAccess(m_db, user);
+    TabexUsers::AddUser(m_db, TabexUsers::kindPassword, admin, QStringLiteral("Ammin-1"));
+    TabexUsers::AddDatabaseAccess(m_db, admin);
+    m_db.Execute(QStringLiteral("GRANT CREATE ON SCHEMA public TO ") + TabexDialect::Quote(admin));
+    {
+        // The other administrator's conversion makes a table of its own.
+        TabexDatabase other;
+        other.Open(LoginAs(name, admin, QStringLiteral("Ammin-1")), 0);
+        sample::SetCurrent(&added);
+        EXPECT_EQ(TabexDatabaseCheck(&other, sample::CheckProcedure), 1);
+        sample::SetCurrent(nullptr);
+        EXPECT_EQ(other.GetArchiveVersion(QStringLiteral("Aggiunte")), 1);
+    }
+    TabexDatabase as;
+    as.Open(LoginAs(name, user, QStringLiteral("Utente-1")), 0);
+    as.Execute(QStringLiteral("INSERT INTO [Misure] ([Valore]) VALUES (?)"), {2.5});
+    long count = 0;
+    as.Lookup(count, QStringLiteral("COUNT(*)"), QStringLiteral("Misure"));
+    EXPECT_EQ(count, 1);
 }
 
 TEST(AdminScram, VerifierOfAKnownSalt)

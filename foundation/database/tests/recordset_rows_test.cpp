@@ -170,4 +170,31 @@ TEST_P(RecordsetRowsTest, NegativeIds)
 
 } // namespace
 
+// The third row read makes the query fail (the absolute value of the smallest
+// whole number does not exist, on either back end): opening throws, whether the
+// rows are read at once or on the first use, and nothing is left open.
+TEST_P(RecordsetRowsTest, AQueryFailingAtARowDoesNotOpen)
+{
+    Fill(kTree);
+    const QString failing = QStringLiteral(
+        "SELECT [Id], abs(CASE WHEN [Id] = 3 THEN -9223372036854775807 - 1 ELSE [Id] END) AS "
+        "[Valore] FROM [Nodi]");
+    for (bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred);
+        TabexRecordsetBase rs;
+        if (deferred) {
+            rs.SetWaitOpen();
+            rs.Open(&m_db, failing, 0);
+            EXPECT_THROW(rs.IsOpen(), TabexException);
+        } else {
+            EXPECT_THROW(rs.Open(&m_db, failing, 0), TabexException);
+        }
+        EXPECT_FALSE(rs.IsStateOpen());
+        EXPECT_EQ(rs.CountField(), 0);
+    }
+    TabexRecordset table(&m_db);
+    EXPECT_THROW(table.Open(&m_db, failing, 0), TabexException);
+    EXPECT_FALSE(table.IsStateOpen());
+}
+
 TABEX_BACKENDS(RecordsetRowsTest);

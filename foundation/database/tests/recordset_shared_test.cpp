@@ -181,6 +181,102 @@ TEST_P(RecordsetSharedTest, SkippedRowsArePassedOver)
     EXPECT_EQ(Parent(4), 3);
 }
 
+// The original reads its rows again (a row before the edited one has gone
+// meanwhile): the shared one's pending edit is saved on its own record, and the
+// shared one takes the new rows when it reads again itself.
+TEST_P(RecordsetSharedTest, APendingEditStaysOnItsRecordWhenTheOriginalReadsAgain)
+{
+    TabexRecordsetBase a(&m_db);
+    a.Open(&m_db, QString::fromLatin1(kQuery), 0);
+    TabexRecordsetBase b;
+    b.Open(&a);
+    b.MoveFirst();
+    for (int i = 0; i < 3; ++i)
+        b.MoveNext();
+    ASSERT_EQ(b.GetFieldValue(QStringLiteral("Id")).toLongLong(), 4);
+    b.SetFieldValue(QStringLiteral("Nome"), QStringLiteral("Pareti"));
+    m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [Id]=1"));
+    a.RequeryBase();
+    EXPECT_EQ(a.GetCount(), 4);
+    b.Update();
+    EXPECT_EQ(Stored(4), QStringLiteral("Pareti"));
+    EXPECT_EQ(Stored(5), QStringLiteral("Intonaci"));
+    EXPECT_EQ(b.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Pareti"));
+    // Deleted meanwhile: the edit fails and stays.
+    b.MoveFirst();
+    ASSERT_EQ(b.GetFieldValue(QStringLiteral("Id")).toLongLong(), 1);
+    b.SetFieldValue(QStringLiteral("Nome"), QStringLiteral("Perso"));
+    EXPECT_THROW(b.Update(), TabexException);
+    EXPECT_TRUE(b.IsUpdateEdit());
+
+    TabexRecordset tree(&m_db);
+    OpenTree(tree);
+    TabexRecordset shared;
+    shared.SetTree(
+        QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"), QString());
+    shared.Open(&tree);
+    m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [Id]=2"));
+    tree.Requery();
+    shared.Requery();
+    EXPECT_EQ(Shape(shared), Shape(tree));
+    EXPECT_EQ(Shape(shared), QStringLiteral("3 4 5"));
+}
+
+void add(TabexRecordsetBase& rs, const char* name)
+{
+    rs.AddNew();
+    rs.SetFieldValue(QStringLiteral("IdArchivio"), 1);
+    rs.SetFieldValue(QStringLiteral("IdParent"), 0);
+    rs.SetFieldValue(QStringLiteral("InsOrder"), 60);
+    rs.SetFieldValue(QStringLiteral("Nome"), QString::fromUtf8(name));
+    rs.Update();
+}
+
+// Rows added through one recordset while the other has an order or a filter
+// join the other's shown rows at their end, as its own additions do.
+TEST_P(RecordsetSharedTest, AddingThroughOneLeavesAnOrderedOrFilteredOtherWhole)
+{
+    for (const char* view : {"order", "filter"}) {
+        SCOPED_TRACE(view);
+        TabexRecordsetBase a(&m_db);
+        a.Open(&m_db, QString::fromLatin1(kQuery), 0);
+        if (qstrcmp(view, "order") == 0)
+            a.SetOrder(QStringLiteral("[Nome] DESC"));
+        else
+            a.SetFilterV(QStringLiteral("[InsOrder] >= 20"));
+        TabexRecordsetBase b;
+        b.Open(&a);
+        add(b, "Tetto");
+        a.MoveLast();
+        EXPECT_EQ(a.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Tetto"));
+        a.MovePrevious();
+        a.MoveFirst();
+        a.MoveNext();
+        EXPECT_FALSE(a.IsEOF());
+        add(a, "Gronde");
+        add(b, "Camino");
+        a.MoveLast();
+        EXPECT_EQ(a.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Camino"));
+        a.MovePrevious();
+        EXPECT_EQ(a.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Gronde"));
+        EXPECT_EQ(b.GetCount(), 8);
+        m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [Id] > 5"));
+    }
+}
+
+TEST_P(RecordsetSharedTest, AddingAfterTheOriginalClosedKeepsTheRows)
+{
+    TabexRecordsetBase a(&m_db);
+    a.Open(&m_db, QString::fromLatin1(kQuery), 0);
+    TabexRecordsetBase b;
+    b.Open(&a);
+    a.Close();
+    add(b, "Tetto");
+    EXPECT_EQ(b.GetFieldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Tetto"));
+    EXPECT_EQ(b.GetCount(), 6);
+    EXPECT_EQ(Stored(b.GetFieldValue(QStringLiteral("Id")).toLongLong()), QStringLiteral("Tetto"));
+}
+
 } // namespace
 
 TABEX_BACKENDS(RecordsetSharedTest);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using Key = TabexRecordsetReportGroup::KeyRecordset;
@@ -146,6 +148,44 @@ TEST(ReportTree, RemoveNodesPrunesWhatTheModuleRejects)
     EXPECT_EQ(report.RemoveNodes(), 1);
     // 12 goes, and with it 2, which was no data element and is left empty.
     EXPECT_EQ(walk(report, false), (QStringList {"R", "1", "10"}));
+}
+
+TEST(ReportTree, AGroupThatGoesLeavesItsReport)
+{
+    // The module's report holds its groups: they go before the report does.
+    struct Module : Report
+    {
+        Module()
+        {
+            AddGroup(1, QStringLiteral("A"), &outer);
+            AddGroup(2, QStringLiteral("B"), &inner);
+        }
+        IdGroup outer;
+        IdGroup inner;
+    };
+    auto module = std::make_unique<Module>();
+    TabexRecordsetReportKey key(module.get());
+    fileKeys(*module, key, {{1, 10}, {2, 12}});
+    module.reset();
+
+    Report report;
+    IdGroup kept;
+    report.AddGroup(1, QStringLiteral("A"), &kept);
+    {
+        IdGroup gone;
+        report.AddGroup(2, QStringLiteral("B"), &gone);
+        TabexRecordsetReportKey filed(&report);
+        fileKeys(report, filed, {{1, 10}});
+        const IdGroup copy(gone);
+        EXPECT_EQ(copy.GetReport(), nullptr);
+        EXPECT_EQ(copy.GetId(), 2);
+    }
+    EXPECT_EQ(report.CountGroup(), 1);
+    EXPECT_EQ(report.GetGroupIndex(0), &kept);
+    EXPECT_EQ(report.CountNodes(), 0);
+    report.RemoveAll();
+    EXPECT_EQ(kept.GetReport(), nullptr);
+    EXPECT_EQ(kept.GetIndex(), -1);
 }
 
 namespace {

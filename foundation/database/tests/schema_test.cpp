@@ -385,6 +385,41 @@ TEST_P(SchemaTest, AKilledUpgradeReopensAtTheOldVersion)
     EXPECT_EQ(Count(QStringLiteral("Voci"), QStringLiteral("[Quantita]=1")), 3);
 }
 
+// Another program reads the old version while this one converts: once this
+// conversion is committed the other finds the database current and runs no
+// step again.
+TEST_P(SchemaTest, TwoProgramsUpgradingAtOnceRunEachStepOnce)
+{
+    ASSERT_EQ(Check(sample::SchemaV1()), 0);
+    FillV1();
+    const QString marker = m_dir.filePath(QStringLiteral("letta"));
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUARVEL_TABEX_HELPER_CONNECTION"), m_strConnection);
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // In the middle of this conversion the other reads the version and asks.
+    sample::afterStepHook = [&] {
+        helper.start(QStringLiteral(TABEX_UPGRADE_HELPER), {marker, QStringLiteral("asked")});
+        ASSERT_TRUE(helper.waitForStarted());
+        while (!QFile::exists(marker) && helper.state() == QProcess::Running)
+            helper.waitForFinished(20);
+        ASSERT_TRUE(QFile::exists(marker)) << "exit " << helper.exitCode();
+    };
+    EXPECT_EQ(Check(sample::SchemaV2()), 0);
+    sample::afterStepHook = nullptr;
+    if (helper.state() != QProcess::NotRunning)
+        helper.waitForFinished(60000);
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_EQ(
+        QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed(), QStringLiteral("0 0"));
+    EXPECT_EQ(sample::beforeStepRuns, 1);
+    EXPECT_EQ(sample::afterStepRuns, 1);
+    EXPECT_EQ(m_db.GetArchiveVersion(QStringLiteral("Campione")), 2);
+    EXPECT_EQ(Count(QStringLiteral("Voci"), QStringLiteral("[Quantita]=1")), 3);
+}
+
 TABEX_BACKENDS(SchemaTest);
 
 TEST(SchemaDefinition, ChainLinksAndUnlinksInAnyOrder)

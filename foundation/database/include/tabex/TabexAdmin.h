@@ -69,11 +69,14 @@ public:
         const QString& connection, const QString& name, const QString& dataPath = {});
     static void RemoveDatabase(TabexDatabase& server, const QString& name);
     static void RemoveDatabase(const QString& connection, const QString& name);
-    // The database into `file` in the server's archive format.
+    // The database into `file` in the server's archive format, without owners
+    // and rights; the file is replaced only by a complete archive.
     static void BackupDatabase(TabexDatabase& server, const QString& name, const QString& file);
     static void BackupDatabase(const QString& connection, const QString& name, const QString& file);
     // The archive `file` into the database `name`, made when missing and
-    // replaced object by object when it exists, in one transaction.
+    // replaced object by object when it exists, in one transaction. The objects
+    // belong to the restoring login; the users with access to the database get
+    // their rights on them again.
     static void RestoreDatabase(TabexDatabase& server, const QString& name, const QString& file);
     static void RestoreDatabase(
         const QString& connection, const QString& name, const QString& file);
@@ -119,8 +122,10 @@ public:
     // A new login; a password login needs a password that is not empty.
     static void AddUser(
         TabexDatabase& server, int kind, const QString& login, const QString& password = {});
-    // Revokes the login's rights in every database and drops it. The session's own
-    // login and the server's superusers are never removed.
+    // Hands what the login owns in every database to that database's owner (a
+    // database it owns to the administrator), revokes its rights and drops it:
+    // no data goes with it. The session's own login and the server's superusers
+    // are never removed.
     static void RemoveUser(TabexDatabase& server, const QString& login);
     // Access to the database of the connection: connect, and read and write the
     // application's tables (those there now and those made later by the
@@ -129,6 +134,13 @@ public:
     static void AddDatabaseAccess(
         const QString& connection, const QString& database, const QString& user);
     static void RemoveDatabaseAccess(TabexDatabase& database, const QString& user);
+    // Gives every user and group with access to the database of the connection
+    // its rights again on the tables and sequences this login may grant (those
+    // of its roles; all of them for a superuser), and on those it makes later.
+    // Rights given at access time cover only the tables of the administrator who
+    // gave them: a schema conversion, which may run under another
+    // administrator's login, calls this when it is done.
+    static void RenewDatabaseAccess(TabexDatabase& database);
     static void RemoveDatabaseAccess(
         const QString& connection, const QString& database, const QString& user);
     static void AddGroupMember(TabexDatabase& database, const QString& role, const QString& member);
@@ -156,6 +168,7 @@ public:
 
     // A new role with the same rights on the database as a user given access.
     static void AddGroup(TabexDatabase& database, const QString& role);
+    // As RemoveUser: what the role owns stays, with the databases' owners.
     static void RemoveGroup(TabexDatabase& database, const QString& role);
 
 private:

@@ -140,9 +140,14 @@ public:
     // The same, read once forward when nothing else runs meanwhile (outside a
     // transaction): the rows are not kept by the driver as well.
     QSqlQuery Query(const QString& sql, const QVariantList& parameters, bool forwardOnly);
+    // Throws the error that ended the reading of a query's rows, if any: rows
+    // read forward come as the server makes them, and a failure on one of them
+    // only shows as the end of the rows.
+    void CheckFetched(const QSqlQuery& query) const;
 
     // After rows were written with explicit ids (copies, imports): ids generated
-    // later come after the greatest id of the table.
+    // later come after the greatest id of the table. The generator never moves
+    // back: ids it gave out stay given, committed or not.
     void SyncIdentity(const QString& table, const QString& column);
 
     // The major version of the PostgreSQL server; -1 for SQLite; 0 when unknown.
@@ -198,7 +203,9 @@ public:
     // PostgreSQL database on the server), then Open(connection, check).
     void Create(const QString& connection, int check);
     // Compacts the SQLite file (always for 0, else only above sizeMB); nonzero on
-    // success; 0 for PostgreSQL, which keeps itself.
+    // success; 0 for PostgreSQL, which keeps itself. The file is replaced by its
+    // compacted copy, so no other connection (of this process or another) may
+    // have it open: while one does, compacting is refused with a message.
     int Compact(int sizeMB);
 
 protected:

@@ -120,6 +120,7 @@ enum : unsigned {
     FileExists = 2023,
     ProcedureUnknown = 2024,
     FileMissing = 2025,
+    DatabaseInUse = 2026,
     UseCreateOrBrowse = 15000,
     JetFileFilter = 15001,
     LocalServer = 15002,

@@ -103,8 +103,10 @@ public:
     // other's after that one's Requery.
     virtual void Open(TabexRecordset* other);
     void Close() override;
-    // Reads the rows again and rebuilds the rows in memory.
+    // Reads the rows again and rebuilds the rows in memory; one working on
+    // another's rows takes the rows that the other read last.
     virtual void Requery();
+    void RequeryBase() override;
     // A filter or an order of the rows read also rebuilds the rows in memory: a
     // tree then shows the rows whose parent is filtered out at its top.
     void SetFilterV(const QString& filter, const QVariantList& parameters = {}) override;

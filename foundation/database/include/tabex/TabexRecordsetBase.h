@@ -82,8 +82,10 @@ public:
     // Works on the rows of another open recordset: this one keeps its own
     // current row, its own pending edit, filter and order, and writes through the
     // same table; rows it adds or deletes are added to or deleted from the
-    // other's rows too. Closing it leaves the other's rows alone. Throws code 10
-    // when the other is missing or not open.
+    // other's rows too. Closing it leaves the other's rows alone. When the other
+    // reads its rows again or closes, this one goes on with the rows it has (a
+    // pending edit stays on its record); it takes the other's new rows when it
+    // reads again itself. Throws code 10 when the other is missing or not open.
     virtual void Open(TabexRecordsetBase* other);
     virtual void Close();
     // Carries out an open that was deferred, then tells whether it is open.
@@ -112,7 +114,8 @@ public:
     virtual void MoveRelative(long n);
     // The current row's place as a percentage of the rows; 100 when empty.
     float GetPercentPosition() const;
-    // Reads the rows again from the database.
+    // Reads the rows again from the database; one working on another's rows
+    // takes the rows that the other read last.
     virtual void RequeryBase();
 
     // Finding, filtering and ordering the rows read. A criteria is one
@@ -134,6 +137,8 @@ public:
 
     virtual void Edit();
     virtual void AddNew();
+    // Update and Delete of a record that is no longer in the table (deleted
+    // through another connection) throw code 19; an edit stays pending.
     virtual void Update();
     virtual void CancelUpdate();
     virtual void Delete();
@@ -210,6 +215,10 @@ protected:
     void SetRowValue(qsizetype row, long field, const QVariant& value);
     // Takes back the deletion mark of a row whose delete was undone.
     void RestoreRow(qsizetype row);
+    // Working on another's rows: takes the rows that the other read last,
+    // keeping the current record when it is still there (else the first row);
+    // false when the rows are still the other's latest. No move is told.
+    bool FollowRows();
     // The position a base bookmark stands for, -1 for none.
     static qsizetype RowOfBookmark(const TabexBookmark& bookmark);
     static TabexBookmark BookmarkOfRow(qsizetype row);
@@ -237,13 +246,20 @@ private:
     // The shown rows when a filter or an order is set: positions in order, and
     // for each position its place in that list (-1: filtered out).
     bool m_bView = false;
-    std::vector<qsizetype> m_view;
-    std::vector<qsizetype> m_viewIndex;
+    mutable std::vector<qsizetype> m_view;
+    mutable std::vector<qsizetype> m_viewIndex;
+    // The fields of the rows this recordset last closed, to tell its rows read
+    // again from another query's.
+    std::weak_ptr<TabexRowStore> m_pClosedRows;
+    QStringList m_closedFields;
     QString m_strFilter;
     QVariantList m_filterParameters;
     QString m_strSort;
 
     void BuildView();
+    // Rows added through another recordset on the same rows join the shown
+    // rows at their end, as rows added through this one do.
+    void SyncView() const;
     int FindFrom(
         qsizetype row, bool forward, const QString& criteria, const QVariantList& parameters);
     qsizetype m_nCurrent = 0;

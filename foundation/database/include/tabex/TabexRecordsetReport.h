@@ -91,8 +91,12 @@ public:
     };
 
     TabexRecordsetReportGroup();
+    // Copies take the id, the names and the recordset; a copy belongs to no
+    // report until it is added, and an assigned group stays where it was.
     TabexRecordsetReportGroup(const TabexRecordsetReportGroup&);
     TabexRecordsetReportGroup& operator=(const TabexRecordsetReportGroup&);
+    // A group that goes while it is a level of a report leaves the report, which
+    // drops its elements.
     virtual ~TabexRecordsetReportGroup();
 
     long GetId() const { return m_lId; }
@@ -462,6 +466,9 @@ private:
     void FreeSubtree(POSITION* p);
     void Unlink(POSITION* p);
     void RemoveAllNodes();
+    // A group that goes while it is one of the levels.
+    void ForgetGroup(TabexRecordsetReportGroup* group);
+    friend class TabexRecordsetReportGroup;
 
     QList<TabexRecordsetReportGroup*> m_groups;
     TabexRecordsetReportOption* m_pOption = nullptr;

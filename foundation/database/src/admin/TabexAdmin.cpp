@@ -24,9 +24,13 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QVersionNumber>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -213,6 +217,84 @@ void revokeAccess(TabexDatabase& db, const QString& grantee)
     transaction.CommitTrans();
 }
 
+// The databases that the role owns pass to the administrator: each database's
+// owner is the heir of what the role owns inside it, and REASSIGN OWNED would
+// otherwise hand the role's databases to the owner of whichever database it
+// runs in.
+void takeDatabasesFrom(TabexDatabase& server, const QString& role)
+{
+    QStringList owned;
+    {
+        QSqlQuery query = server.Query(
+            QStringLiteral(
+                "SELECT d.datname FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
+                "WHERE r.rolname = ? ORDER BY d.datname"),
+            {role});
+        while (query.next())
+            owned << query.value(0).toString();
+    }
+    for (const QString& name : std::as_const(owned))
+        server.Execute(QStringLiteral("ALTER DATABASE %1 OWNER TO CURRENT_USER")
+                           .arg(TabexDialect::Quote(name)));
+}
+
+// What the role owns in the database of the connection goes to the database's
+// owner, then the role's rights there are dropped: removing a role never
+// removes data.
+void handOverOwned(TabexDatabase& db, const QString& role)
+{
+    QString heir;
+    {
+        QSqlQuery owner = db.Query(QStringLiteral(
+            "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"));
+        if (owner.next())
+            heir = owner.value(0).toString();
+    }
+    const QString who = q(role);
+    const QString to = heir.isEmpty() || heir == role ? QStringLiteral("CURRENT_USER")
+                                                      : TabexDialect::Quote(heir);
+    TabexTransaction transaction(&db, 1, 1);
+    db.Execute(QStringLiteral("REASSIGN OWNED BY %1 TO %2").arg(who, to));
+    db.Execute(QStringLiteral("DROP OWNED BY ") + who);
+    transaction.CommitTrans();
+}
+
+// Removes a login or a group from the whole server: in every database what it
+// owns is handed over and its rights are dropped, then the role goes.
+void removeRole(TabexDatabase& server, const QString& role)
+{
+    const QString who = q(role);
+    takeDatabasesFrom(server, role);
+    TabexDatabases databases;
+    databases.Load(server);
+    for (const QString& name : databases.GetAllDatabases()) {
+        // A database dropped meanwhile, or one this login may not enter, is
+        // passed over: if the role still owns something or holds rights there,
+        // DROP ROLE below refuses and says so.
+        TabexDatabase db;
+        try {
+            db.Open(TabexServerConnection(server.GetName(), name), 0);
+        } catch (const TabexException&) {
+            continue;
+        }
+        try {
+            handOverOwned(db, role);
+        } catch (const TabexException&) {
+            // Dropped while we were in it (the server ends the connections of a
+            // database it drops): nothing of the role is left there. Any other
+            // failure is the user's to know.
+            if (!db.ExecuteMayFail(QStringLiteral("SELECT 1")))
+                continue;
+            QSqlQuery still = server.Query(
+                QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name});
+            if (still.next())
+                throw;
+        }
+    }
+    handOverOwned(server, role);
+    server.Execute(QStringLiteral("DROP ROLE ") + who);
+}
+
 // Roles with an explicit right to connect to the database.
 const char* const kHasAccess
     = "EXISTS (SELECT 1 FROM pg_database d, aclexplode(d.datacl) a "
@@ -380,9 +462,26 @@ void TabexDatabases::BackupDatabase(TabexDatabase& server, const QString& name, 
 {
     requirePostgres(server);
     TabexCheckedName(name);
+    // The archive is written beside the target and takes its place only once
+    // complete: a failed backup leaves the earlier one as it was. Owners and
+    // rights stay out of it, so that it restores on a server where those logins
+    // do not exist.
+    const QString target = QFileInfo(file).absoluteFilePath();
+    QTemporaryFile partial(target + QStringLiteral(".XXXXXX"));
+    if (!partial.open())
+        TabexThrowText(TabexFormat(TabexLoadString(TabexString::ProgramFailed),
+            {QStringLiteral("pg_dump"), partial.errorString()}));
+    partial.close();
     runServerProgram(QStringLiteral("pg_dump"), server.GetName(),
-        {QStringLiteral("--format=custom"), QStringLiteral("--file"),
-            QFileInfo(file).absoluteFilePath(), QStringLiteral("--dbname"), name});
+        {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
+            QStringLiteral("--no-privileges"), QStringLiteral("--file"), partial.fileName(),
+            QStringLiteral("--dbname"), name});
+    if (std::rename(QFile::encodeName(partial.fileName()).constData(),
+            QFile::encodeName(target).constData())
+        != 0)
+        TabexThrowText(TabexFormat(TabexLoadString(TabexString::ProgramFailed),
+            {QStringLiteral("pg_dump"), QString::fromLocal8Bit(std::strerror(errno))}));
+    partial.setAutoRemove(false);
 }
 
 void TabexDatabases::BackupDatabase(
@@ -402,10 +501,33 @@ void TabexDatabases::RestoreDatabase(
         TabexThrowText(TabexFormat(TabexLoadString(TabexString::FileMissing), {file}));
     if (!databaseExists(server, name))
         server.Execute(QStringLiteral("CREATE DATABASE ") + quoted);
+    // The objects take the restoring administrator as owner and no rights of
+    // the archive (whose logins may be gone); the users with access to the
+    // database get theirs again.
     runServerProgram(QStringLiteral("pg_restore"), server.GetName(),
         {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
-            QStringLiteral("--single-transaction"), QStringLiteral("--dbname"), name,
+            QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
+            QStringLiteral("--no-privileges"), QStringLiteral("--dbname"), name,
             info.absoluteFilePath()});
+    TempDatabase db(server.GetName(), name);
+    QStringList grantees;
+    {
+        QSqlQuery query = db.db.Query(
+            QStringLiteral("SELECT r.rolname FROM pg_roles r WHERE NOT r.rolsuper AND ")
+                + QLatin1String(kHasAccess),
+            {name});
+        while (query.next())
+            grantees << query.value(0).toString();
+    }
+    // Only names that this library could have given access to.
+    for (const QString& grantee : std::as_const(grantees)) {
+        try {
+            TabexCheckedName(grantee);
+        } catch (const TabexException&) {
+            continue;
+        }
+        grantAccess(db.db, grantee);
+    }
 }
 
 void TabexDatabases::RestoreDatabase(
@@ -564,7 +686,7 @@ void TabexUsers::AddUser(
 void TabexUsers::RemoveUser(TabexDatabase& server, const QString& login)
 {
     requirePostgres(server);
-    const QString who = q(login);
+    TabexCheckedName(login);
     {
         QSqlQuery query = server.Query(
             QStringLiteral(
@@ -573,33 +695,9 @@ void TabexUsers::RemoveUser(TabexDatabase& server, const QString& login)
         if (!query.next() || query.value(0).toBool())
             return;
     }
-    // Rights live per database: each database gives up the login's rights before
+    // Rights and objects live per database: each database gives them up before
     // the login goes.
-    TabexDatabases databases;
-    databases.Load(server);
-    for (const QString& name : databases.GetAllDatabases()) {
-        // A database dropped meanwhile, or one this login may not enter, is
-        // passed over: if the role still holds rights there, DROP ROLE below
-        // refuses and says so.
-        TabexDatabase db;
-        try {
-            db.Open(TabexServerConnection(server.GetName(), name), 0);
-        } catch (const TabexException&) {
-            continue;
-        }
-        try {
-            db.Execute(QStringLiteral("DROP OWNED BY ") + who);
-        } catch (const TabexException&) {
-            // Dropped while we were in it: nothing of the login is left there.
-            // Any other failure is the user's to know.
-            QSqlQuery still = server.Query(
-                QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name});
-            if (still.next())
-                throw;
-        }
-    }
-    server.Execute(QStringLiteral("DROP OWNED BY ") + who);
-    server.Execute(QStringLiteral("DROP ROLE ") + who);
+    removeRole(server, login);
 }
 
 void TabexUsers::AddDatabaseAccess(TabexDatabase& database, const QString& user)
@@ -613,6 +711,56 @@ void TabexUsers::AddDatabaseAccess(
 {
     TempDatabase db(connection, TabexCheckedName(database));
     AddDatabaseAccess(db.db, user);
+}
+
+void TabexUsers::RenewDatabaseAccess(TabexDatabase& database)
+{
+    requirePostgres(database);
+    const QString name = TabexConnectionString(database.GetName()).GetInitialCatalog();
+    QStringList grantees;
+    {
+        QSqlQuery query = database.Query(
+            QStringLiteral("SELECT r.rolname FROM pg_roles r WHERE NOT r.rolsuper AND ")
+                + QLatin1String(kHasAccess) + QStringLiteral(" ORDER BY r.rolname"),
+            {name});
+        while (query.next())
+            grantees << query.value(0).toString();
+    }
+    QStringList tables;
+    QStringList sequences;
+    {
+        QSqlQuery query = database.Query(QStringLiteral(
+            "SELECT c.relname, c.relkind = 'S' FROM pg_class c JOIN pg_namespace n "
+            "ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND c.relkind IN "
+            "('r', 'p', 'v', 'S') AND pg_has_role(c.relowner, 'USAGE') ORDER BY c.relname"));
+        while (query.next())
+            (query.value(1).toBool() ? sequences : tables)
+                << TabexDialect::Quote(query.value(0).toString());
+    }
+    TabexTransaction transaction(&database, 1, 1);
+    for (const QString& grantee : std::as_const(grantees)) {
+        // Only names that this library could have given access to.
+        try {
+            TabexCheckedName(grantee);
+        } catch (const TabexException&) {
+            continue;
+        }
+        const QString who = q(grantee);
+        if (!tables.isEmpty())
+            database.Execute(
+                QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %1 TO %2")
+                    .arg(tables.join(QStringLiteral(", ")), who));
+        if (!sequences.isEmpty())
+            database.Execute(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON SEQUENCE %1 TO %2")
+                                 .arg(sequences.join(QStringLiteral(", ")), who));
+        database.Execute(QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, "
+                                        "INSERT, UPDATE, DELETE ON TABLES TO %1")
+                             .arg(who));
+        database.Execute(QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, "
+                                        "SELECT, UPDATE ON SEQUENCES TO %1")
+                             .arg(who));
+    }
+    transaction.CommitTrans();
 }
 
 void TabexUsers::RemoveDatabaseAccess(TabexDatabase& database, const QString& user)
@@ -709,7 +857,6 @@ void TabexGroups::AddGroup(TabexDatabase& database, const QString& role)
 void TabexGroups::RemoveGroup(TabexDatabase& database, const QString& role)
 {
     requirePostgres(database);
-    const QString who = q(role);
-    database.Execute(QStringLiteral("DROP OWNED BY ") + who);
-    database.Execute(QStringLiteral("DROP ROLE ") + who);
+    TempDatabase server(database.GetName(), {});
+    removeRole(server.db, TabexCheckedName(role));
 }

@@ -197,6 +197,8 @@ void TabexRecordset::Requery()
         return;
     if (IsShared()) {
         // The rows are the other recordset's: only those in memory are rebuilt.
+        TabexRecordsetBase::CancelUpdate();
+        FollowRows();
         RemoveData();
         LoadData();
         Load();
@@ -213,6 +215,14 @@ void TabexRecordset::Requery()
         LoadData();
         Load();
     }
+}
+
+void TabexRecordset::RequeryBase()
+{
+    if (IsShared())
+        Requery();
+    else
+        TabexRecordsetBase::RequeryBase();
 }
 
 void TabexRecordset::SetFilterV(const QString& filter, const QVariantList& parameters)

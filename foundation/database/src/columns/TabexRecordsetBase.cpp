@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -169,6 +170,8 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
 {
     m_fields.clear();
     const QSqlRecord record = query.record();
+    // A new store: recordsets working on the old rows keep them.
+    m_pRows = std::make_shared<TabexRowStore>();
     m_pRows->Reset(int(record.count()));
     for (int i = 0; i < record.count(); ++i) {
         TabexFieldInfo info;
@@ -190,6 +193,22 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
         for (int i = 0; i < n; ++i)
             m_pRows->Set(row, i, query.value(i));
     }
+    // A query that fails part-way ends its rows early: it opens nothing.
+    if (query.lastError().isValid()) {
+        m_pRows = std::make_shared<TabexRowStore>();
+        m_fields.clear();
+        m_pDatabase->CheckFetched(query);
+    }
+    // The same query's rows read again replace the rows closed before.
+    if (const auto closed = m_pClosedRows.lock()) {
+        QStringList names;
+        for (const TabexFieldInfo& f : std::as_const(m_fields))
+            names << f.name;
+        if (names == m_closedFields)
+            closed->SetReplacement(m_pRows);
+    }
+    m_pClosedRows.reset();
+    m_closedFields.clear();
     m_bState |= stateOpen;
     DescribeFields();
     if (!m_strFilter.isEmpty() || !m_strSort.isEmpty())
@@ -234,11 +253,16 @@ void TabexRecordsetBase::Close()
     if (IsUpdate())
         CancelUpdate();
     TabexUnregisterOpenRecordset(this);
+    // Recordsets working on these rows keep them.
+    m_pClosedRows.reset();
+    m_closedFields.clear();
+    if (!IsShared() && IsStateOpen()) {
+        m_pClosedRows = m_pRows;
+        for (const TabexFieldInfo& f : std::as_const(m_fields))
+            m_closedFields << f.name;
+    }
     m_fields.clear();
-    if (IsShared())
-        m_pRows = std::make_shared<TabexRowStore>();
-    else
-        m_pRows->Reset(0);
+    m_pRows = std::make_shared<TabexRowStore>();
     m_bView = false;
     m_view.clear();
     m_viewIndex.clear();
@@ -288,6 +312,7 @@ long TabexRecordsetBase::GetCount()
         return 0;
     if (!m_bView)
         return long(m_pRows->LiveRows());
+    SyncView();
     long n = 0;
     for (qsizetype row : m_view)
         n += !m_pRows->IsDeleted(row);
@@ -304,8 +329,45 @@ int TabexRecordsetBase::IsBOF() const
     return m_nCurrent < 0 || FirstRow() >= m_pRows->Rows();
 }
 
+void TabexRecordsetBase::SyncView() const
+{
+    if (!m_bView)
+        return;
+    for (qsizetype row = qsizetype(m_viewIndex.size()); row < m_pRows->Rows(); ++row) {
+        m_viewIndex.push_back(qsizetype(m_view.size()));
+        m_view.push_back(row);
+    }
+}
+
+bool TabexRecordsetBase::FollowRows()
+{
+    std::shared_ptr<TabexRowStore> next = m_pRows->Replacement();
+    if (!next)
+        return false;
+    while (const auto further = next->Replacement())
+        next = further;
+    QVariant key;
+    if (m_nKeyField >= 0 && m_nCurrent >= 0 && m_nCurrent < m_pRows->Rows()
+        && !m_pRows->IsDeleted(m_nCurrent))
+        key = m_pRows->Get(m_nCurrent, int(m_nKeyField));
+    m_pRows = next;
+    BuildView();
+    m_nCurrent = -1;
+    if (!key.isNull()) {
+        const QString wanted = key.toString();
+        for (qsizetype row = 0; row < m_pRows->Rows() && m_nCurrent < 0; ++row)
+            if (!m_pRows->IsDeleted(row)
+                && m_pRows->Get(row, int(m_nKeyField)).toString() == wanted)
+                m_nCurrent = row;
+    }
+    if (m_nCurrent < 0 || !IsRowShown(m_nCurrent))
+        m_nCurrent = FirstRow();
+    return true;
+}
+
 int TabexRecordsetBase::IsRowShown(qsizetype row) const
 {
+    SyncView();
     return row >= 0 && row < m_pRows->Rows() && !m_pRows->IsDeleted(row)
         && (!m_bView || m_viewIndex[size_t(row)] >= 0) && !SkipRow(row);
 }
@@ -351,6 +413,7 @@ qsizetype TabexRecordsetBase::LastRow() const
 
 qsizetype TabexRecordsetBase::NextRow(qsizetype row) const
 {
+    SyncView();
     const qsizetype rows = m_pRows->Rows();
     if (!m_bView) {
         for (++row; row < rows; ++row)
@@ -368,6 +431,7 @@ qsizetype TabexRecordsetBase::NextRow(qsizetype row) const
 
 qsizetype TabexRecordsetBase::PrevRow(qsizetype row) const
 {
+    SyncView();
     const qsizetype rows = m_pRows->Rows();
     if (!m_bView) {
         for (row = std::min(row, rows) - 1; row >= 0; --row)
@@ -590,10 +654,14 @@ void TabexRecordsetBase::Update()
             QStringList sets;
             for (const QString& n : names)
                 sets << n + QStringLiteral("=?");
-            db.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
+            const QSqlQuery q = db.Query(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
                     + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + key
                     + QStringLiteral("=?"),
                 values + QVariantList {id});
+            // Deleted through another connection: the edit stays pending and the
+            // user learns that the record is gone.
+            if (q.numRowsAffected() == 0)
+                TabexThrowException(19);
         }
         TabexRecordsetBase::CancelUpdate();
         ReloadRow(m_nCurrent, id);
@@ -613,10 +681,7 @@ void TabexRecordsetBase::Update()
         const QVariant id = q.next() ? q.value(0) : QVariant();
         TabexRecordsetBase::CancelUpdate();
         m_nCurrent = m_pRows->Append();
-        if (m_bView) {
-            m_viewIndex.push_back(qsizetype(m_view.size()));
-            m_view.push_back(m_nCurrent);
-        }
+        SyncView();
         ReloadRow(m_nCurrent, id);
     }
 }
@@ -676,6 +741,7 @@ void TabexRecordsetBase::ResyncAll()
             if (at[i] >= 0)
                 m_pRows->Set(*found, int(i), q.value(at[i]));
     }
+    m_pDatabase->CheckFetched(q);
     OnMove();
 }
 
@@ -687,9 +753,13 @@ void TabexRecordsetBase::Delete()
     if (IsEOF() || IsBOF())
         TabexThrowException(20);
     TabexRecordsetBase::CancelUpdate();
-    m_pDatabase->Execute(QStringLiteral("DELETE FROM ") + m_pDatabase->Quote(m_strTable)
-            + QStringLiteral(" WHERE ") + m_pDatabase->Quote(m_strKey) + QStringLiteral("=?"),
-        {m_pRows->Get(m_nCurrent, int(m_nKeyField))});
+    const QSqlQuery q
+        = m_pDatabase->Query(QStringLiteral("DELETE FROM ") + m_pDatabase->Quote(m_strTable)
+                + QStringLiteral(" WHERE ") + m_pDatabase->Quote(m_strKey) + QStringLiteral("=?"),
+            {m_pRows->Get(m_nCurrent, int(m_nKeyField))});
+    // Already deleted through another connection: the rows read are out of date.
+    if (q.numRowsAffected() == 0)
+        TabexThrowException(19);
     m_pRows->Delete(m_nCurrent);
     try {
         MoveFirst();

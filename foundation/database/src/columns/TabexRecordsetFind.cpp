@@ -272,6 +272,12 @@ void TabexRecordsetBase::SetOrder(const QString& sort)
 
 void TabexRecordsetBase::RequeryBase()
 {
+    if (IsShared() && IsStateOpen()) {
+        TabexRecordsetBase::CancelUpdate();
+        if (FollowRows())
+            OnMove();
+        return;
+    }
     if (IsWaitOpen() || !IsStateOpen() || m_strSource.isEmpty())
         return;
     const QString filter = m_strFilter;

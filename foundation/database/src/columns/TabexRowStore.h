@@ -7,11 +7,16 @@
 // back to variants when a later value does not fit (SQLite keeps any value in
 // any column). Rows are never moved: a deleted row is only marked, so a row's
 // position stays its identity until the rows are read again.
+//
+// The rows are read again into a new store, never into one that other
+// recordsets share: those keep the rows (and positions) they work on, and take
+// the new store, which the old one names, when they read again themselves.
 
 #include <QByteArray>
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,10 @@ public:
     // Bytes held, for the memory figures of the benchmark.
     qsizetype Bytes() const;
 
+    // The store that holds the same query's rows read again, if any.
+    std::shared_ptr<TabexRowStore> Replacement() const { return m_replacement.lock(); }
+    void SetReplacement(const std::shared_ptr<TabexRowStore>& store) { m_replacement = store; }
+
 private:
     enum Kind : unsigned char { kindNone, kindInt, kindBool, kindDouble, kindText, kindVariant };
     struct Column
@@ -61,4 +70,5 @@ private:
     std::vector<bool> m_deleted;
     qsizetype m_nRows = 0;
     qsizetype m_nDeleted = 0;
+    std::weak_ptr<TabexRowStore> m_replacement;
 };

@@ -249,6 +249,15 @@ void TabexDatabase::RunQuery(QSqlQuery& query, const QString& sql, const QVarian
     }
 }
 
+void TabexDatabase::CheckFetched(const QSqlQuery& query) const
+{
+    const QSqlError error = query.lastError();
+    if (!error.isValid())
+        return;
+    ThrowError(sourceOf(Connection()),
+        error.databaseText().isEmpty() ? error.text() : error.databaseText());
+}
+
 void TabexDatabase::SyncIdentity(const QString& table, const QString& column)
 {
     Dialect().SyncIdentity(*this, table, column);

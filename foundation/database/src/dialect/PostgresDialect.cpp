@@ -65,12 +65,20 @@ public:
                 withTime ? QStringLiteral("yyyyMMdd HH:mm:ss") : QStringLiteral("yyyyMMdd"))
             + u'\'';
     }
+    // The sequence moves on to the greatest id only when that id is beyond
+    // what the sequence gave out: ids it gave to other connections' rows not
+    // yet committed are not in the table, and moving back would hand them out
+    // again. When every id came from the sequence nothing changes.
     void SyncIdentity(TabexDatabase& db, const QString& table, const QString& column) const override
     {
-        db.Query(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
-                                "COALESCE((SELECT MAX(")
-                + Quote(column) + QStringLiteral(") FROM ") + Quote(table)
-                + QStringLiteral("), 0) + 1, false)"),
+        db.Query(
+            QStringLiteral("SELECT setval(s.seq, m.top) FROM (SELECT pg_get_serial_sequence(?, "
+                           "?)::regclass AS seq) s, (SELECT MAX(")
+                + Quote(column) + QStringLiteral(") AS top FROM ") + Quote(table)
+                + QStringLiteral(
+                    ") m WHERE s.seq IS NOT NULL AND m.top IS NOT NULL AND m.top > "
+                    "COALESCE(pg_sequence_last_value(s.seq), (SELECT p.seqstart - 1 FROM "
+                    "pg_sequence p WHERE p.seqrelid = s.seq))"),
             {Quote(table), column});
     }
     QString ConditionalText(
@@ -240,6 +248,12 @@ public:
         def += (field.dwFlags & TabexFieldDef::flagNullable) ? QStringLiteral(" NULL")
                                                              : QStringLiteral(" NOT NULL");
         return def;
+    }
+
+    // Readers of the versions go on; a second conversion waits.
+    void LockVersionTable(TabexDatabase& db) const override
+    {
+        db.Execute(QStringLiteral("LOCK TABLE [Program] IN EXCLUSIVE MODE"));
     }
 
     void CreateVersionTable(TabexDatabase& db) const override

@@ -212,6 +212,14 @@ public:
         return def;
     }
 
+    // A write as the transaction's first statement makes it the file's one
+    // writer from here on (the transaction then reads what the last writer
+    // committed); a second conversion waits.
+    void LockVersionTable(TabexDatabase& db) const override
+    {
+        db.Execute(QStringLiteral("UPDATE [Program] SET [Version]=[Version] WHERE 0=1"));
+    }
+
     void CreateVersionTable(TabexDatabase& db) const override
     {
         db.Execute(QStringLiteral("CREATE TABLE [Program] ([Name] VARCHAR(25) NOT NULL, "

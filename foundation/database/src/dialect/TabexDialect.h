@@ -93,6 +93,10 @@ public:
     virtual QString TypeName(const TabexFieldDef& field) const;
     virtual QString ColumnDefinition(const TabexFieldDef& field) const = 0;
     virtual void CreateVersionTable(TabexDatabase& db) const = 0;
+    // Inside a transaction: takes the version table for this connection until
+    // the end of the transaction, waiting while another connection holds it,
+    // so that one conversion at a time reads and writes the versions.
+    virtual void LockVersionTable(TabexDatabase& db) const = 0;
     virtual void CreateTable(TabexDatabase& db, const QString& table, const TabexFieldDef* fields,
         const TabexIndexDef* indexes) const = 0;
     // Brings the columns in line: `changed` exist with another type, size,

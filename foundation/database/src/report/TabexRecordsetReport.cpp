@@ -21,6 +21,7 @@
 #include <QPair>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -79,10 +80,34 @@ TabexReportPosition* firstPrintable(TabexRecordsetReport& report, TabexReportPos
 // ---- group ----
 
 TabexRecordsetReportGroup::TabexRecordsetReportGroup() = default;
-TabexRecordsetReportGroup::TabexRecordsetReportGroup(const TabexRecordsetReportGroup&) = default;
-TabexRecordsetReportGroup& TabexRecordsetReportGroup::operator=(const TabexRecordsetReportGroup&)
-    = default;
-TabexRecordsetReportGroup::~TabexRecordsetReportGroup() = default;
+
+// A copy is a group of no report until it is added to one: only the groups in a
+// report's list are known to it, and only those are told when it goes.
+TabexRecordsetReportGroup::TabexRecordsetReportGroup(const TabexRecordsetReportGroup& other)
+    : m_lId(other.m_lId)
+    , m_strName(other.m_strName)
+    , m_strShortName(other.m_strShortName)
+    , m_pRecordset(other.m_pRecordset)
+{
+}
+
+TabexRecordsetReportGroup& TabexRecordsetReportGroup::operator=(
+    const TabexRecordsetReportGroup& other)
+{
+    m_lId = other.m_lId;
+    m_strName = other.m_strName;
+    m_strShortName = other.m_strShortName;
+    m_pRecordset = other.m_pRecordset;
+    return *this;
+}
+
+// Modules often keep their groups as members of their report, or declare them
+// after it: such a group dies first, and the report must not reach it later.
+TabexRecordsetReportGroup::~TabexRecordsetReportGroup()
+{
+    if (m_pReport)
+        m_pReport->ForgetGroup(this);
+}
 
 void TabexRecordsetReportGroup::RemoveAll()
 {
@@ -263,9 +288,30 @@ TabexRecordsetReport::~TabexRecordsetReport()
 void TabexRecordsetReport::RemoveAll()
 {
     RemoveAllNodes();
-    for (TabexRecordsetReportGroup* g : std::as_const(m_groups))
+    const QList<TabexRecordsetReportGroup*> groups = std::exchange(m_groups, {});
+    for (TabexRecordsetReportGroup* g : groups) {
         g->RemoveAll();
-    m_groups.clear();
+        if (g->m_pReport == this) {
+            g->m_pReport = nullptr;
+            g->m_nIndex = -1;
+        }
+    }
+}
+
+// The elements were filed by levels that no longer stand: they go with the
+// group.
+void TabexRecordsetReport::ForgetGroup(TabexRecordsetReportGroup* group)
+{
+    const qsizetype index = m_groups.indexOf(group);
+    if (index < 0)
+        return;
+    RemoveAllNodes();
+    m_groups.removeAt(index);
+    for (qsizetype i = index; i < m_groups.size(); ++i)
+        if (m_groups[i]->m_pReport == this)
+            m_groups[i]->m_nIndex = int(i);
+    group->m_pReport = nullptr;
+    group->m_nIndex = -1;
 }
 
 void TabexRecordsetReport::AddGroup(long id, const QString& name, TabexRecordsetReportGroup* group)

@@ -8,9 +8,13 @@
 // All of one definition's conversion runs in one transaction, version row
 // included, so a failure, a refused step or a crash leaves the database at the
 // old version with its old tables, never between the two. A column whose values
-// cannot all be converted stops the conversion before anything is changed.
+// cannot all be converted stops the conversion before anything is changed. Two
+// programs converting one database at once take turns on the version table: the
+// second reads the version again inside its transaction and finds nothing left
+// to do.
 
 #include <tabex/Tabex.h>
+#include <tabex/TabexAdmin.h>
 #include <tabex/TabexConnectionString.h>
 #include <tabex/TabexDatabase.h>
 
@@ -21,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -78,7 +84,14 @@ void TabexDatabase::CheckVersionSchema()
         return;
     if (Dialect().TableExists(*this, QStringLiteral("Program")))
         return;
-    Dialect().CreateVersionTable(*this);
+    try {
+        Dialect().CreateVersionTable(*this);
+    } catch (const TabexException&) {
+        // Another program made it meanwhile.
+        if (!Dialect().TableExists(*this, QStringLiteral("Program")))
+            throw;
+        return;
+    }
     TabexSchemaSetInConversion();
 }
 
@@ -116,7 +129,7 @@ void TabexDatabase::SchemaCreateTrigger(const QString& name, const QString& text
 int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
 {
     const QString name = QString::fromUtf8(definition.m_lpszName);
-    const long stored = GetArchiveVersion(name);
+    long stored = GetArchiveVersion(name);
     if (definition.m_lVersion < stored) {
         TabexMessage(TabexString::DatabaseTooNew,
             TabexFormat(TabexLoadString(TabexString::DatabaseTooNew), {name}));
@@ -130,7 +143,7 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
             return result;
         checkedNames().insert(mergedName);
     }
-    const bool upgrade = stored < definition.m_lVersion;
+    bool upgrade = stored < definition.m_lVersion;
     if (!upgrade && TabexSchemaPassMode() != 1)
         return 0;
 
@@ -171,6 +184,22 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
 
         DProgress::SafeSetStatus(progress, name);
         TabexTransaction transaction(this, 0, 1);
+        // Another program may be converting the same database: one at a time,
+        // and the version read again once this one has the versions to itself.
+        if (upgrade) {
+            Dialect().LockVersionTable(*this);
+            stored = GetArchiveVersion(name);
+            if (definition.m_lVersion < stored) {
+                TabexMessage(TabexString::DatabaseTooNew,
+                    TabexFormat(TabexLoadString(TabexString::DatabaseTooNew), {name}));
+                return 1;
+            }
+            upgrade = stored < definition.m_lVersion;
+            if (!upgrade && TabexSchemaPassMode() != 1) {
+                transaction.CommitTrans();
+                return 0;
+            }
+        }
         // The steps of the newer versions that run before or after the tables;
         // false when one of them refuses.
         auto runSteps = [&](bool beforeTables) {
@@ -209,6 +238,10 @@ int TabexDatabase::CheckSchema(TabexArchiveDef& definition, DProgress* progress)
                 return 1;
             SetArchiveVersion(name, definition.m_lVersion);
         }
+        // Tables made under this login are not covered by the rights other
+        // administrators gave: the users with access get theirs again.
+        if (IsSQLServer())
+            TabexUsers::RenewDatabaseAccess(*this);
         transaction.CommitTrans();
         return 0;
     } catch (const DException& e) {
@@ -346,21 +379,55 @@ int TabexDatabase::Compact(int sizeMB)
     progress.SetStatus(TabexFormat(TabexLoadString(TabexString::CompactStatus), {file}));
     progress.EnableCancel(0);
     progress.EnableProgress(0);
-    try {
-        if (!wasOpen)
-            OpenConnection(m_strName, false);
-        // The copy is complete and closed before the original is touched; the
-        // rename then replaces the original in one step.
-        Execute(QStringLiteral("VACUUM INTO ?"), {target});
-        Close();
-        if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(file).constData())
-            != 0)
-            TabexThrowText(QStringLiteral("SQLite-->rename: ") + target);
-    } catch (const DException& e) {
-        Close();
+    // The copy replaces the file by name: a connection that has the file open
+    // would go on writing to the replaced one and its writes would be lost.
+    // One connection of its own takes the file for itself (it fails while any
+    // other has it open) and keeps it from the copy until the rename.
+    Close();
+    const QString name = QStringLiteral("tabex-compact-%1").arg(quintptr(this));
+    QString error;
+    bool inUse = false;
+    {
+        QSqlDatabase own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        own.setDatabaseName(file);
+        own.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+        auto run = [&own, &error, &inUse](const QString& sql, const QVariantList& values = {}) {
+            QSqlQuery q(own);
+            bool ok = q.prepare(sql);
+            for (qsizetype i = 0; ok && i < values.size(); ++i)
+                q.bindValue(int(i), values[i]);
+            ok = ok && q.exec();
+            if (!ok && error.isEmpty()) {
+                const QSqlError e = q.lastError();
+                // SQLITE_BUSY, SQLITE_LOCKED
+                inUse = e.nativeErrorCode() == QLatin1String("5")
+                    || e.nativeErrorCode() == QLatin1String("6");
+                error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+            }
+            return ok;
+        };
+        if (!QFileInfo(file).isFile()) {
+            error = TabexFormat(TabexLoadString(TabexString::FileMissing), {file});
+        } else if (!own.open()) {
+            error = own.lastError().text();
+        } else if (!run(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
+            || !run(QStringLiteral("BEGIN EXCLUSIVE")) || !run(QStringLiteral("COMMIT"))) {
+        } else if (run(QStringLiteral("VACUUM INTO ?"), {target})
+            && std::rename(
+                   QFile::encodeName(target).constData(), QFile::encodeName(file).constData())
+                != 0) {
+            error = QStringLiteral("rename: ") + target;
+        }
+        own.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty()) {
         QFile::remove(target);
-        if (const auto* t = dynamic_cast<const TabexException*>(&e))
-            t->ReportError();
+        const QString message = TabexLoadString(TabexString::DatabasePrefix)
+            + (inUse ? TabexFormat(TabexLoadString(TabexString::DatabaseInUse), {file})
+                     : QStringLiteral("SQLite-->") + error);
+        TabexConversionLog(QStringLiteral("ERRORE: ") + message);
+        TabexException(message).ReportError();
         if (wasOpen)
             Open(m_strName, 0);
         return 0;
