@@ -172,6 +172,8 @@ TEST_F(ByteBuffer, DamagedCompressedBuffersRaiseTheError)
         {"length shorter than the content", withLength(100)},
         {"length longer than the content", withLength(30001)},
         {"absurd length", withLength(0xFFFFFFF0u)},
+        // Long enough for a ratio of compression that would give that length.
+        {"length near 4 GB", withLength(0xFFFFFFF0u).left(15) + QByteArray(4200000, 'x')},
         {"zero length", withLength(0)},
     };
     for (const auto& c : cases) {
@@ -184,6 +186,17 @@ TEST_F(ByteBuffer, DamagedCompressedBuffersRaiseTheError)
         DByteBuffer target = patterned(10);
         EXPECT_THROW(target.Decompress(damaged), DCompressException) << c.what;
         EXPECT_EQ(target.GetSize(), 0u) << c.what;
+    }
+
+    // A length that no buffer can hold is damaged data, not a want of memory.
+    DByteBuffer huge;
+    const QByteArray& nearFourGB = cases[std::size(cases) - 2].bytes;
+    huge.SetData(nearFourGB.constData(), unsigned(nearFourGB.size()));
+    try {
+        huge.Decompress();
+        ADD_FAILURE();
+    } catch (const DCompressException& e) {
+        EXPECT_EQ(e.GetCode(), 5);
     }
 }
 

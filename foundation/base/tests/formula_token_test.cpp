@@ -306,10 +306,11 @@ DParserResult readText(const QString& text, const QString& decimal = QStringLite
     return r;
 }
 
-double localSeconds(int y, int m, int d, int h = 0, int min = 0)
+// Clock seconds of a day and time: every day counts 86,400 of them, whatever the
+// clocks of the zone did that day.
+double clockSeconds(int y, int m, int d, int h = 0, int min = 0)
 {
-    return double(QDateTime(QDate(y, m, d), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch())
-        + h * 3600 + min * 60;
+    return double(QDate(1970, 1, 1).daysTo(QDate(y, m, d))) * 86400 + h * 3600 + min * 60;
 }
 
 } // namespace
@@ -337,13 +338,13 @@ TEST(FormulaReadDelimiter, NumbersDatesAndTimes)
         {"2,5 m", DParserResult::kindText, 0},
         {"abc", DParserResult::kindText, 0},
         {"12345678901234567890", DParserResult::kindText, 0},
-        {"31/12/99", DParserResult::kindDate, localSeconds(1999, 12, 31)},
-        {"1/1/49", DParserResult::kindDate, localSeconds(2049, 1, 1)},
-        {"5/3", DParserResult::kindDate, localSeconds(2000, 3, 5)},
-        {"5 - 3 - 2005", DParserResult::kindDate, localSeconds(2005, 3, 5)},
-        {"29/2/2004", DParserResult::kindDate, localSeconds(2004, 2, 29)},
+        {"31/12/99", DParserResult::kindDate, clockSeconds(1999, 12, 31)},
+        {"1/1/49", DParserResult::kindDate, clockSeconds(2049, 1, 1)},
+        {"5/3", DParserResult::kindDate, clockSeconds(2000, 3, 5)},
+        {"5 - 3 - 2005", DParserResult::kindDate, clockSeconds(2005, 3, 5)},
+        {"29/2/2004", DParserResult::kindDate, clockSeconds(2004, 2, 29)},
         // Three-digit years read as the date fields read them.
-        {"1/6/975", DParserResult::kindDate, localSeconds(1975, 6, 1)},
+        {"1/6/975", DParserResult::kindDate, clockSeconds(1975, 6, 1)},
         {"1/6/123", DParserResult::kindText, 0},
         {"30/2/2001", DParserResult::kindText, 0},
         {"1/13/2001", DParserResult::kindText, 0},
@@ -351,8 +352,8 @@ TEST(FormulaReadDelimiter, NumbersDatesAndTimes)
         {"12:30", DParserResult::kindDate, 45000},
         {"12.30", DParserResult::kindDate, 45000},
         {"1:2:3", DParserResult::kindDate, 3723},
-        {"31/12/1999 12:30", DParserResult::kindDate, localSeconds(1999, 12, 31, 12, 30)},
-        {"12:30 31/12/1999", DParserResult::kindDate, localSeconds(1999, 12, 31, 12, 30)},
+        {"31/12/1999 12:30", DParserResult::kindDate, clockSeconds(1999, 12, 31, 12, 30)},
+        {"12:30 31/12/1999", DParserResult::kindDate, clockSeconds(1999, 12, 31, 12, 30)},
         {"-5/1/2000", DParserResult::kindText, 0},
         {"5/1/2000 x", DParserResult::kindText, 0},
         {"5/1/2000 6/1/2000", DParserResult::kindText, 0},
@@ -385,8 +386,8 @@ TEST(FormulaReadDelimiter, SeparatorsAndDateOrder)
     const DParserResult us
         = readText(QStringLiteral("12/31/99"), QStringLiteral(","), QString(), 0);
     EXPECT_EQ(int(us.m_nKind), DParserResult::kindDate);
-    EXPECT_EQ(us.m_dValue, localSeconds(1999, 12, 31));
+    EXPECT_EQ(us.m_dValue, clockSeconds(1999, 12, 31));
     const DParserResult iso
         = readText(QStringLiteral("2005-3-5"), QStringLiteral(","), QString(), 2);
-    EXPECT_EQ(iso.m_dValue, localSeconds(2005, 3, 5));
+    EXPECT_EQ(iso.m_dValue, clockSeconds(2005, 3, 5));
 }

@@ -66,6 +66,11 @@ QDateTime local(int y, int m, int d, int h = 0, int min = 0)
     return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime);
 }
 
+QDateTime plain(int y, int m, int d, int h = 0, int min = 0)
+{
+    return DDateTimeMake(QDate(y, m, d), QTime(h, min));
+}
+
 } // namespace
 
 TEST(Variant, NullAndEmptyValues)
@@ -199,10 +204,10 @@ TEST(Variant, Dates)
     const QDateTime when = local(2005, 3, 5, 12, 30);
     QDateTime back;
     of(when).GetValue(back);
-    EXPECT_EQ(back, when);
+    EXPECT_EQ(back, plain(2005, 3, 5, 12, 30));
     EXPECT_DOUBLE_EQ(DVariant::DateToOle(local(1900, 1, 1, 12)), 2.5);
     EXPECT_DOUBLE_EQ(DVariant::DateToOle(local(1899, 12, 29, 6)), -1.25);
-    EXPECT_EQ(DVariant::OleToDate(-1.25), local(1899, 12, 29, 6));
+    EXPECT_EQ(DVariant::OleToDate(-1.25), plain(1899, 12, 29, 6));
 
     DVariant t;
     const qint64 secs = when.toSecsSinceEpoch();

@@ -156,15 +156,37 @@ TEST_F(XmlTransform, SaveWithStylesheetChoosesByOutputMethod)
     EXPECT_EQ(Read("out.xml"),
         QByteArray("<?xml version=\"1.0\"?>\n<Elenco><Codice>A.01 &amp;#232;</Codice></Elenco>\n"));
 
-    // A stylesheet that opens with a declaration has no method to find: text.
+    // A stylesheet that opens with a declaration has no method to find: text, whose
+    // own declaration names the code page it is written in.
     DXMLSave(document, Path("decl.txt"), Write("decl.xsl", Sheet("xml", kToXml, true)));
     EXPECT_EQ(Read("decl.txt"),
-        QByteArray("<?xml version=\"1.0\"?>\n<Elenco><Codice>A.01 &amp;#232;</Codice></Elenco>\n"));
+        QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                   "<Elenco><Codice>A.01 &amp;#232;</Codice></Elenco>\n"));
 
     // Raw characters of the result are written in code page 1252.
     DXMLSave(document, Path("raw.txt"),
         Write("raw.xsl", Sheet("text", "<xsl:template match=\"/\">Piè €</xsl:template>")));
     EXPECT_EQ(Read("raw.txt"), QByteArray("Pi\xe8 \x80"));
+}
+
+// HTML pages are written in code page 1252 and say so, whatever encoding the
+// stylesheet names: a page read by its declaration shows its accented letters.
+TEST_F(XmlTransform, HtmlPagesNameTheCodePageTheyAreWrittenIn)
+{
+    DXMLDocumentPtr document = Archive(true);
+    for (const char* encoding : {"", " encoding=\"UTF-8\"", " encoding=\"ISO-8859-1\""}) {
+        SCOPED_TRACE(encoding);
+        const QByteArray output = QByteArray("<xsl:output method=\"html\"") + encoding + "/>";
+        const QByteArray sheet = output
+            + "<xsl:template match=\"/\"><html><head><title>Perché</title></head>"
+              "<body><p title=\"Più\">Città € Ω</p></body></html></xsl:template>";
+        DXMLSave(
+            document, Path("pagina.html"), Write("pagina.xsl", Sheet(nullptr, sheet.constData())));
+        const QByteArray page = Read("pagina.html");
+        EXPECT_TRUE(page.contains("charset=windows-1252\"")) << page.constData();
+        EXPECT_TRUE(page.contains("<title>Perch\xe9</title>")) << page.constData();
+        EXPECT_TRUE(page.contains("title=\"Pi\xf9\">Citt\xe0 \x80 &#937;</p>")) << page.constData();
+    }
 }
 
 TEST_F(XmlTransform, StylesheetThatCannotBeLoaded)

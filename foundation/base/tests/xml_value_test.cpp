@@ -1,4 +1,5 @@
 #include <kernix/DByteBuffer.h>
+#include <kernix/DDate.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
@@ -357,11 +358,11 @@ TEST(XmlValue, Dates)
     }
 
     const std::pair<const char*, QDateTime> texts[] = {
-        {"2008-05-12", QDateTime(QDate(2008, 5, 12), QTime(0, 0))},
-        {"10:30:00", QDateTime(QDate(1899, 12, 30), QTime(10, 30))},
-        {"2008-05-12T10:30:00", QDateTime(QDate(2008, 5, 12), QTime(10, 30))},
-        {" 2008-05-12 10:30 ", QDateTime(QDate(2008, 5, 12), QTime(10, 30))},
-        {"5/12/2008 10:30 PM", QDateTime(QDate(2008, 5, 12), QTime(22, 30))},
+        {"2008-05-12", DDateTimeMake(QDate(2008, 5, 12), QTime(0, 0))},
+        {"10:30:00", DDateTimeMake(QDate(1899, 12, 30), QTime(10, 30))},
+        {"2008-05-12T10:30:00", DDateTimeMake(QDate(2008, 5, 12), QTime(10, 30))},
+        {" 2008-05-12 10:30 ", DDateTimeMake(QDate(2008, 5, 12), QTime(10, 30))},
+        {"5/12/2008 10:30 PM", DDateTimeMake(QDate(2008, 5, 12), QTime(22, 30))},
         {"   ", QDateTime()},
     };
     for (const auto& [text, date] : texts)

@@ -7,6 +7,7 @@
 #include <tabex/TabexRecordset.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DDate.h>
 #include <kernix/DXMLValue.h>
 
 #include <scriba/ScribaDocument.h>
@@ -127,10 +128,10 @@ TEST_P(ColumnTest, ColumnsMadeForTheFieldTypes)
     rs.MoveFirst();
     auto* creato = static_cast<TabexDateColumn*>(rs.Bind(nullptr, QStringLiteral("Creato")));
     creato->Load(1);
-    EXPECT_EQ(creato->GetValue(), QDateTime(QDate(2023, 5, 17), QTime(0, 0)));
+    EXPECT_EQ(creato->GetValue(), DDateTimeMake(QDate(2023, 5, 17)));
     creato->SetUseHour(1);
     creato->Load(1);
-    EXPECT_EQ(creato->GetValue(), QDateTime(QDate(2023, 5, 17), QTime(8, 30, 15)));
+    EXPECT_EQ(creato->GetValue(), DDateTimeMake(QDate(2023, 5, 17), QTime(8, 30, 15)));
     auto* dati = static_cast<TabexLongBinaryColumn*>(rs.Bind(nullptr, QStringLiteral("Dati")));
     EXPECT_EQ(dati->GetValue().GetSize(), 3u);
     delete rs.GetColumn(0);
@@ -372,7 +373,7 @@ TEST(ColumnStream, StoredFormsByteForByte)
     EXPECT_EQ(days, 2.5);
     TabexOleDateTimeColumn oleBack;
     readBack(oleBytes, oleBack);
-    EXPECT_EQ(oleBack.GetValue(), QDateTime(QDate(1900, 1, 1), QTime(12, 0)));
+    EXPECT_EQ(oleBack.GetValue(), DDateTimeMake(QDate(1900, 1, 1), QTime(12, 0)));
     TabexGUIDColumn guid;
     guid.SetNewValue();
     TabexGUIDColumn guidBack;

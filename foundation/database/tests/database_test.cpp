@@ -1,7 +1,15 @@
 #include "TabexTestDatabase.h"
 
+#include <tabex/TabexColumn.h>
+#include <tabex/TabexRecordset.h>
+#include <tabex/TabexSQL.h>
+
+#include <kernix/DDate.h>
+
 #include <QFile>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,8 +123,85 @@ TEST_P(DatabaseTest, UpdateWritesEveryMatchingRow)
     QByteArray readBytes;
     m_db.Lookup(readWhen, QStringLiteral("Quando"), QStringLiteral("Dati Misti"));
     m_db.Lookup(readBytes, QStringLiteral("Dati"), QStringLiteral("Dati Misti"));
-    EXPECT_EQ(readWhen, when);
+    EXPECT_EQ(readWhen, DDateTimePlain(when));
     EXPECT_EQ(readBytes, bytes);
+}
+
+// Dates are zone-less: what is written is read back with its day and clock time
+// on the days the tests' zone (Europe/Rome) changed its clocks, through bound
+// parameters, a recordset's columns and date literals, whatever the time zone of
+// the server's session.
+TEST_P(DatabaseTest, DatesKeepTheirDayAndClockTime)
+{
+    if (IsPostgres())
+        m_db.Execute(QStringLiteral("SET TIME ZONE 'America/New_York'"));
+    const struct
+    {
+        QDate day;
+        QTime time;
+    } cases[] = {
+        {QDate(1970, 5, 31), QTime(0, 0)},
+        {QDate(1979, 5, 27), QTime(0, 0)},
+        {QDate(2023, 3, 26), QTime(2, 30)},
+        {QDate(2023, 10, 29), QTime(12, 30)},
+        {QDate(2023, 10, 29), QTime(2, 30)},
+    };
+    TabexRecordset rs(&m_db);
+    rs.SetOpenTable(QStringLiteral("Dati Misti"));
+    rs.Open();
+    TabexLongColumn valore;
+    TabexTextColumn nome;
+    TabexDateColumn quando;
+    TabexBoolColumn vero;
+    rs.Bind(&valore, QStringLiteral("Valore"));
+    rs.Bind(&nome, QStringLiteral("Nome"));
+    rs.Bind(&quando, QStringLiteral("Quando"));
+    rs.Bind(&vero, QStringLiteral("Vero"));
+    quando.SetUseHour(1);
+    for (const auto& c : cases) {
+        const QDateTime plain = DDateTimeMake(c.day, c.time);
+        const QString text = plain.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString byParameter = QStringLiteral("p ") + text;
+        const QString byColumn = QStringLiteral("c ") + text;
+        SCOPED_TRACE(text.toStdString());
+        // Code hands over the local QDateTime of the clock reading too, which Qt
+        // holds as invalid where clocks skipped it.
+        const QDateTime local(c.day, c.time);
+        m_db.Execute(QStringLiteral("INSERT INTO [Dati Misti] ([Nome], [Quando], [Vero]) "
+                                    "VALUES (?, ?, ?)"),
+            {byParameter, local, true});
+        rs.AddNew();
+        nome = byColumn;
+        quando = local;
+        vero = 1;
+        rs.Update();
+        for (const QString& name : {byParameter, byColumn}) {
+            QDateTime read;
+            m_db.Lookup(read, QStringLiteral("Quando"), QStringLiteral("Dati Misti"),
+                QStringLiteral("[Nome]=?"), {name});
+            EXPECT_EQ(read, plain) << name.toStdString();
+            QString stored;
+            m_db.Lookup(stored, QStringLiteral("CAST([Quando] AS TEXT)"),
+                QStringLiteral("Dati Misti"), QStringLiteral("[Nome]=?"), {name});
+            EXPECT_EQ(stored.replace(u'T', u' ').left(19), text) << name.toStdString();
+        }
+        EXPECT_EQ(Count(QStringLiteral("Dati Misti"),
+                      QStringLiteral("[Quando]=") + TabexSQL(&m_db, local, 1, 0)),
+            2);
+        EXPECT_EQ(Count(QStringLiteral("Dati Misti"), QStringLiteral("[Quando]=?"), {local}), 2);
+    }
+    rs.Requery();
+    int seen = 0;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        if (quando.IsNull())
+            continue;
+        const QDateTime read = quando.GetValue();
+        const bool known = std::any_of(std::begin(cases), std::end(cases),
+            [&](const auto& c) { return read == DDateTimeMake(c.day, c.time); });
+        EXPECT_TRUE(known) << read.toString(Qt::ISODate).toStdString();
+        ++seen;
+    }
+    EXPECT_EQ(seen, 10);
 }
 
 TEST_P(DatabaseTest, LookupGivesNullValuesAndRefusesOtherKinds)

@@ -122,13 +122,22 @@ TEST(ScribaDocument, LoadsPlainTextAndDamagedBuffers)
     document.Load(QStringLiteral("{\\rtf1 testo {\\b RTF}}"));
     EXPECT_EQ(textOf(document), QStringLiteral("testo RTF"));
 
-    DByteBuffer broken;
-    broken.SetData("\x01"
-                   "COMPRESS\0\x01\xff\xff\x00\x00garbage",
-        25);
-    ASSERT_TRUE(broken.IsCompressed());
-    EXPECT_EQ(document.Load(broken), 0);
-    EXPECT_TRUE(document.IsEmpty());
+    // Damaged compressed buffers load nothing: a stream too short for its stored
+    // length, and a stored length near 4 GB over a stream long enough for it.
+    static const char header[] = "\x01"
+                                 "COMPRESS\0\x01\xff\xff\x00\x00";
+    const QByteArray shortStream = QByteArray(header, sizeof header - 1) + "garbage";
+    QByteArray hugeLength(header, sizeof header - 1);
+    hugeLength[11] = hugeLength[12] = hugeLength[13] = hugeLength[14] = char(0xFF);
+    hugeLength += QByteArray(4200000, 'x');
+    for (const QByteArray& bytes : {shortStream, hugeLength}) {
+        document.Load(QStringLiteral("testo di prima"));
+        DByteBuffer broken;
+        broken.SetData(bytes.constData(), unsigned(bytes.size()));
+        ASSERT_TRUE(broken.IsCompressed());
+        EXPECT_EQ(document.Load(broken), 0);
+        EXPECT_TRUE(document.IsEmpty());
+    }
 }
 
 TEST(ScribaDocument, PlainTextLimits)

@@ -94,4 +94,53 @@ TEST(Lists, ItemsAddedInTheMiddleAndAtTheEnd)
     EXPECT_EQ(list->itemText(document.lastBlock()), QStringLiteral("4."));
 }
 
+// The marks of the items, as readers see them: each item's number or letter and
+// its text.
+QStringList marksOf(const QTextDocument& document)
+{
+    QStringList marks;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        if (b.textList())
+            marks << b.textList()->itemText(b) + b.text();
+    return marks;
+}
+
+// Nested lists, as the list table of newer word processors gives them and as
+// the paragraph numbering of this library's own files does: each level keeps its
+// own format, and a level goes on counting after the items of a deeper one.
+TEST(Lists, NestedListsKeepTheirNumbersAndFormats)
+{
+    const QByteArray listTable = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+                                 "{\\*\\listtable{\\list\\listtemplateid1"
+                                 "{\\listlevel\\levelnfc0\\levelnfcn0{\\leveltext\\'02\\'00.;}}"
+                                 "{\\listlevel\\levelnfc4\\levelnfcn4{\\leveltext\\'02\\'01.;}}"
+                                 "\\listid7}}"
+                                 "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\n";
+    QByteArray fromTable = listTable;
+    const struct
+    {
+        int level;
+        const char* text;
+    } items[] = {{0, "Uno"}, {0, "Due"}, {1, "Sotto"}, {1, "Ancora"}, {0, "Tre"}, {1, "Nuova"}};
+    for (const auto& item : items)
+        fromTable += "\\pard\\ls1\\ilvl" + QByteArray::number(item.level) + " "
+            + QByteArray(item.text) + "\\par\n";
+    fromTable += "}";
+
+    const QStringList expected {QStringLiteral("1.Uno"), QStringLiteral("2.Due"),
+        QStringLiteral("a.Sotto"), QStringLiteral("b.Ancora"), QStringLiteral("3.Tre"),
+        QStringLiteral("a.Nuova")};
+    ScribaDocument document;
+    ASSERT_TRUE(document.SetRtf(fromTable));
+    EXPECT_EQ(marksOf(document.GetTextDocument()), expected);
+
+    // Written by this library and read again.
+    ScribaDocument again;
+    ASSERT_TRUE(again.SetRtf(document.GetRtf()));
+    EXPECT_EQ(marksOf(again.GetTextDocument()), expected);
+    ScribaDocument third;
+    ASSERT_TRUE(third.SetRtf(again.GetRtf()));
+    EXPECT_EQ(marksOf(third.GetTextDocument()), expected);
+}
+
 } // namespace

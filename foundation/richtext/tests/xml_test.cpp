@@ -185,4 +185,49 @@ TEST(Xml, CountOfLanguages)
     EXPECT_EQ(languages, QStringList {QString()});
 }
 
+// Tables inside a language section, next to its markers, and as its whole content
+// go with their text into the language elements, and back.
+TEST(Xml, LanguageFormsKeepTables)
+{
+    const QString ab = QStringLiteral(R"(\trowd\cellx1000\cellx2000 a\cell b\cell\row\pard )");
+    const QString c = QStringLiteral(R"(\trowd\cellx1000 c\cell\row\pard )");
+    const QString open = QStringLiteral(R"(\{lingua: Inglese\}\par )");
+    const QString close = QStringLiteral(R"(\{fine lingua\})");
+    const struct
+    {
+        QString body;
+        const char* common;
+        const char* english;
+        const char* whole;
+    } cases[] = {
+        {"Comune\\par " + open + ab + "Text\\par " + close + "\\par fine", "Comune\r\nfine",
+            "a\tb\r\nText", "Comune\r\nfine\r\n{lingua: Inglese}\r\na\tb\r\nText\r\n{fine lingua}"},
+        {"Comune\\par " + open + "Text\\par " + close + "\\par" + c + "fine", "Comune\r\nc\r\nfine",
+            "Text", "Comune\r\nc\r\nfine\r\n{lingua: Inglese}\r\nText\r\n{fine lingua}"},
+        {open + ab + close + "\\par Comune", "Comune", "a\tb",
+            "Comune\r\n{lingua: Inglese}\r\na\tb\r\n{fine lingua}"},
+        {c + open + "Text\\par " + ab + close, "c", "Text\r\na\tb",
+            "c\r\n{lingua: Inglese}\r\nText\r\na\tb\r\n{fine lingua}"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.body.toStdString());
+        ScribaDocument document;
+        ASSERT_TRUE(document.SetRtf(("{\\rtf1 " + k.body + "}").toLatin1()));
+        DByteBuffer buffer;
+        document.Save(buffer);
+        Xml xml;
+        DXMLSetRTFLanguageValue(xml.root, "D", buffer, 0, QStringLiteral("Standard"));
+        const QList<DXMLNodePtr> languages = DXMLSelect(DXMLSelectSingle(xml.root, "D"), "Lingua");
+        ASSERT_EQ(languages.size(), 2);
+        DByteBuffer part;
+        ASSERT_EQ(DXMLGetRTFValue(languages[0], part, 0), 1);
+        EXPECT_EQ(plainOf(part), QString::fromUtf8(k.common));
+        ASSERT_EQ(DXMLGetRTFValue(languages[1], part, 0), 1);
+        EXPECT_EQ(plainOf(part), QString::fromUtf8(k.english));
+        DByteBuffer back;
+        ASSERT_EQ(DXMLGetRTFLanguageValue(xml.root, "D", back, 0), 1);
+        EXPECT_EQ(plainOf(back), QString::fromUtf8(k.whole));
+    }
+}
+
 } // namespace

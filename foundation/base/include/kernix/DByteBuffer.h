@@ -67,6 +67,8 @@ public:
     // and leave the buffer as it was (the in-place forms) or empty (the others).
     void Compress();
     void Compress(const DByteBuffer& source);
+    // Damaged data, a stored length among them that no buffer can hold, raises
+    // the error of corrupt data (5).
     void Decompress();
     void Decompress(const DByteBuffer& source);
 

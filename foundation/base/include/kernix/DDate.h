@@ -12,6 +12,20 @@
 // DTime is a count of seconds since 1 January 1970 UTC, read in local time; 0
 // stands for no date and -1 for an invalid date.
 //
+// Zone-less dates. The suite's dates carry no time zone: a date that is typed,
+// shown, stored in a file or a database, exported or computed in a formula is a
+// calendar day and a clock time, the same in every zone. Where such a date
+// travels as a QDateTime, its time spec is Qt::UTC and its date() and time() are
+// that day and clock time: the UTC spec is only a carrier that has no rules of
+// its own, so the value never passes through local time, whose rules would lose
+// the days whose midnight never happened (31 May 1970 in Rome, when clocks went
+// from 0:00 to 1:00) and move the clock times of the days the hour changes.
+// DDateTimeMake makes such a value, DDateTimePlain takes the day and clock time
+// that any QDateTime shows (a local one too, even one in a skipped hour, which Qt
+// holds as invalid), and DDateTimeNow gives the current local day and clock time
+// in this form, so that a date compares with the present as two clock readings.
+// Only DTime, a moment, goes through local time.
+//
 // Date formats use Italian code letters: g (giorno) day, M month, a (anno) year,
 // H hour 0-23, h hour 1-12, m minute, s second, t the AM/PM designator; a run of
 // equal letters is one element whose length chooses its form ("gg/MM/aaaa",
@@ -44,14 +58,19 @@ public:
         : m_time(seconds)
     {
     }
-    // Local time of that moment; a null or invalid QDateTime gives 0.
-    static DTime FromDateTime(const QDateTime& local);
+    // The moment at which local clocks showed the day and clock time of the value
+    // (DDateTimePlain); a clock time that local clocks skipped counts as read
+    // before the change (2:30 on the day summer time starts is 3:30 summer time),
+    // one they showed twice as one of those two moments, which both read back as
+    // that clock time. No date gives 0.
+    static DTime FromDateTime(const QDateTime& value);
     static DTime FromLocal(
         int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
     int64_t GetTime() const { return m_time; }
     bool IsNoDate() const { return m_time == 0; }
     bool IsInvalid() const { return m_time == -1; }
+    // The moment in local time (a time spec of Qt::LocalTime).
     QDateTime ToLocal() const;
 
     bool operator==(const DTime& other) const { return m_time == other.m_time; }
@@ -94,10 +113,12 @@ public:
     int GetDayOfWeek() const;
     int GetDayOfYear() const;
 
-    // The day and time as Qt values; null when the status is not valid.
+    // The day and time as Qt values, the date-time zone-less (DDateTimeMake);
+    // null when the status is not valid.
     QDate ToQDate() const;
     QDateTime ToQDateTime() const;
     static CDate FromQDate(const QDate& date);
+    // The day and clock time the value shows (DDateTimePlain).
     static CDate FromQDateTime(const QDateTime& dateTime);
 
     // The C library's strftime codes (not the suite's code letters); empty text
@@ -139,6 +160,15 @@ struct DDateInternationalInfo
     QString m_strPM;
     unsigned char m_nOrder = 1; // 0 month-day-year, 1 day-month-year, 2 year-month-day
 };
+
+// A zone-less date-time (see the opening note): the day and clock time as given,
+// with the time spec Qt::UTC; invalid when the day or the time is.
+KERNIX_EXPORT QDateTime DDateTimeMake(const QDate& date, const QTime& time = QTime(0, 0));
+// The day and clock time that the value shows, in any time spec, as a zone-less
+// date-time; a value without a day or a time gives an invalid one.
+KERNIX_EXPORT QDateTime DDateTimePlain(const QDateTime& value);
+// The current local day and clock time, zone-less.
+KERNIX_EXPORT QDateTime DDateTimeNow();
 
 KERNIX_EXPORT CDate DDateGetCurrentDate();
 KERNIX_EXPORT CDate DDateConvert(const DTime& time, int withTime);

@@ -44,7 +44,9 @@ public:
         kindError = 2, // the value is the error code
         kindNumber = 3,
         kindLogic = 4, // 0 or 1
-        kindDate = 5, // seconds since 1 January 1970, local time
+        // Clock seconds from 1 January 1970 0:00 to the day and clock time, every
+        // day 86,400 of them: zone-less, as every date (DDate.h).
+        kindDate = 5,
         kindText = 6,
     };
 

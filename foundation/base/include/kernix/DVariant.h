@@ -64,7 +64,7 @@ public:
     virtual ~DVariant();
 
     // The value as a Qt variant: null for null, the matching Qt type otherwise (a
-    // date as a local QDateTime).
+    // date as a zone-less QDateTime, DDate.h).
     operator QVariant() const;
 
     DVariant& operator=(const DVariant& other);
@@ -98,7 +98,8 @@ public:
     // Text; null or empty makes the variant null.
     void SetValue(const char* value);
     void SetValue(const QString& value);
-    // A date and time; an invalid one makes the variant null.
+    // The day and clock time the value shows (DDateTimePlain); a value without
+    // them makes the variant null.
     void SetValue(const QDateTime& value);
     // The date when its status is valid, else null.
     void SetValue(const CDate& value);
@@ -131,7 +132,7 @@ public:
     void GetValue(unsigned char& value) const;
     void GetValue(bool& value) const;
     void GetValue(QString& value) const;
-    // A null variant gives an invalid QDateTime.
+    // A zone-less date-time (DDate.h); a null variant gives an invalid QDateTime.
     void GetValue(QDateTime& value) const;
     // A null variant gives a null date.
     void GetValue(CDate& value) const;
@@ -172,7 +173,8 @@ public:
     // dato.", as a DGenericException.
     [[noreturn]] static void ThrowExceptionFormatConversion();
 
-    // The date of the variant as an automation date (days since 30 December 1899).
+    // The day and clock time of a date as an automation date (days since
+    // 30 December 1899), and back as a zone-less date-time (DDate.h).
     static double DateToOle(const QDateTime& date);
     static QDateTime OleToDate(double ole);
 

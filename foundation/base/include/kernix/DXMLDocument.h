@@ -151,7 +151,9 @@ KERNIX_EXPORT DXMLDocumentPtr DXMLOpen(const DByteBuffer& buffer);
 // With one, the document is transformed: when the stylesheet's output method is
 // "xml" (any letter case) the result is written as the stylesheet's output
 // describes it; for any other method, or none, the result text is written in code
-// page 1252. A stylesheet that does not load raises DXMLException (1020) and
+// page 1252, and the character set that an HTML page's content type or a
+// declaration in the text names is that code page (characters it lacks become
+// character references). A stylesheet that does not load raises DXMLException (1020) and
 // writes nothing. The stylesheet path is required so that a path can never be
 // mistaken for the text overload below.
 KERNIX_EXPORT void DXMLSave(

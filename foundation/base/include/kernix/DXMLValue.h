@@ -36,8 +36,8 @@
 //                1899), 2008-05-12T10:30:00 (otherwise); empty for a null or
 //                invalid date or one outside the years 100 to 9999. Read back
 //                trimmed: empty is a null date (success); also accepted are
-//                M/D/YYYY dates and times without seconds. The date and time are
-//                taken as they stand, in local time.
+//                M/D/YYYY dates and times without seconds. The day and clock
+//                time are taken as they stand and read back zone-less (DDate.h).
 //   DByteBuffer  two lower-case hexadecimal figures per byte, not escaped
 //   identifier   the prefix followed by the number (art42), or the number alone
 //   hash         (read only) the 32-bit DJB2 hash of the text, signed

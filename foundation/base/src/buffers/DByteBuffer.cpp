@@ -309,8 +309,17 @@ void DByteBuffer::Decompress()
         return;
     }
 
+    // The stored length is the data's own claim: one that no block can hold marks
+    // the data as damaged.
+    if (length > 0xFFFFFFFFu - kBlock + 1)
+        DCompressThrowException(5);
     const unsigned capacity = roundedSize(length);
-    unsigned char* block = Alloc(capacity);
+    unsigned char* block = nullptr;
+    try {
+        block = Alloc(capacity);
+    } catch (const std::bad_alloc&) {
+        DCompressThrowException(2);
+    }
     uLongf produced = capacity;
     const int result = uncompress(block, &produced, m_pData + kHeaderSize, streamSize);
     if (result != Z_OK || produced != length) {

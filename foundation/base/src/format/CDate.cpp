@@ -85,16 +85,25 @@ bool JoinDate(int year, int month, int day, int hour, int minute, int second, do
 
 // ---- DTime -----------------------------------------------------------------------------
 
-DTime DTime::FromDateTime(const QDateTime& local)
+DTime DTime::FromDateTime(const QDateTime& value)
 {
-    if (!local.isValid())
+    const QDateTime plain = DDateTimePlain(value);
+    if (!plain.isValid())
         return DTime();
-    return DTime(local.toSecsSinceEpoch());
+    const QDateTime local(plain.date(), plain.time(), Qt::LocalTime);
+    if (local.isValid())
+        return DTime(local.toSecsSinceEpoch());
+    // Qt holds a clock time that local clocks skipped as invalid: it is read with
+    // the offset in force before the skip, as the C library reads it. A day
+    // before, that offset still holds: the rules never change twice in a day.
+    const qint64 clock = plain.toSecsSinceEpoch();
+    const int before = QDateTime::fromSecsSinceEpoch(clock - 86400, Qt::LocalTime).offsetFromUtc();
+    return DTime(clock - before);
 }
 
 DTime DTime::FromLocal(int year, int month, int day, int hour, int minute, int second)
 {
-    return FromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
+    return FromDateTime(DDateTimeMake(QDate(year, month, day), QTime(hour, minute, second)));
 }
 
 QDateTime DTime::ToLocal() const
@@ -197,7 +206,7 @@ QDateTime CDate::ToQDateTime() const
     Parts parts;
     if (m_status != valid || !SplitDate(m_dt, parts))
         return QDateTime();
-    return QDateTime(parts.date, QTime(parts.hour, parts.minute, parts.second));
+    return DDateTimeMake(parts.date, QTime(parts.hour, parts.minute, parts.second));
 }
 
 CDate CDate::FromQDate(const QDate& date)
@@ -211,9 +220,10 @@ CDate CDate::FromQDate(const QDate& date)
 CDate CDate::FromQDateTime(const QDateTime& dateTime)
 {
     CDate result;
-    if (dateTime.isValid()) {
-        const QDate d = dateTime.date();
-        const QTime t = dateTime.time();
+    const QDateTime plain = DDateTimePlain(dateTime);
+    if (plain.isValid()) {
+        const QDate d = plain.date();
+        const QTime t = plain.time();
         result.SetDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
     }
     return result;
@@ -304,6 +314,25 @@ int CDate::operator>=(const CDate& other) const
 
 // ---- conversions ------------------------------------------------------------------------
 
+QDateTime DDateTimeMake(const QDate& date, const QTime& time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime DDateTimePlain(const QDateTime& value)
+{
+    // date() and time() hold the clock reading even when Qt calls a local value
+    // invalid because local clocks skipped it.
+    return DDateTimeMake(value.date(), value.time());
+}
+
+QDateTime DDateTimeNow()
+{
+    return DDateTimePlain(QDateTime::currentDateTime());
+}
+
 CDate DDateGetCurrentDate()
 {
     return CDate::FromQDate(QDate::currentDate());
@@ -337,7 +366,7 @@ DTime DDateConvert(const CDate& date, int withTime)
     if (parts.year < 1900 || parts.year > DDATE_YEAR_MAX)
         throw DGenericException(KernixLoadString(KernixString::DateInvalid));
     const QTime time = withTime ? QTime(parts.hour, parts.minute, parts.second) : QTime(0, 0);
-    const qint64 seconds = QDateTime(parts.date, time).toSecsSinceEpoch();
+    const qint64 seconds = DTime::FromDateTime(DDateTimeMake(parts.date, time)).GetTime();
     // 0 and -1 mean no date and invalid date: a time value must come after them.
     if (seconds < 1)
         throw DGenericException(KernixLoadString(KernixString::DateInvalid));

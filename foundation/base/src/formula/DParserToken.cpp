@@ -579,9 +579,11 @@ void DParserToken::ReadDelimiter(DParserResult& result) const
     in.p = firstFigure + end;
     if (!in.onlySpaceLeft())
         return;
+    // Clock seconds, zone-less: the day's midnight counts even where local clocks
+    // skipped it, and the time of day adds to it whatever the clocks did that day.
     double seconds = 0.0;
     if (typed.m_bDate) {
-        const QDateTime midnight(typed.m_date.ToQDate(), QTime(0, 0), Qt::LocalTime);
+        const QDateTime midnight = DDateTimeMake(typed.m_date.ToQDate());
         if (!midnight.isValid() || midnight.toSecsSinceEpoch() < 0)
             return;
         seconds = double(midnight.toSecsSinceEpoch());

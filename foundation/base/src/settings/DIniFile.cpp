@@ -6,10 +6,102 @@
 #include <QSaveFile>
 #include <QStringConverter>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // The file is read whole for each call: configuration files are small, and another
 // program (or another instance of this one) may have changed them meanwhile.
+//
+// Several processes may write one file at once (instances of the program sharing
+// the configuration file), so every call works under a lock on the file itself:
+// shared for reading, exclusive for a read-modify-write, so that no write is lost
+// between another writer's reading and writing. The lock is taken on the file,
+// not on a lock file beside it, because the folder may be one where the user
+// cannot create files. A write replaces the file whole with a new one when the
+// folder allows it; waiting callers then hold a lock on the replaced file and
+// take it again on the new one. Where the folder does not allow it, the file is
+// rewritten in place, still under the exclusive lock, so that readers, which wait
+// for it, never see it half-written.
 
 namespace {
+
+// An open descriptor of the file as it stands at its path, holding a lock on it;
+// closing it releases the lock.
+class LockedFile
+{
+public:
+    LockedFile(const QString& path, bool exclusive, bool create)
+    {
+        const QByteArray native = QFile::encodeName(path);
+        const int flags = (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC | (create ? O_CREAT : 0);
+        for (;;) {
+            m_fd = ::open(native.constData(), flags, 0666);
+            if (m_fd < 0)
+                return;
+            int locked;
+            do
+                locked = ::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH);
+            while (locked != 0 && errno == EINTR);
+            // A file system without locks leaves the file as usable as before.
+            if (locked != 0)
+                return;
+            struct stat held, current;
+            if (::fstat(m_fd, &held) == 0 && ::stat(native.constData(), &current) == 0
+                && held.st_dev == current.st_dev && held.st_ino == current.st_ino)
+                return;
+            // Replaced while this waited: the new file is the one to lock.
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~LockedFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+
+    QByteArray ReadAll() const
+    {
+        QByteArray bytes;
+        char buffer[16384];
+        off_t offset = 0;
+        for (;;) {
+            const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, offset);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return bytes;
+            bytes.append(buffer, qsizetype(n));
+            offset += n;
+        }
+    }
+
+    // Rewrites the file in place with the bytes.
+    bool Rewrite(const QByteArray& bytes) const
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n
+                = ::pwrite(m_fd, bytes.constData() + done, size_t(bytes.size() - done), done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return ::ftruncate(m_fd, off_t(bytes.size())) == 0 && ::fsync(m_fd) == 0;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 struct IniLines
 {
@@ -17,13 +109,9 @@ struct IniLines
     bool crlf = false;
 };
 
-IniLines readLines(const QString& path)
+IniLines parseLines(const QByteArray& bytes)
 {
     IniLines result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    const QByteArray bytes = file.readAll();
     auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
@@ -42,23 +130,49 @@ IniLines readLines(const QString& path)
     return result;
 }
 
-bool writeLines(const QString& path, const IniLines& content)
+IniLines readLines(const QString& path)
+{
+    const LockedFile file(path, false, false);
+    if (!file.IsOpen())
+        return {};
+    return parseLines(file.ReadAll());
+}
+
+bool writeLines(const QString& path, const LockedFile& locked, const IniLines& content)
 {
     const QString eol = content.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString& line : content.lines)
         text += line + eol;
-    QSaveFile file(path);
-    // A user who may change the file but not its folder can still write it.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = text.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // A user who may change the file but not its folder can still write it.
+        return locked.Rewrite(bytes);
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+// Reads the file under an exclusive lock, lets the change edit its lines and
+// writes them back before the lock goes; false when the file cannot be written.
+// The change returns whether there is anything to write.
+template <typename Change> bool modify(const QString& path, bool create, Change change)
+{
+    const LockedFile locked(path, true, create);
+    if (!locked.IsOpen()) {
+        // A file that cannot be written (or is missing) still needs no writing
+        // when the change finds nothing to do.
+        IniLines content = readLines(path);
+        return !change(content);
+    }
+    IniLines content = parseLines(locked.ReadAll());
+    if (!change(content))
+        return true;
+    return writeLines(path, locked, content);
 }
 
 bool isComment(QStringView trimmed)
@@ -201,48 +315,52 @@ bool DIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (!validName(section) || !validName(key) || !validName(value) || key.contains(u'=')
         || key.trimmed().isEmpty())
         return false;
-    IniLines content = readLines(m_strPath);
-    const SectionRange range = findSection(content.lines, section);
-    const QString line = key.trimmed() + u'=' + value;
-    if (range.header < 0) {
-        if (!content.lines.isEmpty() && !content.lines.constLast().trimmed().isEmpty())
-            content.lines.append(QString());
-        content.lines.append(u'[' + section + u']');
-        content.lines.append(line);
-        return writeLines(m_strPath, content);
-    }
-    const qsizetype at = findKey(content.lines, range, key);
-    if (at >= 0) {
-        content.lines[at] = line;
-    } else {
-        // After the section's last non-blank line, so the blank line that parts it
-        // from the next section stays where it is.
-        qsizetype insert = range.last;
-        while (insert > range.first && content.lines[insert - 1].trimmed().isEmpty())
-            --insert;
-        content.lines.insert(insert, line);
-    }
-    return writeLines(m_strPath, content);
+    return modify(m_strPath, true, [&](IniLines& content) {
+        const SectionRange range = findSection(content.lines, section);
+        const QString line = key.trimmed() + u'=' + value;
+        if (range.header < 0) {
+            if (!content.lines.isEmpty() && !content.lines.constLast().trimmed().isEmpty())
+                content.lines.append(QString());
+            content.lines.append(u'[' + section + u']');
+            content.lines.append(line);
+            return true;
+        }
+        const qsizetype at = findKey(content.lines, range, key);
+        if (at >= 0) {
+            content.lines[at] = line;
+        } else {
+            // After the section's last non-blank line, so the blank line that parts
+            // it from the next section stays where it is.
+            qsizetype insert = range.last;
+            while (insert > range.first && content.lines[insert - 1].trimmed().isEmpty())
+                --insert;
+            content.lines.insert(insert, line);
+        }
+        return true;
+    });
 }
 
 bool DIniFile::DeleteKey(const QString& section, const QString& key)
 {
-    IniLines content = readLines(m_strPath);
-    const qsizetype at = findKey(content.lines, findSection(content.lines, section), key);
-    if (at < 0)
+    return modify(m_strPath, false, [&](IniLines& content) {
+        const qsizetype at = findKey(content.lines, findSection(content.lines, section), key);
+        if (at < 0)
+            return false;
+        content.lines.removeAt(at);
         return true;
-    content.lines.removeAt(at);
-    return writeLines(m_strPath, content);
+    });
 }
 
 bool DIniFile::DeleteSection(const QString& section)
 {
-    IniLines content = readLines(m_strPath);
-    const SectionRange range = findSection(content.lines, section);
-    if (range.header < 0)
+    return modify(m_strPath, false, [&](IniLines& content) {
+        const SectionRange range = findSection(content.lines, section);
+        if (range.header < 0)
+            return false;
+        content.lines.erase(
+            content.lines.begin() + range.header, content.lines.begin() + range.last);
         return true;
-    content.lines.erase(content.lines.begin() + range.header, content.lines.begin() + range.last);
-    return writeLines(m_strPath, content);
+    });
 }
 
 QStringList DIniFile::GetSections() const

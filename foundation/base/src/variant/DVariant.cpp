@@ -11,8 +11,6 @@
 #include "buffers/StreamBytes.h"
 #include "library/KernixStrings.h"
 
-#include <QTimeZone>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -66,12 +64,13 @@ const QDate oleEpoch(1899, 12, 30);
 
 // An automation date counts days from 30 December 1899; before it the day is
 // negative while the fraction (the time of day) stays positive: -1.25 is
-// 29 December 1899 at 6:00.
+// 29 December 1899 at 6:00. It is zone-less, as every date of the suite (DDate.h):
+// the day and the clock time that the QDateTime shows.
 double DVariant::DateToOle(const QDateTime& date)
 {
-    const QDateTime local = date.toLocalTime();
-    const qint64 days = oleEpoch.daysTo(local.date());
-    const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;
+    const QDateTime plain = DDateTimePlain(date);
+    const qint64 days = oleEpoch.daysTo(plain.date());
+    const double fraction = plain.time().msecsSinceStartOfDay() / 86400000.0;
     return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
@@ -87,8 +86,7 @@ QDateTime DVariant::OleToDate(double ole)
         msecs -= 86400000;
         days += ole < 0 ? -1 : 1;
     }
-    return QDateTime(
-        oleEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::LocalTime);
+    return DDateTimeMake(oleEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }
 
 // ---- Construction -------------------------------------------------------------
@@ -238,7 +236,7 @@ void DVariant::SetValue(const QString& value)
 
 void DVariant::SetValue(const QDateTime& value)
 {
-    if (!value.isValid())
+    if (!DDateTimePlain(value).isValid())
         return SetNull();
     Clear();
     m_nType = typeDate;
@@ -272,10 +270,7 @@ void DVariant::SetTimeValue(qint64 time, int withTime)
 {
     if (time == 0 || time == -1)
         return SetNull();
-    QDateTime date = QDateTime::fromSecsSinceEpoch(time, Qt::LocalTime);
-    if (!withTime)
-        date = QDateTime(date.date(), QTime(0, 0), Qt::LocalTime);
-    SetValue(date);
+    SetValue(DDateConvert(DTime(time), withTime));
 }
 
 void DVariant::SetValue(const DByteBuffer& value)
@@ -334,7 +329,7 @@ void DVariant::SetValue(const QVariant& value)
     case QMetaType::QDateTime:
         return SetValue(value.toDateTime());
     case QMetaType::QDate:
-        return SetValue(QDateTime(value.toDate(), QTime(0, 0), Qt::LocalTime));
+        return SetValue(DDateTimeMake(value.toDate()));
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         if (bytes.isEmpty())
@@ -532,8 +527,8 @@ void DVariant::GetTimeValue(qint64& time, int withTime) const
         ThrowExceptionFormatConversion();
     QDateTime date = OleToDate(m_dDouble);
     if (!withTime)
-        date = QDateTime(date.date(), QTime(0, 0), Qt::LocalTime);
-    time = date.isValid() ? date.toSecsSinceEpoch() : -1;
+        date.setTime(QTime(0, 0));
+    time = date.isValid() ? DTime::FromDateTime(date).GetTime() : -1;
 }
 
 void DVariant::GetValue(DByteBuffer& value) const

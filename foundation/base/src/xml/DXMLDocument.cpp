@@ -649,6 +649,12 @@ DXMLDocumentPtr DXMLOpenText(const QString& text)
 
 namespace {
 
+int AppendBytes(void* context, const char* data, int length)
+{
+    static_cast<QByteArray*>(context)->append(data, length);
+    return length;
+}
+
 DXMLDocumentPtr OpenAnsiBytes(const char* data, qsizetype size)
 {
     const qsizetype length = qstrnlen(data, size_t(size));
@@ -696,17 +702,24 @@ void DXMLSave(const DXMLDocumentPtr& document, const QString& path, const QStrin
             bytes = QByteArray(reinterpret_cast<const char*>(text), length);
         xmlFree(text);
     } else {
-        // Any other output is written as text in code page 1252.
-        // Without an encoder the buffer holds the result's own UTF-8.
-        xmlOutputBufferPtr output = xmlAllocOutputBuffer(nullptr);
+        // Any other output is written as text in code page 1252. An HTML page
+        // names its character set in its content type, which the writer takes
+        // from the stylesheet's output encoding: for the time of the writing the
+        // stylesheet names code page 1252, so that the page says what it holds.
+        // Characters that the code page lacks become character references.
+        xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler("windows-1252");
+        xmlOutputBufferPtr output = xmlOutputBufferCreateIO(AppendBytes, nullptr, &bytes, encoder);
         if (output) {
+            xmlChar* declared = sheet->style->encoding;
+            sheet->style->encoding = xmlStrdup(BAD_CAST "windows-1252");
             xsltSaveResultTo(output, result, sheet->style);
-            xmlOutputBufferFlush(output);
-            const QByteArray utf8(reinterpret_cast<const char*>(xmlOutputBufferGetContent(output)),
-                qsizetype(xmlOutputBufferGetSize(output)));
+            xmlFree(sheet->style->encoding);
+            sheet->style->encoding = declared;
             xmlOutputBufferClose(output);
-            bytes = DToAnsi(QString::fromUtf8(utf8));
         }
+        // Without the encoder the bytes are the result's own UTF-8.
+        if (!encoder)
+            bytes = DToAnsi(QString::fromUtf8(bytes));
     }
     xmlFreeDoc(result);
     WriteFile(path, bytes);

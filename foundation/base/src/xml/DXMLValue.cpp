@@ -10,6 +10,7 @@
 
 #include <kernix/DByteBuffer.h>
 #include <kernix/DCodePage.h>
+#include <kernix/DDate.h>
 #include <kernix/DXMLValue.h>
 
 #include <QHash>
@@ -248,11 +249,11 @@ const QDate kTimeOnlyDate(1899, 12, 30);
 
 QString FormatDate(const QDateTime& value)
 {
-    if (!value.isValid())
+    // Whole seconds, the half rounded up, counted on the day and clock time as
+    // they stand (no time zone rules).
+    QDateTime plain = DDateTimePlain(value);
+    if (!plain.isValid())
         return QString();
-    // Whole seconds, the half rounded up, counted on the date and time as they
-    // stand (no time zone rules).
-    QDateTime plain(value.date(), value.time(), Qt::UTC);
     const int msec = plain.time().msec();
     plain = plain.addMSecs(msec >= 500 ? 1000 - msec : -msec);
     const QDate date = plain.date();
@@ -346,7 +347,7 @@ QDateTime ParseDate(const QString& text)
     }
     if (!good || i != tokens.size())
         ThrowMismatch(text);
-    return QDateTime(date, time);
+    return DDateTimeMake(date, time);
 }
 
 QString FormatID(long id, const char* prefix)
@@ -655,7 +656,7 @@ QString VariantText(const QVariant& value)
     case QMetaType::QDateTime:
         return FormatDate(value.toDateTime());
     case QMetaType::QDate:
-        return FormatDate(value.toDate().startOfDay());
+        return FormatDate(DDateTimeMake(value.toDate()));
     case QMetaType::QUuid:
         return FormatGuid(value.toUuid());
     default:

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 2048)
         return 0;
     const char* text = reinterpret_cast<const char*>(data);
-    const void* zero = std::memchr(text, 0, size);
+    // An empty input may come with no data at all.
+    const void* zero = size > 0 ? std::memchr(text, 0, size) : nullptr;
     const size_t split = zero ? size_t(static_cast<const char*>(zero) - text) : size;
     const QString picture = QString::fromUtf8(text, qsizetype(split));
     const QString typed = split < size

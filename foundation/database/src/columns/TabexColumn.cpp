@@ -5,6 +5,9 @@
 #include <tabex/TabexRecordset.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DDate.h>
+
+#include "dialect/TabexDialect.h"
 
 #include <QDataStream>
 
@@ -15,19 +18,11 @@ namespace {
     TabexThrowException(3, column.GetQueryName());
 }
 
+// Dates are zone-less (kernix/DDate.h): the column holds the day and clock time
+// the field holds, and never reads them in local time.
 QDateTime dateOf(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().startOfDay();
-    if (value.typeId() == QMetaType::QString) {
-        QDateTime d = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-        if (!d.isValid())
-            d = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return d;
-    }
-    return QDateTime();
+    return TabexDialect::DateOfField(value);
 }
 
 const QDate kOleEpoch(1899, 12, 30);
@@ -295,9 +290,15 @@ QVariant TabexLongBinaryColumn::ToVariant(const DByteBuffer& value) const
     return QByteArray(reinterpret_cast<const char*>(value.GetData()), int(value.GetSize()));
 }
 
+// Null as the time value of the column's stored form is null: no date, the
+// moment 0 and the invalid moment -1.
 bool TabexDateColumn::IsNullValueSet(const QDateTime& value) const
 {
-    return !value.isValid() || value.toSecsSinceEpoch() == 0 || value.toSecsSinceEpoch() == -1;
+    const QDateTime plain = DDateTimePlain(value);
+    if (!plain.isValid())
+        return true;
+    const qint64 moment = DTime::FromDateTime(plain).GetTime();
+    return moment == 0 || moment == -1;
 }
 
 QDateTime TabexDateColumn::FromVariant(const QVariant& value) const
@@ -312,7 +313,7 @@ QDateTime TabexDateColumn::FromVariant(const QVariant& value) const
 
 QVariant TabexDateColumn::ToVariant(const QDateTime& value) const
 {
-    QDateTime d = value;
+    QDateTime d = DDateTimePlain(value);
     if (!m_bUseHour)
         d.setTime(QTime(0, 0));
     return d;
@@ -484,7 +485,7 @@ DArchive& operator>>(DArchive& ar, TabexLongBinaryColumn& c)
 DArchive& operator<<(DArchive& ar, TabexDateColumn& c)
 {
     const QDateTime value = c.GetValue();
-    ar << qint64(c.IsNull() || !value.isValid() ? 0 : value.toSecsSinceEpoch());
+    ar << qint64(c.IsNull() ? 0 : DTime::FromDateTime(value).GetTime());
     return ar;
 }
 
@@ -492,7 +493,7 @@ DArchive& operator>>(DArchive& ar, TabexDateColumn& c)
 {
     qint64 seconds = 0;
     ar >> seconds;
-    c.SetValue(seconds == 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(seconds));
+    c.SetValue(seconds == 0 ? QDateTime() : DDateTimePlain(QDateTime::fromSecsSinceEpoch(seconds)));
     return ar;
 }
 
@@ -501,10 +502,10 @@ DArchive& operator<<(DArchive& ar, TabexOleDateTimeColumn& c)
     const QDateTime value = c.GetValue();
     double days = 0;
     qint32 status = 2;
-    if (!c.IsNull() && value.isValid()) {
-        const QDateTime local = value.toLocalTime();
-        days = double(kOleEpoch.daysTo(local.date()))
-            + local.time().msecsSinceStartOfDay() / 86400000.0;
+    const QDateTime plain = DDateTimePlain(value);
+    if (!c.IsNull() && plain.isValid()) {
+        days = double(kOleEpoch.daysTo(plain.date()))
+            + plain.time().msecsSinceStartOfDay() / 86400000.0;
         status = 0;
     }
     ar << days << status;
@@ -523,6 +524,6 @@ DArchive& operator>>(DArchive& ar, TabexOleDateTimeColumn& c)
     const qint64 whole = qint64(days);
     const QDate date = kOleEpoch.addDays(whole);
     const int msecs = int(qRound64((days - double(whole)) * 86400000.0));
-    c.SetValue(QDateTime(date, QTime::fromMSecsSinceStartOfDay(qBound(0, msecs, 86399999))));
+    c.SetValue(DDateTimeMake(date, QTime::fromMSecsSinceStartOfDay(qBound(0, msecs, 86399999))));
     return ar;
 }

@@ -7,6 +7,7 @@
 #include "windows/TabexRecycledDialog.h"
 
 #include <kernix/DArchive.h>
+#include <kernix/DDate.h>
 
 #include <QBuffer>
 
@@ -132,7 +133,7 @@ void TabexRecycledRecordset::AddNew()
     ForceOpen();
     TabexRecordset::AddNew();
     m_Deleted.SetUseHour(1);
-    m_Deleted = QDateTime::currentDateTime();
+    m_Deleted = DDateTimeNow();
 }
 
 void TabexRecycledRecordset::Update()

@@ -4,6 +4,7 @@
 
 #include "dialect/TabexDialect.h"
 
+#include <kernix/DDate.h>
 #include <kernix/DGUID.h>
 
 QString TabexSQLNull()
@@ -18,9 +19,10 @@ QString TabexSQL(int value)
 
 QString TabexSQL(TabexDatabase* database, const QDateTime& date, int withTime, int endOfDay)
 {
-    if (!database || !date.isValid())
+    // The day and clock time as they stand: a date is zone-less.
+    QDateTime d = DDateTimePlain(date);
+    if (!database || !d.isValid())
         return TabexSQLNull();
-    QDateTime d = date;
     if (!withTime)
         d.setTime(endOfDay ? QTime(23, 59, 59) : QTime(0, 0));
     else

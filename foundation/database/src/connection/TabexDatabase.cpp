@@ -232,7 +232,7 @@ void TabexDatabase::RunQuery(QSqlQuery& query, const QString& sql, const QVarian
         ok = query.prepare(text);
         if (ok) {
             for (qsizetype i = 0; i < parameters.size(); ++i)
-                query.bindValue(int(i), parameters[i]);
+                query.bindValue(int(i), Dialect().Parameter(parameters[i]));
             ok = query.exec();
         }
     }
@@ -391,11 +391,7 @@ void TabexDatabase::Lookup(QDateTime& result, const QString& field, const QStrin
     result = QDateTime();
     if (v.isNull())
         return;
-    // SQLite keeps dates as ISO text.
-    if (v.typeId() == QMetaType::QDateTime)
-        result = v.toDateTime();
-    else if (v.typeId() == QMetaType::QString)
-        result = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    result = TabexDialect::DateOfField(v);
     if (!result.isValid())
         throwConversion(field);
 }

@@ -11,6 +11,8 @@
 #include <tabex/TabexConnectionString.h>
 #include <tabex/TabexDatabase.h>
 
+#include <kernix/DDate.h>
+
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -58,6 +60,16 @@ public:
         return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     }
     QString DriverName() const override { return QStringLiteral("QPSQL"); }
+    // Dates are TIMESTAMP (without time zone) columns. The driver would send a
+    // QDateTime as a moment with a time zone, which the server turns into the
+    // session's time zone; a text is stored as it reads, whatever that zone.
+    QVariant DateParameter(const QDateTime& value) const override
+    {
+        const QDateTime plain = DDateTimePlain(value);
+        if (!plain.isValid())
+            return QVariant(QMetaType(QMetaType::QString));
+        return plain.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    }
     QString DateLiteral(const QDateTime& value, bool withTime) const override
     {
         return u'\''

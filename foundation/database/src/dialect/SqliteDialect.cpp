@@ -10,6 +10,8 @@
 #include <tabex/TabexConnectionString.h>
 #include <tabex/TabexDatabase.h>
 
+#include <kernix/DDate.h>
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -35,6 +37,13 @@ public:
             + value.toString(withTime ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
                                       : QStringLiteral("yyyy-MM-ddT00:00:00.000"))
             + u'\'';
+    }
+    QVariant DateParameter(const QDateTime& value) const override
+    {
+        const QDateTime plain = DDateTimePlain(value);
+        if (!plain.isValid())
+            return QVariant(QMetaType(QMetaType::QString));
+        return plain.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     }
     // An explicit id moves the table's sequence on by itself.
     void SyncIdentity(TabexDatabase&, const QString&, const QString&) const override { }

@@ -1,9 +1,40 @@
 #include "dialect/TabexDialect.h"
 
+#include <kernix/DDate.h>
+
 std::unique_ptr<TabexDialect> TabexMakeSqliteDialect();
 std::unique_ptr<TabexDialect> TabexMakePostgresDialect();
 
 TabexDialect::~TabexDialect() = default;
+
+QVariant TabexDialect::Parameter(const QVariant& value) const
+{
+    if (value.isNull() || value.typeId() != QMetaType::QDateTime)
+        return value;
+    return DateParameter(value.toDateTime());
+}
+
+QDateTime TabexDialect::DateOfField(const QVariant& value)
+{
+    if (value.isNull())
+        return QDateTime();
+    // The driver reads a stored date in local time, and holds one whose clock
+    // time local clocks skipped as invalid: its day and clock time are still
+    // there.
+    if (value.typeId() == QMetaType::QDateTime)
+        return DDateTimePlain(value.toDateTime());
+    if (value.typeId() == QMetaType::QDate)
+        return DDateTimeMake(value.toDate());
+    if (value.typeId() == QMetaType::QString) {
+        // SQLite keeps dates as ISO texts.
+        const QString text = value.toString();
+        QDateTime d = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!d.date().isValid())
+            d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return DDateTimePlain(d);
+    }
+    return QDateTime();
+}
 
 std::unique_ptr<TabexDialect> TabexDialect::Create(bool postgres)
 {

@@ -62,6 +62,14 @@ public:
     // A date literal comparable with the stored dates: the time of day only when
     // the date carries one.
     virtual QString DateLiteral(const QDateTime& value, bool withTime) const = 0;
+    // What the driver is given for a date parameter: the day and clock time the
+    // value shows, stored as they stand (dates are zone-less, kernix/DDate.h).
+    virtual QVariant DateParameter(const QDateTime& value) const = 0;
+    // A parameter as the driver takes it: dates as DateParameter, the rest as is.
+    QVariant Parameter(const QVariant& value) const;
+    // The zone-less date of a field's value as the driver gives it; invalid for
+    // null and for values that are no date.
+    static QDateTime DateOfField(const QVariant& value);
     // A conditional expression of code's SQL text.
     virtual QString ConditionalText(
         const QString& condition, const QString& whenTrue, const QString& whenFalse) const = 0;

@@ -91,7 +91,7 @@ void TabexRecycledDialog::FillItem(QTreeWidgetItem* item)
     item->setText(2,
         bin.m_Deleted.IsNull() || !deleted.isValid()
             ? QString()
-            : QLocale().toString(deleted.toLocalTime(), QLocale::ShortFormat));
+            : QLocale().toString(deleted, QLocale::ShortFormat));
 }
 
 QTreeWidgetItem* TabexRecycledDialog::FindItem(long id) const

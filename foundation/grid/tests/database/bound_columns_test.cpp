@@ -132,7 +132,7 @@ TEST_P(BoundColumnsTest, RecordsAreShownAsTheDatabaseHoldsThem)
     EXPECT_EQ(grid->colour->GetValue(full), 0x00FF8040UL);
     EXPECT_DOUBLE_EQ(grid->share->GetValue(full), 0.25);
     EXPECT_EQ(
-        grid->when->GetValue(full).ToQDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 30)));
+        grid->when->GetValue(full).ToQDateTime(), DDateTimeMake(QDate(2024, 3, 5), QTime(10, 30)));
     EXPECT_EQ(grid->whenFormatted->GetFormat(full), QStringLiteral("%d/%m/%Y %H:%M"));
     for (LattixDataColumn* column : std::initializer_list<LattixDataColumn*> {
              grid->done, grid->level, grid->colour, grid->share, grid->when}) {

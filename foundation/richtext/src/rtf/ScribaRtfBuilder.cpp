@@ -39,10 +39,16 @@ private:
 
     QTextDocument& m_document;
     const ScribaRtfBody& m_body;
-    QTextList* m_list = nullptr;
-    int m_listStyle = 0;
-    int m_listLevel = 0;
-    int m_listItems = 0;
+    // The lists open at each level of nesting: an item of a level goes on with
+    // its level's list across the items of deeper levels between, which end
+    // there (a sub-list after the next item starts again).
+    struct OpenList
+    {
+        QTextList* list = nullptr;
+        int style = 0;
+        int items = 0;
+    };
+    std::vector<OpenList> m_lists;
     std::vector<std::pair<ScribaRtfChar, QTextCharFormat>> m_formats;
 };
 
@@ -133,21 +139,20 @@ void Builder::paragraph(QTextCursor& cursor, const ScribaRtfParagraph& p, bool f
         // whole for their numbers.
         const bool bullets = p.list == QTextListFormat::ListDisc
             || p.list == QTextListFormat::ListCircle || p.list == QTextListFormat::ListSquare;
-        if (m_list && m_listStyle == p.list && m_listLevel == p.listLevel
-            && (!bullets || m_listItems < 256)) {
-            m_list->add(cursor.block());
-            ++m_listItems;
+        const size_t level = size_t(std::max(0, p.listLevel));
+        m_lists.resize(level + 1);
+        OpenList& open = m_lists[level];
+        if (open.list && open.style == p.list && (!bullets || open.items < 256)) {
+            open.list->add(cursor.block());
+            ++open.items;
         } else {
-            m_listItems = 1;
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::Style(p.list));
             lf.setIndent(p.listLevel + 1);
-            m_list = cursor.createList(lf);
-            m_listStyle = p.list;
-            m_listLevel = p.listLevel;
+            open = OpenList {cursor.createList(lf), p.list, 1};
         }
     } else {
-        m_list = nullptr;
+        m_lists.clear();
     }
 
     static QAtomicInteger<quint64> imageCounter;
@@ -199,14 +204,14 @@ void Builder::table(QTextCursor& cursor, const ScribaRtfItem* first, const Scrib
         for (size_t c = 0; c < item.cells.size(); ++c) {
             QTextCursor cc = table->cellAt(r, int(c)).firstCursorPosition();
             bool fresh = true;
-            m_list = nullptr;
+            m_lists.clear();
             for (const ScribaRtfParagraph& p : item.cells[c].paragraphs) {
                 paragraph(cc, p, fresh);
                 fresh = false;
             }
         }
     }
-    m_list = nullptr;
+    m_lists.clear();
     cursor.setPosition(table->lastPosition() + 1);
 }
 
@@ -221,7 +226,7 @@ void Builder::Build()
     const std::vector<ScribaRtfItem>& items = m_body.items;
     for (size_t i = 0; i < items.size();) {
         if (items[i].row) {
-            m_list = nullptr;
+            m_lists.clear();
             // A table needs a block of its own before it: an empty paragraph that
             // precedes the table must not serve as that block, or it would be
             // taken for it and lost.

@@ -52,6 +52,7 @@ struct ScribaRtfParagraph
     int afterTwips = 0;
     int list = 0; // a QTextListFormat::Style, 0 for none
     int listLevel = 0;
+    int listId = -1; // the list of the list table (\ls) whose levels give the style
     std::vector<ScribaRtfRun> runs;
 };
 

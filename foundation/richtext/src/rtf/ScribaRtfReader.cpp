@@ -198,9 +198,9 @@ private:
     ScribaRtfFont m_font;
     QString m_fontName;
     int m_red = -1, m_green = -1, m_blue = -1;
-    QHash<int, int> m_listFormats; // list id -> style of its first level
+    QHash<int, std::vector<int>> m_listFormats; // list id -> style of each level
     QHash<int, int> m_overrides; // \ls number -> list id
-    int m_listFirstFormat = -1;
+    std::vector<int> m_listLevels; // styles of the levels of the list being read
     int m_overrideList = 0;
 
     // Picture being read.
@@ -578,14 +578,19 @@ void Reader::controlWord(ControlWord w, bool hasParam, qint64 param)
             destination(Dest::Skip);
         return;
     case Dest::ListTable:
-        if (w == "list")
-            m_listFirstFormat = -1;
-        else if (w == "levelnfc" && m_listFirstFormat < 0)
-            m_listFirstFormat = n;
-        else if (w == "listid")
-            m_listFormats.insert(n, listStyleOfNumberFormat(std::max(m_listFirstFormat, 0)));
-        else if (star)
+        if (w == "list") {
+            m_listLevels.clear();
+        } else if (w == "listlevel") {
+            m_listLevels.push_back(QTextListFormat::ListDecimal);
+        } else if (w == "levelnfc") {
+            if (m_listLevels.empty())
+                m_listLevels.push_back(QTextListFormat::ListDecimal);
+            m_listLevels.back() = listStyleOfNumberFormat(n);
+        } else if (w == "listid") {
+            m_listFormats.insert(n, m_listLevels);
+        } else if (star) {
             destination(Dest::Skip);
+        }
         return;
     case Dest::ListOverrideTable:
         if (w == "listid")
@@ -696,9 +701,9 @@ void Reader::controlWord(ControlWord w, bool hasParam, qint64 param)
     } else if (w == "sa") {
         current().afterTwips = std::clamp(n, 0, 31680);
     } else if (w == "ls") {
-        const int list = m_overrides.value(n, -1);
-        current().list = list >= 0 ? m_listFormats.value(list, QTextListFormat::ListDisc)
-                                   : int(QTextListFormat::ListDisc);
+        // The style is the level's, known once the paragraph has its \ilvl.
+        current().listId = m_overrides.value(n, -1);
+        current().list = QTextListFormat::ListDisc;
     } else if (w == "ilvl") {
         current().listLevel = std::clamp(n, 0, 8);
     } else if (w == "intbl") {
@@ -923,6 +928,9 @@ void Reader::endParagraph()
     p.afterTwips = m_paragraph.afterTwips;
     p.list = m_paragraph.list;
     p.listLevel = m_paragraph.listLevel;
+    if (const auto levels = m_listFormats.constFind(m_paragraph.listId);
+        levels != m_listFormats.cend() && !levels->empty())
+        p.list = (*levels)[std::min(size_t(p.listLevel), levels->size() - 1)];
     m_paragraphStarted = false;
 
     // A list's own marker text is dropped when the paragraph is a list item,

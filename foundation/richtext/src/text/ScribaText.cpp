@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
 #include <vector>
@@ -207,6 +208,30 @@ bool blankAfter(const QTextDocument& document, int position)
     return block.text().mid(position - block.position()).trimmed().isEmpty();
 }
 
+// A block boundary that is the first place of a table's first cell: the place
+// before it, at the end of the block that a table always follows. A selection
+// that reaches into a table takes the whole table with it, so a removal that
+// stops where a table starts must stop there.
+int beforeTable(QTextDocument& document, int position)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(position);
+    const QTextTable* table = cursor.currentTable();
+    return table && table->firstPosition() == position ? position - 1 : position;
+}
+
+// The place that ends the block before a position that starts a block: the end of
+// the text of that block, or the position itself when a table closes there
+// (its closing character belongs to the table).
+int endOfBlockBefore(const QTextDocument& document, int position)
+{
+    // The character that closes a frame in a QTextDocument.
+    constexpr char16_t endOfFrame = 0xFDD1;
+    if (position <= 0 || document.characterAt(position - 1) == QChar(endOfFrame))
+        return position;
+    return position - 1;
+}
+
 void removeRange(QTextDocument& document, int from, int to)
 {
     if (to <= from)
@@ -243,22 +268,23 @@ std::vector<ScribaLanguageSection> ScribaTakeLanguageSections(ScribaDocument& do
         const Marker& b = markers[close];
         const int end = text.characterCount() - 1;
 
-        // The lines of the markers go with them when the markers stand alone.
+        // The lines of the markers go with them when the markers stand alone, but
+        // never a table next to them.
         int contentStart = a.end;
         if (blankAfter(text, a.end))
-            contentStart
-                = std::min(end, text.findBlock(a.end).position() + text.findBlock(a.end).length());
+            contentStart = beforeTable(text,
+                std::min(end, text.findBlock(a.end).position() + text.findBlock(a.end).length()));
         int contentEnd = b.start;
         if (blankBefore(text, b.start) && text.findBlock(b.start).position() > contentStart)
-            contentEnd = text.findBlock(b.start).position() - 1;
+            contentEnd = endOfBlockBefore(text, text.findBlock(b.start).position());
         int removeStart = blankBefore(text, a.start) ? text.findBlock(a.start).position() : a.start;
         int removeEnd = b.end;
         if (blankAfter(text, b.end)) {
             const QTextBlock block = text.findBlock(b.end);
             if (block.next().isValid())
-                removeEnd = block.position() + block.length();
+                removeEnd = beforeTable(text, block.position() + block.length());
             else if (removeStart > 0 && blankBefore(text, a.start))
-                removeStart -= 1;
+                removeStart = endOfBlockBefore(text, removeStart);
         }
 
         auto section = std::make_unique<ScribaDocument>();
@@ -280,17 +306,30 @@ std::vector<ScribaLanguageSection> ScribaTakeLanguageSections(ScribaDocument& do
     return sections;
 }
 
+namespace {
+
+// Text added on a line of its own: after a table the document already ends with
+// the empty line that always follows one.
+void addLine(ScribaDocument& document, const QString& text)
+{
+    const QTextDocument& body = document.GetTextDocument();
+    const QTextBlock last = body.lastBlock();
+    if (document.IsEmpty()
+        || (last.length() <= 1 && endOfBlockBefore(body, last.position()) == last.position()))
+        document.Add(text);
+    else
+        document.Add(QStringLiteral("\n") + text);
+}
+
+} // namespace
+
 void ScribaAppendLanguageSection(
     ScribaDocument& document, const QString& language, const ScribaDocument& section)
 {
-    const QString open = QStringLiteral("{lingua: %1}").arg(language);
-    if (document.IsEmpty())
-        document.Add(open);
-    else
-        document.Add(QStringLiteral("\n") + open);
+    addLine(document, QStringLiteral("{lingua: %1}").arg(language));
     if (!section.IsEmpty())
         document.AddDocument(section);
-    document.Add(QStringLiteral("\n{fine lingua}"));
+    addLine(document, QStringLiteral("{fine lingua}"));
 }
 
 int RtfCountLingue(const ScribaDocument& document, QStringList& languages)
