@@ -222,9 +222,12 @@ void DArchiviTable::Update()
         oldFolder = elaboratiFolder(this, id, 1);
     }
     TabexTreeRecordset<DArchiviTableItem>::Update();
-    if (folder && !oldName.isEmpty() && oldName.compare(name, Qt::CaseInsensitive) != 0) {
+    // The folder follows the name; a change of letter case alone moves it too,
+    // since the file system tells the cases apart.
+    if (folder && !oldName.isEmpty() && oldName != name) {
         const QString newFolder = elaboratiFolder(this, id, 1);
-        if (!oldFolder.isEmpty() && !newFolder.isEmpty() && QFileInfo(oldFolder).isDir()) {
+        if (!oldFolder.isEmpty() && !newFolder.isEmpty() && oldFolder != newFolder
+            && QFileInfo(oldFolder).isDir()) {
             QDir().mkpath(QFileInfo(newFolder).path());
             QDir().rmdir(newFolder); // an empty folder made in the meantime
             QDir().rename(oldFolder, newFolder);
@@ -371,7 +374,7 @@ QString DArchiviGetElaboratiPath(DArchiviTable* table, long id, int jobFolder)
     const QString folder = elaboratiFolder(table, id, jobFolder, &base);
     if (folder.isEmpty())
         return QString();
-    if (!DPathCreate(folder))
+    if (!QDir().mkpath(folder))
         return QString();
     return folder;
 }

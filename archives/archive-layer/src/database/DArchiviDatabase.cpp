@@ -110,29 +110,28 @@ TabexDatabase* DArchiviGetCurDatabase(int create)
     s.list.append(database);
     try {
         database->LoadRegistry();
-        if (TabexDatabase::IsAsk()) {
+        const TabexConnectionString cs(database->GetName());
+        const bool stored = cs.IsProviderSQLServer() ? !cs.GetInitialCatalog().isEmpty()
+                                                     : !cs.GetDataSource().isEmpty();
+        if (!stored) {
+            // First start: the default file in the user's data folder, without
+            // asking.
+            const QString connection = DArchiviDefaultConnection();
+            database->SetName(connection);
+            if (QFileInfo::exists(TabexConnectionString(connection).GetDataSource()))
+                database->Open(connection, 1);
+            else
+                database->Create(connection, 1);
+            if (database->IsOpen())
+                database->WriteRegistry();
+        } else if (TabexDatabase::IsAsk()) {
             int ask = 1;
             if (TabexOption(database, 1, QString(), 1, &ask)) {
                 TabexDatabase::SetAsk(ask);
                 database->WriteRegistry();
             }
         } else {
-            const TabexConnectionString cs(database->GetName());
-            const bool stored = cs.IsProviderSQLServer() ? !cs.GetInitialCatalog().isEmpty()
-                                                         : !cs.GetDataSource().isEmpty();
-            if (!stored) {
-                // First start: the default file in the user's data folder.
-                const QString connection = DArchiviDefaultConnection();
-                database->SetName(connection);
-                if (QFileInfo::exists(TabexConnectionString(connection).GetDataSource()))
-                    database->Open(connection, 1);
-                else
-                    database->Create(connection, 1);
-                if (database->IsOpen())
-                    database->WriteRegistry();
-            } else {
-                database->Open(database->GetName(), 1);
-            }
+            database->Open(database->GetName(), 1);
         }
     } catch (const DException& e) {
         reportException(e);

@@ -376,6 +376,9 @@ bool DArchiviUpgradeRevisioni(TabexDatabase* database, long storedVersion)
 {
     if (storedVersion == 0)
         return true;
+    // A database that never grouped its revisions has nothing to fold.
+    if (!database->ExecuteMayFail(QStringLiteral("SELECT COUNT(*) FROM [ArchiviAggiornamento]")))
+        return true;
     try {
         struct Group
         {

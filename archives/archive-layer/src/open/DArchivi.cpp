@@ -373,7 +373,8 @@ int DArchivi::OpenUnique(
         return 0;
     try {
         DArchiviTable table(database);
-        table.Open(DArchiviTable::openLive, DArchiviTable::unicoSi);
+        // Every row at the root: a plain row with the unique name makes the open fail.
+        table.Open(DArchiviTable::openLive, DArchiviTable::unicoAll);
         QString bare;
         int type = -1;
         DArchiviSplitPath(name, nullptr, &bare, &type);

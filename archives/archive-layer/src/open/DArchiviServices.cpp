@@ -259,7 +259,23 @@ int DArchivi::XMLGetArchiveID(const DXMLNodePtr& node, long& id, int type)
     DArchiviCreate* create = type > 16 ? nullptr : DArchiviCreate::Find(type);
     if (!create)
         return 0;
-    return DXMLGetIDValue(node, "IdArchivio", id, create->GetExtension().toUtf8().constData());
+    // The extension is compared without regard to case; only figures follow it.
+    id = 0;
+    QString text;
+    if (!DXMLGetValue(node, "IdArchivio", text))
+        return 0;
+    const QString extension = create->GetExtension();
+    if (!text.startsWith(extension, Qt::CaseInsensitive))
+        return 0;
+    const QString number = text.mid(extension.size());
+    for (const QChar c : number)
+        if (c < u'0' || c > u'9')
+            return 0;
+    bool ok = true;
+    id = number.isEmpty() ? 0 : number.toLong(&ok);
+    if (!ok)
+        id = 0;
+    return ok ? 1 : 0;
 }
 
 DXMLNodePtr DArchivi::XMLCreateArchive(DXMLDocumentPtr& document)
