@@ -117,4 +117,28 @@ TEST_P(CatalogueTest, RenamingAJobMovesItsDocumentFolder)
     EXPECT_EQ(DArchiviName(m_db, job, 0), QStringLiteral("Scuola nuova"));
 }
 
+TEST_P(CatalogueTest, FreshIdsAndModelsOfRows)
+{
+    const long first = DArchiviGetNewIdByTable(m_db, QStringLiteral("EventiCategoria"));
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(Count(QStringLiteral("EventiCategoria")), 1);
+    const long second = DArchiviGetNewIdByTable(m_db, QStringLiteral("EventiCategoria"));
+    EXPECT_GT(second, first);
+    EXPECT_EQ(Count(QStringLiteral("EventiCategoria")), 1);
+
+    const long id = AddRow(0, 1, QStringLiteral("Stima"));
+    EXPECT_EQ(DArchiviSetModello(m_db, id, QStringLiteral("/cartella/modelli/Base.cmp")), 1);
+    QVariant model;
+    m_db->Lookup(model, QStringLiteral("Modello"), QStringLiteral("Archivi"),
+        QStringLiteral("[Id]=?"), {qlonglong(id)});
+    EXPECT_EQ(model.toString(), QStringLiteral("/cartella/modelli/Base"));
+    EXPECT_EQ(DArchiviSetModello(m_db, id, QString()), 1);
+    m_db->Lookup(model, QStringLiteral("Modello"), QStringLiteral("Archivi"),
+        QStringLiteral("[Id]=?"), {qlonglong(id)});
+    EXPECT_TRUE(model.isNull());
+    DArchiviSetImporto(*m_db, id, 10.5);
+    DArchiviSetImportoDiff(*m_db, id, -0.5);
+    EXPECT_DOUBLE_EQ(DArchiviGetImporto(*m_db, id), 10.0);
+}
+
 ARCHIVI_BACKENDS(CatalogueTest);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -144,3 +145,35 @@ TEST_P(CreateTest, UniqueArchivesAreMadeOnceAndImportTheirFileOnce)
 }
 
 ARCHIVI_BACKENDS(CreateTest);
+
+class ChooserTest : public ArchiviBackendTest
+{
+};
+
+TEST_P(ChooserTest, TheChooserCreatesAnArchiveOfTheOneTypeWithTheGivenName)
+{
+    const long job = AddRow(0, 250, QStringLiteral("Scuola"), true);
+    AddRow(job, 1, QStringLiteral("Esistente"));
+    QTimer::singleShot(0, [] {
+        auto* chooser = qobject_cast<COpenSaveArchivio*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(chooser);
+        // Only the job's content shows; nothing chosen asks for a new archive.
+        EXPECT_EQ(chooser->m_pTree->topLevelItemCount(), 1);
+        chooser->m_pTree->setCurrentItem(nullptr);
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    const long id = DArchiviSelectCreateInWork(m_db, job, 1, QStringLiteral("Nuova"));
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(DArchiviPathName(m_db, id, 1), QStringLiteral("Scuola\\Nuova.cmp"));
+
+    QTimer::singleShot(0, [] {
+        auto* chooser = qobject_cast<COpenSaveArchivio*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(chooser);
+        chooser->m_pTree->setCurrentItem(chooser->m_pTree->topLevelItem(0)->child(0));
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    const long chosen = DArchiviSelect(m_db, 0, {1});
+    EXPECT_EQ(DArchiviName(m_db, chosen, 0), QStringLiteral("Esistente"));
+}
+
+ARCHIVI_BACKENDS(ChooserTest);

@@ -54,6 +54,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        m_strConfig = DConfigRegistry::GetConfigFileName();
         DConfigRegistry::SetConfigFileName(m_dir.filePath(QStringLiteral("Quarvel.ini")));
         DArchiviSecretStore::Install(&m_store);
         SplitterResetCache();
@@ -62,7 +63,9 @@ protected:
     {
         DArchiviSecretStore::Install(nullptr);
         SplitterResetCache();
+        DConfigRegistry::SetConfigFileName(m_strConfig);
     }
+    QString m_strConfig;
     QTemporaryDir m_dir;
     MemoryStore m_store;
 };
@@ -160,4 +163,17 @@ TEST_F(OptionsTest, FoldersFallBackOnTheUsersOwnSetting)
         DConfigRegistry().GetProfileStringA(QStringLiteral("Program"), QStringLiteral("Models")),
         QStringLiteral("/modelli"));
     DRegistry().WriteProfileStringA(QStringLiteral("Program"), QStringLiteral("Models"), QString());
+}
+
+TEST_F(OptionsTest, SplitterSettingsAreStoredOnFirstReading)
+{
+    EXPECT_EQ(SplitterGetLock(), 0);
+    EXPECT_EQ(
+        DRegistry().GetProfileIntA(QStringLiteral("Program"), QStringLiteral("SplitterLock"), 7),
+        0u);
+    SplitterSetDestroy(5);
+    EXPECT_EQ(SplitterGetDestroy(), 1);
+    SplitterResetCache();
+    EXPECT_EQ(SplitterGetDestroy(), 1);
+    SplitterSetDestroy(0);
 }

@@ -118,3 +118,16 @@ private:
     bool Choose(QTreeWidgetItem* item);
     int m_nMode;
 };
+
+// The chooser of DArchiviSelectCreateInWork: with a name and exactly one allowed
+// type, a new archive is that type with that name, without the sheet.
+class ARCHIVI_EXPORT DArchiviSelectCreateInWorkDialog : public COpenSaveArchivio
+{
+    Q_OBJECT
+public:
+    DArchiviSelectCreateInWorkDialog(TabexDatabase* database, const QString& name);
+    bool OnNewArchive(int& type, QString& name, QString& model) override;
+
+private:
+    QString m_strNewName;
+};

@@ -45,6 +45,10 @@ ARCHIVI_EXPORT long DArchiviSelectWithDatabase(
 ARCHIVI_EXPORT long DArchiviSelectInWork(
     TabexDatabase* database, long parent, int create, const QList<int>& types);
 ARCHIVI_EXPORT long DArchiviSelectAllType(TabexDatabase* database);
+// The chooser in select-or-create mode in a job or folder; a new archive of the
+// one allowed type takes the given name without the new-archive sheet.
+ARCHIVI_EXPORT long DArchiviSelectCreateInWork(
+    TabexDatabase* database, long parent, int type, const QString& name);
 
 // ---- questions on one row ----
 ARCHIVI_EXPORT long DArchiviGetLavoro(TabexDatabase* database, long id);

@@ -276,3 +276,21 @@ void COpenSaveArchivio::accept()
     }
     QDialog::accept();
 }
+
+DArchiviSelectCreateInWorkDialog::DArchiviSelectCreateInWorkDialog(
+    TabexDatabase* database, const QString& name)
+    : COpenSaveArchivio(modeSelectCreate, database)
+    , m_strNewName(name)
+{
+}
+
+bool DArchiviSelectCreateInWorkDialog::OnNewArchive(int& type, QString& name, QString& model)
+{
+    if (!m_strNewName.isEmpty() && m_aTypes.size() == 1) {
+        type = m_aTypes.first();
+        name = m_strNewName;
+        model.clear();
+        return true;
+    }
+    return COpenSaveArchivio::OnNewArchive(type, name, model);
+}

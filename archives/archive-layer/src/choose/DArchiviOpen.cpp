@@ -451,3 +451,21 @@ long DArchiviSelectAllType(TabexDatabase* database)
     return choose(database, COpenSaveArchivio::modeOpen, {}, DArchiviCreate::typeCartella, 0, 0,
         COpenSaveArchivio::changeDisabled);
 }
+
+long DArchiviSelectCreateInWork(TabexDatabase* database, long parent, int type, const QString& name)
+{
+    if (!database || !database->IsOpen())
+        return 0;
+    DArchiviSelectCreateInWorkDialog chooser(database, name);
+    if (type != DArchiviCreate::typeCartella) {
+        DArchiviCreate* create = DArchiviCreate::Find(type);
+        if (!create || !create->IsSupported(database))
+            return 0;
+        chooser.m_aTypes << type;
+    }
+    chooser.m_lStart = parent;
+    chooser.m_bOnlyStart = 1;
+    chooser.m_nChangeDatabase = COpenSaveArchivio::changeDisabled;
+    COpenSaveArchivio::s_nPresetType() = type;
+    return chooser.DoModal() == QDialog::Accepted ? chooser.m_lId : 0;
+}
