@@ -1,0 +1,380 @@
+#include <archivi/DArchiviTable.h>
+
+#include <archivi/Archivi.h>
+#include <archivi/DArchiviCreate.h>
+#include <archivi/DArchiviDatabase.h>
+#include <archivi/DArchiviLookup.h>
+
+#include <kernix/DByteBuffer.h>
+#include <kernix/DPath.h>
+
+#include <tabex/Tabex.h>
+#include <tabex/TabexDatabase.h>
+#include <tabex/TabexException.h>
+#include <tabex/TabexSQL.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+
+namespace {
+
+// The document folder of a node, as a path on disk; empty without a root path.
+// Nothing is created.
+QString elaboratiFolder(DArchiviTable* table, long id, int jobFolder, QString* base = nullptr)
+{
+    const QString root = DArchiviGetDatabaseAsRootPath(table ? table->GetDatabase() : nullptr);
+    if (root.isEmpty())
+        return QString();
+    const QString folder = root + QStringLiteral("/Elaborati");
+    if (base)
+        *base = folder;
+    DArchiviTable::Item* item = table ? table->Get(id) : nullptr;
+    if (!item)
+        return folder;
+    if (jobFolder) {
+        while (item && item->m_lType != DArchiviCreate::typeLavoro)
+            item = item->GetParent();
+        if (!item)
+            return folder;
+    }
+    return folder + u'/' + table->GetPath(item, 0, 1).replace(u'\\', u'/');
+}
+
+} // namespace
+
+DArchiviTable::DArchiviTable(TabexDatabase* database)
+    : TabexTreeRecordset<DArchiviTableItem>(database)
+{
+    AddColumnId(&m_Id, QStringLiteral("Id"));
+    AddColumnIdParent(&m_IdParent, QStringLiteral("IdParent"));
+    AddColumn(&m_Type, QStringLiteral("Type"));
+    AddColumn(&m_Name, QStringLiteral("Name"));
+    AddColumn(&m_Creation, QStringLiteral("Creation"));
+    AddColumn(&m_Information, QStringLiteral("Information"), QStringLiteral("Archivi"));
+    m_Information.SetDynamic();
+    AddColumn(&m_Importo, QStringLiteral("Importo"));
+    AddColumn(&m_Delete, QStringLiteral("Delete"));
+    AddColumn(&m_DeleteDate, QStringLiteral("DeleteDate"));
+    AddColumn(&m_DeletePath, QStringLiteral("DeletePath"));
+    AddColumn(&m_Note, QStringLiteral("Note"), QStringLiteral("Archivi"));
+    AddColumn(&m_IsUnico, QStringLiteral("IsUnico"));
+    AddColumn(&m_BancaDati, QStringLiteral("BancaDati"));
+    AddColumn(&m_HideStruct, QStringLiteral("HideStruct"));
+    AddColumn(&m_LastView, QStringLiteral("LastView"));
+    AddColumn(&m_IdTipologia, QStringLiteral("IdTipologia"));
+    AddColumn(&m_Lavoro, QStringLiteral("Lavoro"));
+    AddColumn(&m_Modello, QStringLiteral("Modello"));
+    AddColumn(&m_IncludiInGantt, QStringLiteral("IncludiInGantt"));
+    m_IncludiInGantt.SetDefaultValue(1);
+    m_DeleteDate.SetUseHour(1);
+    SetOpenTable(QStringLiteral("Archivi"), 0);
+}
+
+DArchiviTable::~DArchiviTable() = default;
+
+QString DArchiviTable::FormatOpenOrder()
+{
+    return QStringLiteral("[Name], [Type]");
+}
+
+QString DArchiviTable::FormatOpenFilterUnici(int unici)
+{
+    if (unici == unicoNo)
+        return QStringLiteral("([IsUnico]=0 OR [IsUnico] IS NULL)");
+    if (unici == unicoSi)
+        return QStringLiteral("([IsUnico]<>0)");
+    return QString();
+}
+
+QString DArchiviTable::FormatOpenFilterDelete(int open)
+{
+    if (open == openLive)
+        return QStringLiteral("([Delete]=0 OR [Delete] IS NULL)");
+    if (open == openDeleted)
+        return QStringLiteral("([Delete]<>0)");
+    return QString();
+}
+
+QString DArchiviTable::FormatOpenFilterType(TabexDatabase* database)
+{
+    if (!database)
+        return QString();
+    QString text = QStringLiteral("([Type] IN (250,251");
+    const bool all = TabexSchemaIsInConversion();
+    for (DArchiviCreate* create : DArchiviCreate::s_aArchiviCreate())
+        if (all || create->IsSupported(database))
+            text += u',' + QString::number(create->GetType());
+    return text + QStringLiteral("))");
+}
+
+QString DArchiviTable::FormatOpenFilter(
+    TabexDatabase* database, int open, int unici, const QString& extra)
+{
+    QString filter;
+    TabexFilterAdd(filter, FormatOpenFilterType(database));
+    TabexFilterAdd(filter, FormatOpenFilterUnici(unici));
+    TabexFilterAdd(filter, FormatOpenFilterDelete(open));
+    TabexFilterAdd(filter, extra);
+    return filter;
+}
+
+void DArchiviTable::Open(int open, int unici, const QString& extra, const QVariantList& parameters)
+{
+    if (IsStateOpen())
+        Close();
+    SetOpenOrder(FormatOpenOrder());
+    SetOpenFilter(FormatOpenFilter(GetDatabase(), open, unici, extra), parameters);
+    SetExtraData(int(sizeof(Item)));
+    TabexRecordset::Open();
+    // Siblings in the catalogue's order: folders and jobs first, then by name.
+    QList<TabexBookmark> parents {TabexBookmark()};
+    while (!parents.isEmpty()) {
+        const TabexBookmark parent = parents.takeLast();
+        TabexRecordset::Order(parent);
+        for (TabexBookmark child
+             = parent.IsNull() ? TabexRecordset::GetFirst() : GetFirstChildren(parent);
+             !child.IsNull(); child = TabexRecordset::GetNext(child))
+            if (!GetFirstChildren(child).IsNull())
+                parents << child;
+    }
+}
+
+DArchiviTable::Item* DArchiviTable::Find(const QString& name, Item* parent, long type)
+{
+    for (Item* item = parent ? parent->GetFirstChild() : GetFirst(); item; item = item->GetNext())
+        if (item->m_strName.compare(name, Qt::CaseInsensitive) == 0
+            && (type == DArchiviCreate::typeCartella || item->m_lType == type))
+            return item;
+    return nullptr;
+}
+
+DArchiviTable::Item* DArchiviTable::Find(const QString& name, long parentId, long type)
+{
+    Item* parent = parentId ? Get(parentId) : nullptr;
+    if (parentId && !parent)
+        return nullptr;
+    return Find(name, parent, type);
+}
+
+QString DArchiviTable::GetPath(Item* item, int withExtension, int clean)
+{
+    if (!item)
+        return ArchiviLoadString(clean ? ArchiviString::CancellatoFile : ArchiviString::Cancellato);
+    if (item->IsUnico() && item->m_lType == DArchiviCreate::typeElenco)
+        return ArchiviLoadString(ArchiviString::PrezzarioStandard);
+    QString path = clean ? DPathRemoveInvalidChars(item->m_strName) : item->m_strName;
+    if (withExtension)
+        path += u'.' + DArchiviExtension(int(item->m_lType));
+    for (Item* parent = item->GetParent(); parent; parent = parent->GetParent())
+        path = (clean ? DPathRemoveInvalidChars(parent->m_strName) : parent->m_strName) + u'\\'
+            + path;
+    return path;
+}
+
+QString DArchiviTable::DArchiviPathName(long id, int withExtension)
+{
+    QString text = ArchiviLoadString(ArchiviString::Cancellato);
+    try {
+        if (Item* item = Get(id)) {
+            text = GetPath(item, withExtension, 0);
+            if (item->IsDeleted())
+                text = ArchiviLoadString(ArchiviString::Cestino) + text;
+        }
+    } catch (const DException&) {
+    }
+    return text;
+}
+
+int DArchiviTable::Compare(Item* a, Item* b)
+{
+    const bool folderA = a->m_lType == DArchiviCreate::typeLavoro;
+    const bool folderB = b->m_lType == DArchiviCreate::typeLavoro;
+    if (folderA != folderB)
+        return folderA ? -1 : 1;
+    return a->m_strName.compare(b->m_strName, Qt::CaseInsensitive);
+}
+
+void DArchiviTable::OnItemGetData(Item* item)
+{
+    item->m_strName = m_Name.GetValue();
+    item->m_lType = m_Type.GetValue();
+    item->m_nFlags = (m_Lavoro.GetValue() ? DArchiviTableItem::flagLavoro : 0)
+        | (m_Delete.GetValue() ? DArchiviTableItem::flagDeleted : 0)
+        | (m_IsUnico.GetValue() ? DArchiviTableItem::flagUnico : 0)
+        | (m_BancaDati.GetValue() ? DArchiviTableItem::flagBancaDati : 0);
+}
+
+void DArchiviTable::Update()
+{
+    const QString name = m_Name.GetValue();
+    // A name that cannot be a path part never reaches the catalogue (the unique
+    // archives' "~" names included).
+    if (!DArchiviIsValidName(name))
+        TabexThrowText(ArchiviLoadString(ArchiviString::NomeNonValido));
+    QString oldName;
+    QString oldFolder;
+    const bool folder = IsUpdateEdit() && m_Type.GetValue() == DArchiviCreate::typeLavoro;
+    const long id = GetIdValue();
+    if (folder) {
+        GetDatabase()->Lookup(oldName, QStringLiteral("Name"), QStringLiteral("Archivi"),
+            QStringLiteral("[Id]=?"), {qlonglong(id)});
+        oldFolder = elaboratiFolder(this, id, 1);
+    }
+    TabexTreeRecordset<DArchiviTableItem>::Update();
+    // The folder follows the name; a change of letter case alone moves it too,
+    // since the file system tells the cases apart.
+    if (folder && !oldName.isEmpty() && oldName != name) {
+        const QString newFolder = elaboratiFolder(this, id, 1);
+        if (!oldFolder.isEmpty() && !newFolder.isEmpty() && oldFolder != newFolder
+            && QFileInfo(oldFolder).isDir()) {
+            QDir().mkpath(QFileInfo(newFolder).path());
+            QDir().rmdir(newFolder); // an empty folder made in the meantime
+            QDir().rename(oldFolder, newFolder);
+        }
+    }
+}
+
+TabexLongColumn* DArchiviTable::AddColumnType(TabexRecordset* recordset, TabexLongColumn* column)
+{
+    if (!column) {
+        column = new TabexLongColumn;
+        column->SetAutoDestroy();
+    }
+    recordset->AddColumn(column, QStringLiteral("Type"), QStringLiteral("Archivi"));
+    return column;
+}
+
+TabexTextColumn* DArchiviTable::AddColumnName(TabexRecordset* recordset, TabexTextColumn* column)
+{
+    if (!column) {
+        column = new TabexTextColumn;
+        column->SetAutoDestroy();
+    }
+    recordset->AddColumn(column, QStringLiteral("Name"), QStringLiteral("Archivi"));
+    return column;
+}
+
+TabexBoolColumn* DArchiviTable::AddColumnLavoro(TabexRecordset* recordset, TabexBoolColumn* column)
+{
+    if (!column) {
+        column = new TabexBoolColumn;
+        column->SetAutoDestroy();
+    }
+    recordset->AddColumn(column, QStringLiteral("Lavoro"), QStringLiteral("Archivi"));
+    return column;
+}
+
+namespace {
+
+void readBlock(TabexDatabase* database, long id, const QString& column, DByteBuffer& buffer)
+{
+    QByteArray bytes;
+    database->Lookup(
+        bytes, column, QStringLiteral("Archivi"), QStringLiteral("[Id]=?"), {qlonglong(id)});
+    buffer.SetData(bytes.constData(), unsigned(bytes.size()));
+}
+
+void writeBlock(TabexDatabase* database, long id, const QString& column, const QByteArray& bytes)
+{
+    database->Update(QVariant(bytes), column, QStringLiteral("Archivi"), QStringLiteral("[Id]=?"),
+        {qlonglong(id)});
+}
+
+} // namespace
+
+void DArchiviTable::GetFieldInformation(TabexDatabase* database, long id, DByteBuffer& buffer)
+{
+    readBlock(database, id, QStringLiteral("Information"), buffer);
+}
+
+void DArchiviTable::SetFieldInformation(TabexDatabase* database, long id, const DByteBuffer& buffer)
+{
+    writeBlock(database, id, QStringLiteral("Information"), buffer.ToByteArray());
+}
+
+void DArchiviTable::SetFieldInformation(TabexDatabase* database, long id, QIODevice* file)
+{
+    writeBlock(database, id, QStringLiteral("Information"), file->readAll());
+}
+
+void DArchiviTable::GetRevitFieldInformation(TabexDatabase* database, long id, DByteBuffer& buffer)
+{
+    readBlock(database, id, QStringLiteral("RevitInfo"), buffer);
+}
+
+void DArchiviTable::SetRevitFieldInformation(
+    TabexDatabase* database, long id, const DByteBuffer& buffer)
+{
+    writeBlock(database, id, QStringLiteral("RevitInfo"), buffer.ToByteArray());
+}
+
+void DArchiviTable::SetRevitFieldInformation(TabexDatabase* database, long id, QIODevice* file)
+{
+    writeBlock(database, id, QStringLiteral("RevitInfo"), file->readAll());
+}
+
+// ---- path texts ----
+
+int DArchiviSplitPath(const QString& path, QString* folder, QString* name, int* type)
+{
+    if (path.isEmpty())
+        return 0;
+    QString text = path.trimmed();
+    qsizetype dot = text.lastIndexOf(u'.');
+    if (type) {
+        *type = -1;
+        if (dot >= 0) {
+            const QString extension = text.mid(dot + 1);
+            for (DArchiviCreate* create : DArchiviCreate::s_aArchiviCreate())
+                if (create->GetExtension().compare(extension, Qt::CaseInsensitive) == 0) {
+                    *type = create->GetType();
+                    break;
+                }
+        }
+        if (*type < 0)
+            dot = -1;
+    }
+    if (folder || name) {
+        if (dot >= 0)
+            text.truncate(dot);
+        const qsizetype slash = text.lastIndexOf(u'\\');
+        if (folder)
+            *folder = slash >= 0 ? text.left(slash) : QString();
+        if (name)
+            *name = slash >= 0 ? text.mid(slash + 1) : text;
+    }
+    return 1;
+}
+
+QString DArchiviGetPath(const QString& path)
+{
+    QString folder;
+    DArchiviSplitPath(path, &folder, nullptr, nullptr);
+    return folder;
+}
+
+QString DArchiviGetName(const QString& path)
+{
+    QString name;
+    DArchiviSplitPath(path, nullptr, &name, nullptr);
+    return name;
+}
+
+int DArchiviGetType(const QString& path)
+{
+    int type = -1;
+    DArchiviSplitPath(path, nullptr, nullptr, &type);
+    return type;
+}
+
+QString DArchiviGetElaboratiPath(DArchiviTable* table, long id, int jobFolder)
+{
+    QString base;
+    const QString folder = elaboratiFolder(table, id, jobFolder, &base);
+    if (folder.isEmpty())
+        return QString();
+    if (!QDir().mkpath(folder))
+        return QString();
+    return folder;
+}

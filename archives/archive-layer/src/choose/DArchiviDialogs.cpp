@@ -1,0 +1,296 @@
+#include <archivi/DArchiviDialogs.h>
+
+#include <archivi/Archivi.h>
+#include <archivi/DArchiviCreate.h>
+#include <archivi/DArchiviOpen.h>
+#include <archivi/DArchiviTable.h>
+
+#include <kernix/DResourceLanguage.h>
+
+#include <tabex/TabexDatabase.h>
+#include <tabex/TabexException.h>
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+void report(const DException& e)
+{
+    const QString text = e.GetErrorMessage();
+    if (!text.isEmpty())
+        DResourceLanguage::MessageBoxA(text, DMB::OK | DMB::ICONERROR);
+}
+
+QDialogButtonBox* buttonsOf(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    DResourceLanguage::SetPropertySheetText(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+// The folder path of a node as the dialogs give it: names separated by "\",
+// ending with "\" (empty at the root).
+QString folderPath(DArchiviTable& table, long parent)
+{
+    DArchiviTable::Item* item = parent ? table.Get(parent) : nullptr;
+    return item ? table.GetPath(item, 0) + u'\\' : QString();
+}
+
+// Adds a catalogue row for a new archive under `parent`; 0 with a message when
+// the name is refused or already there.
+long addRow(TabexDatabase* database, long parent, int type, const QString& name, long& idLavoro,
+    QString& path)
+{
+    if (!DArchiviCheckName(name))
+        return 0;
+    DArchiviTable table(database);
+    table.Open(DArchiviTable::openLive, DArchiviTable::unicoNo);
+    if (table.Find(name, parent, type)) {
+        DResourceLanguage::MessageBoxA(ArchiviResourceLanguage().FormatString(
+                                           ArchiviString::NomeEsistente, name.toUtf8().constData()),
+            DMB::OK);
+        return 0;
+    }
+    if (parent && table.Get(parent)) {
+        table.AddNewLast(parent);
+    } else {
+        DArchiviTable::Item* last = table.GetLast();
+        table.AddNewAfter(last ? last->GetId() : 0);
+        table.m_IdParent = 0;
+    }
+    table.m_Name = name;
+    table.m_Type = type;
+    table.m_Creation = QDateTime::currentDateTime();
+    if (type == DArchiviCreate::typeLavoro)
+        table.m_Lavoro = 1;
+    table.Update();
+    const long id = table.GetIdValue();
+    if (database->IsSQLServer())
+        database->Update(database->GetUser(), QStringLiteral("Owner"), QStringLiteral("Archivi"),
+            QStringLiteral("[Id]=?"), {qlonglong(id)});
+    idLavoro = DArchiviGetLavoro(&table, id);
+    path = folderPath(table, parent);
+    return id;
+}
+
+} // namespace
+
+DArchiviCopyMap::DArchiviCopyMap(int flag, DArchiviTable* to, DArchiviTable* from)
+    : TabexTableMaps(flag)
+    , m_pTo(to)
+    , m_pFrom(from)
+{
+}
+
+DArchiviCopyMap::~DArchiviCopyMap() = default;
+
+// ---- new-archive sheet ----
+
+CArchivioNewSheet::CArchivioNewSheet(
+    TabexDatabase* database, long parent, const QList<int>& types, QWidget* owner)
+    : QDialog(owner)
+    , m_pDatabase(database)
+    , m_lParent(parent)
+{
+    setWindowTitle(ArchiviLoadString(15640));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_pType = new QComboBox(this);
+    for (DArchiviCreate* create : DArchiviCreate::s_aArchiviCreate()) {
+        const int type = create->GetType();
+        if ((!types.isEmpty() && !types.contains(type)) || !create->IsSupported(database))
+            continue;
+        m_pType->addItem(create->GetName(), type);
+    }
+    m_pName = new QLineEdit(this);
+    m_pModel = new QLineEdit(this);
+    form->addRow(ArchiviLoadString(15637), m_pType);
+    form->addRow(ArchiviLoadString(15638), m_pName);
+    form->addRow(ArchiviLoadString(15639), m_pModel);
+    layout->addLayout(form);
+    layout->addWidget(buttonsOf(this));
+}
+
+CArchivioNewSheet::~CArchivioNewSheet() = default;
+
+int CArchivioNewSheet::DoModal()
+{
+    return exec();
+}
+
+void CArchivioNewSheet::accept()
+{
+    if (m_pType->currentIndex() < 0)
+        return;
+    const int type = m_pType->currentData().toInt();
+    const QString name = m_pName->text();
+    try {
+        const long id = addRow(m_pDatabase, m_lParent, type, name, m_lIdLavoro, m_strPath);
+        if (!id)
+            return;
+        m_lId = id;
+        m_nType = type;
+        m_strName = name;
+        m_strModel = m_pModel->text();
+    } catch (const DException& e) {
+        report(e);
+        return;
+    }
+    QDialog::accept();
+}
+
+void CArchivioNewSheet::Delete()
+{
+    if (!m_lId)
+        return;
+    try {
+        m_pDatabase->Delete(
+            QStringLiteral("Archivi"), QStringLiteral("[Id]=?"), {qlonglong(m_lId)});
+    } catch (const DException& e) {
+        report(e);
+    }
+    m_lId = 0;
+}
+
+// ---- catalogue chooser ----
+
+int& COpenSaveArchivio::s_nPresetType()
+{
+    static int preset = DArchiviCreate::typeCartella;
+    return preset;
+}
+
+COpenSaveArchivio::COpenSaveArchivio(int mode, TabexDatabase* database, QWidget* parent)
+    : QDialog(parent)
+    , m_pDatabase(database)
+    , m_nMode(mode)
+{
+    static const unsigned titles[] = {15632, 15633, 15634, 15635};
+    setWindowTitle(ArchiviLoadString(titles[qBound(0, mode, 3)]));
+    auto* layout = new QVBoxLayout(this);
+    m_pTree = new QTreeWidget(this);
+    m_pTree->setHeaderHidden(true);
+    layout->addWidget(m_pTree);
+    layout->addWidget(buttonsOf(this));
+}
+
+COpenSaveArchivio::~COpenSaveArchivio() = default;
+
+int COpenSaveArchivio::DoModal()
+{
+    try {
+        Fill();
+    } catch (const DException& e) {
+        report(e);
+        return QDialog::Rejected;
+    }
+    return exec();
+}
+
+void COpenSaveArchivio::Fill()
+{
+    m_pTree->clear();
+    DArchiviTable table(m_pDatabase);
+    table.Open(DArchiviTable::openLive, DArchiviTable::unicoNo);
+    std::function<void(DArchiviTable::Item*, QTreeWidgetItem*)> add;
+    add = [&](DArchiviTable::Item* first, QTreeWidgetItem* parent) {
+        for (DArchiviTable::Item* item = first; item; item = item->GetNext()) {
+            const bool folder = item->m_lType == DArchiviCreate::typeLavoro;
+            if (!folder && !m_aTypes.isEmpty() && !m_aTypes.contains(int(item->m_lType)))
+                continue;
+            auto* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_pTree);
+            row->setText(0, table.GetPath(item, !folder).section(u'\\', -1));
+            row->setData(0, Qt::UserRole, qlonglong(item->GetId()));
+            add(item->GetFirstChild(), row);
+        }
+    };
+    DArchiviTable::Item* start = m_lStart ? table.Get(m_lStart) : nullptr;
+    add(start && m_bOnlyStart ? start->GetFirstChild() : table.GetFirst(), nullptr);
+    m_pTree->expandAll();
+}
+
+bool COpenSaveArchivio::OnNewArchive(int& type, QString& name, QString& model)
+{
+    CArchivioNewSheet sheet(m_pDatabase, 0, m_aTypes, this);
+    if (sheet.DoModal() != QDialog::Accepted)
+        return false;
+    // The sheet added its row at the root; the chooser adds its own where asked.
+    sheet.Delete();
+    type = sheet.m_nType;
+    name = sheet.m_strName;
+    model = sheet.m_strModel;
+    return true;
+}
+
+bool COpenSaveArchivio::Choose(QTreeWidgetItem* row)
+{
+    DArchiviTable table(m_pDatabase);
+    table.Open(DArchiviTable::openLive, DArchiviTable::unicoNo);
+    const long id = row ? long(row->data(0, Qt::UserRole).toLongLong()) : 0;
+    DArchiviTable::Item* item = id ? table.Get(id) : nullptr;
+    const bool folder = !item || item->m_lType == DArchiviCreate::typeLavoro;
+    if (folder && (m_nMode == modeNew || m_nMode == modeSelectCreate)) {
+        int type = s_nPresetType();
+        QString name = m_strPresetName;
+        QString model;
+        if (!OnNewArchive(type, name, model))
+            return false;
+        const long parent = item ? id : m_lStart;
+        const long made = addRow(m_pDatabase, parent, type, name, m_lIdLavoro, m_strPath);
+        if (!made)
+            return false;
+        m_lId = made;
+        m_nType = type;
+        m_strName = name;
+        return true;
+    }
+    if (!item || (folder && !m_aTypes.contains(DArchiviCreate::typeLavoro)))
+        return false;
+    m_lId = id;
+    m_nType = int(item->m_lType);
+    m_strName = item->m_strName;
+    m_lIdLavoro = DArchiviGetLavoro(&table, id);
+    DArchiviTable::Item* parent = item->GetParent();
+    m_strPath = parent ? table.GetPath(parent, 0) + u'\\' : QString();
+    return true;
+}
+
+void COpenSaveArchivio::accept()
+{
+    try {
+        if (!Choose(m_pTree->currentItem()))
+            return;
+    } catch (const DException& e) {
+        report(e);
+        return;
+    }
+    QDialog::accept();
+}
+
+DArchiviSelectCreateInWorkDialog::DArchiviSelectCreateInWorkDialog(
+    TabexDatabase* database, const QString& name)
+    : COpenSaveArchivio(modeSelectCreate, database)
+    , m_strNewName(name)
+{
+}
+
+bool DArchiviSelectCreateInWorkDialog::OnNewArchive(int& type, QString& name, QString& model)
+{
+    if (!m_strNewName.isEmpty() && m_aTypes.size() == 1) {
+        type = m_aTypes.first();
+        name = m_strNewName;
+        model.clear();
+        return true;
+    }
+    return COpenSaveArchivio::OnNewArchive(type, name, model);
+}

@@ -1,0 +1,175 @@
+// Test archive types, registered by static objects when the library is loaded:
+// a price list (0, "eln"), a bill of quantities (1, "cmp") and a job (250,
+// "lvr"). Each keeps rows of its own in "ProvaDati"; importing a model file
+// copies its text there, and a model whose text is "ERRORE" fails.
+
+#include "testtype/ArchiviTestType.h"
+
+#include <archivi/DArchivi.h>
+#include <archivi/DArchiviAperti.h>
+#include <archivi/DArchiviComponents.h>
+#include <archivi/DArchiviCreate.h>
+
+#include <kernix/DExist.h>
+#include <kernix/DProgress.h>
+
+#include <tabex/TabexDatabase.h>
+#include <tabex/TabexSchema.h>
+
+#include <QFile>
+
+namespace {
+
+ArchiviTestControl& control()
+{
+    static ArchiviTestControl c;
+    return c;
+}
+
+const TabexFieldDef fields[]
+    = {{"Id", TabexFieldDef::typeLong, 0, TabexFieldDef::flagIdentity, nullptr, nullptr, 0, 0},
+        {"IdArchivio", TabexFieldDef::typeLong, 0,
+            TabexFieldDef::flagArchive | TabexFieldDef::flagNullable, "Archivi", "Id", 1, 1},
+        {"Testo", TabexFieldDef::typeMemo, 0, TabexFieldDef::flagNullable, nullptr, nullptr, 0, 0},
+        {nullptr, TabexFieldDef::typeNone, 0, 0, nullptr, nullptr, 0, 0}};
+const TabexIndexDef indexes[]
+    = {{0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}}, {0, nullptr, 0, 0, 0, 0, {}}};
+
+struct ProvaDef : TabexArchiveDef
+{
+    ProvaDef()
+        : TabexArchiveDef("ProvaArchivio", 1)
+    {
+        m_aTable = {{"ProvaDati", fields, indexes}};
+    }
+};
+
+TabexArchiveDef& schema()
+{
+    static ProvaDef def;
+    return def;
+}
+
+class FrameProva : public DDockingPaneFrame
+{
+public:
+    ~FrameProva() override { control().events << QStringLiteral("frames"); }
+};
+
+template <int Type> class DArchiviProva : public DArchivi
+{
+public:
+    ~DArchiviProva() override { Close(); }
+    int GetType() override { return Type; }
+    int OnOpenArchive() override
+    {
+        control().events << QStringLiteral("OnOpenArchive");
+        if (control().refuseOpen)
+            return 0;
+        AddFrame(std::make_unique<FrameProva>());
+        return 1;
+    }
+    void OnOpen(int asReference) override
+    {
+        control().events << QStringLiteral("OnOpen %1").arg(asReference);
+    }
+    void OnPreCloseArchive() override
+    {
+        control().events << QStringLiteral("OnPreCloseArchive %1").arg(CountFrame());
+    }
+    void OnCloseArchive() override
+    {
+        bool listed = false;
+        for (const auto& item : DArchiviAperti::s_listArchivi())
+            listed = listed || item.pArchivio == this;
+        control().events << QStringLiteral("OnCloseArchive %1").arg(listed ? 1 : 0);
+    }
+    void OnNew() override { control().events << QStringLiteral("OnNew"); }
+    int Import(DArchive&, TabexTableMaps*, DProgress*) override { return 1; }
+    int Import(const QString& file, DArchiviImportExport*, int, QWidget*) override
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QString text = QString::fromUtf8(f.readAll()).trimmed();
+        GetDatabase()->Execute(
+            QStringLiteral("INSERT INTO [ProvaDati] ([IdArchivio], [Testo]) VALUES (?, ?)"),
+            {qlonglong(GetId()), text});
+        return text == QLatin1String("ERRORE") ? 0 : 1;
+    }
+};
+
+template <int Type> class DArchiviCreateProva : public DArchiviCreate
+{
+public:
+    DArchiviCreateProva(const char* name, const char* extension, QList<long> references)
+        : m_strName(QString::fromUtf8(name))
+        , m_strExtension(QString::fromLatin1(extension))
+        , m_references(std::move(references))
+    {
+    }
+    TabexArchiveDef* GetDatabaseSchema() override { return &schema(); }
+    int DatabaseCheck(TabexDatabase* database, DProgress& progress) override
+    {
+        return database->CheckSchema(schema(), &progress);
+    }
+    void Delete(TabexDatabase* database, long id) override
+    {
+        database->ArchiveDelete(schema(), id, nullptr);
+    }
+    void ImageSmall(QPixmap&) override { }
+    void Image(QPixmap&) override { }
+    int Copy(TabexDatabase*, long, TabexDatabase*, long, DByteBuffer&, DArchiviCopyMap&,
+        DProgress&) override
+    {
+        return 1;
+    }
+    void PrintAdd(DAvedeer&) override { }
+    void GetVersion(QString& version) override { version = QStringLiteral("1.0"); }
+    void GetModuleVersion(int& a, int& b, int& c) override { a = 1, b = c = 0; }
+    void PrintProcess(DArchiviPrintProcess&) override { }
+    DArchivi* Create() override { return new DArchiviProva<Type>; }
+    QString GetName() override { return m_strName; }
+    QString GetExtensionIO() override { return m_strExtension; }
+    QString GetExtension() override { return m_strExtension; }
+    QString GetPrint() override { return m_strExtension; }
+    QString GetHelpName() override { return m_strName; }
+    QString GetXMLName() override { return m_strName; }
+    int GetProgram() override { return 0; }
+    int GetType() override { return Type; }
+    void GetSupportedComponents(DArchiviComponents& components) override
+    {
+        if (Type == 0)
+            components << 20;
+        if (Type == 1)
+            components << 25 << 26;
+    }
+    void GetSupportedFormat(DExist& formats, DArchiviComponents*) override
+    {
+        formats.Set(0);
+        formats.Set(1);
+    }
+    void ArchiveTypeReference(QList<long>& types) override { types << m_references; }
+    void GetRecycledList(DRecycledList& list) override
+    {
+        list << qMakePair(QStringLiteral("ProvaDati"), QStringLiteral("IdArchivio"));
+    }
+
+private:
+    QString m_strName;
+    QString m_strExtension;
+    QList<long> m_references;
+};
+
+// The price list and the estimate refer to each other, as no real type does,
+// so that the loading of all components meets a cycle.
+DArchiviCreateProva<0> elenco("Elenco di prova", "eln", {1});
+DArchiviCreateProva<1> computo("Computo di prova", "cmp", {1, 0});
+DArchiviCreateProva<250> lavoro("Lavoro di prova", "lvr", {0, 1});
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT ArchiviTestControl* archivi_test_control()
+{
+    return &control();
+}
