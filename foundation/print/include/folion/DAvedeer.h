@@ -126,6 +126,10 @@ public:
     void PrintRemoveAll();
     // Drops a document from the list (the pagination stops first when it runs).
     void PrintRemove(Folion* print);
+    // Stops, and waits for, the pagination of every printer whose documents hold
+    // the object (a document, or a section, row, column or head or foot of one)
+    // while it lays pages out. Interface thread.
+    static void StopPaginationOf(const DPObject* object);
 
     // Settings: paper, orientation, resolution of the pages, style fonts, languages.
     void SetPageSize(const QPageSize& size) { m_pageSize = size; }
@@ -468,7 +472,11 @@ private:
     void WritePendingRow();
     void BeginProcess();
     void WriteBookmarkRecord(int bookmark);
+    // Starts the pagination thread (state running) and stops it, waiting.
+    void StartThread();
     void StopThread();
+    // Whether the object is one of the documents or of their parts.
+    bool Reaches(const DPObject* object) const;
     void RaiseCancel();
     // Pagination thread side.
     void StorePage(DPPage& page, QPicture picture, qint32 document, qint32 section, qint32 row,

@@ -225,6 +225,7 @@ class FOLION_EXPORT DPHeadFootDataText : public DPHeadFoot
 {
 public:
     DPHeadFootDataText(long id = 0, const QString& name = QString());
+    ~DPHeadFootDataText() override;
     void SetData(const QString& text);
     void ResetData() { m_strProcess.clear(); }
     QString GetText(int pageNumber, int totalPages) const override;
@@ -251,6 +252,7 @@ class FOLION_EXPORT DPHeadFootDataDouble : public DPHeadFoot
 {
 public:
     DPHeadFootDataDouble(long id = 0, const QString& name = QString());
+    ~DPHeadFootDataDouble() override;
     void SetData(double value, const QString& format);
     void ResetData();
     QString GetText(int pageNumber, int totalPages) const override;
@@ -281,6 +283,7 @@ class FOLION_EXPORT DPHeadFootDataDateTime : public DPHeadFoot
 {
 public:
     DPHeadFootDataDateTime(long id = 0, const QString& name = QString());
+    ~DPHeadFootDataDateTime() override;
     void SetData(const CDate& value, const QString& format);
     void ResetData();
     QString GetText(int pageNumber, int totalPages) const override;

@@ -21,7 +21,10 @@ DPColumn::DPColumn(long id, const QString& name)
 {
 }
 
-DPColumn::~DPColumn() = default;
+DPColumn::~DPColumn()
+{
+    StopPagination();
+}
 
 void DPColumn::SetId(long id, const QString& name)
 {

@@ -30,7 +30,10 @@ DPColumnRtf::DPColumnRtf(long id, const QString& name)
 {
 }
 
-DPColumnRtf::~DPColumnRtf() = default;
+DPColumnRtf::~DPColumnRtf()
+{
+    StopPagination();
+}
 
 QString DPColumnRtf::GetDataType() const
 {
@@ -308,6 +311,11 @@ DPColumnRtfTree::DPColumnRtfTree(long id, const QString& name)
 {
 }
 
+DPColumnRtfTree::~DPColumnRtfTree()
+{
+    StopPagination();
+}
+
 QString DPColumnRtfTree::GetDataType() const
 {
     return DPColumnRtf::GetDataType() + FolionLoadString(15219);
@@ -362,6 +370,11 @@ void DPColumnRtfTree::ProcessRead(DArchive& ar)
 DPColumnRtfNumera::DPColumnRtfNumera(long id, const QString& name)
     : DPColumnRtf(id, name)
 {
+}
+
+DPColumnRtfNumera::~DPColumnRtfNumera()
+{
+    StopPagination();
 }
 
 void DPColumnRtfNumera::Parse(ScribaDocument& document, DPBookmarkData& data)
@@ -429,6 +442,11 @@ void DPColumnRtfNumera::ApplyPaginate()
 DPColumnRtfText::DPColumnRtfText(long id, const QString& name)
     : DPColumnRtf(id, name)
 {
+}
+
+DPColumnRtfText::~DPColumnRtfText()
+{
+    StopPagination();
 }
 
 QString DPColumnRtfText::GetDataType() const
@@ -593,6 +611,11 @@ void DPColumnRtfText::SerializeProperty(DArchive& ar, unsigned version)
 DPColumnRtfTextTree::DPColumnRtfTextTree(long id, const QString& name)
     : DPColumnRtfText(id, name)
 {
+}
+
+DPColumnRtfTextTree::~DPColumnRtfTextTree()
+{
+    StopPagination();
 }
 
 QString DPColumnRtfTextTree::GetDataType() const

@@ -110,7 +110,10 @@ DPColumnText::DPColumnText(long id, const QString& name)
 {
 }
 
-DPColumnText::~DPColumnText() = default;
+DPColumnText::~DPColumnText()
+{
+    StopPagination();
+}
 
 QString DPColumnText::GetDataType() const
 {
@@ -210,6 +213,11 @@ DPColumnTextTree::DPColumnTextTree(long id, const QString& name)
 {
 }
 
+DPColumnTextTree::~DPColumnTextTree()
+{
+    StopPagination();
+}
+
 QString DPColumnTextTree::GetDataType() const
 {
     return FolionLoadString(15006) + FolionLoadString(15219);
@@ -276,6 +284,11 @@ DPColumnTextBar::DPColumnTextBar(long id, const QString& name)
     : DPColumnText(id, name)
 {
     m_font = DPFont(160, QStringLiteral("Code 128"));
+}
+
+DPColumnTextBar::~DPColumnTextBar()
+{
+    StopPagination();
 }
 
 void DPColumnTextBar::SetData(const QString& text)

@@ -23,7 +23,10 @@ DPHeadFoot::DPHeadFoot(long id, const QString& name)
 {
 }
 
-DPHeadFoot::~DPHeadFoot() = default;
+DPHeadFoot::~DPHeadFoot()
+{
+    StopPagination();
+}
 
 void DPHeadFoot::SetId(long id, const QString& name)
 {
@@ -399,6 +402,11 @@ DPHeadFootDataText::DPHeadFootDataText(long id, const QString& name)
     SetFont(DPFont(DPFont::sizeDefault));
 }
 
+DPHeadFootDataText::~DPHeadFootDataText()
+{
+    StopPagination();
+}
+
 void DPHeadFootDataText::SetData(const QString& text)
 {
     MarkRow();
@@ -430,6 +438,11 @@ DPHeadFootDataDouble::DPHeadFootDataDouble(long id, const QString& name)
     : DPHeadFoot(id, name)
 {
     SetFont(DPFont(DPFont::sizeDefault));
+}
+
+DPHeadFootDataDouble::~DPHeadFootDataDouble()
+{
+    StopPagination();
 }
 
 void DPHeadFootDataDouble::SetData(double value, const QString& format)
@@ -489,6 +502,11 @@ DPHeadFootDataDateTime::DPHeadFootDataDateTime(long id, const QString& name)
 {
     SetFont(DPFont(DPFont::sizeDefault));
     SetStyle(32);
+}
+
+DPHeadFootDataDateTime::~DPHeadFootDataDateTime()
+{
+    StopPagination();
 }
 
 void DPHeadFootDataDateTime::SetData(const CDate& value, const QString& format)

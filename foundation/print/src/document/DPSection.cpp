@@ -76,7 +76,10 @@ DPRow::DPRow(long id, const QString& name)
 {
 }
 
-DPRow::~DPRow() = default;
+DPRow::~DPRow()
+{
+    StopPagination();
+}
 
 void DPRow::SetId(long id, const QString& name)
 {
@@ -1059,7 +1062,10 @@ DPSection::DPSection(long id, const QString& name)
 {
 }
 
-DPSection::~DPSection() = default;
+DPSection::~DPSection()
+{
+    StopPagination();
+}
 
 void DPSection::SetId(long id, const QString& name)
 {

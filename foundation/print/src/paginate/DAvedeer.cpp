@@ -547,6 +547,37 @@ QString DAvedeer::GetErrorMessage() const
     return m_strError;
 }
 
+namespace {
+
+// The printers whose pagination thread was started and not yet stopped, for the
+// objects that go away while one of them may be reading them.
+struct Paginating
+{
+    std::mutex lock;
+    QList<DAvedeer*> printers;
+};
+
+Paginating& ThePaginating()
+{
+    static Paginating paginating;
+    return paginating;
+}
+
+} // namespace
+
+void DAvedeer::StartThread()
+{
+    m_state = stateRunning;
+    m_thread = std::make_unique<DPPaginateThread>(*this);
+    {
+        Paginating& paginating = ThePaginating();
+        std::lock_guard<std::mutex> guard(paginating.lock);
+        if (!paginating.printers.contains(this))
+            paginating.printers.append(this);
+    }
+    m_thread->start(QThread::LowestPriority);
+}
+
 void DAvedeer::StopThread()
 {
     if (!m_thread)
@@ -554,6 +585,51 @@ void DAvedeer::StopThread()
     RaiseCancel();
     m_thread->wait();
     m_thread.reset();
+    Paginating& paginating = ThePaginating();
+    std::lock_guard<std::mutex> guard(paginating.lock);
+    paginating.printers.removeAll(this);
+}
+
+bool DAvedeer::Reaches(const DPObject* object) const
+{
+    const auto in = [object](const auto& list) {
+        return std::any_of(list.cbegin(), list.cend(),
+            [object](const auto* element) { return element == object; });
+    };
+    for (const Folion* print : std::as_const(m_prints)) {
+        if (print == object || in(print->GetHeadFootCommon().Elements()))
+            return true;
+        for (int s = 0; s < print->SectionCount(); ++s) {
+            const DPSection* section = print->SectionGet(s);
+            if (section == object || in(section->GetHeadFootCommon().Elements()))
+                return true;
+            for (int r = 0; r < section->RowCount(); ++r) {
+                const DPRow* row = section->RowGet(r);
+                if (row == object || in(row->GetHeads()) || in(row->GetFeet()))
+                    return true;
+                for (int c = 0; c < row->ColumnCount(); ++c)
+                    if (row->ColumnGet(c) == object)
+                        return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DAvedeer::StopPaginationOf(const DPObject* object)
+{
+    // Every object of a document calls this as it goes: once the first one has
+    // stopped the thread, the others find no pagination running and walk nothing,
+    // so no list is walked after an object in it has gone.
+    QList<DAvedeer*> running;
+    {
+        Paginating& paginating = ThePaginating();
+        std::lock_guard<std::mutex> guard(paginating.lock);
+        running = paginating.printers;
+    }
+    for (DAvedeer* printer : std::as_const(running))
+        if (printer->m_state.load() == stateRunning && printer->Reaches(object))
+            printer->StopThread();
 }
 
 void DAvedeer::BeginProcess()
@@ -616,9 +692,7 @@ void DAvedeer::PreparePrinting()
     BeginProcess();
     m_nCanPrint = 1;
     m_bookmarkData.RemoveAll();
-    m_state = stateRunning;
-    m_thread = std::make_unique<DPPaginateThread>(*this);
-    m_thread->start(QThread::LowestPriority);
+    StartThread();
 
     m_bInProcess = true;
     m_bRowData = false;
@@ -669,9 +743,7 @@ void DAvedeer::ReplayProcess(const QByteArray& records)
         m_nProcessFlushed = records.size();
         m_bProcessEnded = true;
     }
-    m_state = stateRunning;
-    m_thread = std::make_unique<DPPaginateThread>(*this);
-    m_thread->start(QThread::LowestPriority);
+    StartThread();
     WaitEnd();
 }
 
@@ -1436,9 +1508,7 @@ void DAvedeer::PaginateExecute()
         m_pageIndex.clear();
         m_strError.clear();
     }
-    m_state = stateRunning;
-    m_thread = std::make_unique<DPPaginateThread>(*this);
-    m_thread->start(QThread::LowestPriority);
+    StartThread();
 }
 
 void DAvedeer::OnProcess()
