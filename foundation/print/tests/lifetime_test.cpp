@@ -151,3 +151,32 @@ TEST(Lifetime, ForeignPartLeavesThePaginationRunning)
     EXPECT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
     printer.EndAvedeing();
 }
+
+// An output that goes before its printer leaves its list and the dialog's; the
+// archive choice goes with it. One the printer owns is deleted with it.
+TEST(Lifetime, OutputGoingBeforeItsPrinterLeavesItsLists)
+{
+    DAvedeer printer;
+    DPPrinterDialog& dialog = printer.GetPrinterDialog();
+    {
+        FolionOutputViewFolion archive;
+        printer.OutputElaborati(&archive);
+        EXPECT_EQ(printer.OutputCount(), 8);
+        EXPECT_EQ(dialog.OutputCount(), 8);
+        EXPECT_EQ(dialog.GetArchiveOutput(), 7);
+    }
+    EXPECT_EQ(printer.OutputCount(), 7);
+    EXPECT_EQ(dialog.OutputCount(), 7);
+    EXPECT_EQ(dialog.GetArchiveOutput(), -1);
+    EXPECT_EQ(printer.OutputGet(6), printer.OutputGetPDF());
+
+    auto* owned = new FolionOutputViewFolion;
+    owned->m_nOwner = 1;
+    printer.OutputAdd(owned);
+    // A copy is listed nowhere: it goes without touching the printer.
+    {
+        FolionOutputViewFolion copy(*owned);
+        EXPECT_EQ(copy.m_nOwner, 1);
+    }
+    EXPECT_EQ(printer.OutputCount(), 8);
+}

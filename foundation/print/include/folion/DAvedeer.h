@@ -301,6 +301,8 @@ public:
     // metafile, RTF, Excel, PDF), and those added by the owner; an added output
     // whose owner flag is set is deleted with the printer.
     void OutputAdd(FolionOutput* output);
+    // Drops an output from the list (an output that goes calls it).
+    void OutputForget(FolionOutput* output);
     // Adds the output and makes it the one that archives ("Archivia in elaborati").
     void OutputElaborati(FolionOutput* output);
     int OutputCount() const { return static_cast<int>(m_outputs.size()); }

@@ -30,8 +30,10 @@ public:
         : m_strName(name)
     {
     }
-    FolionOutput(const FolionOutput&) = default;
-    FolionOutput& operator=(const FolionOutput&) = default;
+    // A copy is listed by no printer.
+    FolionOutput(const FolionOutput& other);
+    FolionOutput& operator=(const FolionOutput& other);
+    // An output that goes before the printers listing it leaves their lists.
     virtual ~FolionOutput();
 
     virtual int Execute(DAvedeer* printer, const QString& title, int flags);
@@ -48,7 +50,10 @@ public:
     static QString MakeFileName(const QString& name);
 
 private:
+    friend class DAvedeer;
     QString m_strName;
+    // The printers whose list holds the output.
+    QList<DAvedeer*> m_listedBy;
 };
 
 // The outputs that remember a file between runs.

@@ -22,9 +22,29 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 FolionPagesIterator::~FolionPagesIterator() = default;
-FolionOutput::~FolionOutput() = default;
+
+FolionOutput::FolionOutput(const FolionOutput& other)
+    : m_nOwner(other.m_nOwner)
+    , m_strName(other.m_strName)
+{
+}
+
+FolionOutput& FolionOutput::operator=(const FolionOutput& other)
+{
+    m_nOwner = other.m_nOwner;
+    m_strName = other.m_strName;
+    return *this;
+}
+
+FolionOutput::~FolionOutput()
+{
+    const QList<DAvedeer*> printers = std::exchange(m_listedBy, {});
+    for (DAvedeer* printer : printers)
+        printer->OutputForget(this);
+}
 
 // ---- outputs -------------------------------------------------------------------------
 

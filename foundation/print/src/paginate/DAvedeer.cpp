@@ -44,6 +44,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "document/DPRecordList.h"
 
@@ -127,12 +128,15 @@ DAvedeer::~DAvedeer()
     StopThread();
     CloseStores();
     // The list of outputs owns those handed over with the owner flag set; the
-    // built-in ones are members.
+    // built-in ones are members. Those that went before the printer have left it.
     const std::initializer_list<const FolionOutput*> members {&m_outputPrinter, &m_outputViewFolion,
         &m_outputMetafile, &m_outputEnhMetafile, &m_outputRTF, &m_outputExcel, &m_outputPDF};
-    for (FolionOutput* output : m_outputs)
-        if (output->m_nOwner && std::find(members.begin(), members.end(), output) == members.end())
+    const QList<FolionOutput*> outputs = std::exchange(m_outputs, {});
+    for (FolionOutput* output : outputs) {
+        output->m_listedBy.removeAll(this);
+        if (std::find(members.begin(), members.end(), output) == members.end() && output->m_nOwner)
             delete output;
+    }
 }
 
 QString DAvedeer::GetType() const
@@ -758,9 +762,26 @@ DPPrinterDialog& DAvedeer::GetPrinterDialog()
     return *m_pPrinterDialog;
 }
 
+void DAvedeer::OutputForget(FolionOutput* output)
+{
+    output->m_listedBy.removeAll(this);
+    for (int index = static_cast<int>(m_outputs.indexOf(output)); index >= 0;
+         index = static_cast<int>(m_outputs.indexOf(output))) {
+        m_outputs.removeAt(index);
+        if (m_nArchiveOutput == index)
+            m_nArchiveOutput = -1;
+        else if (m_nArchiveOutput > index)
+            --m_nArchiveOutput;
+        if (m_pPrinterDialog)
+            m_pPrinterDialog->OutputRemove(index);
+    }
+}
+
 void DAvedeer::OutputAdd(FolionOutput* output)
 {
     m_outputs.append(output);
+    if (!output->m_listedBy.contains(this))
+        output->m_listedBy.append(this);
     if (m_pPrinterDialog)
         m_pPrinterDialog->OutputAdd(output->GetName(), output->IsOnlyData());
 }
