@@ -180,3 +180,32 @@ TEST(Lifetime, OutputGoingBeforeItsPrinterLeavesItsLists)
     }
     EXPECT_EQ(printer.OutputCount(), 8);
 }
+
+// When a second pass begins, the pages of the first stay in the store until the
+// second lays each one out again: none that was counted or declared final
+// vanishes meanwhile.
+TEST(Lifetime, PagesStayLoadableWhileTheSecondPassRuns)
+{
+    TestReport report;
+    report.process = [](TestReport& r) { FillItems(r, 120); };
+    GatedPrinter printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    printer.PreparePrinting();
+    ASSERT_TRUE(WaitFor([&] { return printer.reached.load(); }));
+    const int pages = printer.GetTotalPage();
+    EXPECT_GE(pages, 3);
+    for (int page = 1; page <= pages; ++page) {
+        DPMemPage memPage;
+        EXPECT_EQ(printer.LoadPage(page, memPage), 1) << page;
+    }
+    printer.open = true;
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    EXPECT_EQ(printer.GetTotalPage(), pages);
+    DTextFolionPagesIterator text;
+    ASSERT_EQ(printer.PrintPages(&text), 1);
+    const QString all = text.GetText();
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_TRUE(all.contains(QStringLiteral("Pagina %1 di %2\n").arg(page).arg(pages))) << page;
+    printer.EndAvedeing();
+}

@@ -485,7 +485,10 @@ private:
         const QRect& margins, const QSize& sheet);
     // Reads the records flushed after 'from' (blocks while none are); empty at end.
     QByteArray WaitRecords(qint64 from, bool& ended);
-    void ResetPageIndex();
+    // The second pass stores its pages over those of the first, in place; when the
+    // pagination ends the index keeps only the pages of the last pass.
+    void BeginSecondPass();
+    void KeepPassPages();
     void SetState(State state);
 
     QList<Folion*> m_prints;
@@ -544,6 +547,8 @@ private:
     qint64 m_nPageWritten = 0;
     bool m_bProcessEnded = false;
     QList<qint64> m_pageIndex;
+    // Pages stored by the pass that runs (the first ones of the index).
+    int m_nPassPages = 0;
     mutable std::mutex m_lock;
     std::condition_variable m_recordsReady;
     std::condition_variable m_pagesReady;

@@ -379,6 +379,7 @@ void DAvedeer::OpenStores()
     m_nPageWritten = 0;
     m_bProcessEnded = false;
     m_pageIndex.clear();
+    m_nPassPages = 0;
     m_processBuffer.clear();
 }
 
@@ -388,6 +389,7 @@ void DAvedeer::CloseStores()
     m_pageFile.Close();
     std::lock_guard<std::mutex> guard(m_lock);
     m_pageIndex.clear();
+    m_nPassPages = 0;
 }
 
 QByteArray DAvedeer::GetProcessData() const
@@ -427,10 +429,22 @@ QByteArray DAvedeer::WaitRecords(qint64 from, bool& ended)
     return data;
 }
 
-void DAvedeer::ResetPageIndex()
+void DAvedeer::BeginSecondPass()
 {
+    // The pages of the first pass stay in the index, loadable, until the second
+    // pass stores each one again over it: a page that a reader was told is final
+    // never vanishes under it.
     std::lock_guard<std::mutex> guard(m_lock);
-    m_pageIndex.clear();
+    m_nPassPages = 0;
+    m_bFirstPass = false;
+}
+
+void DAvedeer::KeepPassPages()
+{
+    // The pages a second pass did not reach were the first pass's only.
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_pageIndex.size() > m_nPassPages)
+        m_pageIndex.resize(m_nPassPages);
 }
 
 QByteArray DAvedeer::PageRecord(const QByteArray& image, qint32 document, qint32 section,
@@ -489,8 +503,11 @@ void DAvedeer::StorePage(DPPage& page, QPicture picture, qint32 document, qint32
     int pages = 0;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_pageIndex.append(position);
-        pages = static_cast<int>(m_pageIndex.size());
+        if (m_nPassPages < m_pageIndex.size())
+            m_pageIndex[m_nPassPages] = position;
+        else
+            m_pageIndex.append(position);
+        pages = ++m_nPassPages;
     }
     if (pages == 1 && m_nFirstPageTime.load() < 0)
         m_nFirstPageTime = m_timer.elapsed();
@@ -900,7 +917,7 @@ bool DAvedeer::WaitFinalPage(int page)
         // In a first pass, the pages before the first one that showed the total
         // page count are final: the second pass stores them again unchanged.
         // Pages from that one on wait for the second pass.
-        if (m_pageIndex.size() < page)
+        if (m_nPassPages < page)
             return false;
         const int firstTotal = m_nFirstTotalPage.load();
         return !m_bFirstPass.load() || firstTotal < 0 || page < firstTotal;
@@ -1527,6 +1544,7 @@ void DAvedeer::PaginateExecute()
         std::lock_guard<std::mutex> guard(m_lock);
         m_nPageWritten = 0;
         m_pageIndex.clear();
+        m_nPassPages = 0;
         m_strError.clear();
     }
     StartThread();
@@ -1839,7 +1857,7 @@ void DAvedeer::UseTotalPages()
     std::lock_guard<std::mutex> guard(m_lock);
     m_bUseTotalPages = true;
     if (m_nFirstTotalPage.load() < 0)
-        m_nFirstTotalPage = static_cast<int>(m_pageIndex.size()) + 1;
+        m_nFirstTotalPage = m_nPassPages + 1;
 }
 
 void DAvedeer::ProcessCancel()

@@ -38,27 +38,28 @@ void DPPaginateThread::run()
         m_printer.m_nRunIndex = 0;
         Paginate();
         if (m_printer.m_nFirstTotalPage.load() > 0) {
-            // The index empties before the flag clears, so that no output takes
-            // a page of the first pass for one of the second.
-            m_printer.ResetPageIndex();
-            m_printer.m_bFirstPass = false;
+            m_printer.BeginSecondPass();
             m_printer.m_nRunIndex = 0;
             Paginate();
         }
+        m_printer.KeepPassPages();
         m_printer.SetState(DAvedeer::stateEnded);
     } catch (const DPCancelException&) {
+        m_printer.KeepPassPages();
         m_printer.SetState(DAvedeer::stateCancelled);
     } catch (const DException& e) {
         {
             std::lock_guard<std::mutex> guard(m_printer.m_lock);
             m_printer.m_strError = FolionLoadString(15314).arg(e.GetErrorMessage());
         }
+        m_printer.KeepPassPages();
         m_printer.SetState(DAvedeer::stateFailed);
     } catch (const std::exception& e) {
         {
             std::lock_guard<std::mutex> guard(m_printer.m_lock);
             m_printer.m_strError = FolionLoadString(15314).arg(QString::fromLocal8Bit(e.what()));
         }
+        m_printer.KeepPassPages();
         m_printer.SetState(DAvedeer::stateFailed);
     }
     if (m_page.IsOpen())
@@ -341,7 +342,12 @@ void DPPaginateThread::Paginate()
         ClosePage();
     if (m_printer.m_bFirstPass && m_printer.m_nRunIndex < m_printer.m_runs.size())
         m_printer.m_runs[m_printer.m_nRunIndex].last = m_nPage;
-    Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassEnded, m_printer.GetTotalPage());
+    int stored = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_printer.m_lock);
+        stored = m_printer.m_nPassPages;
+    }
+    Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassEnded, stored);
 }
 
 void DPPaginateThread::ReadInstance(const Instance& instance)
