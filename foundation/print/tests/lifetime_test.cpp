@@ -152,6 +152,36 @@ TEST(Lifetime, ForeignPartLeavesThePaginationRunning)
     printer.EndAvedeing();
 }
 
+// Ending printing while the first page is awaited ends it once the wait has let
+// go: nothing hangs and nothing is shown.
+TEST(Lifetime, EndingPrintingWhileTheFirstPageIsAwaited)
+{
+    TestReport report;
+    report.process = [](TestReport& r) { FillItems(r, 5); };
+    struct SlowStart : DAvedeer
+    {
+        std::atomic<bool> open {false};
+        void OnPaginateInit() override
+        {
+            while (!open.load())
+                QThread::msleep(1);
+        }
+    } printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    QPrinter settings;
+    DAvedeer::SetApplicationPrinter(&settings);
+    QTimer::singleShot(0, [&] {
+        printer.EndAvedeing();
+        printer.open = true;
+    });
+    EXPECT_EQ(printer.PreparePrinting(0, 0), 0);
+    DAvedeer::SetApplicationPrinter(nullptr);
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
+    EXPECT_EQ(printer.PrintCount(), 0);
+    EXPECT_EQ(printer.GetTotalPage(), 0);
+}
+
 // An output that goes before its printer leaves its list and the dialog's; the
 // archive choice goes with it. One the printer owns is deleted with it.
 TEST(Lifetime, OutputGoingBeforeItsPrinterLeavesItsLists)

@@ -288,9 +288,9 @@ public:
     // Ends printing: stops the pagination, offers to save the changed layout
     // properties and forgets the documents, their saved state, the style fonts
     // and masks and the bookmarks; the owner adopts its documents again before
-    // the next print. Called while an output is running (from a window that the
-    // output's waiting lets through), it cancels the output and ends printing
-    // when the output has let go of the pages.
+    // the next print. Called while an output is running, or while printing is
+    // being prepared (from a window that their waiting lets through), it cancels
+    // them and ends printing when they have let go of the stores.
     void EndAvedeing();
     // Forgets the documents (each one dropping its layout), the saved state, the
     // style fonts and masks, the bookmarks.
@@ -590,6 +590,8 @@ private:
     std::atomic<bool> m_bPrintCancel {false};
     int m_nOutputBusy = 0;
     bool m_bEndPending = false;
+    // PreparePrinting runs: processing, or the wait for the first page.
+    bool m_bPreparing = false;
     bool m_bPaginatePending = false;
     DStatusBarPane m_paneOutput;
     DStatusBarPane m_panePaginate;

@@ -710,6 +710,23 @@ void DAvedeer::BeginProcess()
 
 void DAvedeer::PreparePrinting()
 {
+    // Ending printing meanwhile (from a window that the processing or the wait
+    // lets through) is put off until the preparation has let go of the stores.
+    struct Preparing
+    {
+        DAvedeer& printer;
+        explicit Preparing(DAvedeer& p)
+            : printer(p)
+        {
+            printer.m_bPreparing = true;
+        }
+        ~Preparing()
+        {
+            printer.m_bPreparing = false;
+            if (printer.m_bEndPending && !printer.m_nOutputBusy)
+                printer.EndAvedeing();
+        }
+    } preparing(*this);
     BeginProcess();
     m_nCanPrint = 1;
     m_bookmarkData.RemoveAll();
@@ -1225,6 +1242,9 @@ int DAvedeer::PreparePrinting(int dialog, int currentPage)
         return 0;
     }
     const State state = GetState();
+    // Printing was ended while it was being prepared.
+    if (state == stateIdle)
+        return 0;
     if (state == stateCancelled || state == stateFailed) {
         EndAvedeing();
         return 0;
@@ -1296,6 +1316,13 @@ void DAvedeer::EndAvedeing()
         // to stop, and printing ends when it has let go.
         m_bPrintCancel = true;
         m_bEndPending = true;
+        return;
+    }
+    if (m_bPreparing) {
+        // The preparation below on this thread still writes the records or waits
+        // for the first page: it is cancelled, and printing ends when it returns.
+        m_bEndPending = true;
+        Cancel();
         return;
     }
     m_bEndPending = false;
