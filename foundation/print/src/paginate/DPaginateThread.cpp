@@ -2,9 +2,10 @@
 // measured, and placed: when it does not fit above the page foot (and the band
 // reserved for the carried totals), the lines that fit are drawn, the page is
 // closed with its carried totals, and the rest goes on the next page after its
-// heads. The running totals take each instance exactly once, when its first
-// part is placed, whether or not the cell prints anything, so the total carried
-// at a page foot is the sum of the instances placed before it.
+// heads. A row begins on a page only when the first line of each of its columns
+// fits there; otherwise it begins whole on the next page. The running totals take each instance
+// exactly once, when its first part is placed, whether or not the cell prints anything, so the
+// total carried at a page foot is the sum of the instances placed before it.
 
 #include "paginate/DPaginateThread.h"
 
@@ -1387,24 +1388,32 @@ void DPPaginateThread::PlaceRow(DPRow* row, const Instance* self, const Instance
             DrawRowPart(row, m_info, from, to, m_nY, head, footBand, true);
             return;
         }
-        // Does not fit whole: take the lines that fit, at least one on an empty page.
+        // Does not fit whole: take the lines that fit.
         const int room = limit - m_nY - head;
         bool any = false;
+        // A column with lines left that cannot place its next one here.
+        bool missing = false;
         for (int c = 0; c < columns; ++c) {
             const int fit = room > 0 ? m_info.LinesIn(c, from[c], room) : 0;
             to[c] = from[c] + fit;
             any = any || fit > 0;
+            missing = missing || (fit == 0 && from[c] < m_info.GetColumn(c).lineHeights.size());
         }
-        if (!any && m_nY > m_nContentTop) {
+        // The row begins on a page only when the first line of every column fits
+        // there: a row is never placed with some of its cells on the next page,
+        // so the totals carried at the foot are those of the rows printed above.
+        if (first && (!any || missing) && m_nY > m_nContentTop) {
             ClosePage();
             OpenPage();
             continue;
         }
-        if (!any) {
-            // Nothing fits even on an empty page: one line of each column goes anyway.
+        if (!any || missing) {
+            // A line taller than an empty page goes alone, in each column that has
+            // lines left.
             for (int c = 0; c < columns; ++c)
-                to[c] = std::min(
-                    from[c] + 1, static_cast<int>(m_info.GetColumn(c).lineHeights.size()));
+                if (to[c] == from[c])
+                    to[c] = std::min(
+                        from[c] + 1, static_cast<int>(m_info.GetColumn(c).lineHeights.size()));
         }
         bool finished = true;
         for (int c = 0; c < columns; ++c)
