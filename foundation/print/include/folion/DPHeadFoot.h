@@ -232,6 +232,8 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // Each pagination starts without a value.
+    void OnPaginateInit(const QStringList* languages) override;
     // After the base record: record version 3, the font, the style and the
     // orientation (signed 32, written 0); style from version 2, orientation from 3.
     void SerializeProperty(DArchive& ar, unsigned version) override;
@@ -261,6 +263,8 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // Each pagination starts without a value.
+    void OnPaginateInit(const QStringList* languages) override;
     // After the base record: record version 1, the font and the style.
     void SerializeProperty(DArchive& ar, unsigned version) override;
 
@@ -290,6 +294,8 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // Each pagination starts without a value.
+    void OnPaginateInit(const QStringList* languages) override;
     // After the base record: record version 1, the font and the style.
     void SerializeProperty(DArchive& ar, unsigned version) override;
 

@@ -434,6 +434,12 @@ void DPHeadFootDataText::OnProcessInit()
     m_strPaginate.clear();
 }
 
+void DPHeadFootDataText::OnPaginateInit(const QStringList* languages)
+{
+    DPHeadFoot::OnPaginateInit(languages);
+    m_strPaginate.clear();
+}
+
 DPHeadFootDataDouble::DPHeadFootDataDouble(long id, const QString& name)
     : DPHeadFoot(id, name)
 {
@@ -497,6 +503,12 @@ void DPHeadFootDataDouble::OnProcessInit()
     m_nHasPaginate = 0;
 }
 
+void DPHeadFootDataDouble::OnPaginateInit(const QStringList* languages)
+{
+    DPHeadFoot::OnPaginateInit(languages);
+    m_nHasPaginate = 0;
+}
+
 DPHeadFootDataDateTime::DPHeadFootDataDateTime(long id, const QString& name)
     : DPHeadFoot(id, name)
 {
@@ -547,6 +559,13 @@ void DPHeadFootDataDateTime::ProcessRead(DArchive& ar)
 void DPHeadFootDataDateTime::OnProcessInit()
 {
     ResetData();
+    m_valuePaginate = CDate();
+    m_strFormatPaginate.clear();
+}
+
+void DPHeadFootDataDateTime::OnPaginateInit(const QStringList* languages)
+{
+    DPHeadFoot::OnPaginateInit(languages);
     m_valuePaginate = CDate();
     m_strFormatPaginate.clear();
 }

@@ -19,7 +19,9 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 DPPaginateThread::DPPaginateThread(DAvedeer& printer)
     : m_printer(printer)
@@ -129,6 +131,11 @@ void DPPaginateThread::Paginate()
     m_nReadUseHead = 1;
     m_nHeadDue = 0;
     m_nCarriedHead = 0;
+    m_group.clear();
+    m_applied.clear();
+    m_nApplied = 0;
+    m_ahead.clear();
+    m_pendingFeet.clear();
     m_printer.m_nRowMarginLeft = 0;
     m_printer.m_nRowMarginRight = 0;
     qint64 position = 0;
@@ -149,16 +156,17 @@ void DPPaginateThread::Paginate()
             if (kind < DAvedeer::recordPrint || kind > DAvedeer::recordBookmark)
                 kind = DAvedeer::recordRow;
             if (kind == DAvedeer::recordHeadData || kind == DAvedeer::recordFootData) {
-                // Data of the heads or feet of the row in use; between locked rows it
-                // joins the group, so that each row is placed with the data it had.
+                // Data of the heads or feet of the row in use: it joins the group,
+                // and takes effect in its place when the group is placed.
                 if (!m_pReadRow)
                     throw DArchiveException(DArchiveException::badData);
                 const bool head = kind == DAvedeer::recordHeadData;
                 const qint64 start = buffer.pos();
                 DPReadHeadFootData(DPHeadFootDataList(m_pReadRow, !head), ar);
-                if (!m_group.isEmpty())
-                    m_group.append(Instance {head ? entryHead : entryFoot, m_pReadPrint,
-                        m_pReadSection, m_pReadRow, m_nReadUseHead, false, data, start});
+                // The first byte holds the data bits of the kinds read.
+                m_ahead[DataList(m_pReadRow, !head)] |= quint8(data.at(start));
+                m_group.append(Instance {head ? entryHead : entryFoot, m_pReadPrint, m_pReadSection,
+                    m_pReadRow, m_nReadUseHead, false, data, start});
                 continue;
             }
             if (kind == DAvedeer::recordRow) {
@@ -331,6 +339,8 @@ void DPPaginateThread::Paginate()
         }
     }
     PlaceGroup();
+    // Data given after the last row is for the last page.
+    ApplyPendingFeet();
     EndRow();
     if (!m_pending.isEmpty() && !m_bOpen && m_nPage > 0) {
         // Marks after the last content belong to the last page.
@@ -353,15 +363,73 @@ void DPPaginateThread::Paginate()
 
 void DPPaginateThread::ReadInstance(const Instance& instance)
 {
+    if (instance.kind != entryRow) {
+        ReadData(instance);
+        return;
+    }
     QByteArray bytes = instance.chunk;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     buffer.seek(instance.start);
     DArchive ar(&buffer, DArchive::load);
-    if (instance.kind == entryRow)
-        ReadRow(instance.row, ar);
-    else
-        DPReadHeadFootData(DPHeadFootDataList(instance.row, instance.kind == entryFoot), ar);
+    ReadRow(instance.row, ar);
+}
+
+void DPPaginateThread::ReadData(const Instance& instance)
+{
+    QByteArray bytes = instance.chunk;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(instance.start);
+    DArchive ar(&buffer, DArchive::load);
+    const bool foot = instance.kind == entryFoot;
+    DPReadHeadFootData(DPHeadFootDataList(instance.row, foot), ar);
+    m_ahead[DataList(instance.row, foot)] |= quint8(bytes.at(instance.start));
+}
+
+void DPPaginateThread::TakeEffect(const Instance& instance)
+{
+    ReadData(instance);
+    const DataList list(instance.row, instance.kind == entryFoot);
+    m_applied.insert(list, Applied {instance, ++m_nApplied});
+    m_ahead.remove(list);
+}
+
+void DPPaginateThread::RestoreData()
+{
+    if (m_ahead.isEmpty())
+        return;
+    // The elements read ahead start again empty, then every list takes again the
+    // record that took effect last for it, in stream order: an element shared by
+    // several lists ends with the latest of them, as it had.
+    const QStringList* languages = &m_printer.GetLanguage();
+    for (auto it = m_ahead.cbegin(); it != m_ahead.cend(); ++it)
+        for (DPHeadFoot* element : DPHeadFootDataList(it.key().first, it.key().second))
+            if (element->GetKind() & (it.value() >> 4))
+                element->OnPaginateInit(languages);
+    m_ahead.clear();
+    QList<Applied> applied = m_applied.values();
+    std::sort(applied.begin(), applied.end(),
+        [](const Applied& a, const Applied& b) { return a.order < b.order; });
+    for (const Applied& record : std::as_const(applied))
+        ReadData(record.instance);
+    m_ahead.clear();
+}
+
+void DPPaginateThread::ApplyPendingFeet()
+{
+    if (m_pendingFeet.isEmpty())
+        return;
+    const QList<Instance> pending = std::move(m_pendingFeet);
+    m_pendingFeet.clear();
+    for (const Instance& instance : pending)
+        TakeEffect(instance);
+    // The feet may have changed their height.
+    if (m_bOpen && m_pSection) {
+        m_nFootTop = m_pSection->GetDrawRect().bottom() + 1 - CommonHeight(true);
+        if (m_pRow)
+            m_nPageFoot = RowHeadFootHeight(m_pRow, true, DPHeadFoot::kindPage);
+    }
 }
 
 void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
@@ -420,6 +488,7 @@ void DPPaginateThread::PlaceGroup(const Instance* next)
         return;
     const QList<Instance> group = std::move(m_group);
     m_group.clear();
+    RestoreData();
     int rows = 0;
     for (const Instance& instance : group)
         if (instance.kind == entryRow && instance.prints)
@@ -434,6 +503,9 @@ void DPPaginateThread::PlaceGroup(const Instance* next)
         int height = 0;
         DPRowInfo info;
         for (const Instance& instance : group) {
+            // The rows' heads are measured with their data; feet take no room here.
+            if (instance.kind == entryFoot)
+                continue;
             ReadInstance(instance);
             if (instance.kind != entryRow || !instance.prints)
                 continue;
@@ -449,17 +521,27 @@ void DPPaginateThread::PlaceGroup(const Instance* next)
             }
             height += info.GetHeight();
         }
+        RestoreData();
         if (m_nY > m_nContentTop && m_nY + height > FootLimit()) {
             EndRow();
             ClosePage();
         }
     }
     for (const Instance& instance : group) {
-        // A lone instance was read last; in a longer group each entry is read again
-        // in stream order, so every row finds the head and foot data it had.
+        // Head data takes effect before the rows that follow it are placed; foot
+        // data with the first part of the next row placed.
+        if (instance.kind == entryHead) {
+            TakeEffect(instance);
+            continue;
+        }
+        if (instance.kind == entryFoot) {
+            m_pendingFeet.append(instance);
+            continue;
+        }
+        // A lone instance was read last; in a longer group each one is read again.
         if (group.size() > 1 || instance.reread || next)
             ReadInstance(instance);
-        if (instance.kind != entryRow || !instance.prints)
+        if (!instance.prints)
             continue;
         m_pPrint = instance.print;
         m_pSection = instance.section;
@@ -1382,9 +1464,11 @@ void DPPaginateThread::PlaceRow(DPRow* row, const Instance* self, const Instance
         }
         if (m_nY + head + rest + footBand <= limit) {
             SetPendingBookmarks();
-            if (first)
+            if (first) {
+                ApplyPendingFeet();
                 for (int c = 0; c < columns; ++c)
                     row->ColumnGet(c)->ApplyPaginate();
+            }
             DrawRowPart(row, m_info, from, to, m_nY, head, footBand, true);
             return;
         }
@@ -1421,6 +1505,7 @@ void DPPaginateThread::PlaceRow(DPRow* row, const Instance* self, const Instance
                 finished = false;
         if (first) {
             SetPendingBookmarks();
+            ApplyPendingFeet();
             for (int c = 0; c < columns; ++c)
                 row->ColumnGet(c)->ApplyPaginate();
         }

@@ -8,6 +8,8 @@
 #include <folion/DPPage.h>
 #include <folion/DPSection.h>
 
+#include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QThread>
 
@@ -213,4 +215,30 @@ private:
     void PlaceRow(DPRow* row, const Instance* self = nullptr, const Instance* follower = nullptr);
     void ReadInstance(const Instance& instance);
     void ReadRow(DPRow* row, DArchive& ar);
+
+    // Head and foot data take effect in their place among the rows: a head's
+    // data before the row that follows it is placed (the pages that row opens
+    // show it), a foot's data when that row's first part is placed (the page
+    // that closes before it shows the data of the rows above). A data record is
+    // read as it arrives, to find where it ends, so the elements may hold data
+    // ahead of its place; the data in effect is restored from the records that
+    // took effect last.
+    using DataList = QPair<const DPRow*, bool>;
+    struct Applied
+    {
+        Instance instance;
+        qint64 order = 0;
+    };
+    // Per row and kind (foot or head), the record that took effect last.
+    QHash<DataList, Applied> m_applied;
+    qint64 m_nApplied = 0;
+    // The lists whose elements may hold data ahead of its place, with the data
+    // bits of what was read into them.
+    QHash<DataList, quint8> m_ahead;
+    // Foot data waiting for the first part of the next row placed.
+    QList<Instance> m_pendingFeet;
+    void ReadData(const Instance& instance);
+    void TakeEffect(const Instance& instance);
+    void RestoreData();
+    void ApplyPendingFeet();
 };
