@@ -977,3 +977,108 @@ TEST(Output, PrinterPagesTakeTheirSectionsOrientation)
     EXPECT_GT(box[2].toDouble(), box[3].toDouble());
     printer.EndAvedeing();
 }
+
+namespace {
+
+// A report whose module fails while its pages are laid out, after some rows.
+class FailingReport : public TestReport
+{
+public:
+    explicit FailingReport(int after)
+    {
+        m_failing.after = after;
+        m_strFoot = QStringLiteral("Pagina {stampa.numeropagina}");
+        process = [](TestReport& r) {
+            for (int i = 1; i <= 150; ++i)
+                r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        };
+    }
+    void Define() override
+    {
+        TestReport::Define();
+        m_row.ColumnAdd(m_failing, 4, DPSize(0));
+    }
+    struct FailingColumn : DPColumnText
+    {
+        int after = 0;
+        int read = 0;
+        void ProcessRead(DArchive& ar) override
+        {
+            DPColumnText::ProcessRead(ar);
+            if (++read > after)
+                throw DGenericException(QStringLiteral("Archivio illeggibile"));
+        }
+    } m_failing;
+};
+
+enum class FileKind { pdf, view, svg };
+
+// Sends the pages to a file of the kind, overwriting allowed; the output's result.
+int WriteFile(DAvedeer& printer, FileKind kind, const QString& path)
+{
+    switch (kind) {
+    case FileKind::pdf: {
+        FolionOutput* pdf = printer.OutputGetPDF();
+        pdf->SetFile(path);
+        return pdf->Execute(&printer, QStringLiteral("Elenco"), 1);
+    }
+    case FileKind::view: {
+        DViewFolionPagesIterator view(path, true);
+        return printer.PrintPages(&view);
+    }
+    case FileKind::svg: {
+        DMetafilePagesIterator svg(path, true);
+        return printer.PrintPages(&svg);
+    }
+    }
+    return -1;
+}
+
+} // namespace
+
+// An output that fails gives 0 and shows why: a pagination that failed part-way
+// fails the outputs that need its unfinished pages.
+TEST(Output, FailuresFailTheOutputAndAreShown)
+{
+    struct Case
+    {
+        const char* name;
+        FileKind kind;
+    };
+    const Case cases[] = {
+        {"impaginazione fallita, PDF", FileKind::pdf},
+        {"impaginazione fallita, file di ViewFolion", FileKind::view},
+        {"impaginazione fallita, SVG", FileKind::svg},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        FailingReport report(100);
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateFailed) << c.name;
+        ASSERT_GE(printer.GetTotalPage(), 1) << c.name;
+        const QString path = dir.filePath(QStringLiteral("uscita.dat"));
+        ModalDriver driver;
+        EXPECT_EQ(WriteFile(printer, c.kind, path), 0) << c.name;
+        ASSERT_EQ(driver.messages.size(), 1) << c.name;
+        EXPECT_TRUE(driver.messages[0].contains(QLatin1String("Archivio illeggibile")))
+            << c.name << ' ' << driver.messages[0].toStdString();
+        printer.EndAvedeing();
+    }
+
+    // Failing before its first page, the print does not start and says why.
+    FailingReport report(0);
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    QPrinter settings;
+    DAvedeer::SetApplicationPrinter(&settings);
+    ModalDriver driver;
+    EXPECT_EQ(printer.PreparePrinting(0, 0), 0);
+    DAvedeer::SetApplicationPrinter(nullptr);
+    ASSERT_EQ(driver.messages.size(), 1);
+    EXPECT_TRUE(driver.messages[0].contains(QLatin1String("Archivio illeggibile")));
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
+}

@@ -219,7 +219,7 @@ public:
     // construction values before the documents define their layout (a document
     // that wants other fonts sets them in Define, the saved state restores the
     // user's), and adds the output and pagination panes to the main window's
-    // status bar. A cancelled or failed processing (the
+    // status bar. A cancelled or failed processing or pagination (the
     // failure's message is shown), or one that gives no page ("Non ci sono dati
     // disponibili da stampare"), ends printing and returns 0. Returns 1 when
     // printing goes on.
@@ -319,8 +319,9 @@ public:
     // Walks the pages chosen in the printer dialog (ranges, odd or even, copies
     // and collation) through the iterator, each page as soon as it is final:
     // stored and not to be paginated again for the total page count. Escape or
-    // Ctrl+Break, or a cancel of the pagination, aborts silently; a failure is
-    // shown with its own message. 1 when every page went through, else 0.
+    // Ctrl+Break, or a cancel of the pagination, aborts silently; a failure, and
+    // a page that a failed pagination left unfinished, abort with the failure's
+    // own message. 1 when every page went through, else 0.
     int PrintPages(FolionPagesIterator* iterator);
     // Lets pending events through and tells whether the print, the pagination or
     // the processing was cancelled.
@@ -510,6 +511,8 @@ private:
     static QWidget* MainFrame();
     // Waits until page n is final or pagination has ended; false on a cancel.
     bool WaitFinalPage(int page);
+    // Whether page n is stored and no later pass lays it out again (lock held).
+    bool IsPageFinal(int page) const;
     // The pages of the dialog's choice through the iterator; false on an abort.
     bool WalkPages(FolionPagesIterator& iterator, DPPrinterDialog& dialog);
     DPFont m_headFont = DefaultHeadFont();

@@ -923,6 +923,17 @@ int DAvedeer::MsgCheckCancel()
     return m_bPrintCancel.load() || m_bCancel.load() ? 1 : 0;
 }
 
+bool DAvedeer::IsPageFinal(int page) const
+{
+    // In a first pass, the pages before the first one that showed the total
+    // page count are final: the second pass stores them again unchanged.
+    // Pages from that one on wait for the second pass. The lock is held.
+    if (m_nPassPages < page)
+        return false;
+    const int firstTotal = m_nFirstTotalPage.load();
+    return !m_bFirstPass.load() || firstTotal < 0 || page < firstTotal;
+}
+
 bool DAvedeer::WaitFinalPage(int page)
 {
     // No pagination runs when none was started or it has ended.
@@ -930,15 +941,7 @@ bool DAvedeer::WaitFinalPage(int page)
         const State state = m_state.load();
         return state == stateIdle || state >= stateEnded;
     };
-    const auto final = [&] {
-        // In a first pass, the pages before the first one that showed the total
-        // page count are final: the second pass stores them again unchanged.
-        // Pages from that one on wait for the second pass.
-        if (m_nPassPages < page)
-            return false;
-        const int firstTotal = m_nFirstTotalPage.load();
-        return !m_bFirstPass.load() || firstTotal < 0 || page < firstTotal;
-    };
+    const auto final = [&] { return IsPageFinal(page); };
     while (true) {
         {
             std::unique_lock<std::mutex> lock(m_lock);
@@ -1021,6 +1024,13 @@ bool DAvedeer::WalkPages(FolionPagesIterator& iterator, DPPrinterDialog& dialog)
             for (int j = first; j <= last; ++j) {
                 if (!WaitFinalPage(j))
                     return false;
+                {
+                    // A pagination that failed left the document incomplete: a
+                    // page it did not finish fails the output.
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    if (m_state.load() == stateFailed && !IsPageFinal(j))
+                        throw DGenericException(m_strError);
+                }
                 // Pagination has ended short of this range.
                 if (GetTotalPage() < j)
                     break;
@@ -1246,6 +1256,9 @@ int DAvedeer::PreparePrinting(int dialog, int currentPage)
     if (state == stateIdle)
         return 0;
     if (state == stateCancelled || state == stateFailed) {
+        // A failed pagination is the user's to read; a cancel is the user's own.
+        if (state == stateFailed)
+            DResourceLanguage::MessageBoxA(GetErrorMessage(), DMB::OK | DMB::ICONWARNING);
         EndAvedeing();
         return 0;
     }
