@@ -692,6 +692,7 @@ TEST(Heads, DataHeadsAndFeetMatchTheRowsOfTheirPage)
     const Case cases[] = {
         {"testa dati della riga", rowHead, false, [](int i) { return i; }},
         {"piede dati comune", commonFoot, false, [](int i) { return i; }},
+        {"piede comune che torna a un valore", commonFoot, true, [](int i) { return i % 2; }},
         {"testa che torna a un valore", rowHead, false, [](int i) { return (i / 7) % 2; }},
     };
     class Report : public Folion

@@ -38,6 +38,7 @@
 
 class DArchive;
 class DPColumn;
+class DPHeadFoot;
 class DPPaginateThread;
 class DPPrinterDialog;
 struct DPDevMode;
@@ -536,10 +537,10 @@ private:
     quint8 m_nLastKind = 0;
     quint8 m_nRowFlags = 0;
     QList<qint32> m_rowColumns;
-    // The head and foot data last handed over, per row: data is written again
-    // only when it changed.
-    QHash<const DPRow*, QByteArray> m_headData;
-    QHash<const DPRow*, QByteArray> m_footData;
+    // Per head or foot element, the data the pagination holds (the element's
+    // record right after its last hand-over): data is written again only when it
+    // changed.
+    QHash<const DPHeadFoot*, QByteArray> m_sentData;
     QByteArray m_processBuffer;
     std::atomic<quint32> m_nRecordsWritten {0};
 

@@ -737,8 +737,7 @@ void DAvedeer::PreparePrinting()
     m_nLastKind = 0;
     m_nRowFlags = 0;
     m_rowColumns.clear();
-    m_headData.clear();
-    m_footData.clear();
+    m_sentData.clear();
     m_processBuffer.clear();
     m_pProcessPrint = nullptr;
     m_pProcessSection = nullptr;
@@ -1422,36 +1421,44 @@ private:
     DArchive m_ar {&m_buffer, DArchive::store};
 };
 
-// The data of a head or foot list (DPHeadFootDataList): the data bits of the
-// kinds that carry data, then the data of the elements of those kinds in order. Elements whose
-// data is empty (plain texts) add nothing and no bit. Empty when no element
-// carries data.
-QByteArray HeadFootData(const QList<DPHeadFoot*>& list)
+// The data of a head or foot list (DPHeadFootDataList), element by element: the
+// data bits of the kinds that carry data, and each element's own record. Elements
+// whose record is empty (plain texts) add no bit. Taking the records hands the
+// values over: some elements give theirs once and empty it.
+struct HeadFootRecords
 {
-    const QList<DPHeadFoot*>& ordered = list;
-    QList<QByteArray> records;
     quint8 bits = 0;
-    for (DPHeadFoot* element : ordered) {
-        QByteArray record;
-        {
-            QBuffer buffer(&record);
-            buffer.open(QIODevice::WriteOnly);
-            DArchive ar(&buffer, DArchive::store);
-            element->ProcessWrite(ar);
-            ar.Flush();
+    QList<QByteArray> records;
+
+    explicit HeadFootRecords(const QList<DPHeadFoot*>& list)
+    {
+        for (DPHeadFoot* element : list) {
+            QByteArray record;
+            {
+                QBuffer buffer(&record);
+                buffer.open(QIODevice::WriteOnly);
+                DArchive ar(&buffer, DArchive::store);
+                element->ProcessWrite(ar);
+                ar.Flush();
+            }
+            if (!record.isEmpty())
+                bits |= quint8((element->GetKind() & 7) << 4);
+            records.append(record);
         }
-        if (!record.isEmpty())
-            bits |= quint8((element->GetKind() & 7) << 4);
-        records.append(record);
     }
-    if (!bits)
-        return QByteArray();
-    QByteArray data(1, char(bits));
-    for (int i = 0; i < ordered.size(); ++i)
-        if (ordered[i]->GetKind() & (bits >> 4))
-            data += records[i];
-    return data;
-}
+    // Whether the element travels in the data: its kind is among the bits.
+    bool Carries(const DPHeadFoot* element) const { return element->GetKind() & (bits >> 4); }
+    // The stored form: the bits, then the records of the elements of those kinds
+    // in order.
+    QByteArray Data(const QList<DPHeadFoot*>& list) const
+    {
+        QByteArray data(1, char(bits));
+        for (int i = 0; i < list.size(); ++i)
+            if (Carries(list[i]))
+                data += records[i];
+        return data;
+    }
+};
 
 } // namespace
 
@@ -1513,21 +1520,31 @@ void DAvedeer::HeadFootSave()
     DPRow* row = m_pProcessRow;
     if (!row)
         return;
-    // Some elements hand their value over once and empty it: the data compared
-    // with is what the elements hold right after a hand-over, so an element that
-    // was not given a new value writes nothing and the one read keeps showing.
-    auto save = [this, row](const QList<DPHeadFoot*>& list, QHash<const DPRow*, QByteArray>& last,
-                    quint8 kind) {
-        const QByteArray data = HeadFootData(list);
-        if (data.isEmpty() || data == last.value(row))
+    // A list's data is written when an element holds a value other than the one
+    // the pagination holds, which is the last one written for that element by
+    // any row (the common elements travel with every row that is in use). Some
+    // elements hand their value over once and empty it: what is kept is what the
+    // elements hold right after a hand-over, so an element that was not given a
+    // new value writes nothing and the one read keeps showing.
+    auto save = [this](const QList<DPHeadFoot*>& list, quint8 kind) {
+        const HeadFootRecords now(list);
+        if (!now.bits)
+            return;
+        bool changed = false;
+        for (int i = 0; i < list.size() && !changed; ++i)
+            changed = now.Carries(list[i]) && now.records[i] != m_sentData.value(list[i]);
+        if (!changed)
             return;
         m_processBuffer.append(char(kind));
-        m_processBuffer.append(data);
-        last.insert(row, HeadFootData(list));
+        m_processBuffer.append(now.Data(list));
+        const HeadFootRecords after(list);
+        for (int i = 0; i < list.size(); ++i)
+            if (now.Carries(list[i]))
+                m_sentData.insert(list[i], after.records[i]);
         FlushRecord();
     };
-    save(DPHeadFootDataList(row, true), m_footData, recordFootData);
-    save(DPHeadFootDataList(row, false), m_headData, recordHeadData);
+    save(DPHeadFootDataList(row, true), recordFootData);
+    save(DPHeadFootDataList(row, false), recordHeadData);
 }
 
 void DAvedeer::WritePendingRow()
