@@ -27,8 +27,11 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <csignal>
 #include <functional>
 #include <limits>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -1013,6 +1016,38 @@ public:
 
 enum class FileKind { pdf, view, svg };
 
+// While it lives, no file of the process may grow beyond a few kilobytes, as on
+// a full disk: writes beyond it fail (the signal that would end the process is
+// ignored meanwhile).
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = m_limit;
+        full.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_limit {};
+    void (*m_handler)(int) = nullptr;
+};
+
+// The file an output writes a page to: the chosen file, or for SVG the page's
+// own file.
+QString OutputFile(FileKind kind, const QString& path, int page)
+{
+    return kind == FileKind::svg ? DMetafilePagesIterator::PageFileName(path, page) : path;
+}
+
 // Sends the pages to a file of the kind, overwriting allowed; the output's result.
 int WriteFile(DAvedeer& printer, FileKind kind, const QString& path)
 {
@@ -1036,35 +1071,71 @@ int WriteFile(DAvedeer& printer, FileKind kind, const QString& path)
 
 } // namespace
 
-// An output that fails gives 0 and shows why: a pagination that failed part-way
-// fails the outputs that need its unfinished pages.
+// An output that fails gives 0, shows why and leaves the file it would have
+// replaced as it was: a pagination that failed part-way fails the outputs that
+// need its unfinished pages, and so does a disk that fills up.
 TEST(Output, FailuresFailTheOutputAndAreShown)
 {
+    enum class Failure { layout, disk };
     struct Case
     {
         const char* name;
         FileKind kind;
+        Failure failure;
+        const char* message;
     };
     const Case cases[] = {
-        {"impaginazione fallita, PDF", FileKind::pdf},
-        {"impaginazione fallita, file di ViewFolion", FileKind::view},
-        {"impaginazione fallita, SVG", FileKind::svg},
+        {"impaginazione fallita, PDF", FileKind::pdf, Failure::layout, "Archivio illeggibile"},
+        {"impaginazione fallita, file di ViewFolion", FileKind::view, Failure::layout,
+            "Archivio illeggibile"},
+        {"impaginazione fallita, SVG", FileKind::svg, Failure::layout, "Archivio illeggibile"},
+        {"disco pieno, PDF", FileKind::pdf, Failure::disk, "Errore nella scrittura del file"},
+        {"disco pieno, SVG", FileKind::svg, Failure::disk, "Errore nella scrittura del file"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
-        FailingReport report(100);
+        FailingReport report(c.failure == Failure::layout ? 100 : 1000);
         DAvedeer printer;
         SetupTestPrinter(printer);
         printer.PrintAdd(&report);
         printer.PreparePrinting();
-        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateFailed) << c.name;
+        ASSERT_EQ(printer.WaitEnd(),
+            c.failure == Failure::layout ? DAvedeer::stateFailed : DAvedeer::stateEnded)
+            << c.name;
         ASSERT_GE(printer.GetTotalPage(), 1) << c.name;
         const QString path = dir.filePath(QStringLiteral("uscita.dat"));
+        // The file that the failing page would have replaced (the pages before it
+        // are written, each SVG page in a file of its own).
+        const int failing = c.failure == Failure::layout ? printer.GetTotalPage() + 1 : 1;
+        const QString replaced = OutputFile(c.kind, path, failing);
+        {
+            QFile earlier(replaced);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("precedente");
+        }
         ModalDriver driver;
-        EXPECT_EQ(WriteFile(printer, c.kind, path), 0) << c.name;
+        int result = -1;
+        if (c.failure == Failure::disk) {
+            FullDisk full;
+            result = WriteFile(printer, c.kind, path);
+        } else {
+            result = WriteFile(printer, c.kind, path);
+        }
+        EXPECT_EQ(result, 0) << c.name;
         ASSERT_EQ(driver.messages.size(), 1) << c.name;
-        EXPECT_TRUE(driver.messages[0].contains(QLatin1String("Archivio illeggibile")))
+        EXPECT_TRUE(driver.messages[0].contains(QLatin1String(c.message)))
             << c.name << ' ' << driver.messages[0].toStdString();
+        if (c.kind != FileKind::view) {
+            QFile earlier(replaced);
+            ASSERT_TRUE(earlier.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_TRUE(earlier.readAll() == "precedente") << c.name;
+            // Nothing is left beside it but the pages written before.
+            QStringList expected {QFileInfo(replaced).fileName()};
+            for (int page = 1; c.kind == FileKind::svg && page < failing; ++page)
+                expected.append(QFileInfo(OutputFile(c.kind, path, page)).fileName());
+            expected.sort();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected) << c.name;
+        }
         printer.EndAvedeing();
     }
 

@@ -114,8 +114,9 @@ public:
     int Execute(DAvedeer* printer, const QString& title, int flags) override;
 };
 
-// A PDF file of the pages through the printer's PDF format, with the paper of the
-// printer dialog; with flags nonzero and a file set, no file dialog is shown.
+// A PDF file of the pages, with the paper of the printer dialog; with flags
+// nonzero and a file set, no file dialog is shown. The file is written beside the
+// chosen one, which it replaces only when the whole document was written.
 class FOLION_EXPORT FolionOutputPDF : public FolionOutputFile
 {
 public:
@@ -218,7 +219,8 @@ private:
 // One SVG file per page, named after the chosen file with the page number
 // appended to its title: Rapporto.svg gives Rapporto1.svg, Rapporto2.svg...
 // With no path the user is asked for one. Pages already written stay after a
-// failure; an existing page file is replaced only when overwriting was allowed.
+// failure; an existing page file is replaced only when overwriting was allowed,
+// and only by a page written whole.
 class FOLION_EXPORT DMetafilePagesIterator : public FolionPagesIterator
 {
 public:
