@@ -433,3 +433,27 @@ TEST(ProcessStream, RowUseWithoutItsHead)
     EXPECT_TRUE(data.contains(Bytes({0x03, 0xC8, 0, 0, 0, 0, 0, 0, 0})));
     printer.EndAvedeing();
 }
+
+// Marking a row used while printing runs only reads its lists: the pagination
+// thread reads them at the same time, so they must not be copied away (detached)
+// under it, even while another holder shares them.
+TEST(ProcessStream, MarkingARowUsedLeavesItsListsInPlace)
+{
+    DPRow row;
+    DPColumnText column;
+    DPHeadFoot head, foot;
+    row.ColumnAdd(column, 1, DPSize(-1));
+    row.HeadAdd(head, 1, DPSize(-1));
+    row.FootAdd(foot, 2, DPSize(-1));
+    // What the pagination holds of the lists while it reads them.
+    const QList<DPHeadFoot*> heads = row.GetHeads();
+    const QList<DPHeadFoot*> feet = row.GetFeet();
+    const DPHeadFoot* const* headData = row.GetHeads().constData();
+    const DPHeadFoot* const* footData = row.GetFeet().constData();
+    row.SetUsed();
+    EXPECT_EQ(row.GetHeads().constData(), headData);
+    EXPECT_EQ(row.GetFeet().constData(), footData);
+    EXPECT_TRUE(column.GetPropertyByte() & DPObject::propertyUsed);
+    EXPECT_TRUE(head.GetPropertyByte() & DPObject::propertyUsed);
+    EXPECT_TRUE(foot.GetPropertyByte() & DPObject::propertyUsed);
+}
