@@ -596,7 +596,7 @@ void DAvedeer::StartThread()
         if (!paginating.printers.contains(this))
             paginating.printers.append(this);
     }
-    m_thread->start(QThread::LowestPriority);
+    m_thread->Start();
 }
 
 void DAvedeer::StopThread()
@@ -604,7 +604,7 @@ void DAvedeer::StopThread()
     if (!m_thread)
         return;
     RaiseCancel();
-    m_thread->wait();
+    m_thread->Wait();
     m_thread.reset();
     Paginating& paginating = ThePaginating();
     std::lock_guard<std::mutex> guard(paginating.lock);
@@ -1299,7 +1299,7 @@ DAvedeer::State DAvedeer::WaitEnd()
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     if (m_thread)
-        m_thread->wait();
+        m_thread->Wait();
     return m_state.load();
 }
 

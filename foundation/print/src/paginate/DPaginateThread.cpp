@@ -30,6 +30,22 @@ DPPaginateThread::DPPaginateThread(DAvedeer& printer)
     m_printer.m_nFirstTotalPage = -1;
 }
 
+DPPaginateThread::~DPPaginateThread()
+{
+    Wait();
+}
+
+void DPPaginateThread::Start()
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+void DPPaginateThread::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 void DPPaginateThread::run()
 {
     try {

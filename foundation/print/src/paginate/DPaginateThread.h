@@ -11,7 +11,8 @@
 #include <QHash>
 #include <QPair>
 #include <QSet>
-#include <QThread>
+
+#include <thread>
 
 class DAvedeer;
 class DArchive;
@@ -27,15 +28,25 @@ void DPReadHeadFootData(const QList<DPHeadFoot*>& list, DArchive& ar);
 // while that row is in use and which print on every page.
 QList<DPHeadFoot*> DPHeadFootDataList(const DPRow* row, bool foot);
 
-class DPPaginateThread : public QThread
+class DPPaginateThread
 {
 public:
     explicit DPPaginateThread(DAvedeer& printer);
-
-protected:
-    void run() override;
+    // Waits for the thread.
+    ~DPPaginateThread();
+    DPPaginateThread(const DPPaginateThread&) = delete;
+    DPPaginateThread& operator=(const DPPaginateThread&) = delete;
+    // Starts the pagination; Wait returns once it has ended (at once when it was
+    // waited for already).
+    void Start();
+    void Wait();
 
 private:
+    void run();
+    // A thread of the standard library, whose end the waiting thread sees with
+    // everything the pagination did before it.
+    std::thread m_thread;
+
     void Paginate();
     void CheckCancel() const;
     // The measurement of the row's instance whose data the columns hold.
