@@ -1076,7 +1076,7 @@ int WriteFile(DAvedeer& printer, FileKind kind, const QString& path)
 // need its unfinished pages, and so does a disk that fills up.
 TEST(Output, FailuresFailTheOutputAndAreShown)
 {
-    enum class Failure { layout, disk };
+    enum class Failure { layout, disk, cancel };
     struct Case
     {
         const char* name;
@@ -1090,7 +1090,13 @@ TEST(Output, FailuresFailTheOutputAndAreShown)
             "Archivio illeggibile"},
         {"impaginazione fallita, SVG", FileKind::svg, Failure::layout, "Archivio illeggibile"},
         {"disco pieno, PDF", FileKind::pdf, Failure::disk, "Errore nella scrittura del file"},
+        {"disco pieno, file di ViewFolion", FileKind::view, Failure::disk,
+            "Errore nella scrittura del file"},
         {"disco pieno, SVG", FileKind::svg, Failure::disk, "Errore nella scrittura del file"},
+        // The user's own cancel needs no message.
+        {"annullata sovrascrivendo, PDF", FileKind::pdf, Failure::cancel, nullptr},
+        {"annullata sovrascrivendo, file di ViewFolion", FileKind::view, Failure::cancel, nullptr},
+        {"annullata sovrascrivendo, SVG", FileKind::svg, Failure::cancel, nullptr},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -1119,23 +1125,28 @@ TEST(Output, FailuresFailTheOutputAndAreShown)
             FullDisk full;
             result = WriteFile(printer, c.kind, path);
         } else {
+            // Escape as soon as the output lets events through.
+            if (c.failure == Failure::cancel)
+                QTimer::singleShot(0, [&] { printer.PrintCancel(); });
             result = WriteFile(printer, c.kind, path);
         }
         EXPECT_EQ(result, 0) << c.name;
-        ASSERT_EQ(driver.messages.size(), 1) << c.name;
-        EXPECT_TRUE(driver.messages[0].contains(QLatin1String(c.message)))
-            << c.name << ' ' << driver.messages[0].toStdString();
-        if (c.kind != FileKind::view) {
-            QFile earlier(replaced);
-            ASSERT_TRUE(earlier.open(QIODevice::ReadOnly)) << c.name;
-            EXPECT_TRUE(earlier.readAll() == "precedente") << c.name;
-            // Nothing is left beside it but the pages written before.
-            QStringList expected {QFileInfo(replaced).fileName()};
-            for (int page = 1; c.kind == FileKind::svg && page < failing; ++page)
-                expected.append(QFileInfo(OutputFile(c.kind, path, page)).fileName());
-            expected.sort();
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected) << c.name;
+        if (c.message) {
+            ASSERT_EQ(driver.messages.size(), 1) << c.name;
+            EXPECT_TRUE(driver.messages[0].contains(QLatin1String(c.message)))
+                << c.name << ' ' << driver.messages[0].toStdString();
+        } else {
+            EXPECT_TRUE(driver.messages.isEmpty()) << c.name;
         }
+        QFile earlier(replaced);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_TRUE(earlier.readAll() == "precedente") << c.name;
+        // Nothing is left beside it but the pages written before.
+        QStringList expected {QFileInfo(replaced).fileName()};
+        for (int page = 1; c.kind == FileKind::svg && page < failing; ++page)
+            expected.append(QFileInfo(OutputFile(c.kind, path, page)).fileName());
+        expected.sort();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected) << c.name;
         printer.EndAvedeing();
     }
 

@@ -191,7 +191,9 @@ private:
 
 // A view file (.vfl): the signature, the format number, one record per page with
 // the picture and the section's sheet, and an empty record as the end marker.
-// An existing file is never replaced unless overwriting was allowed.
+// An existing file is never replaced unless overwriting was allowed. The file is
+// written beside its name and takes it only when it is complete: a failure or a
+// cancel leaves an earlier file as it was (and a new name free again).
 class FOLION_EXPORT DViewFolionPagesIterator : public FolionPagesIterator
 {
 public:
@@ -212,7 +214,9 @@ public:
 private:
     void Fail();
     bool m_bOverwrite;
-    std::unique_ptr<QFile> m_file;
+    // The name was free and is held by an empty file of this output's own.
+    bool m_bClaimed = false;
+    std::unique_ptr<class DPWholeFile> m_file;
     std::unique_ptr<class DArchive> m_archive;
 };
 

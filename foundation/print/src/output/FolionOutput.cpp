@@ -48,6 +48,61 @@ FolionOutput::~FolionOutput()
         printer->OutputForget(this);
 }
 
+// A file written beside its final name, which it takes only when every byte of it
+// was written (Commit): a failure, a short write on a full disk, or a discard
+// leaves an earlier file of that name as it was.
+class DPWholeFile : public QIODevice
+{
+public:
+    explicit DPWholeFile(const QString& path)
+        : m_file(path)
+    {
+    }
+    bool Open()
+    {
+        return m_file.open(QIODevice::WriteOnly)
+            && open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool Commit()
+    {
+        if (!isOpen())
+            return false;
+        close();
+        if (m_bFailed || !m_file.flush() || m_file.error() != QFileDevice::NoError) {
+            m_file.cancelWriting();
+            return false;
+        }
+        return m_file.commit();
+    }
+    void Discard()
+    {
+        close();
+        m_file.cancelWriting();
+    }
+    // Some of it could not be written.
+    bool Failed() const { return m_bFailed || m_file.error() != QFileDevice::NoError; }
+    bool isSequential() const override { return false; }
+    bool seek(qint64 position) override
+    {
+        return QIODevice::seek(position) && m_file.seek(position);
+    }
+    qint64 size() const override { return m_file.size(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        const qint64 written = m_file.write(data, length);
+        if (written != length)
+            m_bFailed = true;
+        return written;
+    }
+
+private:
+    QSaveFile m_file;
+    bool m_bFailed = false;
+};
+
 // ---- outputs -------------------------------------------------------------------------
 
 int FolionOutput::Execute(DAvedeer*, const QString&, int)
@@ -150,59 +205,6 @@ FolionOutputPDF::FolionOutputPDF()
 
 namespace {
 
-// A file written beside its final name, which it takes only when every byte of it
-// was written (Commit): a failure, a short write on a full disk, or a discard
-// leaves an earlier file of that name as it was.
-class DWholeFile : public QIODevice
-{
-public:
-    explicit DWholeFile(const QString& path)
-        : m_file(path)
-    {
-    }
-    bool Open()
-    {
-        return m_file.open(QIODevice::WriteOnly)
-            && open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    bool Commit()
-    {
-        if (!isOpen())
-            return false;
-        close();
-        if (m_bFailed || !m_file.flush() || m_file.error() != QFileDevice::NoError) {
-            m_file.cancelWriting();
-            return false;
-        }
-        return m_file.commit();
-    }
-    void Discard()
-    {
-        close();
-        m_file.cancelWriting();
-    }
-    bool isSequential() const override { return false; }
-    bool seek(qint64 position) override
-    {
-        return QIODevice::seek(position) && m_file.seek(position);
-    }
-    qint64 size() const override { return m_file.size(); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        const qint64 written = m_file.write(data, length);
-        if (written != length)
-            m_bFailed = true;
-        return written;
-    }
-
-private:
-    QSaveFile m_file;
-    bool m_bFailed = false;
-};
-
 // A PDF file with the printer dialog's paper. It is written beside the chosen
 // file and takes its place only when the whole document was written: a failure
 // (a full disk) or a cancel leaves an earlier file as it was.
@@ -220,7 +222,7 @@ public:
     {
         if (!(m_nSilent && !m_strFile.isEmpty()) && !AskFile(QStringLiteral("pdf"), 15387, 15388))
             return 0;
-        m_file = std::make_unique<DWholeFile>(m_strFile);
+        m_file = std::make_unique<DPWholeFile>(m_strFile);
         if (!m_file->Open()) {
             m_file.reset();
             throw DGenericException(FolionLoadString(15303).arg(m_strFile));
@@ -281,7 +283,7 @@ private:
     QPageLayout m_layout;
     QString m_strTitle;
     int m_nSilent;
-    std::unique_ptr<DWholeFile> m_file;
+    std::unique_ptr<DPWholeFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     bool m_bFirst = true;
@@ -436,18 +438,20 @@ DViewFolionPagesIterator::DViewFolionPagesIterator(const QString& path, bool ove
 
 DViewFolionPagesIterator::~DViewFolionPagesIterator()
 {
-    if (m_archive || m_file)
+    if (m_archive || m_file || m_bClaimed)
         Fail();
 }
 
 void DViewFolionPagesIterator::Fail()
 {
     m_archive.reset();
-    if (m_file) {
-        m_file->close();
-        m_file->remove();
-        m_file.reset();
-    }
+    if (m_file)
+        m_file->Discard();
+    m_file.reset();
+    // The name this output held goes free again; an earlier file was never touched.
+    if (m_bClaimed)
+        QFile::remove(m_strFile);
+    m_bClaimed = false;
 }
 
 int DViewFolionPagesIterator::StartDoc()
@@ -458,22 +462,26 @@ int DViewFolionPagesIterator::StartDoc()
         // The save dialog asked before replacing.
         m_bOverwrite = true;
     }
-    if (!m_bOverwrite && QFileInfo::exists(m_strFile))
-        throw DGenericException(FolionLoadString(15302).arg(m_strFile));
-    m_file = std::make_unique<QFile>(m_strFile);
-    // A new file is created exclusively, so a file that appears meanwhile is not
-    // taken over either.
-    const QIODevice::OpenMode mode = m_bOverwrite ? QIODevice::ReadWrite | QIODevice::Truncate
-                                                  : QIODevice::ReadWrite | QIODevice::NewOnly;
-    if (!m_file->open(mode)) {
-        m_file.reset();
+    if (!m_bOverwrite) {
+        if (QFileInfo::exists(m_strFile))
+            throw DGenericException(FolionLoadString(15302).arg(m_strFile));
+        // A new name is taken exclusively, so a file that appears meanwhile is not
+        // taken over either.
+        QFile claim(m_strFile);
+        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw DGenericException(FolionLoadString(15303).arg(m_strFile));
+        m_bClaimed = true;
+    }
+    m_file = std::make_unique<DPWholeFile>(m_strFile);
+    if (!m_file->Open()) {
+        Fail();
         throw DGenericException(FolionLoadString(15303).arg(m_strFile));
     }
     try {
         m_archive = std::make_unique<DArchive>(m_file.get(), DArchive::store);
         *m_archive << QString::fromLatin1(Signature()) << qint32(100);
         m_archive->Flush();
-        if (m_file->error() != QFileDevice::NoError)
+        if (m_file->Failed())
             throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     } catch (...) {
         // A file that could not be started is not left half written.
@@ -491,32 +499,41 @@ int DViewFolionPagesIterator::StartDoc()
 int DViewFolionPagesIterator::PrintPage(DPMemPage& page)
 {
     DArchive& ar = *m_archive;
-    const long position = ar.BeginSession();
-    const QByteArray image(page.m_picture.data(), page.m_picture.size());
-    ar << qint32(image.size());
-    ar.Write(image.constData(), image.size());
-    ar << qint32(page.m_pageSize.width()) << qint32(page.m_pageSize.height())
-       << qint32(page.m_physicalSize.width()) << qint32(page.m_physicalSize.height())
-       << qint32(page.m_nPPIx) << qint32(page.m_nPPIy) << quint16(page.m_nOrientation);
-    ar.EndSession(position);
-    if (m_file->error() != QFileDevice::NoError)
+    try {
+        const long position = ar.BeginSession();
+        const QByteArray image(page.m_picture.data(), page.m_picture.size());
+        ar << qint32(image.size());
+        ar.Write(image.constData(), image.size());
+        ar << qint32(page.m_pageSize.width()) << qint32(page.m_pageSize.height())
+           << qint32(page.m_physicalSize.width()) << qint32(page.m_physicalSize.height())
+           << qint32(page.m_nPPIx) << qint32(page.m_nPPIy) << quint16(page.m_nOrientation);
+        ar.EndSession(position);
+    } catch (const DArchiveException&) {
+        // The file refused what the archive wrote (a full disk): said of the file.
+        throw DGenericException(FolionLoadString(15304).arg(m_strFile));
+    }
+    if (m_file->Failed())
         throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
 }
 
 int DViewFolionPagesIterator::EndDoc()
 {
-    *m_archive << quint32(0);
-    m_archive->Flush();
+    try {
+        *m_archive << quint32(0);
+        m_archive->Flush();
+    } catch (const DArchiveException&) {
+        Fail();
+        throw DGenericException(FolionLoadString(15304).arg(m_strFile));
+    }
     m_archive.reset();
-    const bool ok = m_file->flush() && m_file->error() == QFileDevice::NoError;
-    m_file->close();
-    if (!ok) {
-        m_file->remove();
-        m_file.reset();
+    // The complete file takes the name: the held one, or an earlier file.
+    if (!m_file->Commit()) {
+        Fail();
         throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     }
     m_file.reset();
+    m_bClaimed = false;
     return 1;
 }
 
@@ -608,7 +625,7 @@ int DMetafilePagesIterator::PrintPage(DPMemPage& page)
         throw DGenericException(FolionLoadString(15302).arg(path));
     // Written beside the page file, which it replaces only when it is whole: a
     // failure leaves an earlier file of the page as it was.
-    DWholeFile file(path);
+    DPWholeFile file(path);
     if (!file.Open())
         throw DGenericException(FolionLoadString(15303).arg(path));
     {
