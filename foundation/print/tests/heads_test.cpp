@@ -779,3 +779,63 @@ TEST(Heads, DataHeadsAndFeetMatchTheRowsOfTheirPage)
         printer.EndAvedeing();
     }
 }
+
+// A text element of fixed height shows the lines that fit in it and none over
+// the rows below, whatever its alignment; a style with the clip bit clips too.
+TEST(Heads, FixedHeightTextShowsOnlyTheLinesThatFit)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned style;
+    };
+    const Case cases[] = {
+        {"centrata", DPPage::alignCenter | DPPage::alignVCenter},
+        {"in alto a sinistra", DPPage::alignLeft},
+        {"in basso, ritagliata dallo stile",
+            DPPage::alignLeft | DPPage::alignBottom | DPPage::alignClip},
+    };
+    // Room for two lines and a half of the head font, inside the margins.
+    const QFont font = DPFont(100, FolionTestFont(), DPFont::styleBold).ToQFont(150);
+    DPPage::TextLines measured;
+    DPPage::CalcolateText(QStringLiteral("Nota"), QFontMetricsF(font), 1000, measured);
+    ASSERT_GT(measured.lineHeight, 0);
+    const int pixels = measured.lineHeight * 5 / 2 + 2 * DPMetricToPixel(40, 150);
+    const int twips = DPPixelToMetric(pixels, 150);
+    for (const Case& c : cases) {
+        class Noted : public TestReport
+        {
+        public:
+            void Define() override
+            {
+                TestReport::Define();
+                m_note.SetText(QStringLiteral("Nota 1\nNota 2\nNota 3\nNota 4"));
+                m_note.SetLine(1);
+                m_row.HeadAdd(m_note, 7, DPSize(-1));
+            }
+            DPHeadFoot m_note;
+        };
+        Noted report;
+        report.m_note.SetStyle(c.style);
+        report.m_note.SetHeight(twips);
+        report.m_strFoot.clear();
+        report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 2); };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << c.name;
+        DTextFolionPagesIterator text;
+        printer.PrintPages(&text);
+        const QStringList lines = text.GetText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Nota 1"))) << c.name;
+        EXPECT_TRUE(lines.contains(QStringLiteral("Nota 2"))) << c.name;
+        EXPECT_FALSE(lines.contains(QStringLiteral("Nota 3"))) << c.name;
+        EXPECT_FALSE(lines.contains(QStringLiteral("Nota 4"))) << c.name;
+        // The row below stands on its own line, not under a note's line.
+        EXPECT_TRUE(lines.contains(QStringLiteral("Voce\t1.00\t2.00")))
+            << c.name << '\n'
+            << text.GetText().toStdString();
+        printer.EndAvedeing();
+    }
+}

@@ -131,10 +131,13 @@ void DPHeadFoot::Draw(
     page.SelectFont(font.ToQFont(ppi));
     page.SetTextColor(GetTextColor(font));
     const int orientation = GetDrawOrientation();
+    // A fixed height holds the lines that fit in it: the others would lie over
+    // what follows the element.
+    const unsigned style = m_nHeight >= 0 ? m_nStyle | DPPage::alignClip : m_nStyle;
     QPainter* painter = page.GetDC();
     if (orientation == 0 || !painter) {
         page.CalcolateText(GetText(pageNumber, totalPages), area.width(), lines);
-        page.DrawTextA(area, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
+        page.DrawTextA(area, style, lines, 0, static_cast<int>(lines.lines.size()));
         return;
     }
     // The text is laid out in a rectangle turned with it: its first line runs
@@ -154,7 +157,7 @@ void DPHeadFoot::Draw(
         painter->rotate(90);
     }
     page.CalcolateText(GetText(pageNumber, totalPages), turned.width(), lines);
-    page.DrawTextA(turned, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
+    page.DrawTextA(turned, style, lines, 0, static_cast<int>(lines.lines.size()));
     painter->restore();
 }
 
