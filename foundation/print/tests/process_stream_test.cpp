@@ -4,15 +4,19 @@
 
 #include "FolionTestReport.h"
 
+#include <folion/DPColumnRtf.h>
 #include <folion/FolionOutput.h>
 
+#include <kernix/DArchive.h>
 #include <kernix/DException.h>
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QRegularExpression>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -456,4 +460,79 @@ TEST(ProcessStream, MarkingARowUsedLeavesItsListsInPlace)
     EXPECT_TRUE(column.GetPropertyByte() & DPObject::propertyUsed);
     EXPECT_TRUE(head.GetPropertyByte() & DPObject::propertyUsed);
     EXPECT_TRUE(foot.GetPropertyByte() & DPObject::propertyUsed);
+}
+
+// Numbers of a damaged process record are held to what the documents can have:
+// an indent level beyond the deepest fails the reading, and the range of marks
+// of a numbered rich text reaches only the marks there are, in a walk that
+// stops when the pagination is cancelled.
+TEST(ProcessStream, NumbersOfDamagedRecordsHaveLimits)
+{
+    const auto record = [](const std::function<void(DArchive&)>& write) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        write(ar);
+        ar.Flush();
+        return bytes;
+    };
+    const auto read = [](DPColumn& column, QByteArray bytes) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        DArchive ar(&buffer, DArchive::load);
+        column.ProcessRead(ar);
+    };
+    // Tree levels: a text with its level, a rich text (empty) with its level.
+    for (const qint32 level : {-1, 256, std::numeric_limits<qint32>::max()}) {
+        DPColumnTextTree text;
+        EXPECT_THROW(
+            read(text, record([&](DArchive& ar) { ar << QString() << level; })), DArchiveException)
+            << level;
+        DPColumnRtfTree rich;
+        EXPECT_THROW(
+            read(rich, record([&](DArchive& ar) { ar << qint32(0) << qint32(0) << level; })),
+            DArchiveException)
+            << level;
+    }
+    DPColumnTextTree text;
+    read(text, record([](DArchive& ar) { ar << QStringLiteral("voce") << qint32(255); }));
+
+    // A numbered rich text in a printed document, with more marks than the walk
+    // takes between two looks at the cancel.
+    class Numbered : public Folion
+    {
+    public:
+        Numbered()
+            : Folion(1, QStringLiteral("Numerata"))
+        {
+        }
+        void Define() override
+        {
+            Folion::Define();
+            SectionAdd(m_section, 10);
+            m_row.RemoveAll();
+            m_section.RowAdd(m_row, 100);
+            m_row.ColumnAdd(m_text, 1, DPSize(-1));
+        }
+        DPSection m_section;
+        DPRow m_row;
+        DPColumnRtfNumera m_text;
+    } report;
+    DAvedeer printer;
+    printer.PrintAdd(&report);
+    report.Define();
+    for (int i = 0; i < 5000; ++i)
+        printer.GetBookmarkData().AddBookmark(DPBookmarkElement_t());
+    const auto marks = [](qint32 first, qint32 end) {
+        return [=](DArchive& ar) { ar << qint32(0) << qint32(0) << first << end; };
+    };
+    // Far beyond the marks there are: the walk ends with them.
+    read(report.m_text,
+        record(marks(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
+    EXPECT_NO_THROW(report.m_text.ApplyPaginate());
+    // Cancelled meanwhile, the walk stops.
+    read(report.m_text, record(marks(0, 5000)));
+    printer.Cancel();
+    EXPECT_THROW(report.m_text.ApplyPaginate(), DPCancelException);
 }

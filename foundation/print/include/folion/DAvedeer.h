@@ -419,6 +419,13 @@ public:
     // the current, -1 the one before), 0 when there is no such run.
     int GetTotalPages(int offset) const;
     void ProcessCancel();
+    // Long work on the pagination thread checks now and then whether the
+    // pagination is to stop, and stops it (DPCancelException) when it is.
+    void CheckPaginateCancel() const
+    {
+        if (m_bCancel.load())
+            throw DPCancelException();
+    }
     bool IsUseTotalPages() const { return m_bUseTotalPages; }
     // The records written so far (the flushed part of the process file), and the
     // number of them.

@@ -138,6 +138,11 @@ public:
     virtual void SerializeProperty(DArchive& ar, unsigned version);
 
 protected:
+    // Indent levels of the tree columns in the process stream: written within
+    // 0 to maxLevel, and a level read outside them is damage (DArchiveException).
+    static constexpr qint32 maxLevel = 255;
+    static void WriteLevel(DArchive& ar, qint32 level);
+    static qint32 ReadLevel(DArchive& ar);
     // Marks the row in use and holding data (process phase).
     void MarkRow();
     // Whether the grid offers "Automatico" across: kinds whose text aligns itself.

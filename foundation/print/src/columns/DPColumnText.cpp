@@ -268,14 +268,14 @@ void DPColumnTextTree::DrawRow(DPPage& page, int first, int last, const QRect& c
 void DPColumnTextTree::ProcessWrite(DArchive& ar)
 {
     DPColumnText::ProcessWrite(ar);
-    ar << m_nLevelProcess;
+    WriteLevel(ar, m_nLevelProcess);
     m_nLevelProcess = 0;
 }
 
 void DPColumnTextTree::ProcessRead(DArchive& ar)
 {
     DPColumnText::ProcessRead(ar);
-    ar >> m_nLevelPaginate;
+    m_nLevelPaginate = ReadLevel(ar);
 }
 
 // ---- DPColumnTextBar -------------------------------------------------------------
