@@ -256,3 +256,36 @@ TEST(Bookmarks, ColumnIndexTexts)
     EXPECT_EQ(alone.IndexAdd(QString(), QStringLiteral("A"), 0), -1);
     EXPECT_EQ(alone.BookmarkAdd(1, 1), -1);
 }
+
+// The numbers of a key are held to what a numbering can be: a level deeper than
+// any numbering has, too many starting values, or one too large for a number,
+// is no command and leaves the key in the text.
+TEST(Bookmarks, NumbersInKeysHaveLimits)
+{
+    const QString deepest
+        = QStringList(DPBookmarkData::maxLevels, QStringLiteral("1")).join(QLatin1Char('.'));
+    const QString tooMany = QStringLiteral("stampa.inizia.numera(%1)")
+                                .arg(QStringList(DPBookmarkData::maxLevels + 1, QStringLiteral("2"))
+                                         .join(QLatin1Char('.')));
+    struct Case
+    {
+        QStringList keys;
+        QStringList numbers;
+    };
+    const Case cases[] = {
+        {{"stampa.numera(10000000)"}, {"-"}},
+        {{"stampa.lettera(99999999999999999999)"}, {"-"}},
+        {{QStringLiteral("stampa.numera(%1)").arg(DPBookmarkData::maxLevels)}, {deepest}},
+        {{QStringLiteral("stampa.numera(%1)").arg(DPBookmarkData::maxLevels + 1)}, {"-"}},
+        {{tooMany, "stampa.numera(1)"}, {"-", "1"}},
+        {{"stampa.inizia.numera(999999999)", "stampa.numera(1)"}, {"", "999999999"}},
+        {{"stampa.inizia.numera(9999999999)", "stampa.numera(1)"}, {"-", "1"}},
+        {{"stampa.inizia.lettera(zzzzzz)", "stampa.lettera(1)"}, {"", "ZZZZZZ"}},
+        {{"stampa.inizia.lettera(zzzzzzz)", "stampa.lettera(1)"}, {"-", "A"}},
+    };
+    for (const Case& c : cases) {
+        DPBookmarkData data;
+        EXPECT_EQ(Apply(data, c.keys), c.numbers) << c.keys.join(QLatin1Char(' ')).toStdString();
+        EXPECT_LE(data.GetIndexSize(), c.keys.size());
+    }
+}

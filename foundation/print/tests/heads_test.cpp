@@ -673,3 +673,169 @@ TEST(Heads, TallBlockGrowsTheLastHeadLineAndTheFirstFootLine)
     EXPECT_LT(heights[0][0], heights[0][1]);
     EXPECT_EQ(heights[1], (QList<int> {heights[0][1], heights[0][0]}));
 }
+
+// Data heads and feet show the data in effect for the rows they stand with: a
+// page's head the value given with its first row, its foot the value given with
+// its last row, however the page breaks fall and whichever row gave the value.
+TEST(Heads, DataHeadsAndFeetMatchTheRowsOfTheirPage)
+{
+    enum Element { rowHead, commonFoot };
+    struct Case
+    {
+        const char* name;
+        Element element;
+        // Rows alternate between the two rows of the section.
+        bool alternate;
+        // The value given with row i (from 1).
+        int (*value)(int);
+    };
+    const Case cases[] = {
+        {"testa dati della riga", rowHead, false, [](int i) { return i; }},
+        {"piede dati comune", commonFoot, false, [](int i) { return i; }},
+        {"piede comune che torna a un valore", commonFoot, true, [](int i) { return i % 2; }},
+        {"testa che torna a un valore", rowHead, false, [](int i) { return (i / 7) % 2; }},
+    };
+    class Report : public Folion
+    {
+    public:
+        Report()
+            : Folion(1, QStringLiteral("Dati"))
+        {
+        }
+        void Define() override
+        {
+            Folion::Define();
+            SectionAdd(m_section, 10);
+            for (DPRow* row : {&m_first, &m_second}) {
+                row->RemoveAll();
+                m_section.RowAdd(*row, row == &m_first ? 100 : 101);
+            }
+            m_first.ColumnAdd(m_firstText, 1, DPSize(-1));
+            m_second.ColumnAdd(m_secondText, 1, DPSize(-1));
+            m_head.SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+            m_first.HeadAdd(m_head, 5, DPSize(-1));
+            m_foot.SetFoot(true);
+            m_foot.SetKind(DPHeadFoot::kindPage);
+            HeadFootAdd(m_foot, 20001, DPSize(-1), QStringLiteral("Piede"));
+        }
+        void OnProcess() override
+        {
+            for (int i = 1; i <= 140; ++i) {
+                const bool second = alternate && i % 2 == 0;
+                RowUse(second ? &m_second : &m_first, 0);
+                const QString value = QString::number(scenario(i));
+                if (element == rowHead)
+                    m_head.SetData(QStringLiteral("Testa ") + value);
+                else
+                    m_foot.SetData(QStringLiteral("Piede ") + value);
+                (second ? m_secondText : m_firstText)
+                    .SetData(QStringLiteral("Voce %1 [%2]").arg(i).arg(value));
+                RowPrint();
+            }
+        }
+        Element element = rowHead;
+        bool alternate = false;
+        int (*scenario)(int) = nullptr;
+        DPSection m_section;
+        DPRow m_first, m_second;
+        DPColumnText m_firstText, m_secondText;
+        DPHeadFootDataText m_head, m_foot;
+    };
+    for (const Case& c : cases) {
+        Report report;
+        report.element = c.element;
+        report.alternate = c.alternate;
+        report.scenario = c.value;
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << c.name;
+        ASSERT_GE(printer.GetTotalPage(), 3) << c.name;
+        DTextFolionPagesIterator text;
+        printer.PrintPages(&text);
+        const QStringList pages = text.GetText().split(
+            QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), printer.GetTotalPage()) << c.name;
+        const QRegularExpression row(QStringLiteral("^Voce (\\d+) \\[(\\d+)\\]$"));
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList lines = pages[p].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QStringList rows;
+            QStringList shown;
+            for (const QString& line : lines) {
+                if (const auto match = row.match(line); match.hasMatch())
+                    rows.append(match.captured(2));
+                else if (line.startsWith(QLatin1String("Testa "))
+                    || line.startsWith(QLatin1String("Piede ")))
+                    shown.append(line.section(QLatin1Char(' '), 1));
+            }
+            ASSERT_FALSE(rows.isEmpty()) << c.name << " page " << p + 1;
+            ASSERT_FALSE(shown.isEmpty()) << c.name << " page " << p + 1;
+            if (c.element == rowHead)
+                EXPECT_EQ(shown.first(), rows.first()) << c.name << " page " << p + 1;
+            else
+                EXPECT_EQ(shown.last(), rows.last()) << c.name << " page " << p + 1;
+        }
+        printer.EndAvedeing();
+    }
+}
+
+// A text element of fixed height shows the lines that fit in it and none over
+// the rows below, whatever its alignment; a style with the clip bit clips too.
+TEST(Heads, FixedHeightTextShowsOnlyTheLinesThatFit)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned style;
+    };
+    const Case cases[] = {
+        {"centrata", DPPage::alignCenter | DPPage::alignVCenter},
+        {"in alto a sinistra", DPPage::alignLeft},
+        {"in basso, ritagliata dallo stile",
+            DPPage::alignLeft | DPPage::alignBottom | DPPage::alignClip},
+    };
+    // Room for two lines and a half of the head font, inside the margins.
+    const QFont font = DPFont(100, FolionTestFont(), DPFont::styleBold).ToQFont(150);
+    DPPage::TextLines measured;
+    DPPage::CalcolateText(QStringLiteral("Nota"), QFontMetricsF(font), 1000, measured);
+    ASSERT_GT(measured.lineHeight, 0);
+    const int pixels = measured.lineHeight * 5 / 2 + 2 * DPMetricToPixel(40, 150);
+    const int twips = DPPixelToMetric(pixels, 150);
+    for (const Case& c : cases) {
+        class Noted : public TestReport
+        {
+        public:
+            void Define() override
+            {
+                TestReport::Define();
+                m_note.SetText(QStringLiteral("Nota 1\nNota 2\nNota 3\nNota 4"));
+                m_note.SetLine(1);
+                m_row.HeadAdd(m_note, 7, DPSize(-1));
+            }
+            DPHeadFoot m_note;
+        };
+        Noted report;
+        report.m_note.SetStyle(c.style);
+        report.m_note.SetHeight(twips);
+        report.m_strFoot.clear();
+        report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 2); };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded) << c.name;
+        DTextFolionPagesIterator text;
+        printer.PrintPages(&text);
+        const QStringList lines = text.GetText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Nota 1"))) << c.name;
+        EXPECT_TRUE(lines.contains(QStringLiteral("Nota 2"))) << c.name;
+        EXPECT_FALSE(lines.contains(QStringLiteral("Nota 3"))) << c.name;
+        EXPECT_FALSE(lines.contains(QStringLiteral("Nota 4"))) << c.name;
+        // The row below stands on its own line, not under a note's line.
+        EXPECT_TRUE(lines.contains(QStringLiteral("Voce\t1.00\t2.00")))
+            << c.name << '\n'
+            << text.GetText().toStdString();
+        printer.EndAvedeing();
+    }
+}

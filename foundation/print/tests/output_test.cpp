@@ -27,8 +27,11 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <csignal>
 #include <functional>
 #include <limits>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -976,4 +979,188 @@ TEST(Output, PrinterPagesTakeTheirSectionsOrientation)
     ASSERT_EQ(box.size(), 4);
     EXPECT_GT(box[2].toDouble(), box[3].toDouble());
     printer.EndAvedeing();
+}
+
+namespace {
+
+// A report whose module fails while its pages are laid out, after some rows.
+class FailingReport : public TestReport
+{
+public:
+    explicit FailingReport(int after)
+    {
+        m_failing.after = after;
+        m_strFoot = QStringLiteral("Pagina {stampa.numeropagina}");
+        process = [](TestReport& r) {
+            for (int i = 1; i <= 150; ++i)
+                r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+        };
+    }
+    void Define() override
+    {
+        TestReport::Define();
+        m_row.ColumnAdd(m_failing, 4, DPSize(0));
+    }
+    struct FailingColumn : DPColumnText
+    {
+        int after = 0;
+        int read = 0;
+        void ProcessRead(DArchive& ar) override
+        {
+            DPColumnText::ProcessRead(ar);
+            if (++read > after)
+                throw DGenericException(QStringLiteral("Archivio illeggibile"));
+        }
+    } m_failing;
+};
+
+enum class FileKind { pdf, view, svg };
+
+// While it lives, no file of the process may grow beyond a few kilobytes, as on
+// a full disk: writes beyond it fail (the signal that would end the process is
+// ignored meanwhile).
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = m_limit;
+        full.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_limit {};
+    void (*m_handler)(int) = nullptr;
+};
+
+// The file an output writes a page to: the chosen file, or for SVG the page's
+// own file.
+QString OutputFile(FileKind kind, const QString& path, int page)
+{
+    return kind == FileKind::svg ? DMetafilePagesIterator::PageFileName(path, page) : path;
+}
+
+// Sends the pages to a file of the kind, overwriting allowed; the output's result.
+int WriteFile(DAvedeer& printer, FileKind kind, const QString& path)
+{
+    switch (kind) {
+    case FileKind::pdf: {
+        FolionOutput* pdf = printer.OutputGetPDF();
+        pdf->SetFile(path);
+        return pdf->Execute(&printer, QStringLiteral("Elenco"), 1);
+    }
+    case FileKind::view: {
+        DViewFolionPagesIterator view(path, true);
+        return printer.PrintPages(&view);
+    }
+    case FileKind::svg: {
+        DMetafilePagesIterator svg(path, true);
+        return printer.PrintPages(&svg);
+    }
+    }
+    return -1;
+}
+
+} // namespace
+
+// An output that fails gives 0, shows why and leaves the file it would have
+// replaced as it was: a pagination that failed part-way fails the outputs that
+// need its unfinished pages, and so does a disk that fills up.
+TEST(Output, FailuresFailTheOutputAndAreShown)
+{
+    enum class Failure { layout, disk, cancel };
+    struct Case
+    {
+        const char* name;
+        FileKind kind;
+        Failure failure;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"impaginazione fallita, PDF", FileKind::pdf, Failure::layout, "Archivio illeggibile"},
+        {"impaginazione fallita, file di ViewFolion", FileKind::view, Failure::layout,
+            "Archivio illeggibile"},
+        {"impaginazione fallita, SVG", FileKind::svg, Failure::layout, "Archivio illeggibile"},
+        {"disco pieno, PDF", FileKind::pdf, Failure::disk, "Errore nella scrittura del file"},
+        {"disco pieno, file di ViewFolion", FileKind::view, Failure::disk,
+            "Errore nella scrittura del file"},
+        {"disco pieno, SVG", FileKind::svg, Failure::disk, "Errore nella scrittura del file"},
+        // The user's own cancel needs no message.
+        {"annullata sovrascrivendo, PDF", FileKind::pdf, Failure::cancel, nullptr},
+        {"annullata sovrascrivendo, file di ViewFolion", FileKind::view, Failure::cancel, nullptr},
+        {"annullata sovrascrivendo, SVG", FileKind::svg, Failure::cancel, nullptr},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        FailingReport report(c.failure == Failure::layout ? 100 : 1000);
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(),
+            c.failure == Failure::layout ? DAvedeer::stateFailed : DAvedeer::stateEnded)
+            << c.name;
+        ASSERT_GE(printer.GetTotalPage(), 1) << c.name;
+        const QString path = dir.filePath(QStringLiteral("uscita.dat"));
+        // The file that the failing page would have replaced (the pages before it
+        // are written, each SVG page in a file of its own).
+        const int failing = c.failure == Failure::layout ? printer.GetTotalPage() + 1 : 1;
+        const QString replaced = OutputFile(c.kind, path, failing);
+        {
+            QFile earlier(replaced);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("precedente");
+        }
+        ModalDriver driver;
+        int result = -1;
+        if (c.failure == Failure::disk) {
+            FullDisk full;
+            result = WriteFile(printer, c.kind, path);
+        } else {
+            // Escape as soon as the output lets events through.
+            if (c.failure == Failure::cancel)
+                QTimer::singleShot(0, [&] { printer.PrintCancel(); });
+            result = WriteFile(printer, c.kind, path);
+        }
+        EXPECT_EQ(result, 0) << c.name;
+        if (c.message) {
+            ASSERT_EQ(driver.messages.size(), 1) << c.name;
+            EXPECT_TRUE(driver.messages[0].contains(QLatin1String(c.message)))
+                << c.name << ' ' << driver.messages[0].toStdString();
+        } else {
+            EXPECT_TRUE(driver.messages.isEmpty()) << c.name;
+        }
+        QFile earlier(replaced);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_TRUE(earlier.readAll() == "precedente") << c.name;
+        // Nothing is left beside it but the pages written before.
+        QStringList expected {QFileInfo(replaced).fileName()};
+        for (int page = 1; c.kind == FileKind::svg && page < failing; ++page)
+            expected.append(QFileInfo(OutputFile(c.kind, path, page)).fileName());
+        expected.sort();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected) << c.name;
+        printer.EndAvedeing();
+    }
+
+    // Failing before its first page, the print does not start and says why.
+    FailingReport report(0);
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    QPrinter settings;
+    DAvedeer::SetApplicationPrinter(&settings);
+    ModalDriver driver;
+    EXPECT_EQ(printer.PreparePrinting(0, 0), 0);
+    DAvedeer::SetApplicationPrinter(nullptr);
+    ASSERT_EQ(driver.messages.size(), 1);
+    EXPECT_TRUE(driver.messages[0].contains(QLatin1String("Archivio illeggibile")));
+    EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);
 }

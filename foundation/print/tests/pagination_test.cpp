@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -678,6 +679,95 @@ TEST(Pagination, CommonFootAndHeadShareOneBand)
         } else {
             EXPECT_EQ(second, first) << test.foot << test.head;
         }
+        printer.EndAvedeing();
+    }
+}
+
+// With the amount in a taller font than its description, a row whose amount does
+// not fit under the last lines of a page starts on the next page whole: every
+// page's carried total equals the amounts printed up to it.
+TEST(Pagination, CarriedTotalsWithATallerAmountFont)
+{
+    struct Fonts
+    {
+        short description;
+        short amount;
+    };
+    const Fonts cases[] = {{100, 100}, {80, 140}, {100, 240}, {70, 300}};
+    // The amount column is wide enough for every total in one line.
+    struct Report : TestReport
+    {
+        Fonts fonts {};
+        void Define() override
+        {
+            TestReport::Define();
+            m_amount.SetSize(DPSize(3600));
+            m_description.SetFont(DPFont(fonts.description, FolionTestFont()));
+            m_amount.SetFont(DPFont(fonts.amount, FolionTestFont()));
+        }
+    };
+    const QRegularExpression number(QStringLiteral("^[0-9][0-9.,]*[0-9]$"));
+    // "1.234,56" and "1,234.56" alike: the last separator is the decimal one.
+    const auto value = [](QString text) {
+        const int decimal = static_cast<int>(
+            std::max(text.lastIndexOf(QLatin1Char('.')), text.lastIndexOf(QLatin1Char(','))));
+        QString whole = text.left(decimal);
+        whole.remove(QLatin1Char('.')).remove(QLatin1Char(','));
+        return qRound(whole.toDouble() * 100 + text.mid(decimal + 1).toDouble());
+    };
+    for (const Fonts& fonts : cases) {
+        Report report;
+        report.fonts = fonts;
+        report.m_strFoot.clear();
+        report.process = [&](TestReport& r) {
+            for (int i = 1; i <= 90; ++i)
+                r.Item(QStringLiteral("Voce %1").arg(i), 0, i);
+        };
+        DAvedeer printer;
+        SetupTestPrinter(printer);
+        printer.PrintAdd(&report);
+        printer.PreparePrinting();
+        ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+        const int pages = printer.GetTotalPage();
+        ASSERT_GE(pages, 2) << fonts.amount;
+        const QStringList texts = PagesText(printer).split(
+            QRegularExpression(QStringLiteral("--- \\d+ ---\n")), Qt::SkipEmptyParts);
+        ASSERT_EQ(texts.size(), pages);
+        long printed = 0;
+        int rows = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QStringList tokens = texts[page - 1].split(
+                QRegularExpression(QStringLiteral("[\t\n]")), Qt::SkipEmptyParts);
+            // The values on the page: the amounts of its rows (in cents, N.00 for
+            // "Voce N"), then the carried totals.
+            QList<long> values;
+            long own = 0;
+            for (const QString& token : tokens) {
+                if (token.startsWith(QLatin1String("Voce "))) {
+                    own += token.mid(5).toInt() * 100;
+                    ++rows;
+                } else if (number.match(token).hasMatch()) {
+                    values.append(value(token));
+                }
+            }
+            QList<long> expected;
+            if (page > 1)
+                expected.append(printed);
+            printed += own;
+            if (page < pages)
+                expected.append(printed);
+            // Every row's amount stands on the page of its description.
+            long amounts = 0;
+            for (long v : values)
+                amounts += v;
+            for (long carried : expected)
+                amounts -= carried;
+            EXPECT_EQ(amounts, own) << fonts.amount << " page " << page;
+            for (long carried : expected)
+                EXPECT_TRUE(values.contains(carried))
+                    << fonts.amount << " page " << page << " carried " << carried;
+        }
+        EXPECT_EQ(rows, 90) << fonts.amount;
         printer.EndAvedeing();
     }
 }

@@ -253,15 +253,20 @@ TEST(PrinterDialog, NothingToPrintEndsPrinting)
     SetupTestPrinter(printer);
     printer.PrintAdd(&report);
     QString shown;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shown = box->text();
-        box->accept();
+    // The box comes once the pagination has ended, after the wait for the first
+    // page has let events through: it is answered when it shows.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
     });
+    answer.start(10);
     QPrinter settings;
     DAvedeer::SetApplicationPrinter(&settings);
     EXPECT_EQ(printer.PreparePrinting(0, 0), 0);
+    answer.stop();
     DAvedeer::SetApplicationPrinter(nullptr);
     EXPECT_EQ(shown, QStringLiteral("Non ci sono dati disponibili da stampare"));
     EXPECT_EQ(printer.GetState(), DAvedeer::stateIdle);

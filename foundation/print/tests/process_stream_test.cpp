@@ -4,15 +4,19 @@
 
 #include "FolionTestReport.h"
 
+#include <folion/DPColumnRtf.h>
 #include <folion/FolionOutput.h>
 
+#include <kernix/DArchive.h>
 #include <kernix/DException.h>
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QRegularExpression>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -432,4 +436,103 @@ TEST(ProcessStream, RowUseWithoutItsHead)
     const QByteArray data = printer.GetProcessData();
     EXPECT_TRUE(data.contains(Bytes({0x03, 0xC8, 0, 0, 0, 0, 0, 0, 0})));
     printer.EndAvedeing();
+}
+
+// Marking a row used while printing runs only reads its lists: the pagination
+// thread reads them at the same time, so they must not be copied away (detached)
+// under it, even while another holder shares them.
+TEST(ProcessStream, MarkingARowUsedLeavesItsListsInPlace)
+{
+    DPRow row;
+    DPColumnText column;
+    DPHeadFoot head, foot;
+    row.ColumnAdd(column, 1, DPSize(-1));
+    row.HeadAdd(head, 1, DPSize(-1));
+    row.FootAdd(foot, 2, DPSize(-1));
+    // What the pagination holds of the lists while it reads them.
+    const QList<DPHeadFoot*> heads = row.GetHeads();
+    const QList<DPHeadFoot*> feet = row.GetFeet();
+    const DPHeadFoot* const* headData = row.GetHeads().constData();
+    const DPHeadFoot* const* footData = row.GetFeet().constData();
+    row.SetUsed();
+    EXPECT_EQ(row.GetHeads().constData(), headData);
+    EXPECT_EQ(row.GetFeet().constData(), footData);
+    EXPECT_TRUE(column.GetPropertyByte() & DPObject::propertyUsed);
+    EXPECT_TRUE(head.GetPropertyByte() & DPObject::propertyUsed);
+    EXPECT_TRUE(foot.GetPropertyByte() & DPObject::propertyUsed);
+}
+
+// Numbers of a damaged process record are held to what the documents can have:
+// an indent level beyond the deepest fails the reading, and the range of marks
+// of a numbered rich text reaches only the marks there are, in a walk that
+// stops when the pagination is cancelled.
+TEST(ProcessStream, NumbersOfDamagedRecordsHaveLimits)
+{
+    const auto record = [](const std::function<void(DArchive&)>& write) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        write(ar);
+        ar.Flush();
+        return bytes;
+    };
+    const auto read = [](DPColumn& column, QByteArray bytes) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        DArchive ar(&buffer, DArchive::load);
+        column.ProcessRead(ar);
+    };
+    // Tree levels: a text with its level, a rich text (empty) with its level.
+    for (const qint32 level : {-1, 256, std::numeric_limits<qint32>::max()}) {
+        DPColumnTextTree text;
+        EXPECT_THROW(
+            read(text, record([&](DArchive& ar) { ar << QString() << level; })), DArchiveException)
+            << level;
+        DPColumnRtfTree rich;
+        EXPECT_THROW(
+            read(rich, record([&](DArchive& ar) { ar << qint32(0) << qint32(0) << level; })),
+            DArchiveException)
+            << level;
+    }
+    DPColumnTextTree text;
+    read(text, record([](DArchive& ar) { ar << QStringLiteral("voce") << qint32(255); }));
+
+    // A numbered rich text in a printed document, with more marks than the walk
+    // takes between two looks at the cancel.
+    class Numbered : public Folion
+    {
+    public:
+        Numbered()
+            : Folion(1, QStringLiteral("Numerata"))
+        {
+        }
+        void Define() override
+        {
+            Folion::Define();
+            SectionAdd(m_section, 10);
+            m_row.RemoveAll();
+            m_section.RowAdd(m_row, 100);
+            m_row.ColumnAdd(m_text, 1, DPSize(-1));
+        }
+        DPSection m_section;
+        DPRow m_row;
+        DPColumnRtfNumera m_text;
+    } report;
+    DAvedeer printer;
+    printer.PrintAdd(&report);
+    report.Define();
+    for (int i = 0; i < 5000; ++i)
+        printer.GetBookmarkData().AddBookmark(DPBookmarkElement_t());
+    const auto marks = [](qint32 first, qint32 end) {
+        return [=](DArchive& ar) { ar << qint32(0) << qint32(0) << first << end; };
+    };
+    // Far beyond the marks there are: the walk ends with them.
+    read(report.m_text,
+        record(marks(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
+    EXPECT_NO_THROW(report.m_text.ApplyPaginate());
+    // Cancelled meanwhile, the walk stops.
+    read(report.m_text, record(marks(0, 5000)));
+    printer.Cancel();
+    EXPECT_THROW(report.m_text.ApplyPaginate(), DPCancelException);
 }

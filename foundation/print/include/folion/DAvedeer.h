@@ -38,6 +38,7 @@
 
 class DArchive;
 class DPColumn;
+class DPHeadFoot;
 class DPPaginateThread;
 class DPPrinterDialog;
 struct DPDevMode;
@@ -126,6 +127,10 @@ public:
     void PrintRemoveAll();
     // Drops a document from the list (the pagination stops first when it runs).
     void PrintRemove(Folion* print);
+    // Stops, and waits for, the pagination of every printer whose documents hold
+    // the object (a document, or a section, row, column or head or foot of one)
+    // while it lays pages out. Interface thread.
+    static void StopPaginationOf(const DPObject* object);
 
     // Settings: paper, orientation, resolution of the pages, style fonts, languages.
     void SetPageSize(const QPageSize& size) { m_pageSize = size; }
@@ -215,7 +220,7 @@ public:
     // construction values before the documents define their layout (a document
     // that wants other fonts sets them in Define, the saved state restores the
     // user's), and adds the output and pagination panes to the main window's
-    // status bar. A cancelled or failed processing (the
+    // status bar. A cancelled or failed processing or pagination (the
     // failure's message is shown), or one that gives no page ("Non ci sono dati
     // disponibili da stampare"), ends printing and returns 0. Returns 1 when
     // printing goes on.
@@ -284,9 +289,9 @@ public:
     // Ends printing: stops the pagination, offers to save the changed layout
     // properties and forgets the documents, their saved state, the style fonts
     // and masks and the bookmarks; the owner adopts its documents again before
-    // the next print. Called while an output is running (from a window that the
-    // output's waiting lets through), it cancels the output and ends printing
-    // when the output has let go of the pages.
+    // the next print. Called while an output is running, or while printing is
+    // being prepared (from a window that their waiting lets through), it cancels
+    // them and ends printing when they have let go of the stores.
     void EndAvedeing();
     // Forgets the documents (each one dropping its layout), the saved state, the
     // style fonts and masks, the bookmarks.
@@ -297,6 +302,8 @@ public:
     // metafile, RTF, Excel, PDF), and those added by the owner; an added output
     // whose owner flag is set is deleted with the printer.
     void OutputAdd(FolionOutput* output);
+    // Drops an output from the list (an output that goes calls it).
+    void OutputForget(FolionOutput* output);
     // Adds the output and makes it the one that archives ("Archivia in elaborati").
     void OutputElaborati(FolionOutput* output);
     int OutputCount() const { return static_cast<int>(m_outputs.size()); }
@@ -313,8 +320,9 @@ public:
     // Walks the pages chosen in the printer dialog (ranges, odd or even, copies
     // and collation) through the iterator, each page as soon as it is final:
     // stored and not to be paginated again for the total page count. Escape or
-    // Ctrl+Break, or a cancel of the pagination, aborts silently; a failure is
-    // shown with its own message. 1 when every page went through, else 0.
+    // Ctrl+Break, or a cancel of the pagination, aborts silently; a failure, and
+    // a page that a failed pagination left unfinished, abort with the failure's
+    // own message. 1 when every page went through, else 0.
     int PrintPages(FolionPagesIterator* iterator);
     // Lets pending events through and tells whether the print, the pagination or
     // the processing was cancelled.
@@ -411,6 +419,13 @@ public:
     // the current, -1 the one before), 0 when there is no such run.
     int GetTotalPages(int offset) const;
     void ProcessCancel();
+    // Long work on the pagination thread checks now and then whether the
+    // pagination is to stop, and stops it (DPCancelException) when it is.
+    void CheckPaginateCancel() const
+    {
+        if (m_bCancel.load())
+            throw DPCancelException();
+    }
     bool IsUseTotalPages() const { return m_bUseTotalPages; }
     // The records written so far (the flushed part of the process file), and the
     // number of them.
@@ -468,14 +483,21 @@ private:
     void WritePendingRow();
     void BeginProcess();
     void WriteBookmarkRecord(int bookmark);
+    // Starts the pagination thread (state running) and stops it, waiting.
+    void StartThread();
     void StopThread();
+    // Whether the object is one of the documents or of their parts.
+    bool Reaches(const DPObject* object) const;
     void RaiseCancel();
     // Pagination thread side.
     void StorePage(DPPage& page, QPicture picture, qint32 document, qint32 section, qint32 row,
         const QRect& margins, const QSize& sheet);
     // Reads the records flushed after 'from' (blocks while none are); empty at end.
     QByteArray WaitRecords(qint64 from, bool& ended);
-    void ResetPageIndex();
+    // The second pass stores its pages over those of the first, in place; when the
+    // pagination ends the index keeps only the pages of the last pass.
+    void BeginSecondPass();
+    void KeepPassPages();
     void SetState(State state);
 
     QList<Folion*> m_prints;
@@ -497,6 +519,8 @@ private:
     static QWidget* MainFrame();
     // Waits until page n is final or pagination has ended; false on a cancel.
     bool WaitFinalPage(int page);
+    // Whether page n is stored and no later pass lays it out again (lock held).
+    bool IsPageFinal(int page) const;
     // The pages of the dialog's choice through the iterator; false on an abort.
     bool WalkPages(FolionPagesIterator& iterator, DPPrinterDialog& dialog);
     DPFont m_headFont = DefaultHeadFont();
@@ -520,10 +544,10 @@ private:
     quint8 m_nLastKind = 0;
     quint8 m_nRowFlags = 0;
     QList<qint32> m_rowColumns;
-    // The head and foot data last handed over, per row: data is written again
-    // only when it changed.
-    QHash<const DPRow*, QByteArray> m_headData;
-    QHash<const DPRow*, QByteArray> m_footData;
+    // Per head or foot element, the data the pagination holds (the element's
+    // record right after its last hand-over): data is written again only when it
+    // changed.
+    QHash<const DPHeadFoot*, QByteArray> m_sentData;
     QByteArray m_processBuffer;
     std::atomic<quint32> m_nRecordsWritten {0};
 
@@ -534,6 +558,8 @@ private:
     qint64 m_nPageWritten = 0;
     bool m_bProcessEnded = false;
     QList<qint64> m_pageIndex;
+    // Pages stored by the pass that runs (the first ones of the index).
+    int m_nPassPages = 0;
     mutable std::mutex m_lock;
     std::condition_variable m_recordsReady;
     std::condition_variable m_pagesReady;
@@ -575,6 +601,8 @@ private:
     std::atomic<bool> m_bPrintCancel {false};
     int m_nOutputBusy = 0;
     bool m_bEndPending = false;
+    // PreparePrinting runs: processing, or the wait for the first page.
+    bool m_bPreparing = false;
     bool m_bPaginatePending = false;
     DStatusBarPane m_paneOutput;
     DStatusBarPane m_panePaginate;

@@ -80,10 +80,18 @@ public:
     quint32 GetIndexPage(int index) const;
     void SetIndexText(int index, const QString& text);
 
+    // The deepest level of a numbering, and the largest starting value (a number
+    // of at most nine digits, or of at most six letters): numbers from texts
+    // beyond them are no command.
+    static constexpr int maxLevels = 32;
+    static constexpr int maxStartDigits = 9;
+    static constexpr int maxStartLetters = 6;
     // A numbered heading: advances the numbering at level (1-based) and returns
-    // its text ("1.2", "A.3"); level 0 gives an empty text and changes nothing.
+    // its text ("1.2", "A.3"); level 0, or one beyond maxLevels, gives an empty
+    // text and changes nothing.
     QString Numera(const QString& key, int level, bool letters);
-    // Starting values ("3.5", "b.3"); false (and the numbering as new) on an error.
+    // Starting values ("3.5", "b.3"), at most maxLevels of them; false (and the
+    // numbering as new) on an error.
     bool Inizia(const QString& key, const QString& values);
 
     // The index entry that applies to a page showing bookmarks first to last:

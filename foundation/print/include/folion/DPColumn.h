@@ -138,6 +138,11 @@ public:
     virtual void SerializeProperty(DArchive& ar, unsigned version);
 
 protected:
+    // Indent levels of the tree columns in the process stream: written within
+    // 0 to maxLevel, and a level read outside them is damage (DArchiveException).
+    static constexpr qint32 maxLevel = 255;
+    static void WriteLevel(DArchive& ar, qint32 level);
+    static qint32 ReadLevel(DArchive& ar);
     // Marks the row in use and holding data (process phase).
     void MarkRow();
     // Whether the grid offers "Automatico" across: kinds whose text aligns itself.
@@ -237,6 +242,7 @@ class FOLION_EXPORT DPColumnTextTree : public DPColumnText
 {
 public:
     DPColumnTextTree(long id = 0, const QString& name = QString());
+    ~DPColumnTextTree() override;
     QString GetDataType() const override;
     using DPColumnText::SetData;
     void SetData(const QString& text, unsigned level);
@@ -261,6 +267,7 @@ class FOLION_EXPORT DPColumnTextBar : public DPColumnText
 {
 public:
     DPColumnTextBar(long id = 0, const QString& name = QString());
+    ~DPColumnTextBar() override;
     void SetData(const QString& text) override;
     // One character per symbol value for a font mapping value v to v + 32 (v <= 94)
     // or v + 105 (v >= 95): start, data, check and stop characters; empty for an
@@ -293,6 +300,7 @@ public:
     };
 
     DPColumnDouble(long id = 0, const QString& name = QString());
+    ~DPColumnDouble() override;
     QString GetDataType() const override;
     void SetData(double value, const QString& format = QString());
     // With dot lines above 0 the cell prints that many lines of dots filling its
@@ -399,6 +407,7 @@ public:
     };
 
     DPColumnTotal(long id = 0, const QString& name = QString());
+    ~DPColumnTotal() override;
     QString GetDataType() const override;
 
     // Totals take no dot lines: the third argument of SetData is the flags.
@@ -469,6 +478,7 @@ class FOLION_EXPORT DPColumnPageNumber : public DPColumn
 {
 public:
     DPColumnPageNumber(long id = 0, const QString& name = QString());
+    ~DPColumnPageNumber() override;
     QString GetDataType() const override;
     void SetFormat(const QString& format) { m_strFormat = format; }
     const QString& GetFormat() const { return m_strFormat; }
@@ -510,6 +520,7 @@ class FOLION_EXPORT DPColumnDateTime : public DPColumn
 {
 public:
     DPColumnDateTime(long id = 0, const QString& name = QString());
+    ~DPColumnDateTime() override;
     QString GetDataType() const override;
     void SetData(const CDate& value, const QString& format);
     void ResetData();

@@ -83,6 +83,7 @@ class FOLION_EXPORT DPColumnRtfTree : public DPColumnRtf
 {
 public:
     DPColumnRtfTree(long id = 0, const QString& name = QString());
+    ~DPColumnRtfTree() override;
     QString GetDataType() const override;
     using DPColumnRtf::SetData;
     using DPColumnRtf::SetDataFixed;
@@ -117,6 +118,7 @@ public:
     };
 
     DPColumnRtfText(long id = 0, const QString& name = QString());
+    ~DPColumnRtfText() override;
     QString GetDataType() const override;
     // Clears what the row was given before and prints the text in the id's font.
     void SetDataText(long id, const QString& text);
@@ -158,6 +160,7 @@ class FOLION_EXPORT DPColumnRtfTextTree : public DPColumnRtfText
 {
 public:
     DPColumnRtfTextTree(long id = 0, const QString& name = QString());
+    ~DPColumnRtfTextTree() override;
     QString GetDataType() const override;
     using DPColumnRtf::SetData;
     using DPColumnRtf::SetDataFixed;
@@ -189,6 +192,7 @@ class FOLION_EXPORT DPColumnRtfNumera : public DPColumnRtf
 {
 public:
     DPColumnRtfNumera(long id = 0, const QString& name = QString());
+    ~DPColumnRtfNumera() override;
     // Replaces the commands of a document by their numbers and records their marks.
     static void Parse(ScribaDocument& document, DPBookmarkData& data);
 

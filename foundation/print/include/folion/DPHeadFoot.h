@@ -225,12 +225,15 @@ class FOLION_EXPORT DPHeadFootDataText : public DPHeadFoot
 {
 public:
     DPHeadFootDataText(long id = 0, const QString& name = QString());
+    ~DPHeadFootDataText() override;
     void SetData(const QString& text);
     void ResetData() { m_strProcess.clear(); }
     QString GetText(int pageNumber, int totalPages) const override;
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // Each pagination starts without a value.
+    void OnPaginateInit(const QStringList* languages) override;
     // After the base record: record version 3, the font, the style and the
     // orientation (signed 32, written 0); style from version 2, orientation from 3.
     void SerializeProperty(DArchive& ar, unsigned version) override;
@@ -251,6 +254,7 @@ class FOLION_EXPORT DPHeadFootDataDouble : public DPHeadFoot
 {
 public:
     DPHeadFootDataDouble(long id = 0, const QString& name = QString());
+    ~DPHeadFootDataDouble() override;
     void SetData(double value, const QString& format);
     void ResetData();
     QString GetText(int pageNumber, int totalPages) const override;
@@ -259,6 +263,8 @@ public:
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // Each pagination starts without a value.
+    void OnPaginateInit(const QStringList* languages) override;
     // After the base record: record version 1, the font and the style.
     void SerializeProperty(DArchive& ar, unsigned version) override;
 
@@ -281,12 +287,15 @@ class FOLION_EXPORT DPHeadFootDataDateTime : public DPHeadFoot
 {
 public:
     DPHeadFootDataDateTime(long id = 0, const QString& name = QString());
+    ~DPHeadFootDataDateTime() override;
     void SetData(const CDate& value, const QString& format);
     void ResetData();
     QString GetText(int pageNumber, int totalPages) const override;
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
+    // Each pagination starts without a value.
+    void OnPaginateInit(const QStringList* languages) override;
     // After the base record: record version 1, the font and the style.
     void SerializeProperty(DArchive& ar, unsigned version) override;
 

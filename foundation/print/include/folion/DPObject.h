@@ -66,6 +66,14 @@ public:
     void SetSelected(int selected);
     unsigned char GetPropertyByte() const { return m_nProperty; }
 
+protected:
+    // Stops, and waits for, every pagination that reads this object: the
+    // destructor of each layout class calls it first, so that no part of a
+    // document goes while a thread still lays its pages out. A class of a module
+    // that derives from a layout class, or a document whose destructor undoes
+    // what its pagination hooks read, calls it first in its own destructor.
+    void StopPagination() const;
+
 private:
     unsigned char m_nProperty = 0;
 };

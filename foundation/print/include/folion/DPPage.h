@@ -41,7 +41,8 @@ public:
     // Alignment bits of texts, shared by the style of heads and feet and the
     // alignment word of columns. Across: 0 automatic (left for texts), 1 left,
     // 2 centred, 4 right (centred wins when both are set), 8 justified. Down: 0 top,
-    // 0x10 bottom, 0x20 centred.
+    // 0x10 bottom, 0x20 centred. 0x40 clipped: the lines that do not fit in the
+    // rectangle are not drawn.
     enum : unsigned {
         alignAutomatic = 0,
         alignLeft = 1,
@@ -51,7 +52,8 @@ public:
         alignMask = 0x0F,
         alignBottom = 0x10,
         alignVCenter = 0x20,
-        alignVMask = 0x30
+        alignVMask = 0x30,
+        alignClip = 0x40
     };
     // The horizontal part of an alignment word reduced to one of left, centre,
     // right or justified (automatic and unknown bits read as left).
@@ -111,7 +113,9 @@ public:
     double TextWidth(QStringView text);
     // Draws lines first to last (exclusive) of the measured text in the rectangle;
     // with a vertical alignment bit the block of lines moves down to the bottom of
-    // the rectangle or to its middle (never above its top).
+    // the rectangle or to its middle (never above its top). Clipped, the drawing
+    // ends at the first line that does not fit, and the lines that fit are the
+    // block that is aligned.
     void DrawTextA(const QRect& rect, unsigned align, const TextLines& lines, int first, int last);
     // One line of text without measuring, clipped to nothing.
     void DrawText(const QRect& rect, unsigned align, const QString& text);

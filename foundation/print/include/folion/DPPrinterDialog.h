@@ -67,6 +67,8 @@ public:
 
     // Outputs by name; an only-data output exports instead of printing pages.
     void OutputAdd(const QString& name, int onlyData = 0);
+    // Drops an output from the list; the chosen and the archive output follow it.
+    void OutputRemove(int index);
     int OutputCount() const { return static_cast<int>(m_outputs.size()); }
     QString OutputGet(int index) const { return m_outputs.value(index).name; }
     void SetArchiveOffered(int offered) { m_nArchiveOffered = offered; }

@@ -30,8 +30,10 @@ public:
         : m_strName(name)
     {
     }
-    FolionOutput(const FolionOutput&) = default;
-    FolionOutput& operator=(const FolionOutput&) = default;
+    // A copy is listed by no printer.
+    FolionOutput(const FolionOutput& other);
+    FolionOutput& operator=(const FolionOutput& other);
+    // An output that goes before the printers listing it leaves their lists.
     virtual ~FolionOutput();
 
     virtual int Execute(DAvedeer* printer, const QString& title, int flags);
@@ -48,7 +50,10 @@ public:
     static QString MakeFileName(const QString& name);
 
 private:
+    friend class DAvedeer;
     QString m_strName;
+    // The printers whose list holds the output.
+    QList<DAvedeer*> m_listedBy;
 };
 
 // The outputs that remember a file between runs.
@@ -109,8 +114,9 @@ public:
     int Execute(DAvedeer* printer, const QString& title, int flags) override;
 };
 
-// A PDF file of the pages through the printer's PDF format, with the paper of the
-// printer dialog; with flags nonzero and a file set, no file dialog is shown.
+// A PDF file of the pages, with the paper of the printer dialog; with flags
+// nonzero and a file set, no file dialog is shown. The file is written beside the
+// chosen one, which it replaces only when the whole document was written.
 class FOLION_EXPORT FolionOutputPDF : public FolionOutputFile
 {
 public:
@@ -185,7 +191,9 @@ private:
 
 // A view file (.vfl): the signature, the format number, one record per page with
 // the picture and the section's sheet, and an empty record as the end marker.
-// An existing file is never replaced unless overwriting was allowed.
+// An existing file is never replaced unless overwriting was allowed. The file is
+// written beside its name and takes it only when it is complete: a failure or a
+// cancel leaves an earlier file as it was (and a new name free again).
 class FOLION_EXPORT DViewFolionPagesIterator : public FolionPagesIterator
 {
 public:
@@ -206,14 +214,17 @@ public:
 private:
     void Fail();
     bool m_bOverwrite;
-    std::unique_ptr<QFile> m_file;
+    // The name was free and is held by an empty file of this output's own.
+    bool m_bClaimed = false;
+    std::unique_ptr<class DPWholeFile> m_file;
     std::unique_ptr<class DArchive> m_archive;
 };
 
 // One SVG file per page, named after the chosen file with the page number
 // appended to its title: Rapporto.svg gives Rapporto1.svg, Rapporto2.svg...
 // With no path the user is asked for one. Pages already written stay after a
-// failure; an existing page file is replaced only when overwriting was allowed.
+// failure; an existing page file is replaced only when overwriting was allowed,
+// and only by a page written whole.
 class FOLION_EXPORT DMetafilePagesIterator : public FolionPagesIterator
 {
 public:

@@ -6,6 +6,7 @@
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
+#include <kernix/DException.h>
 #include <kernix/DNumber.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
@@ -15,13 +16,33 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 DPColumn::DPColumn(long id, const QString& name)
     : m_nId(id)
     , m_strName(name)
 {
 }
 
-DPColumn::~DPColumn() = default;
+DPColumn::~DPColumn()
+{
+    StopPagination();
+}
+
+void DPColumn::WriteLevel(DArchive& ar, qint32 level)
+{
+    ar << std::clamp<qint32>(level, 0, maxLevel);
+}
+
+qint32 DPColumn::ReadLevel(DArchive& ar)
+{
+    qint32 level = 0;
+    ar >> level;
+    // The indent grows with the level: one no module gives would overflow it.
+    if (level < 0 || level > maxLevel)
+        throw DArchiveException(DArchiveException::badData);
+    return level;
+}
 
 void DPColumn::SetId(long id, const QString& name)
 {

@@ -27,6 +27,11 @@ DPColumnDouble::DPColumnDouble(long id, const QString& name)
     m_nAlign = DPPage::alignRight;
 }
 
+DPColumnDouble::~DPColumnDouble()
+{
+    StopPagination();
+}
+
 QString DPColumnDouble::GetDataType() const
 {
     return FolionLoadString(15009);
@@ -332,6 +337,11 @@ void DPColumnDouble::OnPaginateInit()
 DPColumnTotal::DPColumnTotal(long id, const QString& name)
     : DPColumnDouble(id, name)
 {
+}
+
+DPColumnTotal::~DPColumnTotal()
+{
+    StopPagination();
 }
 
 QString DPColumnTotal::GetDataType() const
@@ -649,6 +659,11 @@ DPColumnPageNumber::DPColumnPageNumber(long id, const QString& name)
     m_nAlign = DPPage::alignRight;
 }
 
+DPColumnPageNumber::~DPColumnPageNumber()
+{
+    StopPagination();
+}
+
 QString DPColumnPageNumber::GetDataType() const
 {
     return FolionLoadString(15005);
@@ -775,6 +790,11 @@ void DPColumnPageNumber::OnPaginateInit()
 DPColumnDateTime::DPColumnDateTime(long id, const QString& name)
     : DPColumn(id, name)
 {
+}
+
+DPColumnDateTime::~DPColumnDateTime()
+{
+    StopPagination();
 }
 
 void DPColumnDateTime::SerializeProperty(DArchive& ar, unsigned version)

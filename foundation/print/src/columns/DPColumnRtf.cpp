@@ -30,7 +30,10 @@ DPColumnRtf::DPColumnRtf(long id, const QString& name)
 {
 }
 
-DPColumnRtf::~DPColumnRtf() = default;
+DPColumnRtf::~DPColumnRtf()
+{
+    StopPagination();
+}
 
 QString DPColumnRtf::GetDataType() const
 {
@@ -308,6 +311,11 @@ DPColumnRtfTree::DPColumnRtfTree(long id, const QString& name)
 {
 }
 
+DPColumnRtfTree::~DPColumnRtfTree()
+{
+    StopPagination();
+}
+
 QString DPColumnRtfTree::GetDataType() const
 {
     return DPColumnRtf::GetDataType() + FolionLoadString(15219);
@@ -347,14 +355,14 @@ void DPColumnRtfTree::DrawRow(DPPage& page, int first, int last, const QRect& ce
 void DPColumnRtfTree::ProcessWrite(DArchive& ar)
 {
     DPColumnRtf::ProcessWrite(ar);
-    ar << m_nLevelProcess;
+    WriteLevel(ar, m_nLevelProcess);
     m_nLevelProcess = 0;
 }
 
 void DPColumnRtfTree::ProcessRead(DArchive& ar)
 {
     DPColumnRtf::ProcessRead(ar);
-    ar >> m_nLevelPaginate;
+    m_nLevelPaginate = ReadLevel(ar);
 }
 
 // ---- DPColumnRtfNumera ------------------------------------------------------------
@@ -362,6 +370,11 @@ void DPColumnRtfTree::ProcessRead(DArchive& ar)
 DPColumnRtfNumera::DPColumnRtfNumera(long id, const QString& name)
     : DPColumnRtf(id, name)
 {
+}
+
+DPColumnRtfNumera::~DPColumnRtfNumera()
+{
+    StopPagination();
 }
 
 void DPColumnRtfNumera::Parse(ScribaDocument& document, DPBookmarkData& data)
@@ -415,13 +428,21 @@ void DPColumnRtfNumera::ProcessRead(DArchive& ar)
 void DPColumnRtfNumera::ApplyPaginate()
 {
     DAvedeer* printer = GetPrinter();
+    const qint32 first = std::max<qint32>(m_nFirstBookmark, 0);
+    const qint32 end = m_nEndBookmark;
+    m_nFirstBookmark = m_nEndBookmark = 0;
     if (!printer)
         return;
+    // The range comes from the process file: only the marks that exist take the
+    // page, and a long run still stops when the pagination is cancelled.
+    DPBookmarkData& marks = printer->GetBookmarkData();
+    const qint32 last = std::min<qint32>(end, marks.GetBookmarkSize());
     const int page = printer->GetPaginatePage();
-    for (qint32 b = m_nFirstBookmark; b < m_nEndBookmark; ++b)
-        printer->GetBookmarkData().SetBookmarkPage(
-            b, static_cast<quint32>(page), static_cast<quint32>(page), 0);
-    m_nFirstBookmark = m_nEndBookmark = 0;
+    for (qint32 b = first; b < last; ++b) {
+        if ((b - first) % 1024 == 1023)
+            printer->CheckPaginateCancel();
+        marks.SetBookmarkPage(b, static_cast<quint32>(page), static_cast<quint32>(page), 0);
+    }
 }
 
 // ---- DPColumnRtfText ---------------------------------------------------------------
@@ -429,6 +450,11 @@ void DPColumnRtfNumera::ApplyPaginate()
 DPColumnRtfText::DPColumnRtfText(long id, const QString& name)
     : DPColumnRtf(id, name)
 {
+}
+
+DPColumnRtfText::~DPColumnRtfText()
+{
+    StopPagination();
 }
 
 QString DPColumnRtfText::GetDataType() const
@@ -595,6 +621,11 @@ DPColumnRtfTextTree::DPColumnRtfTextTree(long id, const QString& name)
 {
 }
 
+DPColumnRtfTextTree::~DPColumnRtfTextTree()
+{
+    StopPagination();
+}
+
 QString DPColumnRtfTextTree::GetDataType() const
 {
     return DPColumnRtfText::GetDataType() + FolionLoadString(15219);
@@ -660,14 +691,14 @@ void DPColumnRtfTextTree::DrawRow(DPPage& page, int first, int last, const QRect
 void DPColumnRtfTextTree::ProcessWrite(DArchive& ar)
 {
     DPColumnRtfText::ProcessWrite(ar);
-    ar << m_nLevelProcess;
+    WriteLevel(ar, m_nLevelProcess);
     m_nLevelProcess = 0;
 }
 
 void DPColumnRtfTextTree::ProcessRead(DArchive& ar)
 {
     DPColumnRtfText::ProcessRead(ar);
-    ar >> m_nLevelPaginate;
+    m_nLevelPaginate = ReadLevel(ar);
 }
 
 void DPColumnRtfTextTree::OnPaginateInit()

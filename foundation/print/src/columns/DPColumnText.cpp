@@ -110,7 +110,10 @@ DPColumnText::DPColumnText(long id, const QString& name)
 {
 }
 
-DPColumnText::~DPColumnText() = default;
+DPColumnText::~DPColumnText()
+{
+    StopPagination();
+}
 
 QString DPColumnText::GetDataType() const
 {
@@ -210,6 +213,11 @@ DPColumnTextTree::DPColumnTextTree(long id, const QString& name)
 {
 }
 
+DPColumnTextTree::~DPColumnTextTree()
+{
+    StopPagination();
+}
+
 QString DPColumnTextTree::GetDataType() const
 {
     return FolionLoadString(15006) + FolionLoadString(15219);
@@ -260,14 +268,14 @@ void DPColumnTextTree::DrawRow(DPPage& page, int first, int last, const QRect& c
 void DPColumnTextTree::ProcessWrite(DArchive& ar)
 {
     DPColumnText::ProcessWrite(ar);
-    ar << m_nLevelProcess;
+    WriteLevel(ar, m_nLevelProcess);
     m_nLevelProcess = 0;
 }
 
 void DPColumnTextTree::ProcessRead(DArchive& ar)
 {
     DPColumnText::ProcessRead(ar);
-    ar >> m_nLevelPaginate;
+    m_nLevelPaginate = ReadLevel(ar);
 }
 
 // ---- DPColumnTextBar -------------------------------------------------------------
@@ -276,6 +284,11 @@ DPColumnTextBar::DPColumnTextBar(long id, const QString& name)
     : DPColumnText(id, name)
 {
     m_font = DPFont(160, QStringLiteral("Code 128"));
+}
+
+DPColumnTextBar::~DPColumnTextBar()
+{
+    StopPagination();
 }
 
 void DPColumnTextBar::SetData(const QString& text)

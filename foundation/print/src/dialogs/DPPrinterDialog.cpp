@@ -71,6 +71,22 @@ void DPPrinterDialog::OutputAdd(const QString& name, int onlyData)
     m_outputs.append(Output {name, onlyData});
 }
 
+void DPPrinterDialog::OutputRemove(int index)
+{
+    if (index < 0 || index >= m_outputs.size())
+        return;
+    m_outputs.removeAt(index);
+    // The choices keep pointing at the same outputs; one that went is no choice.
+    const auto shift = [index](int& chosen, int gone) {
+        if (chosen == index)
+            chosen = gone;
+        else if (chosen > index)
+            --chosen;
+    };
+    shift(m_nArchiveOutput, -1);
+    shift(m_nOutput, 0);
+}
+
 void DPPrinterDialog::SetCopies(int copies, int collate)
 {
     m_nCopies = std::max(1, copies);

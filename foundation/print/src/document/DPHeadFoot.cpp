@@ -23,7 +23,10 @@ DPHeadFoot::DPHeadFoot(long id, const QString& name)
 {
 }
 
-DPHeadFoot::~DPHeadFoot() = default;
+DPHeadFoot::~DPHeadFoot()
+{
+    StopPagination();
+}
 
 void DPHeadFoot::SetId(long id, const QString& name)
 {
@@ -128,10 +131,13 @@ void DPHeadFoot::Draw(
     page.SelectFont(font.ToQFont(ppi));
     page.SetTextColor(GetTextColor(font));
     const int orientation = GetDrawOrientation();
+    // A fixed height holds the lines that fit in it: the others would lie over
+    // what follows the element.
+    const unsigned style = m_nHeight >= 0 ? m_nStyle | DPPage::alignClip : m_nStyle;
     QPainter* painter = page.GetDC();
     if (orientation == 0 || !painter) {
         page.CalcolateText(GetText(pageNumber, totalPages), area.width(), lines);
-        page.DrawTextA(area, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
+        page.DrawTextA(area, style, lines, 0, static_cast<int>(lines.lines.size()));
         return;
     }
     // The text is laid out in a rectangle turned with it: its first line runs
@@ -151,7 +157,7 @@ void DPHeadFoot::Draw(
         painter->rotate(90);
     }
     page.CalcolateText(GetText(pageNumber, totalPages), turned.width(), lines);
-    page.DrawTextA(turned, m_nStyle, lines, 0, static_cast<int>(lines.lines.size()));
+    page.DrawTextA(turned, style, lines, 0, static_cast<int>(lines.lines.size()));
     painter->restore();
 }
 
@@ -399,6 +405,11 @@ DPHeadFootDataText::DPHeadFootDataText(long id, const QString& name)
     SetFont(DPFont(DPFont::sizeDefault));
 }
 
+DPHeadFootDataText::~DPHeadFootDataText()
+{
+    StopPagination();
+}
+
 void DPHeadFootDataText::SetData(const QString& text)
 {
     MarkRow();
@@ -426,10 +437,21 @@ void DPHeadFootDataText::OnProcessInit()
     m_strPaginate.clear();
 }
 
+void DPHeadFootDataText::OnPaginateInit(const QStringList* languages)
+{
+    DPHeadFoot::OnPaginateInit(languages);
+    m_strPaginate.clear();
+}
+
 DPHeadFootDataDouble::DPHeadFootDataDouble(long id, const QString& name)
     : DPHeadFoot(id, name)
 {
     SetFont(DPFont(DPFont::sizeDefault));
+}
+
+DPHeadFootDataDouble::~DPHeadFootDataDouble()
+{
+    StopPagination();
 }
 
 void DPHeadFootDataDouble::SetData(double value, const QString& format)
@@ -484,11 +506,22 @@ void DPHeadFootDataDouble::OnProcessInit()
     m_nHasPaginate = 0;
 }
 
+void DPHeadFootDataDouble::OnPaginateInit(const QStringList* languages)
+{
+    DPHeadFoot::OnPaginateInit(languages);
+    m_nHasPaginate = 0;
+}
+
 DPHeadFootDataDateTime::DPHeadFootDataDateTime(long id, const QString& name)
     : DPHeadFoot(id, name)
 {
     SetFont(DPFont(DPFont::sizeDefault));
     SetStyle(32);
+}
+
+DPHeadFootDataDateTime::~DPHeadFootDataDateTime()
+{
+    StopPagination();
 }
 
 void DPHeadFootDataDateTime::SetData(const CDate& value, const QString& format)
@@ -529,6 +562,13 @@ void DPHeadFootDataDateTime::ProcessRead(DArchive& ar)
 void DPHeadFootDataDateTime::OnProcessInit()
 {
     ResetData();
+    m_valuePaginate = CDate();
+    m_strFormatPaginate.clear();
+}
+
+void DPHeadFootDataDateTime::OnPaginateInit(const QStringList* languages)
+{
+    DPHeadFoot::OnPaginateInit(languages);
     m_valuePaginate = CDate();
     m_strFormatPaginate.clear();
 }

@@ -80,7 +80,10 @@ DPHeadFootRtf::DPHeadFootRtf(long id, const QString& name)
 {
 }
 
-DPHeadFootRtf::~DPHeadFootRtf() = default;
+DPHeadFootRtf::~DPHeadFootRtf()
+{
+    StopPagination();
+}
 
 QString DPHeadFootRtf::GetDataType() const
 {
@@ -324,7 +327,10 @@ DPHeadFootDataRtf::DPHeadFootDataRtf(long id, const QString& name)
     SetFont(DPFont(DPFont::sizeHead));
 }
 
-DPHeadFootDataRtf::~DPHeadFootDataRtf() = default;
+DPHeadFootDataRtf::~DPHeadFootDataRtf()
+{
+    StopPagination();
+}
 
 QString DPHeadFootDataRtf::GetDataType() const
 {

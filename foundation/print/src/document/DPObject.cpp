@@ -1,8 +1,14 @@
+#include <folion/DAvedeer.h>
 #include <folion/DPObject.h>
 #include <folion/DPPropertyExchange.h>
 
 DPObject::DPObject() = default;
 DPObject::~DPObject() = default;
+
+void DPObject::StopPagination() const
+{
+    DAvedeer::StopPaginationOf(this);
+}
 
 DPObject* DPObject::GetParentObject() const
 {

@@ -12,6 +12,8 @@
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
+#include <utility>
+
 #include "document/DPRecordList.h"
 
 // ---- DPRowInfo -------------------------------------------------------------------
@@ -76,7 +78,10 @@ DPRow::DPRow(long id, const QString& name)
 {
 }
 
-DPRow::~DPRow() = default;
+DPRow::~DPRow()
+{
+    StopPagination();
+}
 
 void DPRow::SetId(long id, const QString& name)
 {
@@ -744,12 +749,14 @@ int DPRow::IsProperty(int mask) const
 
 void DPRow::SetUsed()
 {
+    // Called while the pagination thread reads these lists: they are walked
+    // without detaching them.
     DPObject::SetUsed();
-    for (DPColumn* column : m_columns)
+    for (DPColumn* column : std::as_const(m_columns))
         column->SetUsed();
-    for (DPHeadFoot* element : m_heads)
+    for (DPHeadFoot* element : std::as_const(m_heads))
         element->SetUsed();
-    for (DPHeadFoot* element : m_feet)
+    for (DPHeadFoot* element : std::as_const(m_feet))
         element->SetUsed();
 }
 
@@ -1059,7 +1066,10 @@ DPSection::DPSection(long id, const QString& name)
 {
 }
 
-DPSection::~DPSection() = default;
+DPSection::~DPSection()
+{
+    StopPagination();
+}
 
 void DPSection::SetId(long id, const QString& name)
 {

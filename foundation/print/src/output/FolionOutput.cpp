@@ -17,14 +17,91 @@
 #include <QFileInfo>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 FolionPagesIterator::~FolionPagesIterator() = default;
-FolionOutput::~FolionOutput() = default;
+
+FolionOutput::FolionOutput(const FolionOutput& other)
+    : m_nOwner(other.m_nOwner)
+    , m_strName(other.m_strName)
+{
+}
+
+FolionOutput& FolionOutput::operator=(const FolionOutput& other)
+{
+    m_nOwner = other.m_nOwner;
+    m_strName = other.m_strName;
+    return *this;
+}
+
+FolionOutput::~FolionOutput()
+{
+    const QList<DAvedeer*> printers = std::exchange(m_listedBy, {});
+    for (DAvedeer* printer : printers)
+        printer->OutputForget(this);
+}
+
+// A file written beside its final name, which it takes only when every byte of it
+// was written (Commit): a failure, a short write on a full disk, or a discard
+// leaves an earlier file of that name as it was.
+class DPWholeFile : public QIODevice
+{
+public:
+    explicit DPWholeFile(const QString& path)
+        : m_file(path)
+    {
+    }
+    bool Open()
+    {
+        return m_file.open(QIODevice::WriteOnly)
+            && open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool Commit()
+    {
+        if (!isOpen())
+            return false;
+        close();
+        if (m_bFailed || !m_file.flush() || m_file.error() != QFileDevice::NoError) {
+            m_file.cancelWriting();
+            return false;
+        }
+        return m_file.commit();
+    }
+    void Discard()
+    {
+        close();
+        m_file.cancelWriting();
+    }
+    // Some of it could not be written.
+    bool Failed() const { return m_bFailed || m_file.error() != QFileDevice::NoError; }
+    bool isSequential() const override { return false; }
+    bool seek(qint64 position) override
+    {
+        return QIODevice::seek(position) && m_file.seek(position);
+    }
+    qint64 size() const override { return m_file.size(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        const qint64 written = m_file.write(data, length);
+        if (written != length)
+            m_bFailed = true;
+        return written;
+    }
+
+private:
+    QSaveFile m_file;
+    bool m_bFailed = false;
+};
 
 // ---- outputs -------------------------------------------------------------------------
 
@@ -128,28 +205,88 @@ FolionOutputPDF::FolionOutputPDF()
 
 namespace {
 
-// A PDF file through the printer's PDF format, with the printer dialog's paper.
-class DPDFPagesIterator : public DAvedeerPagesIterator
+// A PDF file with the printer dialog's paper. It is written beside the chosen
+// file and takes its place only when the whole document was written: a failure
+// (a full disk) or a cancel leaves an earlier file as it was.
+class DPDFPagesIterator : public FolionPagesIterator
 {
 public:
     DPDFPagesIterator(DAvedeer* printer, const QString& title, int silent)
-        : DAvedeerPagesIterator(&m_pdf, title)
+        : m_layout(printer->GetPrinterDialog().GetPrinter().pageLayout())
+        , m_strTitle(title)
         , m_nSilent(silent)
     {
-        m_pdf.setPageLayout(printer->GetPrinterDialog().GetPrinter().pageLayout());
-        m_pdf.setOutputFormat(QPrinter::PdfFormat);
     }
+    ~DPDFPagesIterator() override { Discard(); }
     int StartDoc() override
     {
         if (!(m_nSilent && !m_strFile.isEmpty()) && !AskFile(QStringLiteral("pdf"), 15387, 15388))
             return 0;
-        m_pdf.setOutputFileName(m_strFile);
-        return DAvedeerPagesIterator::StartDoc();
+        m_file = std::make_unique<DPWholeFile>(m_strFile);
+        if (!m_file->Open()) {
+            m_file.reset();
+            throw DGenericException(FolionLoadString(15303).arg(m_strFile));
+        }
+        m_writer = std::make_unique<QPdfWriter>(m_file.get());
+        m_writer->setTitle(m_strTitle);
+        // The paper the pages were laid out on, the whole sheet drawn on.
+        const QPageSize paper = m_pPrinter ? m_pPrinter->GetPageSize() : m_layout.pageSize();
+        m_writer->setPageLayout(QPageLayout(paper, m_layout.orientation(), QMarginsF()));
+        m_bFirst = true;
+        return 1;
+    }
+    int PrintPage(DPMemPage& page) override
+    {
+        m_writer->setPageOrientation(
+            page.m_nOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        if (m_bFirst) {
+            if (!m_painter.begin(m_writer.get()))
+                throw DGenericException(FolionLoadString(15303).arg(m_strFile));
+        } else if (!m_writer->newPage()) {
+            throw DGenericException(FolionLoadString(15304).arg(m_strFile));
+        }
+        m_bFirst = false;
+        m_painter.save();
+        const double scale = double(m_writer->resolution()) / std::max(1, page.m_nPPIy);
+        m_painter.scale(scale, scale);
+        QPicture(page.m_picture).play(&m_painter);
+        m_painter.restore();
+        return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
+    }
+    int EndDoc() override
+    {
+        const bool drawn = !m_painter.isActive() || m_painter.end();
+        m_writer.reset();
+        if (!drawn || !m_file->Commit()) {
+            m_file.reset();
+            throw DGenericException(FolionLoadString(15304).arg(m_strFile));
+        }
+        m_file.reset();
+        return 1;
+    }
+    int AbortDoc() override
+    {
+        Discard();
+        return 1;
     }
 
 private:
-    QPrinter m_pdf {QPrinter::HighResolution};
+    void Discard()
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+        m_writer.reset();
+        if (m_file)
+            m_file->Discard();
+        m_file.reset();
+    }
+    QPageLayout m_layout;
+    QString m_strTitle;
     int m_nSilent;
+    std::unique_ptr<DPWholeFile> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    bool m_bFirst = true;
 };
 
 } // namespace
@@ -255,10 +392,14 @@ int DAvedeerPagesIterator::PrintPage(DPMemPage& page)
 
 int DAvedeerPagesIterator::EndDoc()
 {
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
+    const bool ended = !m_painter || !m_painter->isActive() || m_painter->end();
     m_painter.reset();
+    const QString file = m_bToFile ? m_pDevice->outputFileName() : QString();
     ReleaseFile();
+    // The device could not take the end of the job (a full disk under its file).
+    if (!ended)
+        throw DGenericException(
+            file.isEmpty() ? FolionLoadString(15390) : FolionLoadString(15304).arg(file));
     return 1;
 }
 
@@ -297,18 +438,20 @@ DViewFolionPagesIterator::DViewFolionPagesIterator(const QString& path, bool ove
 
 DViewFolionPagesIterator::~DViewFolionPagesIterator()
 {
-    if (m_archive || m_file)
+    if (m_archive || m_file || m_bClaimed)
         Fail();
 }
 
 void DViewFolionPagesIterator::Fail()
 {
     m_archive.reset();
-    if (m_file) {
-        m_file->close();
-        m_file->remove();
-        m_file.reset();
-    }
+    if (m_file)
+        m_file->Discard();
+    m_file.reset();
+    // The name this output held goes free again; an earlier file was never touched.
+    if (m_bClaimed)
+        QFile::remove(m_strFile);
+    m_bClaimed = false;
 }
 
 int DViewFolionPagesIterator::StartDoc()
@@ -319,22 +462,26 @@ int DViewFolionPagesIterator::StartDoc()
         // The save dialog asked before replacing.
         m_bOverwrite = true;
     }
-    if (!m_bOverwrite && QFileInfo::exists(m_strFile))
-        throw DGenericException(FolionLoadString(15302).arg(m_strFile));
-    m_file = std::make_unique<QFile>(m_strFile);
-    // A new file is created exclusively, so a file that appears meanwhile is not
-    // taken over either.
-    const QIODevice::OpenMode mode = m_bOverwrite ? QIODevice::ReadWrite | QIODevice::Truncate
-                                                  : QIODevice::ReadWrite | QIODevice::NewOnly;
-    if (!m_file->open(mode)) {
-        m_file.reset();
+    if (!m_bOverwrite) {
+        if (QFileInfo::exists(m_strFile))
+            throw DGenericException(FolionLoadString(15302).arg(m_strFile));
+        // A new name is taken exclusively, so a file that appears meanwhile is not
+        // taken over either.
+        QFile claim(m_strFile);
+        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw DGenericException(FolionLoadString(15303).arg(m_strFile));
+        m_bClaimed = true;
+    }
+    m_file = std::make_unique<DPWholeFile>(m_strFile);
+    if (!m_file->Open()) {
+        Fail();
         throw DGenericException(FolionLoadString(15303).arg(m_strFile));
     }
     try {
         m_archive = std::make_unique<DArchive>(m_file.get(), DArchive::store);
         *m_archive << QString::fromLatin1(Signature()) << qint32(100);
         m_archive->Flush();
-        if (m_file->error() != QFileDevice::NoError)
+        if (m_file->Failed())
             throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     } catch (...) {
         // A file that could not be started is not left half written.
@@ -352,32 +499,41 @@ int DViewFolionPagesIterator::StartDoc()
 int DViewFolionPagesIterator::PrintPage(DPMemPage& page)
 {
     DArchive& ar = *m_archive;
-    const long position = ar.BeginSession();
-    const QByteArray image(page.m_picture.data(), page.m_picture.size());
-    ar << qint32(image.size());
-    ar.Write(image.constData(), image.size());
-    ar << qint32(page.m_pageSize.width()) << qint32(page.m_pageSize.height())
-       << qint32(page.m_physicalSize.width()) << qint32(page.m_physicalSize.height())
-       << qint32(page.m_nPPIx) << qint32(page.m_nPPIy) << quint16(page.m_nOrientation);
-    ar.EndSession(position);
-    if (m_file->error() != QFileDevice::NoError)
+    try {
+        const long position = ar.BeginSession();
+        const QByteArray image(page.m_picture.data(), page.m_picture.size());
+        ar << qint32(image.size());
+        ar.Write(image.constData(), image.size());
+        ar << qint32(page.m_pageSize.width()) << qint32(page.m_pageSize.height())
+           << qint32(page.m_physicalSize.width()) << qint32(page.m_physicalSize.height())
+           << qint32(page.m_nPPIx) << qint32(page.m_nPPIy) << quint16(page.m_nOrientation);
+        ar.EndSession(position);
+    } catch (const DArchiveException&) {
+        // The file refused what the archive wrote (a full disk): said of the file.
+        throw DGenericException(FolionLoadString(15304).arg(m_strFile));
+    }
+    if (m_file->Failed())
         throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
 }
 
 int DViewFolionPagesIterator::EndDoc()
 {
-    *m_archive << quint32(0);
-    m_archive->Flush();
+    try {
+        *m_archive << quint32(0);
+        m_archive->Flush();
+    } catch (const DArchiveException&) {
+        Fail();
+        throw DGenericException(FolionLoadString(15304).arg(m_strFile));
+    }
     m_archive.reset();
-    const bool ok = m_file->flush() && m_file->error() == QFileDevice::NoError;
-    m_file->close();
-    if (!ok) {
-        m_file->remove();
-        m_file.reset();
+    // The complete file takes the name: the held one, or an earlier file.
+    if (!m_file->Commit()) {
+        Fail();
         throw DGenericException(FolionLoadString(15304).arg(m_strFile));
     }
     m_file.reset();
+    m_bClaimed = false;
     return 1;
 }
 
@@ -467,22 +623,27 @@ int DMetafilePagesIterator::PrintPage(DPMemPage& page)
     const QString path = PageFileName(m_strFile, page.m_nPage);
     if (!m_bOverwrite && QFileInfo::exists(path))
         throw DGenericException(FolionLoadString(15302).arg(path));
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw DGenericException(FolionLoadString(15303).arg(path));
-    }
-    QSvgGenerator generator;
-    generator.setFileName(path);
-    generator.setResolution(std::max(1, page.m_nPPIy));
-    generator.setSize(page.m_physicalSize);
-    generator.setViewBox(QRect(QPoint(0, 0), page.m_physicalSize));
-    generator.setTitle(QString::number(page.m_nPage));
-    QPainter painter;
-    if (!painter.begin(&generator))
+    // Written beside the page file, which it replaces only when it is whole: a
+    // failure leaves an earlier file of the page as it was.
+    DPWholeFile file(path);
+    if (!file.Open())
         throw DGenericException(FolionLoadString(15303).arg(path));
-    QPicture(page.m_picture).play(&painter);
-    painter.end();
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        generator.setResolution(std::max(1, page.m_nPPIy));
+        generator.setSize(page.m_physicalSize);
+        generator.setViewBox(QRect(QPoint(0, 0), page.m_physicalSize));
+        generator.setTitle(QString::number(page.m_nPage));
+        QPainter painter;
+        if (!painter.begin(&generator))
+            throw DGenericException(FolionLoadString(15303).arg(path));
+        QPicture(page.m_picture).play(&painter);
+        if (!painter.end())
+            throw DGenericException(FolionLoadString(15304).arg(path));
+    }
+    if (!file.Commit())
+        throw DGenericException(FolionLoadString(15304).arg(path));
     m_written.append(path);
     return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
 }

@@ -44,6 +44,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "document/DPRecordList.h"
 
@@ -127,12 +128,15 @@ DAvedeer::~DAvedeer()
     StopThread();
     CloseStores();
     // The list of outputs owns those handed over with the owner flag set; the
-    // built-in ones are members.
+    // built-in ones are members. Those that went before the printer have left it.
     const std::initializer_list<const FolionOutput*> members {&m_outputPrinter, &m_outputViewFolion,
         &m_outputMetafile, &m_outputEnhMetafile, &m_outputRTF, &m_outputExcel, &m_outputPDF};
-    for (FolionOutput* output : m_outputs)
-        if (output->m_nOwner && std::find(members.begin(), members.end(), output) == members.end())
+    const QList<FolionOutput*> outputs = std::exchange(m_outputs, {});
+    for (FolionOutput* output : outputs) {
+        output->m_listedBy.removeAll(this);
+        if (std::find(members.begin(), members.end(), output) == members.end() && output->m_nOwner)
             delete output;
+    }
 }
 
 QString DAvedeer::GetType() const
@@ -375,6 +379,7 @@ void DAvedeer::OpenStores()
     m_nPageWritten = 0;
     m_bProcessEnded = false;
     m_pageIndex.clear();
+    m_nPassPages = 0;
     m_processBuffer.clear();
 }
 
@@ -384,6 +389,7 @@ void DAvedeer::CloseStores()
     m_pageFile.Close();
     std::lock_guard<std::mutex> guard(m_lock);
     m_pageIndex.clear();
+    m_nPassPages = 0;
 }
 
 QByteArray DAvedeer::GetProcessData() const
@@ -423,10 +429,22 @@ QByteArray DAvedeer::WaitRecords(qint64 from, bool& ended)
     return data;
 }
 
-void DAvedeer::ResetPageIndex()
+void DAvedeer::BeginSecondPass()
 {
+    // The pages of the first pass stay in the index, loadable, until the second
+    // pass stores each one again over it: a page that a reader was told is final
+    // never vanishes under it.
     std::lock_guard<std::mutex> guard(m_lock);
-    m_pageIndex.clear();
+    m_nPassPages = 0;
+    m_bFirstPass = false;
+}
+
+void DAvedeer::KeepPassPages()
+{
+    // The pages a second pass did not reach were the first pass's only.
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_pageIndex.size() > m_nPassPages)
+        m_pageIndex.resize(m_nPassPages);
 }
 
 QByteArray DAvedeer::PageRecord(const QByteArray& image, qint32 document, qint32 section,
@@ -485,8 +503,11 @@ void DAvedeer::StorePage(DPPage& page, QPicture picture, qint32 document, qint32
     int pages = 0;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_pageIndex.append(position);
-        pages = static_cast<int>(m_pageIndex.size());
+        if (m_nPassPages < m_pageIndex.size())
+            m_pageIndex[m_nPassPages] = position;
+        else
+            m_pageIndex.append(position);
+        pages = ++m_nPassPages;
     }
     if (pages == 1 && m_nFirstPageTime.load() < 0)
         m_nFirstPageTime = m_timer.elapsed();
@@ -547,13 +568,89 @@ QString DAvedeer::GetErrorMessage() const
     return m_strError;
 }
 
+namespace {
+
+// The printers whose pagination thread was started and not yet stopped, for the
+// objects that go away while one of them may be reading them.
+struct Paginating
+{
+    std::mutex lock;
+    QList<DAvedeer*> printers;
+};
+
+Paginating& ThePaginating()
+{
+    static Paginating paginating;
+    return paginating;
+}
+
+} // namespace
+
+void DAvedeer::StartThread()
+{
+    m_state = stateRunning;
+    m_thread = std::make_unique<DPPaginateThread>(*this);
+    {
+        Paginating& paginating = ThePaginating();
+        std::lock_guard<std::mutex> guard(paginating.lock);
+        if (!paginating.printers.contains(this))
+            paginating.printers.append(this);
+    }
+    m_thread->Start();
+}
+
 void DAvedeer::StopThread()
 {
     if (!m_thread)
         return;
     RaiseCancel();
-    m_thread->wait();
+    m_thread->Wait();
     m_thread.reset();
+    Paginating& paginating = ThePaginating();
+    std::lock_guard<std::mutex> guard(paginating.lock);
+    paginating.printers.removeAll(this);
+}
+
+bool DAvedeer::Reaches(const DPObject* object) const
+{
+    const auto in = [object](const auto& list) {
+        return std::any_of(list.cbegin(), list.cend(),
+            [object](const auto* element) { return element == object; });
+    };
+    for (const Folion* print : std::as_const(m_prints)) {
+        if (print == object || in(print->GetHeadFootCommon().Elements()))
+            return true;
+        for (int s = 0; s < print->SectionCount(); ++s) {
+            const DPSection* section = print->SectionGet(s);
+            if (section == object || in(section->GetHeadFootCommon().Elements()))
+                return true;
+            for (int r = 0; r < section->RowCount(); ++r) {
+                const DPRow* row = section->RowGet(r);
+                if (row == object || in(row->GetHeads()) || in(row->GetFeet()))
+                    return true;
+                for (int c = 0; c < row->ColumnCount(); ++c)
+                    if (row->ColumnGet(c) == object)
+                        return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DAvedeer::StopPaginationOf(const DPObject* object)
+{
+    // Every object of a document calls this as it goes: once the first one has
+    // stopped the thread, the others find no pagination running and walk nothing,
+    // so no list is walked after an object in it has gone.
+    QList<DAvedeer*> running;
+    {
+        Paginating& paginating = ThePaginating();
+        std::lock_guard<std::mutex> guard(paginating.lock);
+        running = paginating.printers;
+    }
+    for (DAvedeer* printer : std::as_const(running))
+        if (printer->m_state.load() == stateRunning && printer->Reaches(object))
+            printer->StopThread();
 }
 
 void DAvedeer::BeginProcess()
@@ -613,20 +710,34 @@ void DAvedeer::BeginProcess()
 
 void DAvedeer::PreparePrinting()
 {
+    // Ending printing meanwhile (from a window that the processing or the wait
+    // lets through) is put off until the preparation has let go of the stores.
+    struct Preparing
+    {
+        DAvedeer& printer;
+        explicit Preparing(DAvedeer& p)
+            : printer(p)
+        {
+            printer.m_bPreparing = true;
+        }
+        ~Preparing()
+        {
+            printer.m_bPreparing = false;
+            if (printer.m_bEndPending && !printer.m_nOutputBusy)
+                printer.EndAvedeing();
+        }
+    } preparing(*this);
     BeginProcess();
     m_nCanPrint = 1;
     m_bookmarkData.RemoveAll();
-    m_state = stateRunning;
-    m_thread = std::make_unique<DPPaginateThread>(*this);
-    m_thread->start(QThread::LowestPriority);
+    StartThread();
 
     m_bInProcess = true;
     m_bRowData = false;
     m_nLastKind = 0;
     m_nRowFlags = 0;
     m_rowColumns.clear();
-    m_headData.clear();
-    m_footData.clear();
+    m_sentData.clear();
     m_processBuffer.clear();
     m_pProcessPrint = nullptr;
     m_pProcessSection = nullptr;
@@ -669,9 +780,7 @@ void DAvedeer::ReplayProcess(const QByteArray& records)
         m_nProcessFlushed = records.size();
         m_bProcessEnded = true;
     }
-    m_state = stateRunning;
-    m_thread = std::make_unique<DPPaginateThread>(*this);
-    m_thread->start(QThread::LowestPriority);
+    StartThread();
     WaitEnd();
 }
 
@@ -686,9 +795,26 @@ DPPrinterDialog& DAvedeer::GetPrinterDialog()
     return *m_pPrinterDialog;
 }
 
+void DAvedeer::OutputForget(FolionOutput* output)
+{
+    output->m_listedBy.removeAll(this);
+    for (int index = static_cast<int>(m_outputs.indexOf(output)); index >= 0;
+         index = static_cast<int>(m_outputs.indexOf(output))) {
+        m_outputs.removeAt(index);
+        if (m_nArchiveOutput == index)
+            m_nArchiveOutput = -1;
+        else if (m_nArchiveOutput > index)
+            --m_nArchiveOutput;
+        if (m_pPrinterDialog)
+            m_pPrinterDialog->OutputRemove(index);
+    }
+}
+
 void DAvedeer::OutputAdd(FolionOutput* output)
 {
     m_outputs.append(output);
+    if (!output->m_listedBy.contains(this))
+        output->m_listedBy.append(this);
     if (m_pPrinterDialog)
         m_pPrinterDialog->OutputAdd(output->GetName(), output->IsOnlyData());
 }
@@ -796,6 +922,17 @@ int DAvedeer::MsgCheckCancel()
     return m_bPrintCancel.load() || m_bCancel.load() ? 1 : 0;
 }
 
+bool DAvedeer::IsPageFinal(int page) const
+{
+    // In a first pass, the pages before the first one that showed the total
+    // page count are final: the second pass stores them again unchanged.
+    // Pages from that one on wait for the second pass. The lock is held.
+    if (m_nPassPages < page)
+        return false;
+    const int firstTotal = m_nFirstTotalPage.load();
+    return !m_bFirstPass.load() || firstTotal < 0 || page < firstTotal;
+}
+
 bool DAvedeer::WaitFinalPage(int page)
 {
     // No pagination runs when none was started or it has ended.
@@ -803,15 +940,7 @@ bool DAvedeer::WaitFinalPage(int page)
         const State state = m_state.load();
         return state == stateIdle || state >= stateEnded;
     };
-    const auto final = [&] {
-        // In a first pass, the pages before the first one that showed the total
-        // page count are final: the second pass stores them again unchanged.
-        // Pages from that one on wait for the second pass.
-        if (m_pageIndex.size() < page)
-            return false;
-        const int firstTotal = m_nFirstTotalPage.load();
-        return !m_bFirstPass.load() || firstTotal < 0 || page < firstTotal;
-    };
+    const auto final = [&] { return IsPageFinal(page); };
     while (true) {
         {
             std::unique_lock<std::mutex> lock(m_lock);
@@ -894,6 +1023,13 @@ bool DAvedeer::WalkPages(FolionPagesIterator& iterator, DPPrinterDialog& dialog)
             for (int j = first; j <= last; ++j) {
                 if (!WaitFinalPage(j))
                     return false;
+                {
+                    // A pagination that failed left the document incomplete: a
+                    // page it did not finish fails the output.
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    if (m_state.load() == stateFailed && !IsPageFinal(j))
+                        throw DGenericException(m_strError);
+                }
                 // Pagination has ended short of this range.
                 if (GetTotalPage() < j)
                     break;
@@ -1115,7 +1251,13 @@ int DAvedeer::PreparePrinting(int dialog, int currentPage)
         return 0;
     }
     const State state = GetState();
+    // Printing was ended while it was being prepared.
+    if (state == stateIdle)
+        return 0;
     if (state == stateCancelled || state == stateFailed) {
+        // A failed pagination is the user's to read; a cancel is the user's own.
+        if (state == stateFailed)
+            DResourceLanguage::MessageBoxA(GetErrorMessage(), DMB::OK | DMB::ICONWARNING);
         EndAvedeing();
         return 0;
     }
@@ -1157,7 +1299,7 @@ DAvedeer::State DAvedeer::WaitEnd()
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     if (m_thread)
-        m_thread->wait();
+        m_thread->Wait();
     return m_state.load();
 }
 
@@ -1186,6 +1328,13 @@ void DAvedeer::EndAvedeing()
         // to stop, and printing ends when it has let go.
         m_bPrintCancel = true;
         m_bEndPending = true;
+        return;
+    }
+    if (m_bPreparing) {
+        // The preparation below on this thread still writes the records or waits
+        // for the first page: it is cancelled, and printing ends when it returns.
+        m_bEndPending = true;
+        Cancel();
         return;
     }
     m_bEndPending = false;
@@ -1272,36 +1421,44 @@ private:
     DArchive m_ar {&m_buffer, DArchive::store};
 };
 
-// The data of a head or foot list (DPHeadFootDataList): the data bits of the
-// kinds that carry data, then the data of the elements of those kinds in order. Elements whose
-// data is empty (plain texts) add nothing and no bit. Empty when no element
-// carries data.
-QByteArray HeadFootData(const QList<DPHeadFoot*>& list)
+// The data of a head or foot list (DPHeadFootDataList), element by element: the
+// data bits of the kinds that carry data, and each element's own record. Elements
+// whose record is empty (plain texts) add no bit. Taking the records hands the
+// values over: some elements give theirs once and empty it.
+struct HeadFootRecords
 {
-    const QList<DPHeadFoot*>& ordered = list;
-    QList<QByteArray> records;
     quint8 bits = 0;
-    for (DPHeadFoot* element : ordered) {
-        QByteArray record;
-        {
-            QBuffer buffer(&record);
-            buffer.open(QIODevice::WriteOnly);
-            DArchive ar(&buffer, DArchive::store);
-            element->ProcessWrite(ar);
-            ar.Flush();
+    QList<QByteArray> records;
+
+    explicit HeadFootRecords(const QList<DPHeadFoot*>& list)
+    {
+        for (DPHeadFoot* element : list) {
+            QByteArray record;
+            {
+                QBuffer buffer(&record);
+                buffer.open(QIODevice::WriteOnly);
+                DArchive ar(&buffer, DArchive::store);
+                element->ProcessWrite(ar);
+                ar.Flush();
+            }
+            if (!record.isEmpty())
+                bits |= quint8((element->GetKind() & 7) << 4);
+            records.append(record);
         }
-        if (!record.isEmpty())
-            bits |= quint8((element->GetKind() & 7) << 4);
-        records.append(record);
     }
-    if (!bits)
-        return QByteArray();
-    QByteArray data(1, char(bits));
-    for (int i = 0; i < ordered.size(); ++i)
-        if (ordered[i]->GetKind() & (bits >> 4))
-            data += records[i];
-    return data;
-}
+    // Whether the element travels in the data: its kind is among the bits.
+    bool Carries(const DPHeadFoot* element) const { return element->GetKind() & (bits >> 4); }
+    // The stored form: the bits, then the records of the elements of those kinds
+    // in order.
+    QByteArray Data(const QList<DPHeadFoot*>& list) const
+    {
+        QByteArray data(1, char(bits));
+        for (int i = 0; i < list.size(); ++i)
+            if (Carries(list[i]))
+                data += records[i];
+        return data;
+    }
+};
 
 } // namespace
 
@@ -1363,21 +1520,31 @@ void DAvedeer::HeadFootSave()
     DPRow* row = m_pProcessRow;
     if (!row)
         return;
-    // Some elements hand their value over once and empty it: the data compared
-    // with is what the elements hold right after a hand-over, so an element that
-    // was not given a new value writes nothing and the one read keeps showing.
-    auto save = [this, row](const QList<DPHeadFoot*>& list, QHash<const DPRow*, QByteArray>& last,
-                    quint8 kind) {
-        const QByteArray data = HeadFootData(list);
-        if (data.isEmpty() || data == last.value(row))
+    // A list's data is written when an element holds a value other than the one
+    // the pagination holds, which is the last one written for that element by
+    // any row (the common elements travel with every row that is in use). Some
+    // elements hand their value over once and empty it: what is kept is what the
+    // elements hold right after a hand-over, so an element that was not given a
+    // new value writes nothing and the one read keeps showing.
+    auto save = [this](const QList<DPHeadFoot*>& list, quint8 kind) {
+        const HeadFootRecords now(list);
+        if (!now.bits)
+            return;
+        bool changed = false;
+        for (int i = 0; i < list.size() && !changed; ++i)
+            changed = now.Carries(list[i]) && now.records[i] != m_sentData.value(list[i]);
+        if (!changed)
             return;
         m_processBuffer.append(char(kind));
-        m_processBuffer.append(data);
-        last.insert(row, HeadFootData(list));
+        m_processBuffer.append(now.Data(list));
+        const HeadFootRecords after(list);
+        for (int i = 0; i < list.size(); ++i)
+            if (now.Carries(list[i]))
+                m_sentData.insert(list[i], after.records[i]);
         FlushRecord();
     };
-    save(DPHeadFootDataList(row, true), m_footData, recordFootData);
-    save(DPHeadFootDataList(row, false), m_headData, recordHeadData);
+    save(DPHeadFootDataList(row, true), recordFootData);
+    save(DPHeadFootDataList(row, false), recordHeadData);
 }
 
 void DAvedeer::WritePendingRow()
@@ -1434,11 +1601,10 @@ void DAvedeer::PaginateExecute()
         std::lock_guard<std::mutex> guard(m_lock);
         m_nPageWritten = 0;
         m_pageIndex.clear();
+        m_nPassPages = 0;
         m_strError.clear();
     }
-    m_state = stateRunning;
-    m_thread = std::make_unique<DPPaginateThread>(*this);
-    m_thread->start(QThread::LowestPriority);
+    StartThread();
 }
 
 void DAvedeer::OnProcess()
@@ -1748,7 +1914,7 @@ void DAvedeer::UseTotalPages()
     std::lock_guard<std::mutex> guard(m_lock);
     m_bUseTotalPages = true;
     if (m_nFirstTotalPage.load() < 0)
-        m_nFirstTotalPage = static_cast<int>(m_pageIndex.size()) + 1;
+        m_nFirstTotalPage = m_nPassPages + 1;
 }
 
 void DAvedeer::ProcessCancel()

@@ -1,6 +1,8 @@
 #include <folion/DPBookmarkData.h>
 #include <folion/DPHeadFoot.h>
 
+#include <limits>
+
 DPBookmarkData::DPBookmarkData() = default;
 
 DPBookmarkData::~DPBookmarkData() = default;
@@ -156,7 +158,7 @@ QString DPNumeraLetters(int value)
 
 QString DPBookmarkData::Numera(const QString& key, int level, bool letters)
 {
-    if (level < 1)
+    if (level < 1 || level > maxLevels)
         return QString();
     std::lock_guard<std::mutex> guard(m_lock);
     DPNumera_t& n = Numbering(key);
@@ -174,7 +176,8 @@ QString DPBookmarkData::Numera(const QString& key, int level, bool letters)
     }
     for (int i = k + 1; i < n.levels.size(); ++i)
         n.levels[i] = DPNumeraLevel_t();
-    if (k <= n.current)
+    // A value that could not grow further stays: its text must still fit.
+    if (k <= n.current && n.levels[k].value < std::numeric_limits<qint32>::max() - 1)
         ++n.levels[k].value;
     n.current = k;
     QStringList parts;
@@ -202,10 +205,16 @@ bool DPBookmarkData::Inizia(const QString& key, const QString& values)
             digits = digits && c.isDigit();
             alpha = alpha && c >= QLatin1Char('a') && c <= QLatin1Char('z');
         }
+        if (levels.size() >= maxLevels)
+            return false;
         if (digits) {
+            if (token.size() > maxStartDigits)
+                return false;
             level.value = token.toInt() - 1;
             level.numeric = 1;
         } else if (alpha) {
+            if (token.size() > maxStartLetters)
+                return false;
             int v = 0;
             for (QChar c : token)
                 v = v * 26 + (c.unicode() - u'a' + 1);
@@ -308,7 +317,11 @@ bool DPBookmarkData::ParseKey(const QString& key, const QString& paragraph, QStr
         int i = 0;
         while (i < digits.size() && digits[i].isDigit())
             ++i;
-        level = digits.left(i).toInt();
+        // A level deeper than any numbering has is no command: the key stays.
+        bool ok = false;
+        level = digits.left(i).toInt(&ok);
+        if (!ok || level > maxLevels)
+            return false;
     }
     if (DPParseCommand(text) != QLatin1String(")") || !DPParseCommand(text).isEmpty())
         return false;

@@ -219,6 +219,8 @@ void DPPage::DrawTextA(
     if (!m_painter)
         return;
     last = std::min(last, static_cast<int>(lines.lines.size()));
+    if ((align & alignClip) && lines.lineHeight > 0)
+        last = std::min(last, first + std::max(0, rect.height() / lines.lineHeight));
     int y = rect.top();
     if (align & alignVMask) {
         const int free = rect.height() - std::max(0, last - first) * lines.lineHeight;

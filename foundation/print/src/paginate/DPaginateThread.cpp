@@ -2,9 +2,10 @@
 // measured, and placed: when it does not fit above the page foot (and the band
 // reserved for the carried totals), the lines that fit are drawn, the page is
 // closed with its carried totals, and the rest goes on the next page after its
-// heads. The running totals take each instance exactly once, when its first
-// part is placed, whether or not the cell prints anything, so the total carried
-// at a page foot is the sum of the instances placed before it.
+// heads. A row begins on a page only when the first line of each of its columns
+// fits there; otherwise it begins whole on the next page. The running totals take each instance
+// exactly once, when its first part is placed, whether or not the cell prints anything, so the
+// total carried at a page foot is the sum of the instances placed before it.
 
 #include "paginate/DPaginateThread.h"
 
@@ -18,13 +19,31 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 DPPaginateThread::DPPaginateThread(DAvedeer& printer)
     : m_printer(printer)
 {
     // Before processing starts: module code may record a use of the total.
     m_printer.m_nFirstTotalPage = -1;
+}
+
+DPPaginateThread::~DPPaginateThread()
+{
+    Wait();
+}
+
+void DPPaginateThread::Start()
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+void DPPaginateThread::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void DPPaginateThread::run()
@@ -38,27 +57,28 @@ void DPPaginateThread::run()
         m_printer.m_nRunIndex = 0;
         Paginate();
         if (m_printer.m_nFirstTotalPage.load() > 0) {
-            // The index empties before the flag clears, so that no output takes
-            // a page of the first pass for one of the second.
-            m_printer.ResetPageIndex();
-            m_printer.m_bFirstPass = false;
+            m_printer.BeginSecondPass();
             m_printer.m_nRunIndex = 0;
             Paginate();
         }
+        m_printer.KeepPassPages();
         m_printer.SetState(DAvedeer::stateEnded);
     } catch (const DPCancelException&) {
+        m_printer.KeepPassPages();
         m_printer.SetState(DAvedeer::stateCancelled);
     } catch (const DException& e) {
         {
             std::lock_guard<std::mutex> guard(m_printer.m_lock);
             m_printer.m_strError = FolionLoadString(15314).arg(e.GetErrorMessage());
         }
+        m_printer.KeepPassPages();
         m_printer.SetState(DAvedeer::stateFailed);
     } catch (const std::exception& e) {
         {
             std::lock_guard<std::mutex> guard(m_printer.m_lock);
             m_printer.m_strError = FolionLoadString(15314).arg(QString::fromLocal8Bit(e.what()));
         }
+        m_printer.KeepPassPages();
         m_printer.SetState(DAvedeer::stateFailed);
     }
     if (m_page.IsOpen())
@@ -127,6 +147,11 @@ void DPPaginateThread::Paginate()
     m_nReadUseHead = 1;
     m_nHeadDue = 0;
     m_nCarriedHead = 0;
+    m_group.clear();
+    m_applied.clear();
+    m_nApplied = 0;
+    m_ahead.clear();
+    m_pendingFeet.clear();
     m_printer.m_nRowMarginLeft = 0;
     m_printer.m_nRowMarginRight = 0;
     qint64 position = 0;
@@ -147,16 +172,17 @@ void DPPaginateThread::Paginate()
             if (kind < DAvedeer::recordPrint || kind > DAvedeer::recordBookmark)
                 kind = DAvedeer::recordRow;
             if (kind == DAvedeer::recordHeadData || kind == DAvedeer::recordFootData) {
-                // Data of the heads or feet of the row in use; between locked rows it
-                // joins the group, so that each row is placed with the data it had.
+                // Data of the heads or feet of the row in use: it joins the group,
+                // and takes effect in its place when the group is placed.
                 if (!m_pReadRow)
                     throw DArchiveException(DArchiveException::badData);
                 const bool head = kind == DAvedeer::recordHeadData;
                 const qint64 start = buffer.pos();
                 DPReadHeadFootData(DPHeadFootDataList(m_pReadRow, !head), ar);
-                if (!m_group.isEmpty())
-                    m_group.append(Instance {head ? entryHead : entryFoot, m_pReadPrint,
-                        m_pReadSection, m_pReadRow, m_nReadUseHead, false, data, start});
+                // The first byte holds the data bits of the kinds read.
+                m_ahead[DataList(m_pReadRow, !head)] |= quint8(data.at(start));
+                m_group.append(Instance {head ? entryHead : entryFoot, m_pReadPrint, m_pReadSection,
+                    m_pReadRow, m_nReadUseHead, false, data, start});
                 continue;
             }
             if (kind == DAvedeer::recordRow) {
@@ -329,6 +355,8 @@ void DPPaginateThread::Paginate()
         }
     }
     PlaceGroup();
+    // Data given after the last row is for the last page.
+    ApplyPendingFeet();
     EndRow();
     if (!m_pending.isEmpty() && !m_bOpen && m_nPage > 0) {
         // Marks after the last content belong to the last page.
@@ -341,20 +369,83 @@ void DPPaginateThread::Paginate()
         ClosePage();
     if (m_printer.m_bFirstPass && m_printer.m_nRunIndex < m_printer.m_runs.size())
         m_printer.m_runs[m_printer.m_nRunIndex].last = m_nPage;
-    Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassEnded, m_printer.GetTotalPage());
+    int stored = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_printer.m_lock);
+        stored = m_printer.m_nPassPages;
+    }
+    Q_EMIT m_printer.PaginateStateChange(DAvedeer::eventPassEnded, stored);
 }
 
 void DPPaginateThread::ReadInstance(const Instance& instance)
+{
+    if (instance.kind != entryRow) {
+        ReadData(instance);
+        return;
+    }
+    QByteArray bytes = instance.chunk;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(instance.start);
+    DArchive ar(&buffer, DArchive::load);
+    ReadRow(instance.row, ar);
+}
+
+void DPPaginateThread::ReadData(const Instance& instance)
 {
     QByteArray bytes = instance.chunk;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     buffer.seek(instance.start);
     DArchive ar(&buffer, DArchive::load);
-    if (instance.kind == entryRow)
-        ReadRow(instance.row, ar);
-    else
-        DPReadHeadFootData(DPHeadFootDataList(instance.row, instance.kind == entryFoot), ar);
+    const bool foot = instance.kind == entryFoot;
+    DPReadHeadFootData(DPHeadFootDataList(instance.row, foot), ar);
+    m_ahead[DataList(instance.row, foot)] |= quint8(bytes.at(instance.start));
+}
+
+void DPPaginateThread::TakeEffect(const Instance& instance)
+{
+    ReadData(instance);
+    const DataList list(instance.row, instance.kind == entryFoot);
+    m_applied.insert(list, Applied {instance, ++m_nApplied});
+    m_ahead.remove(list);
+}
+
+void DPPaginateThread::RestoreData()
+{
+    if (m_ahead.isEmpty())
+        return;
+    // The elements read ahead start again empty, then every list takes again the
+    // record that took effect last for it, in stream order: an element shared by
+    // several lists ends with the latest of them, as it had.
+    const QStringList* languages = &m_printer.GetLanguage();
+    for (auto it = m_ahead.cbegin(); it != m_ahead.cend(); ++it)
+        for (DPHeadFoot* element : DPHeadFootDataList(it.key().first, it.key().second))
+            if (element->GetKind() & (it.value() >> 4))
+                element->OnPaginateInit(languages);
+    m_ahead.clear();
+    QList<Applied> applied = m_applied.values();
+    std::sort(applied.begin(), applied.end(),
+        [](const Applied& a, const Applied& b) { return a.order < b.order; });
+    for (const Applied& record : std::as_const(applied))
+        ReadData(record.instance);
+    m_ahead.clear();
+}
+
+void DPPaginateThread::ApplyPendingFeet()
+{
+    if (m_pendingFeet.isEmpty())
+        return;
+    const QList<Instance> pending = std::move(m_pendingFeet);
+    m_pendingFeet.clear();
+    for (const Instance& instance : pending)
+        TakeEffect(instance);
+    // The feet may have changed their height.
+    if (m_bOpen && m_pSection) {
+        m_nFootTop = m_pSection->GetDrawRect().bottom() + 1 - CommonHeight(true);
+        if (m_pRow)
+            m_nPageFoot = RowHeadFootHeight(m_pRow, true, DPHeadFoot::kindPage);
+    }
 }
 
 void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
@@ -413,6 +504,7 @@ void DPPaginateThread::PlaceGroup(const Instance* next)
         return;
     const QList<Instance> group = std::move(m_group);
     m_group.clear();
+    RestoreData();
     int rows = 0;
     for (const Instance& instance : group)
         if (instance.kind == entryRow && instance.prints)
@@ -427,6 +519,9 @@ void DPPaginateThread::PlaceGroup(const Instance* next)
         int height = 0;
         DPRowInfo info;
         for (const Instance& instance : group) {
+            // The rows' heads are measured with their data; feet take no room here.
+            if (instance.kind == entryFoot)
+                continue;
             ReadInstance(instance);
             if (instance.kind != entryRow || !instance.prints)
                 continue;
@@ -442,17 +537,27 @@ void DPPaginateThread::PlaceGroup(const Instance* next)
             }
             height += info.GetHeight();
         }
+        RestoreData();
         if (m_nY > m_nContentTop && m_nY + height > FootLimit()) {
             EndRow();
             ClosePage();
         }
     }
     for (const Instance& instance : group) {
-        // A lone instance was read last; in a longer group each entry is read again
-        // in stream order, so every row finds the head and foot data it had.
+        // Head data takes effect before the rows that follow it are placed; foot
+        // data with the first part of the next row placed.
+        if (instance.kind == entryHead) {
+            TakeEffect(instance);
+            continue;
+        }
+        if (instance.kind == entryFoot) {
+            m_pendingFeet.append(instance);
+            continue;
+        }
+        // A lone instance was read last; in a longer group each one is read again.
         if (group.size() > 1 || instance.reread || next)
             ReadInstance(instance);
-        if (instance.kind != entryRow || !instance.prints)
+        if (!instance.prints)
             continue;
         m_pPrint = instance.print;
         m_pSection = instance.section;
@@ -1375,30 +1480,40 @@ void DPPaginateThread::PlaceRow(DPRow* row, const Instance* self, const Instance
         }
         if (m_nY + head + rest + footBand <= limit) {
             SetPendingBookmarks();
-            if (first)
+            if (first) {
+                ApplyPendingFeet();
                 for (int c = 0; c < columns; ++c)
                     row->ColumnGet(c)->ApplyPaginate();
+            }
             DrawRowPart(row, m_info, from, to, m_nY, head, footBand, true);
             return;
         }
-        // Does not fit whole: take the lines that fit, at least one on an empty page.
+        // Does not fit whole: take the lines that fit.
         const int room = limit - m_nY - head;
         bool any = false;
+        // A column with lines left that cannot place its next one here.
+        bool missing = false;
         for (int c = 0; c < columns; ++c) {
             const int fit = room > 0 ? m_info.LinesIn(c, from[c], room) : 0;
             to[c] = from[c] + fit;
             any = any || fit > 0;
+            missing = missing || (fit == 0 && from[c] < m_info.GetColumn(c).lineHeights.size());
         }
-        if (!any && m_nY > m_nContentTop) {
+        // The row begins on a page only when the first line of every column fits
+        // there: a row is never placed with some of its cells on the next page,
+        // so the totals carried at the foot are those of the rows printed above.
+        if (first && (!any || missing) && m_nY > m_nContentTop) {
             ClosePage();
             OpenPage();
             continue;
         }
-        if (!any) {
-            // Nothing fits even on an empty page: one line of each column goes anyway.
+        if (!any || missing) {
+            // A line taller than an empty page goes alone, in each column that has
+            // lines left.
             for (int c = 0; c < columns; ++c)
-                to[c] = std::min(
-                    from[c] + 1, static_cast<int>(m_info.GetColumn(c).lineHeights.size()));
+                if (to[c] == from[c])
+                    to[c] = std::min(
+                        from[c] + 1, static_cast<int>(m_info.GetColumn(c).lineHeights.size()));
         }
         bool finished = true;
         for (int c = 0; c < columns; ++c)
@@ -1406,6 +1521,7 @@ void DPPaginateThread::PlaceRow(DPRow* row, const Instance* self, const Instance
                 finished = false;
         if (first) {
             SetPendingBookmarks();
+            ApplyPendingFeet();
             for (int c = 0; c < columns; ++c)
                 row->ColumnGet(c)->ApplyPaginate();
         }

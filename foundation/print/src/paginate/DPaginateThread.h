@@ -8,8 +8,11 @@
 #include <folion/DPPage.h>
 #include <folion/DPSection.h>
 
+#include <QHash>
+#include <QPair>
 #include <QSet>
-#include <QThread>
+
+#include <thread>
 
 class DAvedeer;
 class DArchive;
@@ -25,15 +28,25 @@ void DPReadHeadFootData(const QList<DPHeadFoot*>& list, DArchive& ar);
 // while that row is in use and which print on every page.
 QList<DPHeadFoot*> DPHeadFootDataList(const DPRow* row, bool foot);
 
-class DPPaginateThread : public QThread
+class DPPaginateThread
 {
 public:
     explicit DPPaginateThread(DAvedeer& printer);
-
-protected:
-    void run() override;
+    // Waits for the thread.
+    ~DPPaginateThread();
+    DPPaginateThread(const DPPaginateThread&) = delete;
+    DPPaginateThread& operator=(const DPPaginateThread&) = delete;
+    // Starts the pagination; Wait returns once it has ended (at once when it was
+    // waited for already).
+    void Start();
+    void Wait();
 
 private:
+    void run();
+    // A thread of the standard library, whose end the waiting thread sees with
+    // everything the pagination did before it.
+    std::thread m_thread;
+
     void Paginate();
     void CheckCancel() const;
     // The measurement of the row's instance whose data the columns hold.
@@ -213,4 +226,30 @@ private:
     void PlaceRow(DPRow* row, const Instance* self = nullptr, const Instance* follower = nullptr);
     void ReadInstance(const Instance& instance);
     void ReadRow(DPRow* row, DArchive& ar);
+
+    // Head and foot data take effect in their place among the rows: a head's
+    // data before the row that follows it is placed (the pages that row opens
+    // show it), a foot's data when that row's first part is placed (the page
+    // that closes before it shows the data of the rows above). A data record is
+    // read as it arrives, to find where it ends, so the elements may hold data
+    // ahead of its place; the data in effect is restored from the records that
+    // took effect last.
+    using DataList = QPair<const DPRow*, bool>;
+    struct Applied
+    {
+        Instance instance;
+        qint64 order = 0;
+    };
+    // Per row and kind (foot or head), the record that took effect last.
+    QHash<DataList, Applied> m_applied;
+    qint64 m_nApplied = 0;
+    // The lists whose elements may hold data ahead of its place, with the data
+    // bits of what was read into them.
+    QHash<DataList, quint8> m_ahead;
+    // Foot data waiting for the first part of the next row placed.
+    QList<Instance> m_pendingFeet;
+    void ReadData(const Instance& instance);
+    void TakeEffect(const Instance& instance);
+    void RestoreData();
+    void ApplyPendingFeet();
 };
