@@ -1183,6 +1183,8 @@ private:
 
     LattixColumn* ColTake(int pos);
     void ColDelete(int col);
+    // Deletes this grid's editors that live in its window and forgets them all.
+    void EditDestroyAll();
 
     QWidget* m_pWnd = nullptr;
     QScrollBar* m_pVScroll = nullptr;

@@ -612,7 +612,7 @@ void LattixCore::EventOnDestroy()
         m_records.clear();
         m_nRecordCount = 0;
     }
-    m_edits.clear();
+    EditDestroyAll();
 }
 
 // ---- Keys and commands --------------------------------------------------------------------
