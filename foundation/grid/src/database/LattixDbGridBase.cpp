@@ -760,7 +760,9 @@ int LattixDbGridBase::dbUpdate()
     if (m_pRecordset->IsUpdate()) {
         const bool adding = m_pRecordset->IsUpdateAdd();
         m_pRecordset->Update();
-        if (!m_bCursor) {
+        // Only a record just created goes to the row being added; an edit of a
+        // record hands nothing on, or the next row inserted would take it.
+        if (adding && !m_bCursor) {
             m_lSavedId = m_pRecordset->GetIdValue();
         } else if (adding) {
             m_bookmarks.push_back(m_pRecordset->GetBookmark());
@@ -777,6 +779,7 @@ int LattixDbGridBase::dbUpdate()
 int LattixDbGridBase::dbCancelUpdate()
 {
     m_bAddPending = false;
+    m_lSavedId = 0;
     if (m_pRecordset && m_pRecordset->IsUpdate())
         m_pRecordset->CancelUpdate();
     if (m_pAddTransaction) {

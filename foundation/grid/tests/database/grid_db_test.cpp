@@ -5,6 +5,7 @@
 #include "RowsFixture.h"
 
 #include <lattix/DGCtrlCombo.h>
+#include <lattix/LattixDb.h>
 #include <lattix/LattixDbList.h>
 
 #include <tabex/TabexSchema.h>
@@ -205,6 +206,16 @@ protected:
             names << q.value(0).toString();
         return names.join(u' ');
     }
+    // The names of the records the rows stand for ("-" for a row without one).
+    QString ShownById(LattixDbGridBase& grid)
+    {
+        QStringList names;
+        for (int row = grid.RowFirst(); row <= grid.RowLast(); ++row) {
+            const long id = grid.dbGetId(row);
+            names << (id ? Name(id) : QStringLiteral("-"));
+        }
+        return names.join(u' ');
+    }
     template <typename Grid> QString Shown(Grid& grid)
     {
         QStringList names;
@@ -270,6 +281,57 @@ TEST_P(GridDbTest, ListGridSavesTypedValuesAndNewRowsInTheDatabase)
     Type(grid, 2, QStringLiteral("Inserito"));
     EXPECT_EQ(NamesByOrder(), "Uno Inserito Secondo Terzo");
     EXPECT_EQ(Shown(grid), "Uno Inserito Secondo Terzo");
+}
+
+// After an edit is saved, rows inserted by command get records of their own,
+// whatever grid shows the list.
+TEST_P(GridDbTest, RowsInsertedAfterAnEditGetNewRecordsAndLeaveTheEditedOneAlone)
+{
+    class DbGrid : public LattixDb
+    {
+    public:
+        DbGrid()
+        {
+            ColAddBound(
+                1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
+        }
+        int OnRowRemoveConfirm() override { return 1; }
+    };
+    // Each grid made and loaded over the list as its module would.
+    const std::vector<std::function<std::unique_ptr<LattixDbGridBase>(TabexRecordset&)>> grids = {
+        [](TabexRecordset& rs) {
+            auto grid = std::make_unique<VociGrid>();
+            EXPECT_EQ(grid->dbLoad(&rs, kEditFlags), 1);
+            return std::unique_ptr<LattixDbGridBase>(std::move(grid));
+        },
+        [](TabexRecordset& rs) {
+            auto grid = std::make_unique<DbGrid>();
+            EXPECT_EQ(grid->dbLoad(&rs, nullptr, kEditFlags), 1);
+            return std::unique_ptr<LattixDbGridBase>(std::move(grid));
+        },
+    };
+    for (size_t g = 0; g < grids.size(); ++g) {
+        SCOPED_TRACE(g);
+        m_db.Execute(QStringLiteral("DELETE FROM [Nodi]"));
+        Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+        VociRecordset rs;
+        OpenList(rs);
+        std::unique_ptr<LattixDbGridBase> grid = grids[g](rs);
+        Show(*grid);
+        Type(*grid, 2, QStringLiteral("B2"));
+        grid->MoveFocus(3, 0, 1, 1, 0);
+        ASSERT_TRUE(grid->OnRowCommand(LattixCore::cmdAddRow, 3));
+        Type(*grid, 3, QStringLiteral("N"));
+        grid->MoveFocus(4, 0, 1, 1, 0);
+        ASSERT_TRUE(grid->OnRowCommand(LattixCore::cmdAddRow, 4));
+        Type(*grid, 4, QStringLiteral("M"));
+        EXPECT_EQ(Name(2), "B2");
+        EXPECT_EQ(Count(QStringLiteral("Nodi")), 5);
+        EXPECT_EQ(NamesByOrder(), "A B2 N M C");
+        EXPECT_EQ(ShownById(*grid), "A B2 N M C -");
+        grid.reset();
+        rs.Close();
+    }
 }
 
 TEST_P(GridDbTest, ListGridDeletesAndMovesRecords)
