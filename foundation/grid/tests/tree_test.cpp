@@ -2,6 +2,7 @@
 // saved expanded set, sorting children among themselves, and the expand button
 // clicked on the offscreen platform.
 
+#include "LattixStoreCheck.h"
 #include "LattixTestGrid.h"
 
 #include <kernix/DExist.h>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -226,4 +229,139 @@ TEST(TreeMoves, InsertAfterASubtreeAndAsFirstChild)
     EXPECT_EQ(m.grid.RowAddSub(5), 1) << "under B";
     EXPECT_EQ(m.grid.DataRowGet(6)->GetParent(), m.grid.DataRowGet(5));
     EXPECT_EQ(m.grid.OnTreeGetAttrib(6) & 0xFF, 1u);
+}
+
+namespace {
+
+// A tree built by name: each row's text is its name. Root rows named in
+// `hidden` are left out by the load filter; in select mode a row whose
+// selected mark is taken away is not shown either.
+class NamedTree : public TestGrid
+{
+public:
+    QSet<QString> hidden;
+    std::vector<long> reparented;
+
+    NamedTree()
+        : TestGrid(1)
+    {
+        TreeSetCol(1);
+    }
+    // Adds the rows "name" or "name>parent" in order, each after the last row
+    // added under the same parent.
+    void Build(const QStringList& specs)
+    {
+        for (const QString& spec : specs) {
+            const QStringList parts = spec.split(u'>');
+            LattixDataRow* parent = parts.size() > 1 ? Find(parts[1]) : nullptr;
+            LattixDataRow* after = parent ? parent->GetLastChildren() : DataRowGetLast();
+            table.push_back({parts[0]});
+            DataRowAdd(after, parent)->SetId(static_cast<long>(table.size()) - 1);
+        }
+    }
+    LattixDataRow* Find(const QString& name) const
+    {
+        std::function<LattixDataRow*(LattixDataRow*)> walk = [&](LattixDataRow* row) {
+            for (; row; row = row->GetNext()) {
+                if (table[row->GetId()][0] == name)
+                    return row;
+                if (LattixDataRow* found = walk(row->GetFirstChildren()))
+                    return found;
+            }
+            return static_cast<LattixDataRow*>(nullptr);
+        };
+        return walk(DataRowGetFirst());
+    }
+    int RowOf(const QString& name) const { return DataRowGetRow(Find(name)); }
+    void LoadAll()
+    {
+        Load(rowEdit | rowInsert | rowRemove | rowMove);
+        EventOnSize(300, 600);
+        RowExpandAll(0);
+    }
+    // The rows shown, a dot for each level.
+    QString Shown()
+    {
+        QStringList names;
+        for (int r = RowFirst(); r <= RowLast(); ++r) {
+            const unsigned attrib = OnTreeGetAttrib(r);
+            names << QString(static_cast<int>(attrib & 0xFF), QLatin1Char('.')) + Text(r, 0);
+        }
+        return names.join(u' ');
+    }
+    // The whole store, hidden rows too: "name(children)".
+    QString Store() const
+    {
+        std::function<QString(LattixDataRow*)> walk = [&](LattixDataRow* row) {
+            QStringList out;
+            for (; row; row = row->GetNext()) {
+                QString text = table[row->GetId()][0];
+                if (row->GetFirstChildren())
+                    text += QLatin1Char('(') + walk(row->GetFirstChildren()) + QLatin1Char(')');
+                out << text;
+            }
+            return out.join(u' ');
+        };
+        return walk(DataRowGetFirst());
+    }
+    int OnDataRowLoadFilter(LattixDataRow* row) override
+    {
+        return !hidden.contains(table[row->GetId()][0]);
+    }
+    void OnRowReparent(int row) override
+    {
+        if (LattixDataRow* data = DataRowGet(row))
+            reparented.push_back(data->GetId());
+    }
+};
+
+} // namespace
+
+// Deleting tree rows takes each deleted row's whole subtree out of the view,
+// whatever part of it was selected, and every run of the selection goes.
+TEST(TreeDeletes, DeletedRowsLeaveTheViewWithTheirWholeSubtree)
+{
+    struct Case
+    {
+        QStringList selected;
+        const char* shown;
+        int deleted;
+    };
+    const Case cases[] = {
+        {{"P", "P1"}, "Q R .R1", 3},
+        {{"P", "R1"}, "Q R", 4},
+        {{"P", "Q"}, "R .R1", 4},
+        {{"P1", "P2", "Q"}, "P R .R1", 3},
+        {{"P2", "Q", "R"}, "P .P1", 4},
+        {{"P1", "R"}, "P .P2 Q", 3},
+        {{"P", "P1", "P2", "Q", "R", "R1"}, "", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected.join(u' ').toStdString());
+        NamedTree tree;
+        tree.Build({"P", "P1>P", "P2>P", "Q", "R", "R1>R"});
+        tree.LoadAll();
+        ASSERT_EQ(tree.Shown(), "P .P1 .P2 Q R .R1");
+        for (const QString& name : c.selected)
+            tree.RowSelect(LattixCore::selectToggle, tree.RowOf(name), tree.RowOf(name), 0);
+        tree.RowRemoveSelected();
+        EXPECT_TRUE(IndexMatchesStore(tree));
+        EXPECT_EQ(tree.Shown(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(tree.deletes, c.deleted);
+        // The freed slots serve new rows without disturbing the shown ones.
+        tree.Build({"N1", "N2", "N3"});
+        tree.LoadAll();
+        EXPECT_TRUE(IndexMatchesStore(tree));
+        EXPECT_EQ(tree.RowLast(), 6 - c.deleted + 3);
+    }
+}
+
+TEST(TreeDeletes, ARangeEndingInsideASubtreeTakesTheWholeSubtree)
+{
+    NamedTree tree;
+    tree.Build({"P", "P1>P", "P2>P", "Q"});
+    tree.LoadAll();
+    EXPECT_EQ(tree.RowRemove(1, 2, 1), 3);
+    EXPECT_TRUE(IndexMatchesStore(tree));
+    EXPECT_EQ(tree.Shown(), "Q");
 }

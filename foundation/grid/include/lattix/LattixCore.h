@@ -1282,6 +1282,7 @@ private:
     bool m_bKeyToEditor = false;
     bool m_bFocusLeaving = false;
     DProgress* m_pRemoveProgress = nullptr;
+    int m_nRowRemoveNext = NoIndex; // where the last RowRemove left off
     QString m_strThumbTip;
     bool m_bDragSource = false;
     qint64 m_nDragScrollTick = 0;

@@ -748,12 +748,16 @@ int LattixCore::RowRemove(int first, int count, int redraw)
             blockStart = r;
             continue;
         }
+        // The rows shown under a deleted row go with it, even past the range:
+        // their data rows are gone.
         r += span;
         OnRowRemoveProgressStepIt(span);
         if (m_pRemoveProgress && m_pRemoveProgress->CheckCancel())
             break;
     }
-    takeOut(blockStart, std::min(r - 1, last));
+    takeOut(blockStart, r - 1);
+    // The row that now follows what is left of the examined rows.
+    m_nRowRemoveNext = blockStart;
     OnRowRemoveEnd(first, removed);
     if (removed > 0)
         OnModify();
@@ -924,8 +928,11 @@ void LattixCore::RowRemoveSelected()
         // left of it.
         int from = m_nRowFirst;
         while (!RowIsNull(from) && RowStateRange(stateSelected, from, first, last)) {
+            m_nRowRemoveNext = NoIndex;
             const int removed = RowRemove(first, last - first + 1, 1);
-            from = last - removed + 1;
+            // A deleted tree row may take rows past the run with it.
+            from = m_nRowRemoveNext != NoIndex ? m_nRowRemoveNext
+                                               : std::max(first, last - removed + 1);
             if (m_pRemoveProgress && m_pRemoveProgress->IsCancelled())
                 break;
         }
