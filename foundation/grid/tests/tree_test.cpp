@@ -365,3 +365,98 @@ TEST(TreeDeletes, ARangeEndingInsideASubtreeTakesTheWholeSubtree)
     EXPECT_TRUE(IndexMatchesStore(tree));
     EXPECT_EQ(tree.Shown(), "Q");
 }
+
+// Moves look at the siblings that are shown: a row hidden by the load filter or
+// left out in select mode is stepped over, never swapped with.
+TEST(TreeMoves, MovesStepOverHiddenRows)
+{
+    enum Move { up, down, left, right };
+    struct Case
+    {
+        bool selectMode;
+        const char* row;
+        Move move;
+        int done;
+        const char* shown;
+        const char* store;
+    };
+    // Filter: the roots H0, H and H2 are hidden. Select mode: the child X is.
+    const Case cases[] = {
+        {false, "B", up, 1, "B .B1 A .A1 C", "H0 B(B1) A(A1) H H2 C"},
+        {false, "A", down, 1, "B .B1 A .A1 C", "H0 H B(B1) A(A1) H2 C"},
+        {false, "B", down, 1, "A .A1 C B .B1", "H0 A(A1) H H2 C B(B1)"},
+        {false, "C", up, 1, "A .A1 C B .B1", "H0 A(A1) H C B(B1) H2"},
+        {false, "A", up, 0, "A .A1 B .B1 C", "H0 A(A1) H B(B1) H2 C"},
+        {false, "A", right, 0, "A .A1 B .B1 C", "H0 A(A1) H B(B1) H2 C"},
+        {false, "B", right, 1, "A .A1 .B ..B1 C", "H0 A(A1 B(B1)) H H2 C"},
+        {false, "A1", left, 1, "A A1 B .B1 C", "H0 A A1 H B(B1) H2 C"},
+        {true, "P2", up, 1, "P .P2 .P1", "P(P2 P1 X)"},
+        {true, "P1", down, 1, "P .P2 .P1", "P(X P2 P1)"},
+        {true, "P2", right, 1, "P .P1 ..P2", "P(P1(P2) X)"},
+        {true, "P1", left, 1, "P .P2 P1", "P(X P2) P1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + std::to_string(c.move));
+        NamedTree tree;
+        if (c.selectMode) {
+            tree.Build({"P", "P1>P", "X>P", "P2>P"});
+            tree.DataRowSetUseSelected(true);
+            tree.Find(QStringLiteral("X"))->ResetSelected();
+        } else {
+            tree.Build({"H0", "A", "A1>A", "H", "B", "B1>B", "H2", "C"});
+            tree.hidden = {QStringLiteral("H0"), QStringLiteral("H"), QStringLiteral("H2")};
+        }
+        tree.LoadAll();
+        ASSERT_TRUE(IndexMatchesStore(tree));
+        const int row = tree.RowOf(QString::fromLatin1(c.row));
+        int done = 0;
+        switch (c.move) {
+        case up:
+            done = tree.RowUp(row);
+            break;
+        case down:
+            done = tree.RowDown(row);
+            break;
+        case left:
+            done = tree.RowLeft(row);
+            break;
+        case right:
+            done = tree.RowRight(row);
+            break;
+        }
+        EXPECT_EQ(done, c.done);
+        EXPECT_TRUE(IndexMatchesStore(tree));
+        EXPECT_EQ(tree.Shown(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(tree.Store(), QString::fromLatin1(c.store));
+        if (done) {
+            EXPECT_EQ(tree.RowGetFocus(), tree.RowOf(QString::fromLatin1(c.row)));
+            ASSERT_FALSE(tree.reparented.empty());
+            EXPECT_EQ(tree.reparented.back(), tree.Find(QString::fromLatin1(c.row))->GetId());
+        }
+    }
+}
+
+// Out of a parent and back in: the row comes back under its parent, shown, and
+// the grid is told about the row that moved.
+TEST(TreeMoves, LeftThenRightPutsTheRowBack)
+{
+    const QStringList shapes[] = {
+        {"P", "R>P", "Q"},
+        {"P", "S>P", "R>P", "Q"},
+    };
+    for (const QStringList& shape : shapes) {
+        SCOPED_TRACE(shape.join(u' ').toStdString());
+        NamedTree tree;
+        tree.Build(shape);
+        tree.LoadAll();
+        const QString before = tree.Shown();
+        ASSERT_EQ(tree.RowLeft(tree.RowOf(QStringLiteral("R"))), 1);
+        EXPECT_TRUE(IndexMatchesStore(tree));
+        ASSERT_EQ(tree.RowRight(tree.RowOf(QStringLiteral("R"))), 1);
+        EXPECT_TRUE(IndexMatchesStore(tree));
+        EXPECT_EQ(tree.Shown(), before);
+        EXPECT_EQ(tree.Find(QStringLiteral("R"))->GetParent(), tree.Find(QStringLiteral("P")));
+        EXPECT_EQ(tree.RowGetFocus(), tree.RowOf(QStringLiteral("R")));
+        EXPECT_EQ(tree.reparented.back(), tree.Find(QStringLiteral("R"))->GetId());
+    }
+}

@@ -2,6 +2,7 @@
 // would (typing, Enter, insert, delete, moves, level changes) and checked in the
 // database afterwards, on SQLite and on PostgreSQL.
 
+#include "../LattixStoreCheck.h"
 #include "RowsFixture.h"
 
 #include <lattix/DGCtrlCombo.h>
@@ -386,6 +387,50 @@ TEST_P(GridDbTest, TreeGridKeepsSubtreesThroughMovesLevelsAndDeletes)
     EXPECT_EQ(grid.RowRemove(grid.dbGetRow(1), 1, 1), 2);
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
     EXPECT_EQ(NamesByOrder(0), "P2");
+}
+
+// Tree edits keep the rows shown, the row store and the database alike: a row
+// out of its parent and back in, a move past a row the filter hides, a delete
+// of a parent with part of its children selected.
+TEST_P(GridDbTest, TreeEditsKeepTheViewTheStoreAndTheDatabaseAlike)
+{
+    {
+        Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}});
+        TabexTreeRecordset<Voce> rs;
+        OpenTree(rs);
+        NodiGrid grid;
+        Show(grid);
+        grid.LoadRecordset(&rs, kEditFlags);
+        grid.RowExpandAll(1);
+        ASSERT_TRUE(grid.RowLeft(grid.dbGetRow(2)));
+        EXPECT_TRUE(IndexMatchesStore(grid));
+        EXPECT_EQ(Parent(2), 0);
+        ASSERT_TRUE(grid.RowRight(grid.dbGetRow(2)));
+        EXPECT_TRUE(IndexMatchesStore(grid));
+        EXPECT_EQ(Parent(2), 1);
+        EXPECT_EQ(Shown(grid), "P P1 Q");
+        EXPECT_EQ(NamesByOrder(0), "P Q");
+
+        grid.RowSelect(LattixCore::selectRows, 1, 2, 0);
+        grid.RowRemoveSelected();
+        EXPECT_TRUE(IndexMatchesStore(grid));
+        EXPECT_EQ(Shown(grid), "Q");
+        EXPECT_EQ(Count(QStringLiteral("Nodi")), 1);
+        rs.Close();
+    }
+    m_db.Execute(QStringLiteral("DELETE FROM [Nodi]"));
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "H"}, {3, 0, 101, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    grid.refused << QStringLiteral("2");
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "A B");
+    ASSERT_TRUE(grid.RowUp(2));
+    EXPECT_TRUE(IndexMatchesStore(grid));
+    EXPECT_EQ(Shown(grid), "B A");
+    EXPECT_EQ(NamesByOrder(), "B A H");
 }
 
 TEST_P(GridDbTest, TreeGridAddsAChildUnderItsParent)
