@@ -1159,6 +1159,8 @@ protected:
     // A paste that broke off inside a row: that row and the rows its filling
     // added go, their record freed.
     void RowPasteRemoveBroken(int pending, int lastBefore, void*& record);
+    // Whether the last paste broke off inside a row (the row was taken out).
+    bool RowPasteIsBroken() const { return m_bRowPasteBroken; }
     // Whether a drop at the point would be taken (the drag-over answer without
     // its scrolling).
     int DragOverQuery(const QMimeData* data, QPoint point);
@@ -1283,6 +1285,7 @@ private:
     bool m_bFocusLeaving = false;
     DProgress* m_pRemoveProgress = nullptr;
     int m_nRowRemoveNext = NoIndex; // where the last RowRemove left off
+    bool m_bRowPasteBroken = false;
     QString m_strThumbTip;
     bool m_bDragSource = false;
     qint64 m_nDragScrollTick = 0;

@@ -199,6 +199,8 @@ public:
     void OnRowRemove(int row) override;
     void OnRowReparent(int row) override;
     void OnRowRemoveEnd(int first, int count) override;
+    // A failure met while rows are pasted undoes the whole paste.
+    void EditError(const QString& message) override;
     // A tree's expanded rows are marked in their records (bit 0x4 of the
     // record's attributes), so the branches open again at the next load.
     int RowExpand(int row, int redraw) override;
@@ -346,6 +348,12 @@ protected:
     // Shown and asked for a cancel by the walk of a cursor load, when set.
     DProgress* m_pLoadProgress = nullptr;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
+    // While rows are pasted: whether a step failed, its message, and the
+    // notices for other views, sent once the paste is written.
+    bool m_bPasting = false;
+    bool m_bPasteFailed = false;
+    QString m_strPasteError;
+    std::vector<std::pair<int, long>> m_pasteNotices;
     bool m_bCopyWizard = false;
     QString m_strCopyWizardAddItem;
     QString m_strCopyWizardViewItem;

@@ -693,7 +693,8 @@ void LattixDbGridBase::ReloadAfterFailure(const QString& title, const QString& m
     LoadRows(m_pRecordset, m_nLoadFlags);
     m_bReloading = false;
     UpdateGrid(1);
-    EditError(QStringLiteral("%1: nessuna modifica è stata salvata.\n%2").arg(title, message));
+    const QString text = QStringLiteral("%1: nessuna modifica è stata salvata.").arg(title);
+    EditError(message.isEmpty() ? text : text + QLatin1Char('\n') + message);
 }
 
 bool LattixDbGridBase::dbIsUsed() const
@@ -835,15 +836,32 @@ void LattixDbGridBase::OnDataRowAddData(LattixDataRow* row)
 void LattixDbGridBase::OnRowAdd(int row)
 {
     if (m_pSinkServer)
-        if (const long id = dbGetId(row))
-            m_pSinkServer->SinkAdviseItemAdd(id, m_pRecordset, this);
+        if (const long id = dbGetId(row)) {
+            if (m_bPasting)
+                m_pasteNotices.emplace_back(DSinkServer::SinkItemAdd, id);
+            else
+                m_pSinkServer->SinkAdviseItemAdd(id, m_pRecordset, this);
+        }
 }
 
 void LattixDbGridBase::OnRowEdit(int row)
 {
     if (m_pSinkServer)
-        if (const long id = dbGetId(row))
-            m_pSinkServer->SinkAdviseItemEdit(id, m_pRecordset, this);
+        if (const long id = dbGetId(row)) {
+            if (m_bPasting)
+                m_pasteNotices.emplace_back(DSinkServer::SinkItemEdit, id);
+            else
+                m_pSinkServer->SinkAdviseItemEdit(id, m_pRecordset, this);
+        }
+}
+
+void LattixDbGridBase::EditError(const QString& message)
+{
+    if (m_bPasting && !message.isEmpty()) {
+        m_bPasteFailed = true;
+        m_strPasteError = message;
+    }
+    Lattix::EditError(message);
 }
 
 void LattixDbGridBase::OnRowRemove(int row)

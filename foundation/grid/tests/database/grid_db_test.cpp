@@ -679,6 +679,72 @@ TEST_P(GridDbTest, TheShownOrderIsSavedWholeOrNotAtAll)
     EXPECT_EQ(Orders({2, 3, 1}), (QList<long> {2, 52, 102}));
 }
 
+// Rows pasted into a database grid are written in one transaction: a paste that
+// breaks off, on a failed write or on data cut short, writes nothing and the
+// grid shows the records as they are; other views hear only of what was kept.
+TEST_P(GridDbTest, APasteIsWrittenWholeOrNotAtAll)
+{
+    // Three rows of the grid's own copy form, taken from a plain grid.
+    QByteArray rows;
+    {
+        Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}}, 2);
+        VociRecordset other;
+        OpenList(other, 2);
+        VociGrid source;
+        source.LoadRecordset(&other, kEditFlags);
+        std::unique_ptr<QMimeData> mime(source.RowDataCreate(1, 3, 0));
+        rows = mime->data(LattixCore::ClipboardMime());
+        ASSERT_FALSE(rows.isEmpty());
+    }
+    struct Case
+    {
+        const char* name;
+        int failingUpdate; // -1: none
+        int cut; // bytes taken off the end of the rows
+        int inserted;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"whole", -1, 0, 3, "X A B C Y"},
+        {"third write fails", 2, 0, 0, "X Y"},
+        {"last write fails", 5, 0, 0, "X Y"},
+        {"cut short", -1, 3, 0, "X Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [IdArchivio]=1"));
+        Fill({{11, 0, 1, "X"}, {12, 0, 51, "Y"}});
+        FailingUpdates rs;
+        OpenList(rs);
+        VociGrid grid;
+        DSinkServer server;
+        Listener listener;
+        server.SinkAddClient(&listener);
+        grid.SetSinkServer(&server);
+        Show(grid);
+        grid.LoadRecordset(&rs, kEditFlags);
+        rs.left = c.failingUpdate;
+        QMimeData mime;
+        mime.setData(LattixCore::ClipboardMime(), rows.left(rows.size() - c.cut));
+        EXPECT_EQ(grid.RowDataLoad(&mime, 2), c.inserted);
+        EXPECT_EQ(NamesByOrder(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(Shown(grid), QString::fromLatin1(c.stored));
+        EXPECT_EQ(grid.RowLast(), c.inserted + 3);
+        if (c.inserted) {
+            EXPECT_EQ(grid.GetLastEditError(), QString());
+            EXPECT_EQ(listener.heard.size(), 2 * c.inserted)
+                << listener.heard.join(u' ').toStdString();
+        } else {
+            EXPECT_TRUE(grid.GetLastEditError().startsWith(
+                QStringLiteral("Incolla non riuscito: nessuna modifica è stata salvata.")))
+                << grid.GetLastEditError().toStdString();
+            EXPECT_TRUE(listener.heard.isEmpty()) << listener.heard.join(u' ').toStdString();
+        }
+        server.SinkRemoveClient(&listener);
+        rs.Close();
+    }
+}
+
 TEST_P(GridDbTest, TreeRowsArePastedWithTheirSubtreeEvenInsideThemselves)
 {
     Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 2, 1, "P11"}, {4, 0, 51, "Q"}});
