@@ -1286,6 +1286,7 @@ private:
     DProgress* m_pRemoveProgress = nullptr;
     int m_nRowRemoveNext = NoIndex; // where the last RowRemove left off
     bool m_bRowPasteBroken = false;
+    int m_nWheelRest = 0; // wheel steps not yet worth a line, signed by direction
     QString m_strThumbTip;
     bool m_bDragSource = false;
     qint64 m_nDragScrollTick = 0;
