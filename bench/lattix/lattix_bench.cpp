@@ -1,6 +1,7 @@
 // Painting a frame and scrolling cost what the rows on screen cost, not what
 // the grid holds: a grid over a row store of 1,000,000 rows is repainted whole
-// and jumped to its last row. Runs on Qt's offscreen platform.
+// and jumped to its last row. Deleting many rows is measured against loading
+// them. Runs on Qt's offscreen platform.
 
 #include <lattix/Lattix.h>
 
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -187,6 +189,69 @@ void BM_SortTwoKeys(benchmark::State& state)
     state.counters["rows"] = grid->DataRowVisibleCount();
 }
 BENCHMARK(BM_SortTwoKeys)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Deleting 100,000 selected rows against reading them again: the removal
+// (with its progress shown) should cost no more than twice the load.
+class DeleteGrid : public Lattix
+{
+public:
+    BenchColumn column;
+
+    DeleteGrid()
+    {
+        ColAdd(1, &column, QStringLiteral("Colonna"), 110);
+        resize(600, 400);
+    }
+    void Reload(long rows)
+    {
+        DataRowRemoveAll();
+        LattixDataRow* after = nullptr;
+        for (long r = 0; r < rows; ++r) {
+            after = DataRowAdd(after, nullptr);
+            after->SetId(r);
+        }
+        DataRowLoad(rowRemove | rowInsert | rowEdit, 1);
+    }
+    int OnRowRemoveConfirm() override { return 1; }
+};
+
+double Milliseconds(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void BM_DeleteSelectedAgainstReload(benchmark::State& state)
+{
+    constexpr long kRows = 100000;
+    DeleteGrid grid;
+    grid.show();
+    QApplication::processEvents();
+    double reload = 0;
+    double remove = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        grid.Reload(kRows);
+        const double loaded = Milliseconds(start);
+        grid.RowSelect(LattixCore::selectAll, LattixCore::NoIndex, LattixCore::NoIndex, 0);
+        start = std::chrono::steady_clock::now();
+        grid.RowRemoveSelected();
+        const double removed = Milliseconds(start);
+        if (grid.RowLast() >= grid.RowFirst())
+            state.SkipWithError("rows left after the removal");
+        reload += loaded;
+        remove += removed;
+        state.SetIterationTime(removed / 1000.0);
+    }
+    const double n = double(state.iterations());
+    state.counters["reload_ms"] = reload / n;
+    state.counters["delete_ms"] = remove / n;
+    state.counters["delete_per_reload"] = remove / reload;
+}
+BENCHMARK(BM_DeleteSelectedAgainstReload)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace
 

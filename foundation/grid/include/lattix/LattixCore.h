@@ -1284,6 +1284,9 @@ private:
     bool m_bKeyToEditor = false;
     bool m_bFocusLeaving = false;
     DProgress* m_pRemoveProgress = nullptr;
+    qint64 m_nRemoveStatusTick = -1; // when the removal progress was last shown
+    int m_nRemoveStepsPending = 0; // rows removed since
+    unsigned m_nRemoveSteps = 0; // rows removed under the progress, for the periodic looks
     int m_nRowRemoveNext = NoIndex; // where the last RowRemove left off
     bool m_bRowPasteBroken = false;
     int m_nWheelRest = 0; // wheel steps not yet worth a line, signed by direction
