@@ -460,3 +460,35 @@ TEST(TreeMoves, LeftThenRightPutsTheRowBack)
         EXPECT_EQ(tree.reparented.back(), tree.Find(QStringLiteral("R"))->GetId());
     }
 }
+
+// "Espandi tutto" and "Collassa tutto" rebuild the rows shown in one pass: each
+// row keeps its selection, and the first row on screen stays on its row (or
+// on the parent it went into).
+TEST(Tree, ExpandAndCollapseAllKeepTheStatesOfTheirRows)
+{
+    NamedTree tree;
+    tree.Build({"P", "P1>P", "P2>P", "P21>P2", "Q", "R", "R1>R"});
+    tree.Load(LattixCore::rowEdit);
+    tree.EventOnSize(300, 600);
+    ASSERT_EQ(tree.Shown(), "P Q R");
+    tree.RowSelect(LattixCore::selectRows, 2, 3, 0);
+    tree.RowExpandAll(1);
+    EXPECT_TRUE(IndexMatchesStore(tree));
+    EXPECT_EQ(tree.Shown(), "P .P1 .P2 ..P21 Q R .R1");
+    EXPECT_EQ(tree.RowGetSelectedCount(), 2);
+    EXPECT_TRUE(tree.RowIsSelected(tree.RowOf(QStringLiteral("Q"))));
+    EXPECT_TRUE(tree.RowIsSelected(tree.RowOf(QStringLiteral("R"))));
+    tree.RowSelect(LattixCore::selectToggle, 3, 3, 0); // P2
+    tree.RowSetFirstVisible(tree.RowOf(QStringLiteral("P21")), 0);
+    tree.RowCollapseAll(1);
+    EXPECT_TRUE(IndexMatchesStore(tree));
+    EXPECT_EQ(tree.Shown(), "P Q R");
+    EXPECT_EQ(tree.RowGetSelectedCount(), 2);
+    EXPECT_TRUE(tree.RowIsSelected(2));
+    EXPECT_TRUE(tree.RowIsSelected(3));
+    EXPECT_EQ(tree.RowGetFirstVisible(), 1);
+    // The inner rows open again with the whole tree.
+    tree.RowExpandAll(1);
+    EXPECT_EQ(tree.Shown(), "P .P1 .P2 ..P21 Q R .R1");
+    EXPECT_TRUE(IndexMatchesStore(tree));
+}

@@ -1140,6 +1140,13 @@ protected:
     // Takes `count` shown rows from `row` out of the index of shown data rows;
     // the data rows stay in the store.
     void DataRowIndexRemove(int row, int count);
+    // Puts a new index of shown data rows in place of the current one in one
+    // pass, the rows kept in the same order (rows are only left out or added):
+    // each kept row keeps its states, the record window is read again, and the
+    // first shown row, the last focus row and the exchange record follow their
+    // data rows. The focus must be off the cells; the rows left out must still
+    // be in the store.
+    void DataRowIndexReplace(std::vector<LattixDataRow*> index);
     void PaintCellNow(int row, int col);
     void DataExchangeAlloc(unsigned char*& buffer);
     void DataExchangeFree(unsigned char*& buffer);

@@ -209,21 +209,49 @@ void LattixCore::RowExpandAll(int redraw)
             }
         }
     };
-    for (int i = 0; i < static_cast<int>(m_dataRowIndex.size()); ++i) {
-        LattixDataRow* data = m_dataRowIndex[i];
-        if (!data || !data->m_pFirstChild || data->IsExpanded())
-            continue;
-        data->SetExpanded();
-        expandAll(data);
-        const int n = DataRowCountExpandedChild(data);
-        if (n > 0) {
-            m_dataRowIndex.insert(m_dataRowIndex.begin() + i + 1, n, nullptr);
-            int position = i + 1;
-            DataRowSetLoad(data, position);
-            RowAddInternal(i + 2, n, 0);
-            Sort(i + 2);
+    // Each shown row that was collapsed opens with its whole subtree; the
+    // topmost of them have their children sorted afterwards.
+    std::vector<LattixDataRow*> opened;
+    std::function<void(LattixDataRow*)> expandShown = [&](LattixDataRow* row) {
+        if (row->m_pFirstChild && !row->IsExpanded()) {
+            row->SetExpanded();
+            expandAll(row);
+            opened.push_back(row);
+            return;
         }
-        i += n;
+        if (!row->IsExpanded())
+            return;
+        for (LattixDataRow* child = row->m_pFirstChild; child; child = child->m_pNext)
+            if (!m_bDataRowUseSelected || child->IsSelected())
+                expandShown(child);
+    };
+    // The index is built again once: each root row with the rows shown under it.
+    std::vector<LattixDataRow*> index;
+    index.reserve(m_dataRowIndex.size());
+    std::function<void(LattixDataRow*)> emit = [&](LattixDataRow* row) {
+        index.push_back(row);
+        if (!row->IsExpanded())
+            return;
+        for (LattixDataRow* child = row->m_pFirstChild; child; child = child->m_pNext)
+            if (!m_bDataRowUseSelected || child->IsSelected())
+                emit(child);
+    };
+    for (LattixDataRow* data : m_dataRowIndex) {
+        if (data && data->m_pParent)
+            continue;
+        if (!data) {
+            index.push_back(nullptr);
+            continue;
+        }
+        expandShown(data);
+        emit(data);
+    }
+    if (!opened.empty()) {
+        DataRowIndexReplace(std::move(index));
+        if (m_pOrderState && m_pOrderState->Count() > 0)
+            for (LattixDataRow* row : opened)
+                if (const int shown = DataRowGetRow(row); !RowIsNull(shown))
+                    Sort(shown + 1);
     }
     QApplication::restoreOverrideCursor();
     RowSetScroll();
@@ -240,17 +268,21 @@ void LattixCore::RowCollapseAll(int redraw)
         for (LattixDataRow* child = row->m_pFirstChild; child; child = child->m_pNext)
             collapseAll(child);
     };
-    for (int i = 0; i < static_cast<int>(m_dataRowIndex.size()); ++i) {
-        LattixDataRow* data = m_dataRowIndex[i];
-        if (!data || !data->IsExpanded())
+    // Only the root rows stay shown: the index is built again once.
+    std::vector<LattixDataRow*> index;
+    index.reserve(m_dataRowIndex.size());
+    bool changed = false;
+    for (LattixDataRow* data : m_dataRowIndex) {
+        if (data && data->m_pParent) {
+            changed = true;
             continue;
-        const int n = DataRowCountExpandedChild(data);
-        if (n <= 0)
-            continue;
-        collapseAll(data);
-        m_dataRowIndex.erase(m_dataRowIndex.begin() + i + 1, m_dataRowIndex.begin() + i + 1 + n);
-        RowRemoveInternal(i + 2, n, 0);
+        }
+        index.push_back(data);
+        if (data && data->IsExpanded() && DataRowCountExpandedChild(data) > 0)
+            collapseAll(data);
     }
+    if (changed)
+        DataRowIndexReplace(std::move(index));
     RowSetScroll();
     if (redraw)
         InvalidateAll();
