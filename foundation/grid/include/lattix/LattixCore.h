@@ -590,6 +590,9 @@ public:
     int DataRowGetRow(LattixDataRow* row) const;
     int DataRowShow(LattixDataRow* row);
     bool DataRowIsUsed() const { return m_bDataRowUsed; }
+    // Changes whenever a row enters or leaves the store: what was found in the
+    // store holds while it stays the same.
+    unsigned DataRowStoreVersion() const { return m_nDataRowStoreVersion; }
     bool DataRowIsUseSelected() const { return m_bDataRowUseSelected; }
     void DataRowSetUseSelected(bool use) { m_bDataRowUseSelected = use; }
     void DataRowResetSelected();
@@ -1278,6 +1281,7 @@ private:
     LattixDataRow* m_pDataRowLast = nullptr;
     int m_nDataRowSize = 0;
     bool m_bDataRowUsed = false;
+    unsigned m_nDataRowStoreVersion = 0;
     bool m_bDataRowUseSelected = false;
     std::vector<LattixDataRow*> m_dataRowIndex;
     int m_nExchangeSize = 0;

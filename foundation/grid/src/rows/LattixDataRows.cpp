@@ -66,6 +66,7 @@ LattixDataRow* LattixCore::DataRowNew()
         m_dataRowBlocks.push_back(std::move(block));
         m_dataRowBlockSlots.push_back(element);
     }
+    ++m_nDataRowStoreVersion;
     LattixDataRow* slot = m_pDataRowFree;
     m_pDataRowFree = *reinterpret_cast<LattixDataRow**>(slot);
     auto* row = new (slot) LattixDataRow;
@@ -78,6 +79,7 @@ LattixDataRow* LattixCore::DataRowNew()
 
 void LattixCore::DataRowFree(LattixDataRow* row)
 {
+    ++m_nDataRowStoreVersion;
     if (m_nDataRowSize > 0)
         OnDataRowDestructData(row->GetData());
     row->~LattixDataRow();
@@ -87,6 +89,7 @@ void LattixCore::DataRowFree(LattixDataRow* row)
 
 void LattixCore::DataRowRemoveAll()
 {
+    ++m_nDataRowStoreVersion;
     m_pDataRowFree = nullptr;
     m_dataRowBlocks.clear();
     m_dataRowBlockSlots.clear();

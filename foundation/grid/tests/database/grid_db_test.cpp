@@ -1316,6 +1316,41 @@ TEST_P(GridDbTest, SingleRecordsChangedElsewhereAreFollowedOneByOne)
     EXPECT_EQ(text->GetValue(grid.RecordGet(2)), QStringLiteral("Secondo"));
 }
 
+// Notices find their rows through a map of the rows by id, which follows what
+// the grid itself does to its rows in between: rows it adds, removes or
+// reads again.
+TEST_P(GridDbTest, NoticesFindTheirRowsAfterTheGridChangedItsRows)
+{
+    Fill({{1, 0, 1, "Uno"}, {2, 0, 51, "Due"}, {3, 0, 101, "Tre"}, {4, 0, 151, "Quattro"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    DSinkServer server;
+    grid.RowSetSinkServer(&server);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    server.SinkAdviseItemRemove(2, &rs);
+    EXPECT_EQ(Shown(grid), "Uno Tre Quattro");
+    // A record typed in the grid is found by its new id.
+    Type(grid, 4, QStringLiteral("Cinque"));
+    const long added = grid.dbGetId(4);
+    ASSERT_NE(added, 0);
+    server.SinkAdviseItemRemove(added, &rs);
+    EXPECT_EQ(Shown(grid), "Uno Tre Quattro");
+    // A row the grid removed itself is no longer found; the others still are.
+    ASSERT_EQ(grid.RowRemove(1, 1, 1), 1);
+    server.SinkAdviseItemRemove(1, &rs);
+    server.SinkAdviseItemRemove(4, &rs);
+    EXPECT_EQ(Shown(grid), "Tre");
+    // After the rows are read again (the recordset still holds the records
+    // that only the notices took away).
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "Due Tre Quattro Cinque");
+    server.SinkAdviseItemRemove(3, &rs);
+    EXPECT_EQ(Shown(grid), "Due Quattro Cinque");
+    grid.RowSetSinkServer(nullptr);
+}
+
 namespace {
 
 // A tree whose leave hooks can refuse, as a cell holding a value that cannot
