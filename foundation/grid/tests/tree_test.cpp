@@ -130,6 +130,13 @@ TEST(Tree, SortingKeepsChildrenUnderTheirParent)
     t.grid.ColSetOrderAsc(1);
     t.grid.Sort();
     EXPECT_EQ(t.Shown(), (QStringList {"p1", "p1.1", "p1.2", "p1.3", "p2", "p3", "p3.1"}));
+    // Collapsed again and opened all at once, after the order turned.
+    t.grid.RowCollapseAll(1);
+    t.grid.ColSetOrderDesc(1);
+    t.grid.Sort();
+    t.grid.RowExpandAll(1);
+    EXPECT_EQ(
+        t.Shown(), (QStringList {"p3", "p3.1", "p3.1.1", "p2", "p1", "p1.3", "p1.2", "p1.1"}));
 }
 
 TEST(Tree, ClickOnTheButtonCollapsesAndExpands)

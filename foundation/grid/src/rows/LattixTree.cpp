@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <unordered_set>
+
 unsigned LattixCore::OnTreeGetAttrib(int row)
 {
     if (!m_bDataRowUsed || m_dataRowIndex.empty())
@@ -210,13 +212,15 @@ void LattixCore::RowExpandAll(int redraw)
         }
     };
     // Each shown row that was collapsed opens with its whole subtree; the
-    // topmost of them have their children sorted afterwards.
-    std::vector<LattixDataRow*> opened;
+    // topmost of them have their children sorted afterwards, from the rows
+    // they are shown at.
+    std::unordered_set<const LattixDataRow*> opened;
+    std::vector<int> openedRows;
     std::function<void(LattixDataRow*)> expandShown = [&](LattixDataRow* row) {
         if (row->m_pFirstChild && !row->IsExpanded()) {
             row->SetExpanded();
             expandAll(row);
-            opened.push_back(row);
+            opened.insert(row);
             return;
         }
         if (!row->IsExpanded())
@@ -230,6 +234,8 @@ void LattixCore::RowExpandAll(int redraw)
     index.reserve(m_dataRowIndex.size());
     std::function<void(LattixDataRow*)> emit = [&](LattixDataRow* row) {
         index.push_back(row);
+        if (opened.count(row))
+            openedRows.push_back(static_cast<int>(index.size()));
         if (!row->IsExpanded())
             return;
         for (LattixDataRow* child = row->m_pFirstChild; child; child = child->m_pNext)
@@ -249,9 +255,8 @@ void LattixCore::RowExpandAll(int redraw)
     if (!opened.empty()) {
         DataRowIndexReplace(std::move(index));
         if (m_pOrderState && m_pOrderState->Count() > 0)
-            for (LattixDataRow* row : opened)
-                if (const int shown = DataRowGetRow(row); !RowIsNull(shown))
-                    Sort(shown + 1);
+            for (const int row : openedRows)
+                Sort(row + 1);
     }
     QApplication::restoreOverrideCursor();
     RowSetScroll();
