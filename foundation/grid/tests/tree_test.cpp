@@ -256,10 +256,10 @@ public:
     }
     // Adds the rows "name" or "name>parent" in order, each after the last row
     // added under the same parent.
-    void Build(const QStringList& specs)
+    void Build(const QStringList& rows)
     {
-        for (const QString& spec : specs) {
-            const QStringList parts = spec.split(u'>');
+        for (const QString& entry : rows) {
+            const QStringList parts = entry.split(u'>');
             LattixDataRow* parent = parts.size() > 1 ? Find(parts[1]) : nullptr;
             LattixDataRow* after = parent ? parent->GetLastChildren() : DataRowGetLast();
             table.push_back({parts[0]});
