@@ -13,8 +13,6 @@
 #include <QApplication>
 #include <QPainter>
 
-#include <unordered_set>
-
 unsigned LattixCore::OnTreeGetAttrib(int row)
 {
     if (!m_bDataRowUsed || m_dataRowIndex.empty())
@@ -211,48 +209,37 @@ void LattixCore::RowExpandAll(int redraw)
             }
         }
     };
-    // Each shown row that was collapsed opens with its whole subtree; the
-    // topmost of them have their children sorted afterwards, from the rows
-    // they are shown at.
-    std::unordered_set<const LattixDataRow*> opened;
+    // The index is built again once: each root row with the rows shown under
+    // it. Each shown row that was collapsed opens with its whole subtree; the
+    // children of those are sorted afterwards, from the rows they are shown at.
+    std::vector<LattixDataRow*> index;
+    index.reserve(m_dataRowIndex.size());
     std::vector<int> openedRows;
-    std::function<void(LattixDataRow*)> expandShown = [&](LattixDataRow* row) {
-        if (row->m_pFirstChild && !row->IsExpanded()) {
+    std::function<void(LattixDataRow*)> visit = [&](LattixDataRow* row) {
+        index.push_back(row);
+        const int shownAt = static_cast<int>(index.size());
+        const bool opening = row->m_pFirstChild && !row->IsExpanded();
+        if (opening) {
             row->SetExpanded();
             expandAll(row);
-            opened.insert(row);
-            return;
         }
         if (!row->IsExpanded())
             return;
         for (LattixDataRow* child = row->m_pFirstChild; child; child = child->m_pNext)
             if (!m_bDataRowUseSelected || child->IsSelected())
-                expandShown(child);
-    };
-    // The index is built again once: each root row with the rows shown under it.
-    std::vector<LattixDataRow*> index;
-    index.reserve(m_dataRowIndex.size());
-    std::function<void(LattixDataRow*)> emit = [&](LattixDataRow* row) {
-        index.push_back(row);
-        if (opened.count(row))
-            openedRows.push_back(static_cast<int>(index.size()));
-        if (!row->IsExpanded())
-            return;
-        for (LattixDataRow* child = row->m_pFirstChild; child; child = child->m_pNext)
-            if (!m_bDataRowUseSelected || child->IsSelected())
-                emit(child);
+                visit(child);
+        if (opening && static_cast<int>(index.size()) > shownAt)
+            openedRows.push_back(shownAt);
     };
     for (LattixDataRow* data : m_dataRowIndex) {
         if (data && data->m_pParent)
             continue;
-        if (!data) {
+        if (data)
+            visit(data);
+        else
             index.push_back(nullptr);
-            continue;
-        }
-        expandShown(data);
-        emit(data);
     }
-    if (!opened.empty()) {
+    if (!openedRows.empty()) {
         DataRowIndexReplace(std::move(index));
         if (m_pOrderState && m_pOrderState->Count() > 0)
             for (const int row : openedRows)
