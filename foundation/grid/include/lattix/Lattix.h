@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <vector>
+
 // Library start and end, called once by the program.
 LATTIX_EXPORT void LattixInitialize();
 LATTIX_EXPORT void LattixUnitialize();
@@ -73,6 +75,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent* event) override;
@@ -82,8 +85,12 @@ protected:
 
 private:
     void UpdateCursor(QPoint point);
+    // The windows that hold the grid are watched for their closing: a grid
+    // that goes away with them writes its copy on the clipboard first.
+    void WatchHolders();
 
     bool m_bCreated = false;
+    std::vector<QPointer<QWidget>> m_holders;
 };
 
 // The grid as the view of a document window: the same grid window, always in

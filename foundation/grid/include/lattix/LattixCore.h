@@ -590,6 +590,9 @@ public:
     int DataRowGetRow(LattixDataRow* row) const;
     int DataRowShow(LattixDataRow* row);
     bool DataRowIsUsed() const { return m_bDataRowUsed; }
+    // Changes whenever a row enters or leaves the store: what was found in the
+    // store holds while it stays the same.
+    unsigned DataRowStoreVersion() const { return m_nDataRowStoreVersion; }
     bool DataRowIsUseSelected() const { return m_bDataRowUseSelected; }
     void DataRowSetUseSelected(bool use) { m_bDataRowUseSelected = use; }
     void DataRowResetSelected();
@@ -1140,6 +1143,13 @@ protected:
     // Takes `count` shown rows from `row` out of the index of shown data rows;
     // the data rows stay in the store.
     void DataRowIndexRemove(int row, int count);
+    // Puts a new index of shown data rows in place of the current one in one
+    // pass, the rows kept in the same order (rows are only left out or added):
+    // each kept row keeps its states, the record window is read again, and the
+    // first shown row, the last focus row and the exchange record follow their
+    // data rows. The focus must be off the cells; the rows left out must still
+    // be in the store.
+    void DataRowIndexReplace(std::vector<LattixDataRow*> index);
     void PaintCellNow(int row, int col);
     void DataExchangeAlloc(unsigned char*& buffer);
     void DataExchangeFree(unsigned char*& buffer);
@@ -1159,6 +1169,8 @@ protected:
     // A paste that broke off inside a row: that row and the rows its filling
     // added go, their record freed.
     void RowPasteRemoveBroken(int pending, int lastBefore, void*& record);
+    // Whether the last paste broke off inside a row (the row was taken out).
+    bool RowPasteIsBroken() const { return m_bRowPasteBroken; }
     // Whether a drop at the point would be taken (the drag-over answer without
     // its scrolling).
     int DragOverQuery(const QMimeData* data, QPoint point);
@@ -1183,6 +1195,8 @@ private:
 
     LattixColumn* ColTake(int pos);
     void ColDelete(int col);
+    // Deletes this grid's editors that live in its window and forgets them all.
+    void EditDestroyAll();
 
     QWidget* m_pWnd = nullptr;
     QScrollBar* m_pVScroll = nullptr;
@@ -1267,6 +1281,7 @@ private:
     LattixDataRow* m_pDataRowLast = nullptr;
     int m_nDataRowSize = 0;
     bool m_bDataRowUsed = false;
+    unsigned m_nDataRowStoreVersion = 0;
     bool m_bDataRowUseSelected = false;
     std::vector<LattixDataRow*> m_dataRowIndex;
     int m_nExchangeSize = 0;
@@ -1280,6 +1295,12 @@ private:
     bool m_bKeyToEditor = false;
     bool m_bFocusLeaving = false;
     DProgress* m_pRemoveProgress = nullptr;
+    qint64 m_nRemoveStatusTick = -1; // when the removal progress was last shown
+    int m_nRemoveStepsPending = 0; // rows removed since
+    unsigned m_nRemoveSteps = 0; // rows removed under the progress, for the periodic looks
+    int m_nRowRemoveNext = NoIndex; // where the last RowRemove left off
+    bool m_bRowPasteBroken = false;
+    int m_nWheelRest = 0; // wheel steps not yet worth a line, signed by direction
     QString m_strThumbTip;
     bool m_bDragSource = false;
     qint64 m_nDragScrollTick = 0;

@@ -30,6 +30,7 @@
 #include <QList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class DProgress;
@@ -199,6 +200,8 @@ public:
     void OnRowRemove(int row) override;
     void OnRowReparent(int row) override;
     void OnRowRemoveEnd(int first, int count) override;
+    // A failure met while rows are pasted undoes the whole paste.
+    void EditError(const QString& message) override;
     // A tree's expanded rows are marked in their records (bit 0x4 of the
     // record's attributes), so the branches open again at the next load.
     int RowExpand(int row, int redraw) override;
@@ -224,7 +227,9 @@ public:
     void RowSinkRemove(long id);
     void RowSinkEdit(long id);
     void RowSinkReparent(long id);
-    // The data row of a record, shown or inside a collapsed branch.
+    // The data row of a record, shown or inside a collapsed branch. Found
+    // through a map of the rows by id, made again when rows entered or left
+    // the store since.
     LattixDataRow* dbFindDataRow(long id) const;
     // Applies the column filters and reads the records again, each asked to
     // dbLoadFilterRecord (a select-mode load becomes a plain one).
@@ -346,6 +351,26 @@ protected:
     // Shown and asked for a cancel by the walk of a cursor load, when set.
     DProgress* m_pLoadProgress = nullptr;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
+    // While rows are pasted: whether a step failed, its message, and the
+    // notices for other views, sent once the paste is written.
+    bool m_bPasting = false;
+    bool m_bPasteFailed = false;
+    QString m_strPasteError;
+    std::vector<std::pair<int, long>> m_pasteNotices;
+    // The rows by id, as of a version of the store; `whole` when every row had
+    // an id then (a record not found is then not among the rows).
+    mutable std::unordered_map<long, LattixDataRow*> m_rowsById;
+    mutable unsigned m_nRowsByIdVersion = 0;
+    mutable bool m_bRowsByIdMade = false;
+    mutable bool m_bRowsByIdWhole = false;
+    void RowsByIdMake() const;
+    // The map follows rows this grid itself takes out of or adds to the store.
+    void RowsByIdForget(LattixDataRow* row, bool current);
+    void RowsByIdLearn(LattixDataRow* row, bool current);
+    bool RowsByIdCurrent() const
+    {
+        return m_bRowsByIdMade && m_nRowsByIdVersion == DataRowStoreVersion();
+    }
     bool m_bCopyWizard = false;
     QString m_strCopyWizardAddItem;
     QString m_strCopyWizardViewItem;

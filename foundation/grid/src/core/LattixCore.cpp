@@ -61,10 +61,13 @@ LattixCore::~LattixCore()
     RecordDestroyAll();
     m_records.clear();
     m_nRecordCount = -1;
-    for (LattixColumn* column : m_columns) {
+    // Every column lets go of its data object before any column is freed: a data
+    // object shared by several columns is deleted by the last one to let go,
+    // which looks at all the others.
+    for (LattixColumn* column : m_columns)
         column->SetData(nullptr);
+    for (LattixColumn* column : m_columns)
         delete column;
-    }
     m_columns.clear();
     for (LattixDataColumn* data : m_dataColumns) {
         data->m_pGrid = nullptr;
@@ -72,9 +75,7 @@ LattixCore::~LattixCore()
     }
     m_dataColumns.clear();
     m_dataColumnsExtra.clear();
-    // Editors are children of the grid window and go with it.
-    m_edits.clear();
-    m_pEdit = nullptr;
+    EditDestroyAll();
     m_dataRowIndex.clear();
     // The buffers are freed without the module's hooks: the module part of
     // the object is already gone.

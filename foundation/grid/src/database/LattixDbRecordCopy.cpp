@@ -2,12 +2,15 @@
 
 #include <lattix/LattixCopyWizard.h>
 
+#include "core/LattixStrings.h"
+
 #include <tabex/TabexColumn.h>
 #include <tabex/TabexRecordset.h>
 
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
 #include <kernix/DProgress.h>
+#include <kernix/DSinkServer.h>
 #include <kernix/DVariant.h>
 
 #include <QBuffer>
@@ -153,7 +156,48 @@ int LattixDbGridBase::RowDataLoad(const QMimeData* data, int row)
         if (!bin.isEmpty() && data->hasFormat(bin))
             return RecycledDataLoad(data->data(bin), row);
     }
-    return Lattix::RowDataLoad(data, row);
+    TabexDatabase* database = m_pRecordset && m_pRecordset->IsOpen() && !m_bPasting
+        ? m_pRecordset->GetDatabase()
+        : nullptr;
+    if (!database || database->IsTrans())
+        return Lattix::RowDataLoad(data, row);
+    // The pasted rows are one write: a paste that breaks off, or any of whose
+    // steps fails, writes nothing, and the rows are read again as stored.
+    TabexTransaction transaction(database, 0, 1);
+    m_bPasting = true;
+    m_bPasteFailed = false;
+    m_strPasteError.clear();
+    m_pasteNotices.clear();
+    int inserted = 0;
+    try {
+        inserted = Lattix::RowDataLoad(data, row);
+        if (!m_bPasteFailed && !RowPasteIsBroken())
+            transaction.CommitTrans();
+    } catch (const DException& e) {
+        m_bPasteFailed = true;
+        m_strPasteError = e.GetErrorMessage();
+    }
+    m_bPasting = false;
+    const std::vector<std::pair<int, long>> notices = std::move(m_pasteNotices);
+    m_pasteNotices.clear();
+    if (!m_bPasteFailed && !RowPasteIsBroken()) {
+        for (const auto& [event, id] : notices) {
+            if (!m_pSinkServer)
+                break;
+            if (event == DSinkServer::SinkItemAdd)
+                m_pSinkServer->SinkAdviseItemAdd(id, m_pRecordset, this);
+            else
+                m_pSinkServer->SinkAdviseItemEdit(id, m_pRecordset, this);
+        }
+        return inserted;
+    }
+    try {
+        transaction.RollbackTrans();
+    } catch (const DException&) {
+        // The rows are read again below from whatever the database holds.
+    }
+    ReloadAfterFailure(LattixLoadString(LattixString::DbPasteFailed), m_strPasteError);
+    return 0;
 }
 
 TabexDatabase* LattixDbGridBase::OnFindOpenDatabase(const TabexDatabase&)

@@ -366,6 +366,7 @@ int LattixCore::RowPaste()
 
 void LattixCore::RowPasteRemoveBroken(int pending, int lastBefore, void*& record)
 {
+    m_bRowPasteBroken = !RowIsNull(pending);
     if (RowIsNull(pending))
         return;
     RowSetModify(pending, 0);
@@ -387,6 +388,7 @@ void LattixCore::RowPasteRemoveBroken(int pending, int lastBefore, void*& record
 
 int LattixCore::RowDataLoad(const QMimeData* mime, int row)
 {
+    m_bRowPasteBroken = false;
     if (!mime || m_bReadOnly)
         return 0;
     if (mime->hasFormat(ClipboardXmlMime()) && ColHasXMLNodeNames())

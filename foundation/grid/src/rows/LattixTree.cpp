@@ -209,21 +209,41 @@ void LattixCore::RowExpandAll(int redraw)
             }
         }
     };
-    for (int i = 0; i < static_cast<int>(m_dataRowIndex.size()); ++i) {
-        LattixDataRow* data = m_dataRowIndex[i];
-        if (!data || !data->m_pFirstChild || data->IsExpanded())
-            continue;
-        data->SetExpanded();
-        expandAll(data);
-        const int n = DataRowCountExpandedChild(data);
-        if (n > 0) {
-            m_dataRowIndex.insert(m_dataRowIndex.begin() + i + 1, n, nullptr);
-            int position = i + 1;
-            DataRowSetLoad(data, position);
-            RowAddInternal(i + 2, n, 0);
-            Sort(i + 2);
+    // The index is built again once: each root row with the rows shown under
+    // it. Each shown row that was collapsed opens with its whole subtree; the
+    // children of those are sorted afterwards, from the rows they are shown at.
+    std::vector<LattixDataRow*> index;
+    index.reserve(m_dataRowIndex.size());
+    std::vector<int> openedRows;
+    std::function<void(LattixDataRow*)> visit = [&](LattixDataRow* row) {
+        index.push_back(row);
+        const int shownAt = static_cast<int>(index.size());
+        const bool opening = row->m_pFirstChild && !row->IsExpanded();
+        if (opening) {
+            row->SetExpanded();
+            expandAll(row);
         }
-        i += n;
+        if (!row->IsExpanded())
+            return;
+        for (LattixDataRow* child = row->m_pFirstChild; child; child = child->m_pNext)
+            if (!m_bDataRowUseSelected || child->IsSelected())
+                visit(child);
+        if (opening && static_cast<int>(index.size()) > shownAt)
+            openedRows.push_back(shownAt);
+    };
+    for (LattixDataRow* data : m_dataRowIndex) {
+        if (data && data->m_pParent)
+            continue;
+        if (data)
+            visit(data);
+        else
+            index.push_back(nullptr);
+    }
+    if (!openedRows.empty()) {
+        DataRowIndexReplace(std::move(index));
+        if (m_pOrderState && m_pOrderState->Count() > 0)
+            for (const int row : openedRows)
+                Sort(row + 1);
     }
     QApplication::restoreOverrideCursor();
     RowSetScroll();
@@ -240,17 +260,21 @@ void LattixCore::RowCollapseAll(int redraw)
         for (LattixDataRow* child = row->m_pFirstChild; child; child = child->m_pNext)
             collapseAll(child);
     };
-    for (int i = 0; i < static_cast<int>(m_dataRowIndex.size()); ++i) {
-        LattixDataRow* data = m_dataRowIndex[i];
-        if (!data || !data->IsExpanded())
+    // Only the root rows stay shown: the index is built again once.
+    std::vector<LattixDataRow*> index;
+    index.reserve(m_dataRowIndex.size());
+    bool changed = false;
+    for (LattixDataRow* data : m_dataRowIndex) {
+        if (data && data->m_pParent) {
+            changed = true;
             continue;
-        const int n = DataRowCountExpandedChild(data);
-        if (n <= 0)
-            continue;
-        collapseAll(data);
-        m_dataRowIndex.erase(m_dataRowIndex.begin() + i + 1, m_dataRowIndex.begin() + i + 1 + n);
-        RowRemoveInternal(i + 2, n, 0);
+        }
+        index.push_back(data);
+        if (data && data->IsExpanded() && DataRowCountExpandedChild(data) > 0)
+            collapseAll(data);
     }
+    if (changed)
+        DataRowIndexReplace(std::move(index));
     RowSetScroll();
     if (redraw)
         InvalidateAll();

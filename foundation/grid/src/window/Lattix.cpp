@@ -120,10 +120,14 @@ Lattix::Lattix(QWidget* parent)
         }
         ColSetScroll();
     });
+    WatchHolders();
 }
 
 Lattix::~Lattix()
 {
+    for (const QPointer<QWidget>& holder : m_holders)
+        if (holder)
+            holder->removeEventFilter(this);
     EventOnDestroy();
     SetWnd(nullptr);
     SetScrollBars(nullptr, nullptr);
@@ -313,8 +317,51 @@ bool Lattix::viewportEvent(QEvent* event)
     return QAbstractScrollArea::viewportEvent(event);
 }
 
+void Lattix::WatchHolders()
+{
+    for (const QPointer<QWidget>& holder : m_holders)
+        if (holder)
+            holder->removeEventFilter(this);
+    m_holders.clear();
+    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        holder->installEventFilter(this);
+        m_holders.emplace_back(holder);
+    }
+}
+
+bool Lattix::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    // A window closing, or put away to be deleted, is still whole and so is the
+    // grid in it: the copy is written now, since the grid's own rows and its
+    // module's data are gone by the time its destructor runs. Qt sends no
+    // close to a window that is being destroyed.
+    case QEvent::Close:
+    case QEvent::DeferredDelete:
+        ClipboardSourceFlush();
+        break;
+    case QEvent::ParentChange:
+        WatchHolders();
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 bool Lattix::event(QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::Close:
+    case QEvent::DeferredDelete:
+        ClipboardSourceFlush();
+        break;
+    case QEvent::ParentChange:
+        WatchHolders();
+        break;
+    default:
+        break;
+    }
     // The grid's keyboard table comes before the shortcuts of the windows that
     // hold the grid; keys it does not translate still reach them.
     if (event->type() == QEvent::ShortcutOverride && KeyTranslate(static_cast<QKeyEvent*>(event))) {

@@ -2,9 +2,11 @@
 // would (typing, Enter, insert, delete, moves, level changes) and checked in the
 // database afterwards, on SQLite and on PostgreSQL.
 
+#include "../LattixStoreCheck.h"
 #include "RowsFixture.h"
 
 #include <lattix/DGCtrlCombo.h>
+#include <lattix/LattixDb.h>
 #include <lattix/LattixDbList.h>
 
 #include <tabex/TabexSchema.h>
@@ -205,6 +207,16 @@ protected:
             names << q.value(0).toString();
         return names.join(u' ');
     }
+    // The names of the records the rows stand for ("-" for a row without one).
+    QString ShownById(LattixDbGridBase& grid)
+    {
+        QStringList names;
+        for (int row = grid.RowFirst(); row <= grid.RowLast(); ++row) {
+            const long id = grid.dbGetId(row);
+            names << (id ? Name(id) : QStringLiteral("-"));
+        }
+        return names.join(u' ');
+    }
     template <typename Grid> QString Shown(Grid& grid)
     {
         QStringList names;
@@ -272,6 +284,57 @@ TEST_P(GridDbTest, ListGridSavesTypedValuesAndNewRowsInTheDatabase)
     EXPECT_EQ(Shown(grid), "Uno Inserito Secondo Terzo");
 }
 
+// After an edit is saved, rows inserted by command get records of their own,
+// whatever grid shows the list.
+TEST_P(GridDbTest, RowsInsertedAfterAnEditGetNewRecordsAndLeaveTheEditedOneAlone)
+{
+    class DbGrid : public LattixDb
+    {
+    public:
+        DbGrid()
+        {
+            ColAddBound(
+                1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
+        }
+        int OnRowRemoveConfirm() override { return 1; }
+    };
+    // Each grid made and loaded over the list as its module would.
+    const std::vector<std::function<std::unique_ptr<LattixDbGridBase>(TabexRecordset&)>> grids = {
+        [](TabexRecordset& rs) {
+            auto grid = std::make_unique<VociGrid>();
+            EXPECT_EQ(grid->dbLoad(&rs, kEditFlags), 1);
+            return std::unique_ptr<LattixDbGridBase>(std::move(grid));
+        },
+        [](TabexRecordset& rs) {
+            auto grid = std::make_unique<DbGrid>();
+            EXPECT_EQ(grid->dbLoad(&rs, nullptr, kEditFlags), 1);
+            return std::unique_ptr<LattixDbGridBase>(std::move(grid));
+        },
+    };
+    for (size_t g = 0; g < grids.size(); ++g) {
+        SCOPED_TRACE(g);
+        m_db.Execute(QStringLiteral("DELETE FROM [Nodi]"));
+        Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+        VociRecordset rs;
+        OpenList(rs);
+        std::unique_ptr<LattixDbGridBase> grid = grids[g](rs);
+        Show(*grid);
+        Type(*grid, 2, QStringLiteral("B2"));
+        grid->MoveFocus(3, 0, 1, 1, 0);
+        ASSERT_TRUE(grid->OnRowCommand(LattixCore::cmdAddRow, 3));
+        Type(*grid, 3, QStringLiteral("N"));
+        grid->MoveFocus(4, 0, 1, 1, 0);
+        ASSERT_TRUE(grid->OnRowCommand(LattixCore::cmdAddRow, 4));
+        Type(*grid, 4, QStringLiteral("M"));
+        EXPECT_EQ(Name(2), "B2");
+        EXPECT_EQ(Count(QStringLiteral("Nodi")), 5);
+        EXPECT_EQ(NamesByOrder(), "A B2 N M C");
+        EXPECT_EQ(ShownById(*grid), "A B2 N M C -");
+        grid.reset();
+        rs.Close();
+    }
+}
+
 TEST_P(GridDbTest, ListGridDeletesAndMovesRecords)
 {
     Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}, {4, 0, 151, "D"}});
@@ -324,6 +387,50 @@ TEST_P(GridDbTest, TreeGridKeepsSubtreesThroughMovesLevelsAndDeletes)
     EXPECT_EQ(grid.RowRemove(grid.dbGetRow(1), 1, 1), 2);
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
     EXPECT_EQ(NamesByOrder(0), "P2");
+}
+
+// Tree edits keep the rows shown, the row store and the database alike: a row
+// out of its parent and back in, a move past a row the filter hides, a delete
+// of a parent with part of its children selected.
+TEST_P(GridDbTest, TreeEditsKeepTheViewTheStoreAndTheDatabaseAlike)
+{
+    {
+        Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}});
+        TabexTreeRecordset<Voce> rs;
+        OpenTree(rs);
+        NodiGrid grid;
+        Show(grid);
+        grid.LoadRecordset(&rs, kEditFlags);
+        grid.RowExpandAll(1);
+        ASSERT_TRUE(grid.RowLeft(grid.dbGetRow(2)));
+        EXPECT_TRUE(IndexMatchesStore(grid));
+        EXPECT_EQ(Parent(2), 0);
+        ASSERT_TRUE(grid.RowRight(grid.dbGetRow(2)));
+        EXPECT_TRUE(IndexMatchesStore(grid));
+        EXPECT_EQ(Parent(2), 1);
+        EXPECT_EQ(Shown(grid), "P P1 Q");
+        EXPECT_EQ(NamesByOrder(0), "P Q");
+
+        grid.RowSelect(LattixCore::selectRows, 1, 2, 0);
+        grid.RowRemoveSelected();
+        EXPECT_TRUE(IndexMatchesStore(grid));
+        EXPECT_EQ(Shown(grid), "Q");
+        EXPECT_EQ(Count(QStringLiteral("Nodi")), 1);
+        rs.Close();
+    }
+    m_db.Execute(QStringLiteral("DELETE FROM [Nodi]"));
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "H"}, {3, 0, 101, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    grid.refused << QStringLiteral("2");
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "A B");
+    ASSERT_TRUE(grid.RowUp(2));
+    EXPECT_TRUE(IndexMatchesStore(grid));
+    EXPECT_EQ(Shown(grid), "B A");
+    EXPECT_EQ(NamesByOrder(), "B A H");
 }
 
 TEST_P(GridDbTest, TreeGridAddsAChildUnderItsParent)
@@ -570,6 +677,72 @@ TEST_P(GridDbTest, TheShownOrderIsSavedWholeOrNotAtAll)
     grid.LoadRecordset(&rs, kEditFlags);
     EXPECT_EQ(grid.dbOptimizeInsOrder(), 0);
     EXPECT_EQ(Orders({2, 3, 1}), (QList<long> {2, 52, 102}));
+}
+
+// Rows pasted into a database grid are written in one transaction: a paste that
+// breaks off, on a failed write or on data cut short, writes nothing and the
+// grid shows the records as they are; other views hear only of what was kept.
+TEST_P(GridDbTest, APasteIsWrittenWholeOrNotAtAll)
+{
+    // Three rows of the grid's own copy form, taken from a plain grid.
+    QByteArray rows;
+    {
+        Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}}, 2);
+        VociRecordset other;
+        OpenList(other, 2);
+        VociGrid source;
+        source.LoadRecordset(&other, kEditFlags);
+        std::unique_ptr<QMimeData> mime(source.RowDataCreate(1, 3, 0));
+        rows = mime->data(LattixCore::ClipboardMime());
+        ASSERT_FALSE(rows.isEmpty());
+    }
+    struct Case
+    {
+        const char* name;
+        int failingUpdate; // -1: none
+        int cut; // bytes taken off the end of the rows
+        int inserted;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"whole", -1, 0, 3, "X A B C Y"},
+        {"third write fails", 2, 0, 0, "X Y"},
+        {"last write fails", 5, 0, 0, "X Y"},
+        {"cut short", -1, 3, 0, "X Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [IdArchivio]=1"));
+        Fill({{11, 0, 1, "X"}, {12, 0, 51, "Y"}});
+        FailingUpdates rs;
+        OpenList(rs);
+        VociGrid grid;
+        DSinkServer server;
+        Listener listener;
+        server.SinkAddClient(&listener);
+        grid.SetSinkServer(&server);
+        Show(grid);
+        grid.LoadRecordset(&rs, kEditFlags);
+        rs.left = c.failingUpdate;
+        QMimeData mime;
+        mime.setData(LattixCore::ClipboardMime(), rows.left(rows.size() - c.cut));
+        EXPECT_EQ(grid.RowDataLoad(&mime, 2), c.inserted);
+        EXPECT_EQ(NamesByOrder(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(Shown(grid), QString::fromLatin1(c.stored));
+        EXPECT_EQ(grid.RowLast(), c.inserted + 3);
+        if (c.inserted) {
+            EXPECT_EQ(grid.GetLastEditError(), QString());
+            EXPECT_EQ(listener.heard.size(), 2 * c.inserted)
+                << listener.heard.join(u' ').toStdString();
+        } else {
+            EXPECT_TRUE(grid.GetLastEditError().startsWith(
+                QStringLiteral("Incolla non riuscito: nessuna modifica è stata salvata.")))
+                << grid.GetLastEditError().toStdString();
+            EXPECT_TRUE(listener.heard.isEmpty()) << listener.heard.join(u' ').toStdString();
+        }
+        server.SinkRemoveClient(&listener);
+        rs.Close();
+    }
 }
 
 TEST_P(GridDbTest, TreeRowsArePastedWithTheirSubtreeEvenInsideThemselves)
@@ -1141,6 +1314,41 @@ TEST_P(GridDbTest, SingleRecordsChangedElsewhereAreFollowedOneByOne)
     ASSERT_NE(text, nullptr);
     ASSERT_NE(grid.RecordGet(2), nullptr);
     EXPECT_EQ(text->GetValue(grid.RecordGet(2)), QStringLiteral("Secondo"));
+}
+
+// Notices find their rows through a map of the rows by id, which follows what
+// the grid itself does to its rows in between: rows it adds, removes or
+// reads again.
+TEST_P(GridDbTest, NoticesFindTheirRowsAfterTheGridChangedItsRows)
+{
+    Fill({{1, 0, 1, "Uno"}, {2, 0, 51, "Due"}, {3, 0, 101, "Tre"}, {4, 0, 151, "Quattro"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    DSinkServer server;
+    grid.RowSetSinkServer(&server);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    server.SinkAdviseItemRemove(2, &rs);
+    EXPECT_EQ(Shown(grid), "Uno Tre Quattro");
+    // A record typed in the grid is found by its new id.
+    Type(grid, 4, QStringLiteral("Cinque"));
+    const long added = grid.dbGetId(4);
+    ASSERT_NE(added, 0);
+    server.SinkAdviseItemRemove(added, &rs);
+    EXPECT_EQ(Shown(grid), "Uno Tre Quattro");
+    // A row the grid removed itself is no longer found; the others still are.
+    ASSERT_EQ(grid.RowRemove(1, 1, 1), 1);
+    server.SinkAdviseItemRemove(1, &rs);
+    server.SinkAdviseItemRemove(4, &rs);
+    EXPECT_EQ(Shown(grid), "Tre");
+    // After the rows are read again (the recordset still holds the records
+    // that only the notices took away).
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "Due Tre Quattro Cinque");
+    server.SinkAdviseItemRemove(3, &rs);
+    EXPECT_EQ(Shown(grid), "Due Quattro Cinque");
+    grid.RowSetSinkServer(nullptr);
 }
 
 namespace {
