@@ -9,6 +9,7 @@
 #include <kernix/DRibbonBar.h>
 
 #include <kernix/DCommandBars.h>
+#include <kernix/DImageManager.h>
 #include <kernix/DMenu.h>
 #include <kernix/DResourceHandle.h>
 
@@ -333,6 +334,8 @@ QAction* DRibbonBar::GetCommand(unsigned id)
     if (QAction* action = FindCommand(id))
         return action;
     QAction* action = DCreateCommandAction(id, currentString(id), this);
+    if (action->icon().isNull())
+        action->setIcon(DImageManager::GetIcon(id, 16));
     connect(action, &QAction::triggered, this, [this, id] { Execute(id, nullptr); });
     m_commands.insert(id, action);
     return action;

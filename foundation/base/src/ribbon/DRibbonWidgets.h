@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces of the ribbon window: the painted tab strip, the window of a group
+// The parts of the ribbon window: the painted tab strip, the window of a group
 // with its controls in columns, the widget of one control, and the menu of a
 // pop-up. Colours and sizes of the ribbon's look are kept here, in one place.
 
