@@ -4,6 +4,7 @@
 // and whose events it handles. Module grids derive from it (or embed a core in
 // a window of their own) and override the engine's hooks.
 
+#include <kernix/DRibbonControl.h>
 #include <lattix/LattixCore.h>
 #include <lattix/lattix_export.h>
 
@@ -28,22 +29,6 @@ public:
     unsigned apply = 0;
     LattixRowDataLink* link = nullptr;
     int result = 0;
-};
-
-// A command bar asking the window it serves for the control of one of its
-// commands. A grid view passes it on to its owner window, which knows the
-// commands; without an owner the request stays unanswered (no control).
-class LATTIX_EXPORT LattixCommandBarEvent : public QEvent
-{
-public:
-    // Registered once per process.
-    static QEvent::Type EventType();
-    LattixCommandBarEvent(QObject* bar, unsigned id);
-    ~LattixCommandBarEvent() override;
-
-    QObject* bar = nullptr;
-    unsigned id = 0;
-    QWidget* control = nullptr;
 };
 
 class LATTIX_EXPORT Lattix : public QAbstractScrollArea, public LattixCore

@@ -383,21 +383,6 @@ LattixRowDataLinkEvent::LattixRowDataLinkEvent(unsigned applyLink, LattixRowData
 
 LattixRowDataLinkEvent::~LattixRowDataLinkEvent() = default;
 
-QEvent::Type LattixCommandBarEvent::EventType()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
-LattixCommandBarEvent::LattixCommandBarEvent(QObject* commandBar, unsigned command)
-    : QEvent(EventType())
-    , bar(commandBar)
-    , id(command)
-{
-}
-
-LattixCommandBarEvent::~LattixCommandBarEvent() = default;
-
 // ---- Drag and drop
 // --------------------------------------------------------------------------------
 
@@ -453,7 +438,7 @@ LattixView::~LattixView() = default;
 
 bool LattixView::event(QEvent* event)
 {
-    if (event->type() == LattixCommandBarEvent::EventType()) {
+    if (event->type() == DCreateControlEvent::EventType()) {
         if (m_pOwner)
             QCoreApplication::sendEvent(m_pOwner, event);
         return true;
