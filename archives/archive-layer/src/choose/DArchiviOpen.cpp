@@ -4,6 +4,8 @@
 
 #include <archivi/DArchiviOpen.h>
 
+#include "ArchiviInternal.h"
+
 #include <archivi/Archivi.h>
 #include <archivi/DArchivi.h>
 #include <archivi/DArchiviAperti.h>
@@ -28,9 +30,7 @@ namespace {
 
 void report(const DException& e)
 {
-    const QString text = e.GetErrorMessage();
-    if (!text.isEmpty())
-        DResourceLanguage::MessageBoxA(text, DMB::OK | DMB::ICONERROR);
+    archivi_internal::Report(e);
 }
 
 TabexDatabase* openDatabase(TabexDatabase* database)
@@ -71,18 +71,9 @@ bool alreadyOpen(TabexDatabase* database, long id, int type)
     return true;
 }
 
-// Removes an archive that could not be made: the rows its type and the shared
-// tables hold for it, then its catalogue row.
 void deleteRow(TabexDatabase* database, long id, int type = -1)
 {
-    try {
-        if (DArchiviCreate* create = type >= 0 ? DArchiviCreate::Find(type) : nullptr)
-            create->Delete(database, id);
-        database->ArchiveDelete(DArchiviSchema(), id, nullptr);
-        database->Delete(QStringLiteral("Archivi"), QStringLiteral("[Id]=?"), {qlonglong(id)});
-    } catch (const DException& e) {
-        report(e);
-    }
+    archivi_internal::RemoveRow(database, id, type);
 }
 
 // The name made unique under the parent for the type: the name, then the name
@@ -108,6 +99,25 @@ QString uniqueName(TabexDatabase* database, long parent, int type, QString name)
 }
 
 } // namespace
+
+void archivi_internal::Report(const DException& e)
+{
+    const QString text = e.GetErrorMessage();
+    if (!text.isEmpty())
+        DResourceLanguage::MessageBoxA(text, DMB::OK | DMB::ICONERROR);
+}
+
+void archivi_internal::RemoveRow(TabexDatabase* database, long id, int type)
+{
+    try {
+        if (DArchiviCreate* create = type >= 0 ? DArchiviCreate::Find(type) : nullptr)
+            create->Delete(database, id);
+        database->ArchiveDelete(DArchiviSchema(), id, nullptr);
+        database->Delete(QStringLiteral("Archivi"), QStringLiteral("[Id]=?"), {qlonglong(id)});
+    } catch (const DException& e) {
+        Report(e);
+    }
+}
 
 // ---- opening ----
 
