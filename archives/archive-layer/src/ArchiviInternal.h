@@ -17,3 +17,29 @@ void Report(const DException& e);
 void RemoveRow(TabexDatabase* database, long id, int type = -1);
 
 } // namespace archivi_internal
+
+class DArchiviTable;
+class QString;
+
+namespace archivi_internal {
+
+// The document folder of a node (with jobFolder, of its nearest folder or job),
+// as a path on disk; empty without a root path. Nothing is created.
+QString ElaboratiFolder(DArchiviTable* table, long id, int jobFolder);
+// The recycled documents folder of a node; empty without a root path. Nothing is
+// created.
+QString RecycledFolder(DArchiviTable* table, long id);
+// Whether a stored document path is relative and stays inside the folder; the
+// file's path on disk in `absolute`.
+bool InsideFolder(const QString& folder, const QString& stored, QString* absolute = nullptr);
+
+} // namespace archivi_internal
+
+namespace archivi_internal {
+
+// Moves a folder to a path that is free or an empty folder, making the parent
+// folders; false when it could not be moved. A missing source is nothing to move
+// and succeeds.
+bool MoveFolder(const QString& from, const QString& to);
+
+} // namespace archivi_internal
