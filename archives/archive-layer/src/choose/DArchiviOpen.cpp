@@ -15,6 +15,7 @@
 #include <archivi/DArchiviLookup.h>
 #include <archivi/DArchiviSchema.h>
 #include <archivi/DArchiviTable.h>
+#include <archivi/DArchiviTrova.h>
 
 #include <kernix/DResourceLanguage.h>
 
@@ -205,6 +206,24 @@ DArchivi* DArchiviOpenUnique(
         return nullptr;
     std::unique_ptr<DArchivi> archive = createOf(type, database);
     if (!archive || !archive->OpenUnique(database, name, asReference, initFile))
+        return nullptr;
+    return archive.release();
+}
+
+DArchivi* DArchiviTrova(TabexDatabase* database)
+{
+    database = openDatabase(database);
+    if (!database || noTypes(ArchiviString::NessunaProceduraTrova))
+        return nullptr;
+    DArchiviTrovaDlg dialog(nullptr, database);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return nullptr;
+    if (alreadyOpen(dialog.m_pDatabase, dialog.m_lId, dialog.m_nType))
+        return nullptr;
+    std::unique_ptr<DArchivi> archive = createOf(dialog.m_nType, dialog.m_pDatabase);
+    if (!archive
+        || !archive->SetOpen(dialog.m_pDatabase, dialog.m_lId, dialog.m_lIdLavoro, dialog.m_nType,
+            pathOf(dialog.m_strPath, dialog.m_strName, dialog.m_nType), 0))
         return nullptr;
     return archive.release();
 }
