@@ -43,3 +43,11 @@ namespace archivi_internal {
 bool MoveFolder(const QString& from, const QString& to);
 
 } // namespace archivi_internal
+
+namespace archivi_internal {
+
+// The name made unique under the parent for the type: the name, then the name
+// followed by (1), (2), ...
+QString UniqueName(TabexDatabase* database, long parent, int type, QString name);
+
+} // namespace archivi_internal

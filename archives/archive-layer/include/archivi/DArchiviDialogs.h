@@ -34,6 +34,15 @@ public:
     DArchiviTable* m_pFrom;
 };
 
+// Copies a catalogue node under a parent of another (or the same) catalogue:
+// the row, its components and formats and, through its archive type, its data;
+// with `subtree` its descendants too. A node that the map of "Archivi" maps to
+// itself is left out with its descendants. In one transaction of the destination:
+// on any failure nothing stays and 0 is answered; otherwise the new id of the
+// node (also in `result`).
+ARCHIVI_EXPORT long DArchiviCopy(DArchiviTable* from, long id, DArchiviTable* to, long parent,
+    DArchiviCopyMap& map, int subtree, long* result);
+
 class ARCHIVI_EXPORT DArchiviImportExport
 {
 public:

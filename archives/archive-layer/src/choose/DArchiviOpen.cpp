@@ -77,9 +77,23 @@ void deleteRow(TabexDatabase* database, long id, int type = -1)
     archivi_internal::RemoveRow(database, id, type);
 }
 
+QString uniqueName(TabexDatabase* database, long parent, int type, QString name)
+{
+    return archivi_internal::UniqueName(database, parent, type, std::move(name));
+}
+
+} // namespace
+
+void archivi_internal::Report(const DException& e)
+{
+    const QString text = e.GetErrorMessage();
+    if (!text.isEmpty())
+        DResourceLanguage::MessageBoxA(text, DMB::OK | DMB::ICONERROR);
+}
+
 // The name made unique under the parent for the type: the name, then the name
 // followed by (1), (2), ...
-QString uniqueName(TabexDatabase* database, long parent, int type, QString name)
+QString archivi_internal::UniqueName(TabexDatabase* database, long parent, int type, QString name)
 {
     name.remove(u'\'');
     name.remove(u'"');
@@ -97,15 +111,6 @@ QString uniqueName(TabexDatabase* database, long parent, int type, QString name)
             return candidate;
         candidate = name + QStringLiteral("(%1)").arg(n);
     }
-}
-
-} // namespace
-
-void archivi_internal::Report(const DException& e)
-{
-    const QString text = e.GetErrorMessage();
-    if (!text.isEmpty())
-        DResourceLanguage::MessageBoxA(text, DMB::OK | DMB::ICONERROR);
 }
 
 void archivi_internal::RemoveRow(TabexDatabase* database, long id, int type)

@@ -155,9 +155,19 @@ public:
     }
     void ImageSmall(QPixmap&) override { }
     void Image(QPixmap&) override { }
-    int Copy(TabexDatabase*, long, TabexDatabase*, long, DByteBuffer&, DArchiviCopyMap&,
-        DProgress&) override
+    int Copy(TabexDatabase* from, long fromId, TabexDatabase* to, long toId, DByteBuffer&,
+        DArchiviCopyMap&, DProgress&) override
     {
+        QStringList texts;
+        QSqlQuery q = from->Query(
+            QStringLiteral("SELECT [Testo] FROM [ProvaDati] WHERE [IdArchivio]=? ORDER BY [Id]"),
+            {qlonglong(fromId)});
+        while (q.next())
+            texts << q.value(0).toString();
+        for (const QString& t : std::as_const(texts))
+            to->Execute(
+                QStringLiteral("INSERT INTO [ProvaDati] ([IdArchivio], [Testo]) VALUES (?, ?)"),
+                {qlonglong(toId), t});
         return 1;
     }
     void PrintAdd(DAvedeer&) override { }
