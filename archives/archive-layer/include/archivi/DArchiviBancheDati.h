@@ -32,6 +32,15 @@ class QTreeWidgetItem;
 class QWidget;
 class TabexDatabase;
 
+// A reference of an archive to an archive of a data bank: the archive, whether
+// the reference is in force, the referred archive.
+struct ARCHIVI_EXPORT DArchiviBancaDatiRifInfo
+{
+    long m_lId = 0;
+    unsigned char m_bFlag = 0;
+    long m_lIdRif = 0;
+};
+
 class ARCHIVI_EXPORT DArchiviBancheDatiModify
 {
 public:
@@ -39,8 +48,11 @@ public:
 
     DArchiviBancheDatiModify();
     ~DArchiviBancheDatiModify();
-    DArchiviBancheDatiModify(const DArchiviBancheDatiModify&) = delete;
-    DArchiviBancheDatiModify& operator=(const DArchiviBancheDatiModify&) = delete;
+    // A copy takes the target (bank, tree, item); the destination database and
+    // the contacts archive are held only while an operation runs and are never
+    // shared.
+    DArchiviBancheDatiModify(const DArchiviBancheDatiModify& other);
+    DArchiviBancheDatiModify& operator=(const DArchiviBancheDatiModify& other);
 
     // True when tree and item are given.
     int SetInsertPos(unsigned char bank, QTreeWidget* tree, QTreeWidgetItem* item);

@@ -28,7 +28,8 @@ class TabexDatabase;
 class ARCHIVI_EXPORT DArchiviCopyMap : public TabexTableMaps
 {
 public:
-    DArchiviCopyMap(int flag, DArchiviTable* to, DArchiviTable* from);
+    explicit DArchiviCopyMap(
+        int flag = 0, DArchiviTable* to = nullptr, DArchiviTable* from = nullptr);
     ~DArchiviCopyMap();
     DArchiviTable* m_pTo;
     DArchiviTable* m_pFrom;
@@ -54,6 +55,13 @@ public:
     QList<Item_t> m_aList;
     int m_nIndex = -1;
     int m_bImport = 0;
+
+    int IsImport() const { return m_bImport; }
+    int IsExport() const { return !m_bImport; }
+    // The type and the file-name filter of the chosen entry; std::out_of_range
+    // when no entry of the list is chosen.
+    int GetType() const;
+    QString GetFileNameType() const;
 };
 
 // The new-archive sheet.

@@ -84,6 +84,7 @@ class ARCHIVI_EXPORT DArchiviPermissionItems : public QList<DArchiviPermissionIt
 public:
     DArchiviPermissionItems();
     virtual ~DArchiviPermissionItems();
+    bool IsEmpty() const { return isEmpty(); }
 
     int Populate(DArchiviCreate* type, int archiveSpecific, int withReferenced);
     int Populate(int archiveType, int archiveSpecific, int withReferenced);

@@ -48,7 +48,7 @@ public:
     enum TOpen { openLive = 0, openDeleted = 1, openAll = 2 };
     enum TUnici { unicoNo = 0, unicoSi = 1, unicoAll = 2 };
 
-    explicit DArchiviTable(TabexDatabase* database);
+    explicit DArchiviTable(TabexDatabase* database = nullptr);
     ~DArchiviTable() override;
 
     void Open(

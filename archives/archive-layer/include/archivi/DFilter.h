@@ -88,6 +88,11 @@ public:
     void SetFilterDataInternal(DFilterItemData* data) { m_pData = data; }
     // The text shown after a row's own text; empty here.
     virtual QString ItemExtraText(long id);
+    // Hooks of the item's editors and loading; nothing here.
+    virtual int OnButtonChanged() { return 1; }
+    virtual int OnEditChanged() { return 1; }
+    virtual void LoadData() { }
+    virtual void OnCreate() { }
 
 private:
     unsigned m_nId = 0;
@@ -112,10 +117,14 @@ public:
     bool IsRadioButton() const { return m_bRadio; }
     void SetClipFormat(const QString& format) { m_strClipFormat = format; }
     QString GetClipFormat() const { return m_strClipFormat; }
+    void SetEditText(int edit) { m_bEditText = edit; }
+    int GetDefault() const { return GetFilterData() ? GetFilterData()->GetDefault() : 0; }
+    int Get(long id) const { return GetFilterData() ? GetFilterData()->Get(id) : 0; }
 
 private:
     bool m_bRadio = false;
     QString m_strClipFormat;
+    int m_bEditText = 0;
 };
 
 // A tree item over a tree recordset of a database.
@@ -141,6 +150,17 @@ public:
 
     virtual int OpenRecordset();
     virtual void CloseRecordset();
+    virtual void OnDataChange() { }
+    // The text of the item, the recycle-bin format of its rows (empty: none) and
+    // its options: bit 0 editable, bit 1 data tree, bit 2 label as property.
+    void SetTextItem(const QString& text) { m_strTextItem = text; }
+    QString GetTextItem() const { return m_strTextItem; }
+    void SetRecycled(const QString& format) { m_strRecycled = format; }
+    int IsRecycledSupported() const { return !m_strRecycled.isEmpty(); }
+    void SetOptions(unsigned options) { m_nOptions = options; }
+    int IsEditable() const { return (m_nOptions & 1) != 0; }
+    int IsDataTree() const { return (m_nOptions & 2) != 0; }
+    int IsLabelProperty() const { return (m_nOptions & 4) != 0; }
     TabexRecordset* GetRecordset() const { return m_pRecordset.get(); }
     virtual int GetImageCollapsed(long id);
     virtual int GetImageExpanded(long id);
@@ -163,4 +183,7 @@ private:
     QStringList m_columns;
     bool m_bNullItem = false;
     bool m_bLoadOnCreate = false;
+    QString m_strTextItem;
+    QString m_strRecycled;
+    unsigned m_nOptions = 0;
 };

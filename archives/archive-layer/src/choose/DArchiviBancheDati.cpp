@@ -56,6 +56,23 @@ TabexDatabase* acceptedSource(const TabexDatabase& named)
 
 DArchiviBancheDatiModify::DArchiviBancheDatiModify() = default;
 
+DArchiviBancheDatiModify::DArchiviBancheDatiModify(const DArchiviBancheDatiModify& other)
+    : m_pTree(other.m_pTree)
+    , m_pItem(other.m_pItem)
+    , m_nBancaDati(other.m_nBancaDati)
+{
+}
+
+DArchiviBancheDatiModify& DArchiviBancheDatiModify::operator=(const DArchiviBancheDatiModify& other)
+{
+    if (this != &other) {
+        m_pTree = other.m_pTree;
+        m_pItem = other.m_pItem;
+        m_nBancaDati = other.m_nBancaDati;
+    }
+    return *this;
+}
+
 DArchiviBancheDatiModify::~DArchiviBancheDatiModify()
 {
     CloseRecsetDest();
