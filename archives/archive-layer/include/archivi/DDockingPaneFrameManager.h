@@ -79,9 +79,17 @@ public:
 
     const DDockingPaneFrameInfo* GetFrameInfo() const { return m_pInfo; }
     void SetFrameInfo(const DDockingPaneFrameInfo* info) { m_pInfo = info; }
+    long GetID() const { return m_lId; }
+    void SetID(long id) { m_lId = id; }
+    // The manager that made the frame (set when it takes the frame).
+    DDockingPaneFrameManager* GetFrameManager() const { return m_pManager; }
+    void SetFrameManager(DDockingPaneFrameManager* manager) { m_pManager = manager; }
+    virtual void SetIcon() { }
 
 private:
     const DDockingPaneFrameInfo* m_pInfo = nullptr;
+    long m_lId = 0;
+    DDockingPaneFrameManager* m_pManager = nullptr;
 };
 
 // The navigation section of an archive window.
@@ -116,6 +124,9 @@ public:
     virtual void OnShowFrame(long id);
 
     void SetLayoutName(const QString& name) { m_strLayoutName = name; }
+    // Whether the frames may lock their docking panes.
+    void SetCanDockingLock(int can) { m_bCanDockingLock = can; }
+    int GetCanDockingLock() const { return m_bCanDockingLock; }
     QString GetLayoutName() const { return m_strLayoutName; }
     // Closes (deletes) every frame the manager created.
     void Close();
@@ -134,5 +145,6 @@ private:
     DDockingPaneFrameManagerInfo* m_pInfo = nullptr;
     DDockingPaneFrameManager* m_pSuper = nullptr;
     QString m_strLayoutName;
+    int m_bCanDockingLock = 0;
     std::vector<std::unique_ptr<DDockingPaneFrame>> m_frames;
 };

@@ -95,8 +95,10 @@ void DDockingPaneFrameManager::SelectFrame(long id)
 
 void DDockingPaneFrameManager::AddFrame(std::unique_ptr<DDockingPaneFrame> frame)
 {
-    if (frame)
+    if (frame) {
+        frame->SetFrameManager(this);
         m_frames.push_back(std::move(frame));
+    }
 }
 
 // ---- print process ----

@@ -9,7 +9,9 @@
 #include <archivi/DArchiviAperti.h>
 #include <archivi/DArchiviComponents.h>
 #include <archivi/DArchiviCreate.h>
+#include <archivi/DArchiviTable.h>
 
+#include <kernix/DArchive.h>
 #include <kernix/DExist.h>
 #include <kernix/DProgress.h>
 
@@ -17,6 +19,7 @@
 #include <tabex/TabexSchema.h>
 
 #include <QFile>
+#include <QSqlQuery>
 
 namespace {
 
@@ -85,7 +88,40 @@ public:
         control().events << QStringLiteral("OnCloseArchive %1").arg(listed ? 1 : 0);
     }
     void OnNew() override { control().events << QStringLiteral("OnNew"); }
-    int Import(DArchive&, TabexTableMaps*, DProgress*) override { return 1; }
+    // The stream form: the number of texts, the texts, and a marker that a
+    // reader that stops early leaves unread.
+    int Export(DArchive& archive, DProgress*) override
+    {
+        QStringList texts;
+        QSqlQuery q = GetDatabase()->Query(
+            QStringLiteral("SELECT [Testo] FROM [ProvaDati] WHERE [IdArchivio]=? ORDER BY [Id]"),
+            {qlonglong(GetId())});
+        while (q.next())
+            texts << q.value(0).toString();
+        archive << qint32(texts.size());
+        for (const QString& t : std::as_const(texts))
+            archive << t;
+        archive << QStringLiteral("fine");
+        control().events << QStringLiteral("Export %1").arg(GetPath());
+        return 1;
+    }
+    int Import(DArchive& archive, TabexTableMaps*, DProgress*) override
+    {
+        qint32 count = 0;
+        archive >> count;
+        QString name;
+        DArchiviSplitPath(GetPath(), nullptr, &name, nullptr);
+        if (control().refuseImport.contains(name))
+            return 0;
+        for (qint32 i = 0; i < count; ++i) {
+            QString text;
+            archive >> text;
+            GetDatabase()->Execute(
+                QStringLiteral("INSERT INTO [ProvaDati] ([IdArchivio], [Testo]) VALUES (?, ?)"),
+                {qlonglong(GetId()), text});
+        }
+        return 1;
+    }
     int Import(const QString& file, DArchiviImportExport*, int, QWidget*) override
     {
         QFile f(file);
@@ -119,9 +155,19 @@ public:
     }
     void ImageSmall(QPixmap&) override { }
     void Image(QPixmap&) override { }
-    int Copy(TabexDatabase*, long, TabexDatabase*, long, DByteBuffer&, DArchiviCopyMap&,
-        DProgress&) override
+    int Copy(TabexDatabase* from, long fromId, TabexDatabase* to, long toId, DByteBuffer&,
+        DArchiviCopyMap&, DProgress&) override
     {
+        QStringList texts;
+        QSqlQuery q = from->Query(
+            QStringLiteral("SELECT [Testo] FROM [ProvaDati] WHERE [IdArchivio]=? ORDER BY [Id]"),
+            {qlonglong(fromId)});
+        while (q.next())
+            texts << q.value(0).toString();
+        for (const QString& t : std::as_const(texts))
+            to->Execute(
+                QStringLiteral("INSERT INTO [ProvaDati] ([IdArchivio], [Testo]) VALUES (?, ?)"),
+                {qlonglong(toId), t});
         return 1;
     }
     void PrintAdd(DAvedeer&) override { }
@@ -150,6 +196,10 @@ public:
         formats.Set(1);
     }
     void ArchiveTypeReference(QList<long>& types) override { types << m_references; }
+    void Link(TabexDatabase*, long id, QList<long>& links) override
+    {
+        links << control().links.value(id);
+    }
     void GetRecycledList(DRecycledList& list) override
     {
         list << qMakePair(QStringLiteral("ProvaDati"), QStringLiteral("IdArchivio"));
