@@ -4,10 +4,17 @@
 #include <archivi/DArchiviCreate.h>
 #include <archivi/DEditGroups.h>
 
+#include <kernix/DClipboard.h>
+#include <kernix/DMenu.h>
+#include <kernix/DRibbonBar.h>
+#include <kernix/DRibbonControl.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 
@@ -125,4 +132,121 @@ TEST(AboutBox, TheBoxListsTheTypesWithTheirVersions)
     });
     DArchiviAbout();
     EXPECT_EQ(shown, QStringLiteral("Informazioni su QUARVEL"));
+}
+
+namespace {
+
+// The owner of a ribbon: answers the paste update with the clipboard's rule and
+// records the commands it receives with what the clipboard held then.
+class RibbonOwner : public QObject
+{
+public:
+    QStringList pasted;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == DCommandUpdateEvent::EventType()) {
+            auto* update = static_cast<DCommandUpdateEvent*>(e);
+            if (update->GetId() == DClipboard::IdPaste)
+                update->Enable(DClipboard::IsFormatAvailable(QStringLiteral("text/x-prova")));
+            return true;
+        }
+        if (e->type() == DMenuCommandEvent::EventType()) {
+            auto* command = static_cast<DMenuCommandEvent*>(e);
+            if (command->GetId() == DClipboard::IdPaste)
+                pasted << QApplication::clipboard()->text();
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+QList<unsigned> idsOf(const DRibbonControls* controls)
+{
+    QList<unsigned> ids;
+    for (const DRibbonControl* control : controls->GetList()) {
+        if (control->IsVisible())
+            ids << control->GetID();
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST(EditingGroups, BuiltOnARibbonTabWithTheLibraryTexts)
+{
+    RibbonOwner owner;
+    DRibbonBar bar;
+    bar.SetOwner(&owner);
+    DRibbonTab* tab = bar.AddTab(QStringLiteral("Elementi"));
+
+    DRibbonGroup* items = DEditCreateGroupItem(tab);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->GetID(), 8032u);
+    EXPECT_EQ(items->GetCaption(), QStringLiteral("Elementi"));
+    EXPECT_TRUE(items->IsControlsGrouping());
+    EXPECT_EQ(tab->GetGroup(0)->GetCaption(), QStringLiteral("Aggiorna"));
+    DRibbonControl* insert = items->FindControl(49101);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(insert->GetCaption(), QStringLiteral("Inserisci"));
+    EXPECT_EQ(insert->GetDescription(), QStringLiteral("Inserice un elemento"));
+    DRibbonControl* select = items->FindControl(57642);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->GetType(), int(DControlSplitButtonPopup));
+    EXPECT_TRUE(select->GetBeginGroup());
+    EXPECT_EQ(idsOf(select->GetCommandBar()), (QList<unsigned> {49123, 57642, 49117}));
+
+    DRibbonGroup* modify = DEditCreateGroupModify(tab);
+    EXPECT_EQ(modify->GetCaption(), QStringLiteral("Modifica"));
+    EXPECT_EQ(idsOf(modify), (QList<unsigned> {57636, 57641}));
+
+    DRibbonGroup* clipboard = DEditCreateGroupClipboard(tab);
+    EXPECT_EQ(clipboard->GetCaption(), QStringLiteral("Appunti"));
+    EXPECT_EQ(idsOf(clipboard), (QList<unsigned> {57637, 57635, 57634}));
+    EXPECT_EQ(clipboard->GetAt(0)->GetCaption(), QStringLiteral("Incolla"));
+    EXPECT_EQ(tab->GetGroupCount(), 4);
+}
+
+// The paste button's pop-up lists the clipboard history before paste special,
+// each item enabled as the owner's paste update answers for it; an item put
+// back on the clipboard is pasted.
+TEST(EditingGroups, ThePastePopupListsTheHistory)
+{
+    DClipboard::ResetList();
+    RibbonOwner owner;
+    DRibbonBar bar;
+    bar.SetOwner(&owner);
+    DRibbonGroup* clipboard = DEditCreateGroupClipboard(bar.AddTab(QStringLiteral("Home")));
+    DRibbonControl* paste = clipboard->FindControl(DClipboard::IdPaste);
+    ASSERT_NE(paste, nullptr);
+    DRibbonPopupBar* popup = paste->GetCommandBar();
+    ASSERT_NE(popup, nullptr);
+
+    auto put = [](const QString& text, bool ours) {
+        auto* data = new QMimeData;
+        data->setText(text);
+        if (ours)
+            data->setData(QStringLiteral("text/x-prova"), text.toUtf8());
+        QApplication::clipboard()->setMimeData(data);
+        DClipboard::Render(QStringLiteral("Voce: {cftext}"));
+    };
+    put(QStringLiteral("primo"), true);
+    put(QStringLiteral("secondo"), false);
+
+    for (int pass = 0; pass < 2; ++pass) { // laid out again, the items are not doubled
+        popup->CalcDynamicSize();
+        EXPECT_EQ(idsOf(popup), (QList<unsigned> {49124, 49125, 57639}));
+    }
+    EXPECT_EQ(popup->GetAt(0)->GetCaption(), QStringLiteral("Voce: secondo"));
+    EXPECT_FALSE(popup->GetAt(0)->GetEnabled());
+    EXPECT_TRUE(popup->GetAt(1)->GetEnabled());
+    EXPECT_TRUE(popup->FindControl(57639)->GetBeginGroup());
+    bar.UpdateCommands(popup); // the ribbon's pass keeps the items' own state
+    EXPECT_FALSE(popup->GetAt(0)->GetEnabled());
+
+    popup->GetAt(1)->Execute();
+    EXPECT_EQ(owner.pasted, QStringList {QStringLiteral("primo")});
+    EXPECT_EQ(DClipboard::GetProbePosition(), 0);
+    DClipboard::ResetList();
 }

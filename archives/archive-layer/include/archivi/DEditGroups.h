@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QString>
 
+class DRibbonGroup;
+class DRibbonTab;
 class QAction;
 
 struct DEditControl_t
@@ -49,6 +51,14 @@ ARCHIVI_EXPORT QList<DEditGroup_t> DEditGroupModify();
 // "Appunti": paste (with the paste special of its popup in a group of its own),
 // cut and copy.
 ARCHIVI_EXPORT QList<DEditGroup_t> DEditGroupClipboard();
+
+// The same groups built on a ribbon tab, with the archive library's strings as
+// the current resources; each returns the last group it added. The clipboard
+// group's paste control is the foundation's Paste split button, with paste
+// special at the head of a group of its own after the history.
+ARCHIVI_EXPORT DRibbonGroup* DEditCreateGroupItem(DRibbonTab* tab);
+ARCHIVI_EXPORT DRibbonGroup* DEditCreateGroupModify(DRibbonTab* tab);
+ARCHIVI_EXPORT DRibbonGroup* DEditCreateGroupClipboard(DRibbonTab* tab);
 
 // The tooltip and the caption of a command (the text before and after "\n"; a
 // text without "\n" is both).

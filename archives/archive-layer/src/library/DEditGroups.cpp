@@ -5,6 +5,8 @@
 
 #include <kernix/DClipboard.h>
 #include <kernix/DResourceLanguage.h>
+#include <kernix/DRibbonBar.h>
+#include <kernix/DRibbonControl.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -22,7 +24,57 @@ DEditControl_t split(unsigned id, bool begin, QList<unsigned> popup)
     return {DEditControl_t::splitButton, id, begin, std::move(popup)};
 }
 
+// Builds the described groups on the tab, the archive library's strings being
+// the current resources for the captions and prompts.
+DRibbonGroup* createGroups(DRibbonTab* tab, const QList<DEditGroup_t>& groups)
+{
+    if (!tab)
+        return nullptr;
+    DUseResource use(ArchiviResourceLanguage().GetResourceHandle());
+    DRibbonBar* bar = tab->GetRibbonBar();
+    DRibbonGroup* last = nullptr;
+    for (const DEditGroup_t& description : groups) {
+        last = tab->AddGroup(description.nCaption);
+        last->SetControlsGrouping(description.bControlsGrouping);
+        for (const DEditControl_t& control : description.controls) {
+            DRibbonControl* made = nullptr;
+            if (control.nId == DClipboard::IdPaste) {
+                made = last->Add(DClipboard::CreatePopupControl(bar));
+                made->SetPrompt(ArchiviLoadString(DClipboard::IdPaste));
+                DRibbonPopupBar* popup = made->GetCommandBar();
+                for (unsigned id : control.popup)
+                    popup->Add(DControlButton, id)->SetBeginGroup(true);
+            } else {
+                made = last->Add(control.nKind, control.nId);
+                if (control.nKind == DEditControl_t::splitButton) {
+                    auto* popup = new DRibbonPopupBar(bar);
+                    for (unsigned id : control.popup)
+                        popup->Add(DControlButton, id);
+                    made->SetCommandBar(popup);
+                }
+            }
+            made->SetBeginGroup(control.bBeginGroup);
+        }
+    }
+    return last;
+}
+
 } // namespace
+
+DRibbonGroup* DEditCreateGroupItem(DRibbonTab* tab)
+{
+    return createGroups(tab, DEditGroupItem());
+}
+
+DRibbonGroup* DEditCreateGroupModify(DRibbonTab* tab)
+{
+    return createGroups(tab, DEditGroupModify());
+}
+
+DRibbonGroup* DEditCreateGroupClipboard(DRibbonTab* tab)
+{
+    return createGroups(tab, DEditGroupClipboard());
+}
 
 QList<DEditGroup_t> DEditGroupItem()
 {
