@@ -154,6 +154,8 @@ private:
     // A navigation of the page: true when it may go on.
     bool OnBeforeNavigate(const QUrl& url, bool isMainFrame, bool userAction);
     void RunCommand(const QString& link, const QByteArray& post);
+    // A link into a help file ("name.chm::/topic"): opened in the help viewer.
+    bool OpenHelpLink(const QString& text);
     void SetValueOf(const QString& key, const QString& value);
     void SetCheckedOf(const QString& key, int index, bool checked);
 

@@ -137,6 +137,12 @@ QString channelScript()
                 bridge.command(href, '', fields());
                 return;
             }
+            // "file.chm::/topic" reads as an address of scheme "file.chm".
+            if (href && /\.chm::\//i.test(href) && !/^mk:@MSITStore:/i.test(href)) {
+                event.preventDefault();
+                bridge.help(href);
+                return;
+            }
             var element = event.target;
             bridge.element('click', element && element.id ? element.id : '', fields());
         }, true);
@@ -193,6 +199,7 @@ public Q_SLOTS:
     {
         m_pOwner->OnBridgeCommand(link, post, elements);
     }
+    void help(const QString& link) { m_pOwner->OpenHelpLink(link); }
     void element(const QString& type, const QString& id, const QVariantList& elements)
     {
         m_pOwner->OnBridgeEvent(type, id, elements);
@@ -447,15 +454,8 @@ bool DDHtmlDialog::OnBeforeNavigate(const QUrl& url, bool isMainFrame, bool user
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("app"))
         return false;
-    const qsizetype chm = text.indexOf(QLatin1String(".chm::/"), 0, Qt::CaseInsensitive);
-    if (chm >= 0 && !text.startsWith(QLatin1String("mk:@MSITStore:"), Qt::CaseInsensitive)) {
-        const QString file = DHTTPDecode::Decode(text.left(chm));
-        const QString topic = DHTTPDecode::Decode(text.mid(chm + 6));
-        if (!file.isEmpty() && !topic.isEmpty()) {
-            DHelpShow(QFileInfo(file).fileName(), topic);
-            return false;
-        }
-    }
+    if (OpenHelpLink(text))
+        return false;
     if (scheme == QLatin1String("data") || IsOwnPage(url))
         return true;
     // Outside addresses open in the desktop's browser, never in the window.
@@ -466,6 +466,20 @@ bool DDHtmlDialog::OnBeforeNavigate(const QUrl& url, bool isMainFrame, bool user
             QDesktopServices::openUrl(url);
     }
     return false;
+}
+
+bool DDHtmlDialog::OpenHelpLink(const QString& text)
+{
+    const qsizetype chm = text.indexOf(QLatin1String(".chm::/"), 0, Qt::CaseInsensitive);
+    if (chm < 0 || text.startsWith(QLatin1String("mk:@MSITStore:"), Qt::CaseInsensitive))
+        return false;
+    // The help file by its name; the help viewer knows where help files live.
+    const QString file = QFileInfo(DHTTPDecode::Decode(text.left(chm))).fileName();
+    const QString topic = DHTTPDecode::Decode(text.mid(chm + 7));
+    if (file.isEmpty() || topic.isEmpty())
+        return false;
+    DHelpShow(file, topic);
+    return true;
 }
 
 // ---- writing into the page ----
