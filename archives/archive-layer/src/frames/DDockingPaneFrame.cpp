@@ -1054,6 +1054,20 @@ bool DDockingPaneFrame::OnCmdMsg(unsigned id, DCommandUpdateEvent* update)
             update->Enable(false);
         return true;
     }
+    // F12 or F11 held: the link that an HTML page uses for the command is shown
+    // instead of running it.
+    if (!update && linkKeyTest()) {
+        const int key = linkKeyTest()();
+        if (key == 11 || key == 12) {
+            const QString link
+                = QStringLiteral("quarvel:%1(%2)")
+                      .arg(key == 12 ? QStringLiteral("sezcmd") : QStringLiteral("appcmd"))
+                      .arg(id);
+            QApplication::clipboard()->setText(link);
+            DResourceLanguage::MessageBoxA(link, DMB::OK);
+            return true;
+        }
+    }
     const bool canLock = m_pManager && m_pManager->GetCanDockingLock();
     auto groupMembers = [&](const P* group) {
         QList<const P*> members;
@@ -1157,18 +1171,6 @@ bool DDockingPaneFrame::OnCmdMsg(unsigned id, DCommandUpdateEvent* update)
         if (m_pPaneManager)
             RestoreLayout();
         return true;
-    }
-    if (!update && linkKeyTest()) {
-        const int key = linkKeyTest()();
-        if (key == 11 || key == 12) {
-            const QString link
-                = QStringLiteral("quarvel:%1(%2)")
-                      .arg(key == 12 ? QStringLiteral("sezcmd") : QStringLiteral("appcmd"))
-                      .arg(id);
-            QApplication::clipboard()->setText(link);
-            DResourceLanguage::MessageBoxA(link, DMB::OK);
-            return true;
-        }
     }
     // The window of the active pane, the base frame, then the main view.
     if (QWidget* focus = QApplication::focusWidget()) {

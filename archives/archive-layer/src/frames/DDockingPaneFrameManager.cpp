@@ -604,6 +604,7 @@ QDockWidget* DDockingPaneFrameManager::ShowFramePane(
     pane->SetTitle(frame->GetTitle());
     pane->setWidget(frame);
     frame->show();
+    panes->ShowPane(pane);
     frame->OnDockingShow();
     return pane;
 }

@@ -201,10 +201,14 @@ void DDockingPaneManager::DestroyPane(DDockingPane* pane)
         return;
     m_panes.remove(pane->GetID());
     m_pWindow->removeDockWidget(pane);
+    // A window the pane still holds is kept (the view may have taken it already).
     if (QWidget* window = pane->widget()) {
+        const bool held = pane->isAncestorOf(window);
         pane->setWidget(nullptr);
-        window->hide();
-        window->setParent(m_pWindow);
+        if (held) {
+            window->hide();
+            window->setParent(m_pWindow);
+        }
     }
     delete pane;
 }
@@ -389,7 +393,8 @@ void DDockingPaneManager::DestroyFrames()
             continue;
         if (QWidget* window = pane->widget()) {
             DSendRegisteredMessage(window, DDockingPaneFrameMessages::s_msgHide(), 0, 0);
-            if (auto* frame = qobject_cast<DDockingPaneFrame*>(window)) {
+            auto* frame = qobject_cast<DDockingPaneFrame*>(window);
+            if (frame && pane->isAncestorOf(frame)) {
                 pane->setWidget(nullptr);
                 frame->setParent(m_pView ? static_cast<QWidget*>(m_pView) : m_pWindow);
                 frame->hide();
