@@ -460,3 +460,15 @@ TEST(Wizard, AWizardInAWindowMovesBetweenPagesAndExchangesItsFields)
     EXPECT_EQ(window.property("quarvelPreviewState").toInt(), 0);
     EXPECT_TRUE(WaitFor([&] { return alive.isNull(); }));
 }
+
+TEST(Wizard, AWizardWithoutAWindowToShowItIsRefusedWithAMessage)
+{
+    MessageWatcher messages;
+    QWidget alone;
+    auto* sheet = new DDockingPaneWizardSheet;
+    EXPECT_EQ(sheet->Create(&alone), 0);
+    EXPECT_EQ(
+        messages.texts, QStringList {QStringLiteral("Creazione autocomposizione non riuscita.")});
+    EXPECT_TRUE(alone.isEnabled());
+    delete sheet;
+}
