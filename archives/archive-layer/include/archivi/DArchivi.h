@@ -89,8 +89,8 @@ public:
     virtual void OnNew();
     virtual int GetType() = 0;
     virtual DArchiviCreate* GetTypeCreate();
-    virtual void InitFrameManager(
-        QObject* document, QWidget* ribbon, DDockingPaneSection* section, QObject* paneManager);
+    virtual void InitFrameManager(QObject* document, DRibbonBar* ribbon,
+        DDockingPaneSection* section, DDockingPaneManager* paneManager);
     using DDockingPaneFrameManager::InitFrameManager;
     virtual long OnCommandHelp();
     virtual void ImportExportGetListType(DArchiviImportExport& list);
