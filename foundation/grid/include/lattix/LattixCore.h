@@ -15,6 +15,7 @@
 // Row and column numbers are int; NoIndex (the largest int) means no row or no
 // column wherever one is stored.
 
+#include <lattix/LattixClipboard.h>
 #include <lattix/LattixColumn.h>
 #include <lattix/LattixData.h>
 #include <lattix/LattixDataColumn.h>
@@ -24,8 +25,11 @@
 #include <lattix/LattixTheme.h>
 #include <lattix/lattix_export.h>
 
+#include <kernix/DArchive.h>
 #include <kernix/DSinkServer.h>
+#include <kernix/DXMLDocument.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -33,6 +37,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -46,6 +51,8 @@ class LattixPropExchange;
 class LattixClipboardArchive;
 class QMimeData;
 class LattixOleDataSource;
+class LattixOleDropTarget;
+class LattixDataObject;
 class DFilterItemBase;
 class DParserExpression;
 class LattixDataParserColumn;
@@ -985,31 +992,189 @@ public:
     // The RTF form of a row copy (written, never read): a table of the visible
     // columns holding the text form of each cell.
     static QString ClipboardRtfMime();
-    QByteArray RowDataRtf(const std::vector<int>& rows, int withHeadings);
     bool ColHasXMLNodeNames() const;
+
+    // The writers that collect the forms of one copy while its rows are written.
+    struct LATTIX_EXPORT ClipboardWriter_t
+    {
+        virtual ~ClipboardWriter_t();
+    };
+    // A form written through the foundation's archive (a module's own format,
+    // the record list of a database grid).
+    struct LATTIX_EXPORT ClipboardFile_t : ClipboardWriter_t
+    {
+        ClipboardFile_t();
+        ~ClipboardFile_t() override;
+        DArchive& GetArchive() { return *m_pArchive; }
+        // The bytes written so far (the archive is flushed first).
+        QByteArray GetBytes();
+
+    private:
+        QBuffer m_file;
+        std::unique_ptr<DArchive> m_pArchive;
+    };
+    // A form of cell records that the cell handlers write (the grid stream).
+    struct LATTIX_EXPORT ClipboardStream_t : ClipboardWriter_t
+    {
+        LattixClipboardArchive& GetArchive() { return m_archive; }
+
+    protected:
+        LattixClipboardArchive m_archive;
+    };
+    // The text form: cells separated by a TAB, rows by CR LF, ended by a zero.
+    struct LATTIX_EXPORT ClipboardTEXT_t : ClipboardStream_t
+    {
+        void WriteRow();
+        void WriteCell();
+        void WriteEnd();
+
+    private:
+        bool m_bFirstRow = true;
+        bool m_bFirstCell = true;
+    };
+    // The RTF form: a table, one table row a row, one cell a visible column;
+    // the cell handlers write each cell's text into the current cell.
+    struct LATTIX_EXPORT ClipboardRTF_t : ClipboardWriter_t
+    {
+        void WriteRow();
+        void WriteCell(int width);
+        void Write(const QString& text) { m_cell.WriteChars(text); }
+        LattixClipboardArchive& GetArchive() { return m_cell; }
+        // The table as RTF.
+        QByteArray Save();
+
+    private:
+        void EndCell();
+        std::vector<QStringList> m_rows;
+        LattixClipboardArchive m_cell;
+        bool m_bCell = false;
+    };
+    // The XML form: the document, its element and the current row and cell.
+    struct LATTIX_EXPORT ClipboardXML_t : ClipboardWriter_t
+    {
+        ClipboardXML_t();
+        ~ClipboardXML_t() override;
+        DXMLDocumentPtr m_document;
+        DXMLNodePtr m_element;
+        DXMLNodePtr m_row;
+        DXMLNodePtr m_cell;
+    };
+    // The forms of one copy: one entry a form, each with its writer while the
+    // rows are written and its data once finished. A copy asked for one form
+    // only (a form rendered on request) adds no other; a form may be marked
+    // delayed, announced now and rendered when asked for.
+    struct LATTIX_EXPORT ClipboardData_t
+    {
+        struct LATTIX_EXPORT Format_t
+        {
+            ClipboardWriter_t* writer = nullptr;
+            int delayed = 0;
+            int ready = 0;
+            bool hasData = false;
+            QByteArray medium;
+            QString format;
+
+            void SetGlobalData(const QByteArray& bytes)
+            {
+                medium = bytes;
+                hasData = true;
+            }
+            // The finished bytes of a writer; an empty text leaves no data.
+            void SetData(ClipboardFile_t* file);
+            void SetData(ClipboardStream_t* stream);
+            void SetData(const QString& text);
+            void SetData(const QByteArray& bytes);
+            // Destroys the writer (the entry keeps its data).
+            void DeleteWriter();
+        };
+
+        // requested: the form asked for; null for a whole copy.
+        ClipboardData_t(int clipboard, const QString* requested);
+        ~ClipboardData_t();
+        ClipboardData_t(const ClipboardData_t&) = delete;
+        ClipboardData_t& operator=(const ClipboardData_t&) = delete;
+
+        // The entry takes the writer over.
+        void Add(const QString& format, ClipboardWriter_t* writer);
+        Format_t* GetFormat(const QString& format);
+        // The writer of a form written now: none for a form not added, not
+        // ready or delayed.
+        ClipboardWriter_t* GetData(const QString& format);
+        template <typename T> T* GetData(const QString& format)
+        {
+            return dynamic_cast<T*>(GetData(format));
+        }
+        void Remove(const QString& format);
+        int GetSize() const { return static_cast<int>(m_entries.size()); }
+        // The entry at the index; an index out of range raises the foundation's
+        // exception.
+        Format_t* GetItem(int index);
+        int IsClipboard() const { return m_bClipboard; }
+        const QString* GetRequested() const { return m_bRequested ? &m_strRequested : nullptr; }
+        // A form may be added: a whole copy takes every form, one asked for
+        // only that one.
+        int CanCacheFormat(const QString& format) const;
+        // A form must be written now: only the one asked for.
+        int MustCacheFormat(const QString& format) const;
+        // Marks the form delayed unless it is the one asked for.
+        void DelayFormat(const QString& format);
+
+    private:
+        std::vector<Format_t> m_entries;
+        QString m_strRequested;
+        bool m_bRequested = false;
+        int m_bClipboard = 0;
+    };
+    // The finished forms of a copy as data to paste or drop.
+    static QMimeData* ClipboardDataToMime(ClipboardData_t& data);
+
     // The data of rows first to last, or of the selected rows when either is not
     // a row; withHeadings puts the column titles first in the text.
     QMimeData* RowDataCreate(int first, int last, int withHeadings);
-    QMimeData* RowDataCreateRows(const std::vector<int>& rows, int withHeadings);
+    QMimeData* RowDataCreateRows(
+        const std::vector<int>& rows, int withHeadings, const QString* requested = nullptr);
+    // The forms a row copy of this grid offers.
+    QStringList RowDataFormats();
     // A copy to the clipboard offers its forms and writes them only when they are
     // asked for (LattixOleDataSource): from the rows marked stateCopied, with the
-    // source's row-render argument as the headings flag.
-    virtual int OnRowDataRender(
-        const LattixOleDataSource* source, QHash<QString, QByteArray>& forms, int rowRender);
-    virtual int OnColDataRender(
-        const LattixOleDataSource* source, QHash<QString, QByteArray>& forms);
+    // source's row-render argument as the headings flag. With a format only that
+    // form is written, without one every form; 1 when the forms were written.
+    virtual int OnRowDataRender(const LattixOleDataSource* source, const QString* format,
+        QHash<QString, QByteArray>& media, int withHeadings);
+    virtual int OnColDataRender(const LattixOleDataSource* source, const QString* format,
+        QHash<QString, QByteArray>& media);
     // Writes the forms of this grid's copy on the clipboard before its rows change.
     void ClipboardSourceFlush();
     // The offer of rows first to last (or of the selected rows) in every form,
     // for the clipboard or a drag.
     LattixOleDataSource* RowDataSource(int first, int last, int clipboard, int withHeadings);
     virtual int RowDataSave(int first, int last, int withHeadings);
-    virtual void OnRowDataSaveHead(LattixClipboardArchive& text);
-    virtual void OnRowDataSave(
-        int row, LattixClipboardArchive& text, LattixClipboardArchive& stream);
-    // Inserts the rows of the data before the row (the append row: at the end);
-    // returns the number of rows inserted and kept.
-    virtual int RowDataLoad(const QMimeData* data, int row);
+    // The hooks of a row copy: the writers of the forms are made, the heading
+    // line written, each row written into every form, and the forms finished.
+    // A module grid adds a form of its own: a writer for it when CanCacheFormat
+    // allows, its part of each row, and its data at the end.
+    virtual void OnRowDataSaveBegin(ClipboardData_t& data);
+    virtual void OnRowDataSaveHead(ClipboardData_t& data);
+    virtual void OnRowDataSave(int row, ClipboardData_t& data);
+    virtual void OnRowDataSaveEnd(ClipboardData_t& data);
+    // Called after the head of a database grid's record list (database and
+    // archive), so that a grid can add data of its own before the ids; nothing.
+    virtual void OnRowDataDatabaseSaveBegin(DArchive& archive);
+
+    // Pasting and dropping rows. RowHasData offers the formats the grid takes
+    // at the object's target row, in its order (LattixDataObject); the default
+    // takes the XML form (with XML node names), the grid stream and text, each
+    // inserted as new rows with the copy effect. RowDataLoad inserts the rows
+    // of the chosen format before the target row (the append row: at the end)
+    // and gives the effect, 0 when no row was placed. A grid bound to records
+    // takes its record lists first (dbRowDataLoadRecycled, dbRowDataLoad).
+    virtual void RowHasData(LattixDataObject& data);
+    virtual int RowDataLoad(LattixDataObject& data);
+    virtual int dbRowDataLoad(LattixDataObject& data);
+    virtual int dbRowDataLoadRecycled(LattixDataObject& data);
+    // Asks RowHasData and catches the end of its search; whether a format was
+    // chosen with an effect.
+    int RowAskHasData(LattixDataObject& data);
     // Copy and paste of one column: the selected rows (or every row but the
     // append row), one cell a line in the text and one cell record a row in the
     // grid stream; a paste overwrites the column in the existing rows, from the
@@ -1033,32 +1198,24 @@ public:
     // Runs the drag of a cell's data, the editor's focus set aside meanwhile.
     virtual int CellDragDrop(DDataSource& source, Qt::DropActions allowed);
     void SetDragSource(bool source) { m_bDragSource = source; }
-    // The row a drop at the point goes before (NoIndex: none), and the drop.
+    // The row a drop at the point goes before (NoIndex: none).
     int DropRowAt(QPoint point);
-    // A drop onto one cell: whether the cell at the point takes the data (rows
-    // of a grid never go into one cell), and whether a cell takes it; the drop
-    // itself saves the row, or keeps the stored value with the cell's message.
-    int DropCellAt(const QMimeData* data, QPoint point, int& row, int& col);
-    virtual int CellHasData(int row, int col, const QMimeData* data);
-    virtual int CellDataLoad(int row, int col, const QMimeData* data);
-    int EventOnDragOver(const QMimeData* data, QPoint point);
+    // A drop onto one cell: whether the cell at the object's row and column
+    // takes the data (the column offers its formats, typeDropQuery; a cell that
+    // may not be edited takes none), and the drop itself, which saves the row,
+    // or keeps the stored value with the cell's message; the effect.
+    virtual void CellHasData(LattixDataObject& data);
+    virtual int CellDataLoad(LattixDataObject& data);
+    // The grid window's drop target (OnDragOver, OnDropEx).
+    LattixOleDropTarget* GetDropTarget() { return m_pDropTarget.get(); }
     // While something is dragged over the grid, a pointer held over the column
     // heads or the status line beside the row heads scrolls one row up or down,
     // and one held over the horizontal bar's band one column left or right; one
     // step every 50 ms at most (the first of a drag at once). 1 when it scrolled.
     int DragAutoScroll(QPoint point);
     void DragResetScrollTick() { m_nDragScrollTick = 0; }
-    // The drop under way: its proposed and allowed effects (copy alone when
-    // nobody set them). A drop that allows both asks the user which it is.
-    void SetDropActions(int proposed, int allowed)
-    {
-        m_nDropDefault = proposed;
-        m_nDropAllowed = allowed;
-    }
-    // The effect performed (1 copy, 2 move), 0 when nothing was dropped.
-    int EventOnDrop(const QMimeData* data, QPoint point);
     // The commands: the selected rows (or the focus row) to the clipboard, and
-    // the clipboard's rows at the focus row.
+    // the clipboard's rows at the focus row (the number of rows the paste added).
     int RowCopy();
     int RowPaste();
     // The paste of the open editor: grid rows on the clipboard go in as rows at
@@ -1165,15 +1322,15 @@ protected:
     // The end of every tree move: the module is told, the grid repainted and the
     // focus follows the row.
     int RowMoveDone(int target, int column);
+    // The rows of the XML form, or of the grid stream (binary) or the text,
+    // inserted before the row; the number of rows inserted and kept.
     int RowDataLoadXML(const QByteArray& bytes, int row);
+    int RowDataLoadStream(const QByteArray& bytes, int binary, int row);
     // A paste that broke off inside a row: that row and the rows its filling
     // added go, their record freed.
     void RowPasteRemoveBroken(int pending, int lastBefore, void*& record);
     // Whether the last paste broke off inside a row (the row was taken out).
     bool RowPasteIsBroken() const { return m_bRowPasteBroken; }
-    // Whether a drop at the point would be taken (the drag-over answer without
-    // its scrolling).
-    int DragOverQuery(const QMimeData* data, QPoint point);
     void ThumbTooltip(const QString& text, QPoint at);
     void SortRebuildIndex(
         int row, LattixDataRow* parent, const std::vector<LattixDataRow*>& topLevel);
@@ -1305,8 +1462,7 @@ private:
     bool m_bDragSource = false;
     qint64 m_nDragScrollTick = 0;
     int m_nButtonState = 0;
-    int m_nDropDefault = 1;
-    int m_nDropAllowed = 1;
+    std::unique_ptr<LattixOleDropTarget> m_pDropTarget;
     QString m_strAutosaveKey;
     int m_nAutosaveVersion = 0;
     LattixOrderState* m_pOrderState = nullptr;

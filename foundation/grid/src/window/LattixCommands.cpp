@@ -4,6 +4,7 @@
 // key or a button is checked the same way as one chosen from a menu.
 
 #include <lattix/LattixCore.h>
+#include <lattix/LattixDataObject.h>
 
 #include <kernix/DResourceLanguage.h>
 
@@ -175,9 +176,11 @@ int LattixCore::OnRowCanCommand(unsigned id, int row, LattixCmdState& state)
         state.enabled = copy && RowHasAttrib(rowCut) && RowCanCommand(cmdDeleteRow, row);
         return 1;
     case cmdPaste: {
-        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-        state.enabled = valid && copy && !m_bReadOnly && mime
-            && (mime->hasFormat(ClipboardMime()) || mime->hasText()) && RowCanAdd(row, 4);
+        // Enabled when the grid takes something the clipboard holds at the row.
+        if (valid && copy && !m_bReadOnly) {
+            LattixDataObject object(this, row, NoIndex, nullptr, 0, Qt::CopyAction, Qt::CopyAction);
+            state.enabled = RowAskHasData(object) != 0;
+        }
         return 1;
     }
     case cmdSelectAll:
@@ -303,10 +306,11 @@ int LattixCore::OnRowCommand(unsigned id, int row)
     case cmdPaste: {
         if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
             return 0;
-        const int pasted = RowDataLoad(QGuiApplication::clipboard()->mimeData(), row);
+        LattixDataObject object(this, row, NoIndex, nullptr, 0, Qt::CopyAction, Qt::CopyAction);
+        const int pasted = RowAskHasData(object) ? RowDataLoad(object) : 0;
         if (!RowIsNull(row))
             MoveFocus(row, col, 1, 1, 0);
-        return pasted > 0;
+        return pasted != 0;
     }
     case cmdSelectAll:
         if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))

@@ -3,9 +3,11 @@
 // database afterwards, on SQLite and on PostgreSQL.
 
 #include "../LattixStoreCheck.h"
+#include "../LattixTestPaste.h"
 #include "RowsFixture.h"
 
 #include <lattix/DGCtrlCombo.h>
+#include <lattix/LattixDataObject.h>
 #include <lattix/LattixDb.h>
 #include <lattix/LattixDbList.h>
 
@@ -73,19 +75,38 @@ public:
 class CopyGrid : public VociGrid
 {
 public:
+    int opened = 0;
     int closed = 0;
     CopyGrid() { SetClipboardName(QStringLiteral("Voci")); }
-    TabexRecordset* OnItemCopyOpen(TabexDatabase* database, int, long archive, bool& owned) override
+    TabexRecordset* OnRowDataCopyOpen(
+        DArchive&, TabexDatabase* database, int, long archive, long& copyData) override
     {
         auto* rs = new VociRecordset;
         rs->SetDatabase(database);
         rs->SetOpenTable(QStringLiteral("Nodi"));
         rs->SetList(QStringLiteral("Id"), QStringLiteral("InsOrder"), QStringLiteral("IdArchivio"));
         rs->Open(archive);
-        owned = true;
+        copyData = reinterpret_cast<long>(rs);
+        ++opened;
         return rs;
     }
-    void OnItemCopyClose(TabexRecordset*) override { ++closed; }
+    void OnRowDataCopyClose(long copyData, int) override
+    {
+        delete reinterpret_cast<VociRecordset*>(copyData);
+        ++closed;
+    }
+    // A record list dropped before the row: moved when the grid drags it itself.
+    int DropRecords(const QByteArray& list, int row, bool own)
+    {
+        QMimeData mime;
+        mime.setData(GetRowFormat(), list);
+        LattixDataObject object(this, row, NoIndex, &mime, 0, Qt::CopyAction, Qt::CopyAction);
+        RowAskHasData(object);
+        SetDragSource(own);
+        const int effect = dbRowDataLoad(object);
+        SetDragSource(false);
+        return effect;
+    }
 };
 
 // A tree whose deleted records wait in the recycle bin with their names.
@@ -553,12 +574,12 @@ TEST_P(GridDbTest, CopyDataFromElsewhereOrDamagedCopiesNothing)
         ar << other << qint32(1) << qint32(1) << qint32(0);
         ar.Flush();
     }
-    EXPECT_EQ(grid.RecordDataLoad(buffer.data(), 1, 1), 0);
+    EXPECT_EQ(grid.DropRecords(buffer.data(), 1, false), 0);
     EXPECT_FALSE(other.IsOpen());
     // Cut short, or with no end mark.
-    EXPECT_EQ(grid.RecordDataLoad(good.left(good.size() - 2), 1, 1), 0);
-    EXPECT_EQ(grid.RecordDataLoad(good.left(good.size() - 4), 1, 1), 0);
-    EXPECT_EQ(grid.RecordDataLoad(QByteArray(), 1, 1), 0);
+    EXPECT_EQ(grid.DropRecords(good.left(good.size() - 2), 1, false), 0);
+    EXPECT_EQ(grid.DropRecords(good.left(good.size() - 4), 1, false), 0);
+    EXPECT_EQ(grid.DropRecords(QByteArray(), 1, false), 0);
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
     // A record that is no longer there is not copied, and nothing is reported.
     rs.Move(2);
@@ -571,8 +592,9 @@ TEST_P(GridDbTest, CopyDataFromElsewhereOrDamagedCopiesNothing)
         ar << m_db << qint32(1) << qint32(2) << qint32(0);
         ar.Flush();
     }
-    EXPECT_EQ(grid.RecordDataLoad(stale.data(), 1, 1), 0);
-    EXPECT_EQ(grid.closed, 1);
+    EXPECT_EQ(grid.DropRecords(stale.data(), 1, false), 0);
+    EXPECT_EQ(grid.closed, grid.opened);
+    EXPECT_GE(grid.closed, 1);
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 1);
 }
 
@@ -583,7 +605,7 @@ TEST_P(GridDbTest, ADropWithinTheArchiveMovesRecordsAndDeletesNothing)
     OpenList(rs);
     CopyGrid grid;
     grid.LoadRecordset(&rs, kEditFlags);
-    EXPECT_EQ(grid.RecordDataLoad(grid.RecordDataCreate(3, 3), 1, 2), 1);
+    EXPECT_EQ(grid.DropRecords(grid.RecordDataCreate(3, 3), 1, true), 1);
     EXPECT_EQ(NamesByOrder(), "C A B");
     EXPECT_EQ(Shown(grid), "C A B");
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 3);
@@ -608,7 +630,7 @@ TEST_P(GridDbTest, RecordsDroppedFromTheRecycleBinComeBackWithTheirSubtree)
     QMimeData mime;
     mime.setData(rs.GetRecycledClipboardFormat(), rs.GetRecycled()->DragData({entry}));
     // Dropped on the append row: after Q.
-    EXPECT_EQ(grid.RowDataLoad(&mime, grid.RowLast()), 1);
+    EXPECT_EQ(LattixPasteRows(grid, &mime, grid.RowLast()), 1);
     EXPECT_EQ(NamesByOrder(), "Q P");
     EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[Nome]='P1'")), 1);
     EXPECT_EQ(Shown(grid), "Q P");
@@ -726,7 +748,7 @@ TEST_P(GridDbTest, APasteIsWrittenWholeOrNotAtAll)
         rs.left = c.failingUpdate;
         QMimeData mime;
         mime.setData(LattixCore::ClipboardMime(), rows.left(rows.size() - c.cut));
-        EXPECT_EQ(grid.RowDataLoad(&mime, 2), c.inserted);
+        EXPECT_EQ(LattixPasteRows(grid, &mime, 2), c.inserted);
         EXPECT_EQ(NamesByOrder(), QString::fromLatin1(c.stored));
         EXPECT_EQ(Shown(grid), QString::fromLatin1(c.stored));
         EXPECT_EQ(grid.RowLast(), c.inserted + 3);
