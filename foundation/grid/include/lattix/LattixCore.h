@@ -22,6 +22,7 @@
 #include <lattix/LattixDataRow.h>
 #include <lattix/LattixEdit.h>
 #include <lattix/LattixOrderState.h>
+#include <lattix/LattixSelectedForEach.h>
 #include <lattix/LattixTheme.h>
 #include <lattix/lattix_export.h>
 
@@ -44,6 +45,7 @@
 #include <vector>
 
 class DDataSource;
+class DResourceHandle;
 class DExist;
 class DProgress;
 class DState;
@@ -704,10 +706,26 @@ public:
     virtual void ColPaintHeadButton(QPainter& dc, QRect rect, int col, int focused, int hot);
     virtual void ColPaintHead(QPainter& dc, QRect rect, int col, int focused, int hot);
     virtual int ColHasButtonHead(int col) const;
+    // The head button of a column shows the column's menu: its sorting, then the
+    // module's items (SetButtonHeadMenu), then what its data column adds; a
+    // chosen command goes to the column (ColCommand).
     virtual void OnColButtonHeadPress(int col);
+    virtual void OnColLoadButtonHeadMenu(int col, QMenu& menu);
+    void ColSetButtonHeadMenu(int id, const DResourceHandle* module, unsigned menuId)
+    {
+        ColFromId(id)->SetButtonHeadMenu(module, menuId);
+    }
     virtual void HeadPaint(QPainter& dc, QRect rect, int hot);
+    // The button of the top-left head cell: shown when the grid sorts, or when
+    // a module gives it a menu (HeadSetButtonMenu). Its menu holds the sorting
+    // by insertion order and the sort orders, then the module's items; a
+    // chosen command goes to the head (HeadCommand).
+    void HeadSetButtonMenu(const DResourceHandle* module, unsigned menu);
     virtual void OnHeadButtonPress();
     virtual int HeadHasButton();
+    // The text the head of a column shows: the name part of its title and its
+    // info line, with the placeholders replaced (OnColTextHeadReplace).
+    QString ColGetTextHeadPaint(int col);
     virtual void OnColTextHeadReplace(int col, QString& text, bool menu);
     virtual QString OnRowTooltipText(int row);
 
@@ -911,6 +929,16 @@ public:
     virtual int OnRowCanCommand(unsigned id, int row, LattixCmdState& state);
     int RowCanCommand(unsigned id, int row);
     int RowCommand(unsigned id, int row);
+    // The row commands' share of the window's command routing (menus, ribbons,
+    // tool bars, keys). Code -1 asks for the command's state (filled into
+    // state), code 0 runs the command when it is enabled; any other code
+    // carries a message in its high word (0 standing for the command message,
+    // the only one routed here) and one of those two in its low word. A null
+    // row stands for the position row (the focus row, else the last one). 1
+    // when the id is a row command; module grids add theirs through
+    // OnRowCanCommand and OnRowCommand.
+    enum : int { cmdMsgCommand = 0, cmdMsgUpdate = -1 };
+    int RowCmdMsg(unsigned id, int code, LattixCmdState* state, int row);
     virtual void OnRowTrackMenuLoad(QMenu& menu, int row);
     void RowTrackMenu(QPoint point, int row);
     virtual int OnColCanCommand(unsigned id, int col, LattixCmdState& state);
@@ -930,6 +958,9 @@ public:
     static void LoadMenu(QMenu& menu, unsigned id);
     // Builds a menu from the text of a menu resource (the form LoadMenu reads).
     static void LoadMenuText(QMenu& menu, const QString& text);
+    // Fills a menu from a module's menu resource, or from a menu registered
+    // under the number (DMenu) when the module has none; false when neither.
+    static bool LoadMenu(QMenu& menu, const DResourceHandle* module, unsigned id);
     virtual int OnRowCommand(unsigned id, int row);
     LattixMouseTrack* GetMouseTrack() const { return m_pTrack; }
     void SetMouseTrack(LattixMouseTrack* track);
@@ -1278,6 +1309,10 @@ protected:
     virtual void ColInvalidate(int x1, int x2);
     void Invalidate(const QRect& rect);
     void InvalidateAll();
+    // Where the text of a column head ends, from the right of the head's
+    // rectangle: before the head button, the filter mark or the custom status
+    // area, and the sort mark.
+    int ColGetHeadTextEnd(int col, const QRect& rect) const;
     int RowAddInternal(int row, int count, int how);
     void RowRemoveInternal(int row, int count, int redraw);
     void RowRemoveFields(int first, int count);
@@ -1468,4 +1503,6 @@ private:
     LattixOrderState* m_pOrderState = nullptr;
     bool m_bOrderCanInsert = false;
     bool m_bColNewSortable = false;
+    const DResourceHandle* m_hHeadButtonModule = nullptr;
+    unsigned m_nHeadButtonMenu = 0;
 };

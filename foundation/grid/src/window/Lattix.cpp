@@ -151,15 +151,7 @@ int Lattix::OnCmdMsg(unsigned id, LattixCmdState* state)
             return 1;
         }
     }
-    const int row = RowGetPosition();
-    LattixCmdState rowState;
-    if (!OnRowCanCommand(id, row, rowState))
-        return 0;
-    if (state)
-        *state = rowState;
-    else if (rowState.enabled)
-        RowCommand(id, row);
-    return 1;
+    return RowCmdMsg(id, state ? cmdMsgUpdate : cmdMsgCommand, state, int(0x80000000));
 }
 
 QImage Lattix::RenderImage()
