@@ -34,6 +34,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -608,6 +609,9 @@ public:
     void DataRowLoadSelectedFromFilter();
     int DataRowCountExpandedChild(LattixDataRow* row) const;
     void DataRowGetInsertPosition(int row, LattixDataRow*& after, LattixDataRow*& parent) const;
+    // The same place as record ids: the id of the row after which and of the
+    // parent under which a row inserted at the row goes (0 for none).
+    void GetPrevRecordId(int row, long& afterId, long& parentId) const;
     int DataRowVisibleCount() const { return static_cast<int>(m_dataRowIndex.size()); }
     virtual int DataRowLoad(unsigned attrib, int useRecords);
     // A change notice: a grid that keeps its own row store lays it out again
@@ -663,6 +667,18 @@ public:
     void TreeSetCol(int id) { m_nTreeCol = id; }
     int TreeGetCol() const { return m_nTreeCol; }
     bool TreeIsUsed() const { return m_nTreeCol > 0; }
+    // The images of the tree rows, drawn after the expand button (image 0 a
+    // collapsed row with children, 1 an expanded one, 2 a row without
+    // children; OnTreeGetImage chooses): one strip of images side by side,
+    // `width` pixels each, from the bitmap resource of that number of the
+    // current resources (the module's, made current with DUseResource), in
+    // any image format Qt reads; the mask colour is transparent. A later load
+    // replaces the images; a resource that is missing or unreadable leaves the
+    // tree without images. TreeLoadImage24 takes the bitmap in full colour,
+    // as TreeLoadImage does.
+    void TreeLoadImage(unsigned bitmapId, int width, QRgb mask);
+    void TreeLoadImage24(unsigned bitmapId, int width, QRgb mask);
+    const QList<QPixmap>& TreeGetImage() const { return m_treeImages; }
     virtual unsigned OnTreeGetAttrib(int row);
     virtual int OnTreeGetImage(int row, unsigned attrib);
     int TreePosition(int part, unsigned attrib) const;
@@ -1446,6 +1462,7 @@ private:
     std::vector<LattixDataColumn*> m_dataColumns; // registered, with or without a column
     std::vector<LattixDataColumn*> m_dataColumnsExtra; // added without a column of their own
     int m_nTreeCol = -1;
+    QList<QPixmap> m_treeImages;
     std::vector<unsigned char> m_rowStates;
     int m_nRowSelected = 0;
     int m_nRowSelectAnchor = NoIndex;

@@ -87,6 +87,10 @@ public:
 
     // Adds a bound column under a grid column; the grid deletes it with the column.
     LattixColumn* ColAddBound(int id, LattixDataColumn* column, const QString& title, int width);
+    // Adds a bound column that takes part in the row record without a grid
+    // column of its own (its field is read and written with the row); the grid
+    // deletes it. 1 when added.
+    int ColRecordAdd(LattixDataColumn* column);
     // A grid column over a field of the main recordset, its data column made
     // and owned by the grid. The format adders name the text field that holds
     // each row's format; the rich-text adder the field of the plain text.
@@ -355,7 +359,7 @@ public:
     const QString& GetRowDataCopyWizardAddItem() const { return m_strCopyWizardAddItem; }
     const QString& GetRowDataCopyWizardViewItem() const { return m_strCopyWizardViewItem; }
     // The images of the wizard's rows (groups of closed-branch, open-branch and
-    // leaf images); none here.
+    // leaf images): the grid's tree images.
     virtual void OnRowDataCopyWizardLoadImage(
         long context, TabexRecordset* source, QList<QIcon>& images);
     // A row's label (the label text filled in) and image group (0).
@@ -372,6 +376,9 @@ public:
         const QString& text, TabexRecordset* source, const TabexBookmark& bookmark);
 
 protected:
+    // Whether an OnRowAdd tells of a row that stays because its removal failed,
+    // rather than of a new record.
+    bool RowAddIsKept(int row);
     // Rebuilds the rows from the recordset; `flags` gives the editing rows
     // attributes (remove, insert, append row, change, move).
     int LoadRows(TabexRecordset* recordset, unsigned flags);
@@ -426,6 +433,7 @@ protected:
     }
     bool m_bCopyWizard = false;
     int m_nCopyAnalize = 0;
+    long m_lRemovingId = 0;
     TabexRecordset* m_pCopySource = nullptr;
     QString m_strCopyWizardAddItem;
     QString m_strCopyWizardViewItem;
@@ -490,6 +498,55 @@ public:
     }
     virtual int dbLoadFilter(Item_t*) { return 1; }
 
+    // The item of a row: a record was added for it, its record was saved, or
+    // its record is about to be deleted. Nothing here.
+    virtual void OnItemAdd(Item_t*) { }
+    virtual void OnItemEdit(Item_t*) { }
+    virtual void OnItemRemove(Item_t*) { }
+
+    // The id of the record after which a record for the row goes: the nearest
+    // item above the row in the grid, or for a row with none above the item
+    // before it in the recordset; for a new row the recordset's last item; 0
+    // for none.
+    void GetInsertAfterId(int row, long* id) const
+    {
+        *id = 0;
+        Recordset_t* recordset = GetListRecordset();
+        if (!recordset || !recordset->IsOpen())
+            return;
+        Item_t* item = GetItem(row);
+        if (!item) {
+            *id = recordset->GetId(recordset->GetLast());
+            return;
+        }
+        for (int above = row - 1; above >= RowFirst(); --above)
+            if (Item_t* previous = GetItem(above)) {
+                *id = previous->GetId();
+                return;
+            }
+        *id = recordset->GetId(recordset->GetPrev(item->bookmark));
+    }
+
+    void OnRowAdd(int row) override
+    {
+        LattixDbGridBase::OnRowAdd(row);
+        if (!RowAddIsKept(row))
+            if (Item_t* item = GetItem(row))
+                OnItemAdd(item);
+    }
+    void OnRowEdit(int row) override
+    {
+        LattixDbGridBase::OnRowEdit(row);
+        if (Item_t* item = GetItem(row))
+            OnItemEdit(item);
+    }
+    void OnRowRemove(int row) override
+    {
+        if (Item_t* item = GetItem(row))
+            OnItemRemove(item);
+        LattixDbGridBase::OnRowRemove(row);
+    }
+
 protected:
     int dbLoadFilterRecord(const TabexBookmark& bookmark) override
     {
@@ -519,6 +576,79 @@ public:
         return id ? GetTreeRecordset()->Get(id) : nullptr;
     }
     virtual int dbLoadFilter(Item_t*) { return 1; }
+
+    // The item of a row: a record was added for it, its record was saved, or
+    // its record is about to be deleted. Nothing here.
+    virtual void OnItemAdd(Item_t*) { }
+    virtual void OnItemEdit(Item_t*) { }
+    virtual void OnItemRemove(Item_t*) { }
+
+    // Where records dropped at the row go in the tree: under `*parentId` after
+    // `*afterId` (0: none). After the row above, on its level, or as the first
+    // child of an expanded row above; a drop below the last child of a subtree
+    // goes after the outermost ancestor that ends there.
+    void GetInsertPosition(int row, long* parentId, long* afterId) const
+    {
+        *parentId = 0;
+        *afterId = 0;
+        Recordset_t* recordset = GetTreeRecordset();
+        if (!recordset || !recordset->IsOpen())
+            return;
+        Item_t* item = GetItem(row);
+        Item_t* above = nullptr;
+        if (item)
+            above = row > RowFirst() ? GetItem(row - 1)
+                                     : recordset->Get(recordset->GetPrev(item->bookmark));
+        for (int r = item ? row - 2 : row - 1; !above && r >= RowFirst(); --r)
+            above = GetItem(r);
+        if (above) {
+            if (recordset->GetAttrib(above->bookmark) & 0x4) {
+                *parentId = above->GetId();
+            } else {
+                *parentId = recordset->GetId(recordset->GetParent(above->bookmark));
+                if (!item) {
+                    const TabexBookmark parent = recordset->GetParent(above->bookmark);
+                    above = recordset->Get(parent.IsNull() ? recordset->GetLast()
+                                                           : recordset->GetLastChildren(parent));
+                }
+                *afterId = above ? above->GetId() : 0;
+            }
+        } else if (!item) {
+            *afterId = recordset->GetId(recordset->GetLast());
+        }
+        // A place at the end of a sibling run climbs out of the branches that
+        // end there.
+        TabexBookmark place = *afterId
+            ? recordset->TabexRecordset::GetBookmark(*afterId)
+            : (*parentId ? recordset->TabexRecordset::GetBookmark(*parentId) : TabexBookmark());
+        if (!*afterId && !place.IsNull() && !recordset->GetFirstChildren(place).IsNull())
+            place = TabexBookmark();
+        while (!place.IsNull() && recordset->GetNext(place).IsNull()) {
+            *afterId = recordset->GetId(place);
+            place = recordset->GetParent(place);
+            *parentId = recordset->GetId(place);
+        }
+    }
+
+    void OnRowAdd(int row) override
+    {
+        LattixDbGridBase::OnRowAdd(row);
+        if (!RowAddIsKept(row))
+            if (Item_t* item = GetItem(row))
+                OnItemAdd(item);
+    }
+    void OnRowEdit(int row) override
+    {
+        LattixDbGridBase::OnRowEdit(row);
+        if (Item_t* item = GetItem(row))
+            OnItemEdit(item);
+    }
+    void OnRowRemove(int row) override
+    {
+        if (Item_t* item = GetItem(row))
+            OnItemRemove(item);
+        LattixDbGridBase::OnRowRemove(row);
+    }
 
 protected:
     int dbLoadFilterRecord(const TabexBookmark& bookmark) override

@@ -532,8 +532,11 @@ void LattixDbGridBase::MarkCopySource(
     }
 }
 
-void LattixDbGridBase::OnRowDataCopyWizardLoadImage(long, TabexRecordset*, QList<QIcon>&)
+void LattixDbGridBase::OnRowDataCopyWizardLoadImage(long, TabexRecordset*, QList<QIcon>& images)
 {
+    // The wizard's rows look like the grid's tree rows.
+    for (const QPixmap& image : TreeGetImage())
+        images.append(QIcon(image));
 }
 
 void LattixDbGridBase::OnRowDataCopyWizardAddItem(

@@ -555,3 +555,25 @@ void DGEditCheckMinMax(LattixData& data, double value, double min, double max)
                   .replace(QLatin1String("%1"), QString::number(min, 'g', 15))
                   .replace(QLatin1String("%2"), QString::number(max, 'g', 15)));
 }
+
+void DGExtendedButtonData(LattixData& data, LattixCore::buttonType type)
+{
+    if (data.GetType() == LattixData::typeButtonType)
+        data.SetButtonType(type);
+}
+
+void DGTooltipData(LattixData& data, const QString* text)
+{
+    switch (data.GetType()) {
+    case LattixData::typeTooltipHitTest:
+        if (text && !text->isEmpty())
+            data.ShowTooltip();
+        break;
+    case LattixData::typeTooltipText:
+        if (text)
+            data.SetTooltipText(*text);
+        break;
+    default:
+        break;
+    }
+}
