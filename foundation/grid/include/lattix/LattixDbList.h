@@ -459,8 +459,8 @@ private:
     // Copies a source record and, in a tree, its subtree; the new root's id.
     long CopySubtree(long copyData, TabexRecordset* source, long id, long afterId, long parentId);
     // Places the records of a record list before the row (a move only within
-    // this grid's archive); the number of records placed.
-    int RecordsPlace(const QByteArray& data, int row, int move);
+    // this grid's archive, told in `moved`); the number of records placed.
+    int RecordsPlace(const QByteArray& data, int row, int move, bool* moved);
     // Restores the entries of a bin list before the row; the number restored.
     int RecycledPlace(const QByteArray& data, int row);
     void AddNewPlaced(long afterId, long parentId);
@@ -516,7 +516,8 @@ public:
             return;
         Item_t* item = GetItem(row);
         if (!item) {
-            *id = recordset->GetId(recordset->GetLast());
+            Item_t* last = recordset->GetLast();
+            *id = last ? last->GetId() : 0;
             return;
         }
         for (int above = row - 1; above >= RowFirst(); --above)
@@ -524,7 +525,8 @@ public:
                 *id = previous->GetId();
                 return;
             }
-        *id = recordset->GetId(recordset->GetPrev(item->bookmark));
+        Item_t* previous = item->GetPrev();
+        *id = previous ? previous->GetId() : 0;
     }
 
     void OnRowAdd(int row) override
@@ -597,36 +599,33 @@ public:
         Item_t* item = GetItem(row);
         Item_t* above = nullptr;
         if (item)
-            above = row > RowFirst() ? GetItem(row - 1)
-                                     : recordset->Get(recordset->GetPrev(item->bookmark));
+            above = row > RowFirst() ? GetItem(row - 1) : item->GetPrev();
         for (int r = item ? row - 2 : row - 1; !above && r >= RowFirst(); --r)
             above = GetItem(r);
         if (above) {
-            if (recordset->GetAttrib(above->bookmark) & 0x4) {
+            if (above->GetAttrib() & 0x4) {
+                // An expanded row takes the record as its first child.
                 *parentId = above->GetId();
             } else {
-                *parentId = recordset->GetId(recordset->GetParent(above->bookmark));
-                if (!item) {
-                    const TabexBookmark parent = recordset->GetParent(above->bookmark);
-                    above = recordset->Get(parent.IsNull() ? recordset->GetLast()
-                                                           : recordset->GetLastChildren(parent));
-                }
+                Item_t* parent = above->GetParent();
+                *parentId = parent ? parent->GetId() : 0;
+                if (!item)
+                    above = parent ? parent->GetLastChild() : recordset->GetLast();
                 *afterId = above ? above->GetId() : 0;
             }
         } else if (!item) {
-            *afterId = recordset->GetId(recordset->GetLast());
+            Item_t* last = recordset->GetLast();
+            *afterId = last ? last->GetId() : 0;
         }
         // A place at the end of a sibling run climbs out of the branches that
         // end there.
-        TabexBookmark place = *afterId
-            ? recordset->TabexRecordset::GetBookmark(*afterId)
-            : (*parentId ? recordset->TabexRecordset::GetBookmark(*parentId) : TabexBookmark());
-        if (!*afterId && !place.IsNull() && !recordset->GetFirstChildren(place).IsNull())
-            place = TabexBookmark();
-        while (!place.IsNull() && recordset->GetNext(place).IsNull()) {
-            *afterId = recordset->GetId(place);
-            place = recordset->GetParent(place);
-            *parentId = recordset->GetId(place);
+        Item_t* place = *afterId ? recordset->Get(*afterId) : recordset->Get(*parentId);
+        if (!*afterId && place && place->GetFirstChild())
+            place = nullptr;
+        while (place && !place->GetNext()) {
+            *afterId = place->GetId();
+            place = place->GetParent();
+            *parentId = place ? place->GetId() : 0;
         }
     }
 

@@ -207,8 +207,12 @@ int LattixDbGridBase::dbRowDataLoad(LattixDataObject& data)
     QByteArray bytes;
     if (!data.GetData(m_strRowFormat, bytes))
         return 0;
-    // Rows dropped on their own grid are moved there.
-    return RecordsPlace(bytes, data.GetRow(), IsDragSource() ? 1 : 0) > 0 ? effect : 0;
+    // Rows dropped on their own grid are moved there; the move reports a copy,
+    // so that the grid they came from lets none of them go.
+    bool moved = false;
+    if (RecordsPlace(bytes, data.GetRow(), IsDragSource() ? 1 : 0, &moved) <= 0)
+        return 0;
+    return moved ? int(Qt::CopyAction) : effect;
 }
 
 int LattixDbGridBase::dbRowDataLoadRecycled(LattixDataObject& data)
@@ -405,7 +409,7 @@ bool LattixDbGridBase::IsInSubtree(long id, long ancestorId) const
     return false;
 }
 
-int LattixDbGridBase::RecordsPlace(const QByteArray& bytes, int row, int move)
+int LattixDbGridBase::RecordsPlace(const QByteArray& bytes, int row, int move, bool* moved)
 {
     CopyData data;
     TabexDatabase* target = m_pRecordset ? m_pRecordset->GetDatabase() : nullptr;
@@ -421,6 +425,8 @@ int LattixDbGridBase::RecordsPlace(const QByteArray& bytes, int row, int move)
         = database == target && data.archiveId == m_pRecordset->GetArchiveDefault();
     const int effect = sameArchive && move ? 2 : 1;
     const int mode = !sameArchive ? 0 : effect;
+    if (moved)
+        *moved = effect == 2;
     long afterId = 0;
     long parentId = 0;
     InsertPlace(row, afterId, parentId);
@@ -442,15 +448,17 @@ int LattixDbGridBase::RecordsPlace(const QByteArray& bytes, int row, int move)
         // waits on the dialog.
         if (source && effect == 1 && !sameArchive && m_bCopyWizard && source->IsData()) {
             wizard.reset(OnRowDataCopyWizardGetDialog(copyData, source));
-            if (wizard) {
+            if (wizard)
                 MarkCopySource(source, data.ids, marked);
-                OnRowDataCopyAnalize(copyData, source);
-                wizard->SetGrid(this);
-                wizard->SetContext(copyData);
-                wizard->SetInsertRow(row);
-                wizard->SetRecordset(source);
-                cancelled = !wizard->LoadData() || wizard->DoModal() != DCopyWizard::IDOK;
-            }
+        }
+        if (source && effect == 1)
+            OnRowDataCopyAnalize(copyData, source);
+        if (wizard) {
+            wizard->SetGrid(this);
+            wizard->SetContext(copyData);
+            wizard->SetInsertRow(row);
+            wizard->SetRecordset(source);
+            cancelled = !wizard->LoadData() || wizard->DoModal() != DCopyWizard::IDOK;
         }
         TabexTransaction transaction(target, 0, 1);
         if (wizard && !cancelled) {

@@ -1246,6 +1246,118 @@ TEST_P(GridDbTest, ABulkUpdateEmptiesTheGridAndReloadsTheRequeriedRecords)
     grid.RowSetSinkServer(nullptr);
 }
 
+// Tells what happens to the items of its rows as "add:id", "edit:id" and
+// "remove:id".
+template <typename Base> class Telling : public Base
+{
+public:
+    using Item_t = typename Base::Item_t;
+    QStringList told;
+    void OnItemAdd(Item_t* item) override { told << QStringLiteral("add:%1").arg(item->GetId()); }
+    void OnItemEdit(Item_t* item) override { told << QStringLiteral("edit:%1").arg(item->GetId()); }
+    void OnItemRemove(Item_t* item) override
+    {
+        told << QStringLiteral("remove:%1").arg(item->GetId());
+    }
+};
+
+TEST_P(GridDbTest, TheTemplatesTellWhatHappensToTheItemsOfTheirRows)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    VociRecordset rs;
+    OpenList(rs);
+    Telling<VociGrid> grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    Type(grid, 2, QStringLiteral("B2"));
+    EXPECT_EQ(grid.told, QStringList {"edit:2"});
+    grid.told.clear();
+    ASSERT_EQ(grid.RowAdd(1, 1, 4), 1);
+    const long added = grid.dbGetId(1);
+    ASSERT_NE(added, 0);
+    EXPECT_EQ(grid.told, QStringList {QStringLiteral("add:%1").arg(added)});
+    grid.told.clear();
+    EXPECT_EQ(grid.RowRemove(2, 1, 1), 1);
+    EXPECT_EQ(grid.told, QStringList {"remove:1"}) << "told before the record goes";
+    EXPECT_EQ(Name(1), QString()) << "A is gone";
+
+    // A removal the recordset refuses keeps the row: no item is added.
+    RefusingDeletes refusing;
+    OpenList(refusing);
+    Telling<VociGrid> kept;
+    Show(kept);
+    kept.LoadRecordset(&refusing, kEditFlags);
+    kept.RowRemove(1, 1, 1);
+    EXPECT_EQ(kept.told.size(), 1);
+    EXPECT_TRUE(kept.told.value(0).startsWith(QStringLiteral("remove:")));
+}
+
+TEST_P(GridDbTest, TheTemplatesPlaceNewRecordsAsThePartsOfTheirTreeSay)
+{
+    // A, B, C on one level.
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    VociRecordset list;
+    OpenList(list);
+    VociGrid flat;
+    flat.LoadRecordset(&list, kEditFlags);
+    long id = -1;
+    const auto after = [&](int row) {
+        flat.GetInsertAfterId(row, &id);
+        return id;
+    };
+    EXPECT_EQ(after(1), 0) << "nothing before the first";
+    EXPECT_EQ(after(3), 2) << "the item above";
+    EXPECT_EQ(after(flat.RowLast()), 3) << "a new row: after the last item";
+}
+
+TEST_P(GridDbTest, DropsOnATreeGoAfterTheBranchesThatEndThere)
+{
+    FillTree();
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(grid.RowExpand(1, 0), 1);
+    // Rows: 1 P (expanded), 2 Q, 3 S, 4 T, 5 the append row.
+    struct Case
+    {
+        int row;
+        long parent;
+        long after;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 2}, {4, 1, 3}, {5, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        long parent = -1;
+        long after = -1;
+        grid.GetInsertPosition(c.row, &parent, &after);
+        EXPECT_EQ(parent, c.parent);
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+TEST_P(GridDbTest, ARecordOnlyColumnIsReadWithTheRow)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    // Added, as the other columns, before the rows are loaded.
+    auto* order = new LattixDbLongColumn(QStringLiteral("InsOrder"));
+    const int size = grid.RecordGetSize();
+    EXPECT_EQ(grid.ColRecordAdd(order), 1);
+    EXPECT_EQ(grid.ColRecordAdd(order), 0) << "added once";
+    EXPECT_TRUE(order->IsRecordable());
+    EXPECT_GT(grid.RecordGetSize(), size);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_TRUE(order->dbIsBind());
+    EXPECT_EQ(grid.ColCount(), 1) << "no grid column";
+    grid.MoveFocus(2, 0, 1, 1, 0);
+    ASSERT_NE(grid.GetEditRecord(), nullptr);
+    EXPECT_EQ(order->GetValue(grid.GetEditRecord()), 51);
+}
+
 TABEX_BACKENDS(GridDbTest);
 
 TEST_P(GridDbTest, ARowIsFoundByItsRecordOnlyAmongTheRowsItsRecordsAreHeldFor)
