@@ -308,8 +308,9 @@ public:
     // one.
     virtual TabexRecordset* OnRowDataCopyOpen(
         DArchive& list, TabexDatabase* source, int mode, long archiveId, long& copyData);
-    // Prepares the selection marks of the source before the copy wizard reads
-    // them: the analysis chosen with SetRowDataCopyAnalize over its tree.
+    // Prepares the selection marks of the source before records are copied
+    // from it (the copy wizard offers the marked ones): the analysis chosen
+    // with SetRowDataCopyAnalize over its tree.
     virtual void OnRowDataCopyAnalize(long copyData, TabexRecordset* source);
     // Copies one record of the source after `idAfter` (under `idParent` when
     // `idAfter` is 0): the fields of the bound columns; the new record's id, 0
@@ -319,8 +320,8 @@ public:
         long copyData, TabexBookmark record, long idAfter, long idParent, int asChild, int& flags);
     // Releases what OnRowDataCopyOpen handed out; failed when nothing was kept.
     virtual void OnRowDataCopyClose(long copyData, int failed);
-    // The analysis of the source's selection before the copy wizard (the
-    // types of TabexRecordset::AnalizeSelect); 0 by default.
+    // The analysis of the source's selection before a copy (the types of
+    // TabexRecordset::AnalizeSelect); 0 by default.
     void SetRowDataCopyAnalize(int type) { m_nCopyAnalize = type; }
     int GetRowDataCopyAnalize() const { return m_nCopyAnalize; }
     // The source of the copy under way (for the copy hooks), null when none;
