@@ -47,7 +47,8 @@ struct ARCHIVI_EXPORT DArchiviPrintCommands_t : public QList<DArchiviPrintComman
     virtual ~DArchiviPrintCommands_t();
 
     // Puts the level's tabs and the parent names, each followed by ".", in front
-    // of the entry's text and appends it; returns its index.
+    // of the entry's text (after the entry's own tabs, which add to the level)
+    // and appends it; returns its index.
     int Add(DArchiviPrintCommand_t& entry);
     int Add(int tabs, const QString& text, unsigned char kind);
 

@@ -13,10 +13,12 @@ DArchiviPrintCommands_t::~DArchiviPrintCommands_t() = default;
 int DArchiviPrintCommands_t::Add(DArchiviPrintCommand_t& entry)
 {
     if (m_nLevel > 0 || !m_aNames.isEmpty()) {
-        QString text(std::max(0, m_nLevel), u'\t');
+        // The entry's own depth adds to the level: the names stand between the
+        // tabs and the key, so that the text still reads as a key.
+        QString text(std::max(0, m_nLevel) + Depth(entry.strText), u'\t');
         for (const QString& name : std::as_const(m_aNames))
             text += name + u'.';
-        entry.strText = text + entry.strText;
+        entry.strText = text + Untabbed(entry.strText);
     }
     append(entry);
     return int(size() - 1);
