@@ -275,3 +275,19 @@ TEST(PrintProcess, PrintOptionsAreOwnedOrBorrowed)
     other.EmptyPrintOption();
     EXPECT_EQ(other.GetPrintOption()->IsEmpty(), 1);
 }
+
+TEST(PrintProcess, AnArchiveRunsOneKeyThroughTheProcess)
+{
+    ArchiviProvaComputo archive;
+    ArchiviProvaComputo other;
+    ArchiviProvaProcess process;
+    process.m_pArchivio = &other;
+    process.SetDocument(QStringLiteral("Valore: {x}"), QString(), 0);
+    process.SetParserReplaceCommandDato(0);
+    TestControl().events.clear();
+    archive.Print(QStringLiteral("Computo. Importo"), &process);
+    EXPECT_EQ(TestControl().events, QStringList {QStringLiteral("PrintProcess 1.importo")});
+    EXPECT_EQ(process.m_strWholeKey, QStringLiteral("computo.importo"));
+    EXPECT_EQ(process.GetDatoReplace().GetKind(), DArchiviPrintData::kindDouble);
+    EXPECT_EQ(process.m_pArchivio, &other) << "the previous current archive comes back";
+}
