@@ -62,6 +62,7 @@ struct ARCHIVI_EXPORT DArchiviPrintCommands_t : public QList<DArchiviPrintComman
         if (!m_aNames.isEmpty())
             m_aNames.removeLast();
     }
+    const QStringList& GetNames() const { return m_aNames; }
     void SetInsertOpenArchive(int insert) { m_bInsertOpenArchive = insert; }
     int CanInsertOpenArchive() const { return m_bInsertOpenArchive; }
 

@@ -180,7 +180,16 @@ public:
     void ResetPositionParser();
     // Hands the process to the archive type whose print key is the command name.
     void PrintProcess();
-    int CanEvaluate() const { return m_nBlockDepth == 0; }
+    // 0 while a block is being scanned, or after SetError.
+    int CanEvaluate() const { return m_nBlockDepth == 0 && !m_bErrorPending; }
+    // An error that ends evaluation for this process: the error info and id
+    // become the given ones.
+    void SetError(long id, const QString& info)
+    {
+        m_lErrorId = id;
+        m_strErrorInfo = info;
+        m_bErrorPending = 1;
+    }
     // The block that the current key opens, up to the key that closes it; the
     // text between them moves into the document when one is given. 0 when the
     // keys run out first, or the block would leave the main text.
@@ -290,6 +299,7 @@ public:
     ScribaDocument m_docTemplate;
     QString m_strErrorInfo;
     long m_lErrorId = 0;
+    int m_bErrorPending = 0;
     int m_nBlockDepth = 0;
     ScribaKey m_keyCurrent;
     DArchiviPrintData m_datoReplace;

@@ -243,6 +243,7 @@ void DArchiviPrintProcess::Copy(DArchiviPrintProcess& from, int full)
     SetArchives(&from);
     m_lErrorId = from.m_lErrorId;
     m_strErrorInfo = from.m_strErrorInfo;
+    m_bErrorPending = from.m_bErrorPending;
     if (m_bOwnPrintOption)
         delete m_pPrintOption;
     m_pPrintOption = from.m_pPrintOption;
