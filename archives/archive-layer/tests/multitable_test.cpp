@@ -127,6 +127,31 @@ TEST(MultiTable, HeadsAndFeetStandInTheirLines)
     EXPECT_EQ(record(footer), record(expected));
 }
 
+TEST(MultiTable, TheProcessAddsHeadsAndFeetThroughItsSection)
+{
+    Folion print(1, QStringLiteral("Documento"));
+    DPHeadFootDataRtf header;
+    DPHeadFootDataRtf footer;
+    print.HeadFootAdd(header, 1, DPSize(-1));
+    print.HeadFootAdd(footer, 2, DPSize(-1));
+    DMultiTablePrintSection section;
+    section.SetHeaderData(&header);
+    section.SetFooterData(&footer);
+    ArchiviProvaProcess process;
+    auto* row = new DPRow;
+    // Without a section nothing is added and the row stays the caller's.
+    process.MultiAddHead(row);
+    process.MultiAddFoot(row);
+    EXPECT_TRUE(row->GetHeads().isEmpty());
+    EXPECT_TRUE(row->GetFeet().isEmpty());
+    process.SetMultiTable(&section);
+    section.RowAdd(row, QStringLiteral("Tabella"));
+    process.MultiAddHead(row);
+    process.MultiAddFoot(row);
+    EXPECT_EQ(row->GetHeads(), QList<DPHeadFoot*> {&header});
+    EXPECT_EQ(row->GetFeet(), QList<DPHeadFoot*> {&footer});
+}
+
 TEST(MultiTable, TheColumnKeepsItsAlignmentInTheSavedProperties)
 {
     DArchiviPrintColumnRtf column(7, QStringLiteral("Articolo"));

@@ -233,8 +233,13 @@ public:
     void SetHeadFootData();
     // Hands the remaining command to an archive that the current one contains.
     void CommandAvede(DArchivi* archive, const QString& command);
-    // Gives the template column a document and marks its row.
+    // Applies the pending page texts, makes the template column's row the
+    // printer's current row and gives the column the text.
     void SetColTextData(ScribaDocument& document, int copy);
+    void SetColTextData(const QString& text);
+    void SetColTextData(const DByteBuffer& rtf);
+    // The printer prints its current row.
+    void RowPrint();
 
     // ---- multi-table section ----
     void SetMultiTable(DMultiTablePrintSection* section) { m_pMultiTable = section; }
@@ -242,6 +247,9 @@ public:
     // Adds a table row to the section with the page header on top and the
     // signatures and footer at its end, and gives the three texts.
     void MultiRowAdd(DPRow* row, const QString& name);
+    // The page header, or the signatures and footer, alone.
+    void MultiAddHead(DPRow* row);
+    void MultiAddFoot(DPRow* row);
     void MultiSetHeadFootData(DPRow* row);
 
     // ---- other archives ----

@@ -601,10 +601,46 @@ void DArchiviPrintProcess::CommandCheck(int state)
 
 // ---- print parts ----
 
+namespace {
+
+// The template column's row becomes current before the column takes its text,
+// so that a row printed after a report is the template's and not the report's.
+void useTemplateRow(DAvedeer* printer, DPColumnRtf* column)
+{
+    if (printer && column && column->GetRow())
+        printer->RowUse(column->GetRow(), 1);
+}
+
+} // namespace
+
 void DArchiviPrintProcess::SetColTextData(ScribaDocument& document, int copy)
 {
+    SetHeadFootData();
+    useTemplateRow(m_pPrinter, m_pColTemplate);
     if (m_pColTemplate)
         m_pColTemplate->SetData(document, copy);
+}
+
+void DArchiviPrintProcess::SetColTextData(const QString& text)
+{
+    SetHeadFootData();
+    useTemplateRow(m_pPrinter, m_pColTemplate);
+    if (m_pColTemplate)
+        m_pColTemplate->SetData(text);
+}
+
+void DArchiviPrintProcess::SetColTextData(const DByteBuffer& rtf)
+{
+    SetHeadFootData();
+    useTemplateRow(m_pPrinter, m_pColTemplate);
+    if (m_pColTemplate)
+        m_pColTemplate->SetData(rtf);
+}
+
+void DArchiviPrintProcess::RowPrint()
+{
+    if (m_pPrinter)
+        m_pPrinter->RowPrint();
 }
 
 void DArchiviPrintProcess::PrintPart()
@@ -721,6 +757,18 @@ void DArchiviPrintProcess::MultiRowAdd(DPRow* row, const QString& name)
     m_pMultiTable->RowAdd(row, name);
     m_pMultiTable->AddHead(row);
     m_pMultiTable->AddFoot(row);
+}
+
+void DArchiviPrintProcess::MultiAddHead(DPRow* row)
+{
+    if (m_pMultiTable && row)
+        m_pMultiTable->AddHead(row);
+}
+
+void DArchiviPrintProcess::MultiAddFoot(DPRow* row)
+{
+    if (m_pMultiTable && row)
+        m_pMultiTable->AddFoot(row);
 }
 
 void DArchiviPrintProcess::MultiSetHeadFootData(DPRow* row)
