@@ -40,9 +40,9 @@
 #include <tabex/TabexSchema.h>
 
 #include <QFile>
-#include <QSqlQuery>
 #include <QLabel>
 #include <QMenu>
+#include <QSqlQuery>
 
 namespace {
 
