@@ -148,7 +148,8 @@ private:
     void CloseTables();
     int ExportTree(DDatiTable* table, DArchive& ar, IEData_t& ie, DProgress* progress);
     int ImportTree(qint32 format, DArchive& ar, IEData_t& ie, DProgress* progress);
-    void CreateNodesFromType(DDatiTable::Item_t* item, const DXMLNodePtr& node, int flat, int binary);
+    void CreateNodesFromType(
+        DDatiTable::Item_t* item, const DXMLNodePtr& node, int flat, int binary);
     void CreateNodesForTabellaType(DDatiTable::Item_t* item, const DXMLNodePtr& node, int binary);
     void ImportNode(const QString& kind, const DXMLNodePtr& node, int flat);
     void ImportTable(const DXMLNodePtr& node, long tableId);

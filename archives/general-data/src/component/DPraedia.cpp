@@ -27,8 +27,7 @@ QList<DPraedia*>& openComponents()
 }
 
 using P = DDockingPaneFramePaneInfo;
-const P altroPanes[] = {
-    {1, 0, nullptr, 3, 0, 0, 0, 0, 0, 0, 9024, 0, nullptr, nullptr},
+const P altroPanes[] = {{1, 0, nullptr, 3, 0, 0, 0, 0, 0, 0, 9024, 0, nullptr, nullptr},
     {2, 100, "DDatiNameView", 0, 0, 150, 150, 2, 0, 1, 9079, 0, nullptr, nullptr},
     {2, 102, "DDatiDataView", 0, 0, 150, 300, 3, 0, 1, 9083, 0, nullptr, nullptr},
     {2, 101, "DDatiTreeView", 0, 0, 150, 150, 0, 0, 1, 0, 1, nullptr, nullptr},
@@ -178,7 +177,9 @@ void DPraedia::Close()
     CloseTables();
 }
 
-void DPraedia::Load() { }
+void DPraedia::Load()
+{
+}
 
 void DPraedia::OnUpdate()
 {
@@ -222,8 +223,8 @@ void DPraedia::OnPrintCommandPraedia(DArchiviPrintCommands_t& commands)
 {
     if (HasOpera()) {
         commands.commands << QStringLiteral("Opera");
-        for (const char* field : {"Nome", "Oggetto Lavori", "Indirizzo", "Comune", "Provincia",
-                 "Regione"})
+        for (const char* field :
+            {"Nome", "Oggetto Lavori", "Indirizzo", "Comune", "Provincia", "Regione"})
             commands.commands << QStringLiteral("\tDati Generali.Opera.") + QLatin1String(field);
     }
     commands.commands << QStringLiteral("Altro") << QStringLiteral("\tDati Generali.Contenuto()")

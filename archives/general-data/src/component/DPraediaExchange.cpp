@@ -97,7 +97,8 @@ int DPraedia::ExportLT(DArchive& ar, IEData_t& ie, DProgress* progress, int chec
     ar << mark;
     int result = 1;
     if (mark == 1) {
-        result = ExportTree(m_pArchiveTable ? m_pArchiveTable.get() : m_pTable.get(), ar, ie, progress);
+        result = ExportTree(
+            m_pArchiveTable ? m_pArchiveTable.get() : m_pTable.get(), ar, ie, progress);
     } else {
         result = ExportTree(m_pTable.get(), ar, ie, progress);
         if (result) {
@@ -248,7 +249,8 @@ long DPraediaCopy::GetArchiveDatiDaLavoro(
             QStringLiteral("[IdArchivio]=?"), {qlonglong(dstId)});
         if (count)
             dstDb->Execute(
-                QStringLiteral("UPDATE [PraediaArchivio] SET [DatiDaLavoro]=? WHERE [IdArchivio]=?"),
+                QStringLiteral(
+                    "UPDATE [PraediaArchivio] SET [DatiDaLavoro]=? WHERE [IdArchivio]=?"),
                 {true, qlonglong(dstId)});
         else
             dstDb->Execute(QStringLiteral("INSERT INTO [PraediaArchivio] ([IdArchivio], "

@@ -47,11 +47,13 @@ void writeMark(TabexDatabase* db, long id, int mark)
     db->Lookup(count, QStringLiteral("COUNT(*)"), QStringLiteral("PraediaArchivio"),
         QStringLiteral("[IdArchivio]=?"), {qlonglong(id)});
     if (count)
-        db->Execute(QStringLiteral("UPDATE [PraediaArchivio] SET [DatiDaLavoro]=? WHERE [IdArchivio]=?"),
+        db->Execute(
+            QStringLiteral("UPDATE [PraediaArchivio] SET [DatiDaLavoro]=? WHERE [IdArchivio]=?"),
             {bool(mark), qlonglong(id)});
     else
-        db->Execute(QStringLiteral(
-                        "INSERT INTO [PraediaArchivio] ([IdArchivio], [DatiDaLavoro]) VALUES (?, ?)"),
+        db->Execute(
+            QStringLiteral(
+                "INSERT INTO [PraediaArchivio] ([IdArchivio], [DatiDaLavoro]) VALUES (?, ?)"),
             {qlonglong(id), bool(mark)});
 }
 
@@ -116,8 +118,8 @@ int DPraedia::SetDatiDaLavoro(int useJob, int ask, int deleteOwn, int copyFromJo
         TabexTransaction transaction(db, 0, 1);
         if (deleteOwn || copyFromJob) {
             for (const char* table : {"Praedia", "PraediaUsed", "PraediaOpera"})
-                db->Delete(QString::fromLatin1(table), QStringLiteral("[IdArchivio]=?"),
-                    {qlonglong(own)});
+                db->Delete(
+                    QString::fromLatin1(table), QStringLiteral("[IdArchivio]=?"), {qlonglong(own)});
             deleted = true;
         }
         if (copyFromJob) {
@@ -141,8 +143,8 @@ int DPraedia::SetDatiDaLavoro(int useJob, int ask, int deleteOwn, int copyFromJo
         reopened.nOperation = 3;
         OperationSink(reopened);
         if (ask || !e.GetErrorMessage().isEmpty())
-            DResourceLanguage::MessageBoxA(PraediaLoadString(PraediaString::PassaggioFallito) + u'\n'
-                    + e.GetErrorMessage(),
+            DResourceLanguage::MessageBoxA(
+                PraediaLoadString(PraediaString::PassaggioFallito) + u'\n' + e.GetErrorMessage(),
                 DMB::OK);
         return 0;
     }

@@ -175,7 +175,8 @@ void DPraedia::CreateNodesFromType(
     }
 }
 
-void DPraedia::CreateNodesForTabellaType(DDatiTable::Item_t* item, const DXMLNodePtr& node, int binary)
+void DPraedia::CreateNodesForTabellaType(
+    DDatiTable::Item_t* item, const DXMLNodePtr& node, int binary)
 {
     DDatiTable* table = m_pTable.get();
     DXMLNodePtr tabella = DXMLCreate(node, "Tabella");
@@ -210,7 +211,8 @@ void DPraedia::CreateNodesForTabellaType(DDatiTable::Item_t* item, const DXMLNod
     }
 }
 
-int DPraedia::ImportXML(const DXMLNodePtr& parent, DArchiviCopyMap&, DProgress* progress, int binary)
+int DPraedia::ImportXML(
+    const DXMLNodePtr& parent, DArchiviCopyMap&, DProgress* progress, int binary)
 {
     // The reader takes the notes in either form the writer may have used, so
     // the binary choice of the export needs no telling here.
@@ -243,10 +245,9 @@ int DPraedia::ImportXML(const DXMLNodePtr& parent, DArchiviCopyMap&, DProgress* 
             if (progress->CheckCancel())
                 return 0;
         }
-        DDatiTable::Item_t* after
-            = work.parentId ? (table->Get(work.parentId) ? table->Get(work.parentId)->GetLastChild()
-                                                         : nullptr)
-                            : table->GetLast();
+        DDatiTable::Item_t* after = work.parentId
+            ? (table->Get(work.parentId) ? table->Get(work.parentId)->GetLastChild() : nullptr)
+            : table->GetLast();
         table->AddNew(after ? after->GetId() : 0);
         if (!after)
             table->SetIdParentValue(work.parentId);

@@ -172,9 +172,9 @@ DDatiArchiviRifTable::DDatiArchiviRifTable(TabexDatabase* database)
     : TabexRecordset(database)
 {
     AddColumn(&m_IdArchivio, QStringLiteral("IdArchivio"));
-    for (auto [column, name] : {std::pair {&m_ComputoRef, "ComputoRef"},
-             {&m_CapitolatoRef, "CapitolatoRef"}, {&m_SicurezzaRef, "SicurezzaRef"},
-             {&m_ManutenzioneRef, "ManutenzioneRef"}}) {
+    for (auto [column, name] :
+        {std::pair {&m_ComputoRef, "ComputoRef"}, {&m_CapitolatoRef, "CapitolatoRef"},
+            {&m_SicurezzaRef, "SicurezzaRef"}, {&m_ManutenzioneRef, "ManutenzioneRef"}}) {
         AddColumn(column, QString::fromLatin1(name));
         column->SetDefaultValue(-1);
     }

@@ -38,6 +38,6 @@ void DDatiUsedTable::Open(long archiveId, long itemId)
 
 void DDatiUsedTable::Empty(TabexDatabase* database, long archiveId)
 {
-    database->Delete(QStringLiteral("PraediaUsed"), QStringLiteral("[IdArchivio]=?"),
-        {qlonglong(archiveId)});
+    database->Delete(
+        QStringLiteral("PraediaUsed"), QStringLiteral("[IdArchivio]=?"), {qlonglong(archiveId)});
 }

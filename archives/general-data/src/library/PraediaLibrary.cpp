@@ -22,8 +22,7 @@ const DResourceHandle& praediaResources()
 using F = TabexFieldDef;
 constexpr unsigned N = F::flagNullable;
 
-const F praediaFields[] = {
-    {"Id", F::typeLong, 0, F::flagIdentity, nullptr, nullptr, 0, 0},
+const F praediaFields[] = {{"Id", F::typeLong, 0, F::flagIdentity, nullptr, nullptr, 0, 0},
     {"IdParent", F::typeLong, 0, N, "Praedia", "Id", 1, 0},
     {"IdArchivio", F::typeLong, 0, N | F::flagArchive, "Archivi", "Id", 1, 1},
     {"Order", F::typeLong, 0, N, nullptr, nullptr, 0, 0},
@@ -32,36 +31,31 @@ const F praediaFields[] = {
     {"Value", F::typeLongBinary, 0, N, nullptr, nullptr, 0, 0},
     {"ValueType", F::typeByte, 0, N, nullptr, nullptr, 0, 0},
     {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0}};
-const TabexIndexDef praediaIndexes[] = {
-    {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
-    {-1, "IdParent", 0, 0, 0, 0, {{"IdParent", 0}}},
-    {-1, "IdArchivio", 0, 0, 0, 0, {{"IdArchivio", 0}}},
-    {-1, "OpenIndex", 0, 0, 0, 0, {{"IdArchivio", 0}, {"IdParent", 0}, {"Order", 0}}},
-    {9, "SQLOpenIndex", 0, 0, 0, 0,
-        {{"[IdArchivio] ASC, [IdParent]ASC, [Order] ASC", 0}, {"[Id],[Name],[ValueType]", 0}}},
-    {0, nullptr, 0, 0, 0, 0, {}}};
+const TabexIndexDef praediaIndexes[]
+    = {{0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}}, {-1, "IdParent", 0, 0, 0, 0, {{"IdParent", 0}}},
+        {-1, "IdArchivio", 0, 0, 0, 0, {{"IdArchivio", 0}}},
+        {-1, "OpenIndex", 0, 0, 0, 0, {{"IdArchivio", 0}, {"IdParent", 0}, {"Order", 0}}},
+        {9, "SQLOpenIndex", 0, 0, 0, 0,
+            {{"[IdArchivio] ASC, [IdParent]ASC, [Order] ASC", 0}, {"[Id],[Name],[ValueType]", 0}}},
+        {0, nullptr, 0, 0, 0, 0, {}}};
 
-const F usedFields[] = {
-    {"Id", F::typeLong, 0, F::flagIdentity, nullptr, nullptr, 0, 0},
+const F usedFields[] = {{"Id", F::typeLong, 0, F::flagIdentity, nullptr, nullptr, 0, 0},
     {"IdArchivio", F::typeLong, 0, N | F::flagArchive, "Archivi", "Id", 1, 1},
     {"IdPraedium", F::typeLong, 0, N, "Praedia", "Id", 1, 0},
     {"Used", F::typeMemo, 0, N, nullptr, nullptr, 0, 0},
     {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0}};
-const TabexIndexDef usedIndexes[] = {
-    {0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
+const TabexIndexDef usedIndexes[] = {{0, "PrimaryKey", 1, 1, 0, 0, {{"Id", 0}}},
     {-1, "IdArchivio", 0, 0, 0, 0, {{"IdArchivio", 0}}},
     {-1, "IdPraedium", 0, 0, 0, 0, {{"IdPraedium", 0}}},
     {-1, "OpenIndex", 0, 0, 0, 0, {{"IdArchivio", 0}, {"IdPraedium", 0}}},
     {9, "SQLOpenIndex", 0, 0, 0, 0, {{"[IdArchivio] ASC,[IdPraedium] ASC", 0}, {"[Id]", 0}}},
     {0, nullptr, 0, 0, 0, 0, {}}};
 
-const F archivioFields[] = {
-    {"IdArchivio", F::typeLong, 0, F::flagArchive, "Archivi", "Id", 1, 1},
+const F archivioFields[] = {{"IdArchivio", F::typeLong, 0, F::flagArchive, "Archivi", "Id", 1, 1},
     {"DatiDaLavoro", F::typeBool, 0, N, nullptr, nullptr, 0, 0},
     {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0}};
 
-const F operaFields[] = {
-    {"IdArchivio", F::typeLong, 0, F::flagArchive, "Archivi", "Id", 1, 1},
+const F operaFields[] = {{"IdArchivio", F::typeLong, 0, F::flagArchive, "Archivi", "Id", 1, 1},
     {"Nome", F::typeMemo, 0, N, nullptr, nullptr, 0, 0},
     {"OggettoLavori", F::typeMemo, 0, N, nullptr, nullptr, 0, 0},
     {"Indirizzo", F::typeMemo, 0, N, nullptr, nullptr, 0, 0},
@@ -71,8 +65,7 @@ const F operaFields[] = {
     {"Regione", F::typeMemo, 0, N, nullptr, nullptr, 0, 0},
     {nullptr, F::typeNone, 0, 0, nullptr, nullptr, 0, 0}};
 
-const F rifFields[] = {
-    {"IdArchivio", F::typeLong, 0, F::flagArchive, "Archivi", "Id", 1, 1},
+const F rifFields[] = {{"IdArchivio", F::typeLong, 0, F::flagArchive, "Archivi", "Id", 1, 1},
     {"ComputoRef", F::typeLong, 0, N, nullptr, nullptr, 0, 0},
     {"CapitolatoRef", F::typeLong, 0, N, nullptr, nullptr, 0, 0},
     {"SicurezzaRef", F::typeLong, 0, N, nullptr, nullptr, 0, 0},
@@ -88,11 +81,11 @@ struct PraediaDef : TabexArchiveDef
         : TabexArchiveDef("Praedia", 8)
     {
         m_aArchiveDef.push_back(TabexRecycledArchiveDef("Praedia"));
-        m_aTable = {{"Praedia", praediaFields, praediaIndexes},
-            {"PraediaUsed", usedFields, usedIndexes},
-            {"PraediaArchivio", archivioFields, archiveKey},
-            {"PraediaOpera", operaFields, archiveKey},
-            {"PraediaArchiviRif", rifFields, archiveKey}};
+        m_aTable
+            = {{"Praedia", praediaFields, praediaIndexes}, {"PraediaUsed", usedFields, usedIndexes},
+                {"PraediaArchivio", archivioFields, archiveKey},
+                {"PraediaOpera", operaFields, archiveKey},
+                {"PraediaArchiviRif", rifFields, archiveKey}};
     }
 };
 

@@ -37,8 +37,8 @@ TabexArchiveDef& schema()
     return def;
 }
 
-DDockingPaneFrameManagerInfo frameTable[] = {
-    {-1, 0, &ArchiviResourceLanguage(), 0, nullptr, 0, 1}, {-2, 0, nullptr, 0, nullptr, 0, 0}};
+DDockingPaneFrameManagerInfo frameTable[]
+    = {{-1, 0, &ArchiviResourceLanguage(), 0, nullptr, 0, 1}, {-2, 0, nullptr, 0, nullptr, 0, 0}};
 
 template <int Type> class DArchiviProva : public DArchivi
 {
