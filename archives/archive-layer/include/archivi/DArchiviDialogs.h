@@ -35,14 +35,22 @@ public:
     DArchiviTable* m_pFrom;
 };
 
-// Copies a catalogue node under a parent of another (or the same) catalogue:
-// the row, its components and formats and, through its archive type, its data;
-// with `subtree` its descendants too. A node that the map of "Archivi" maps to
-// itself is left out with its descendants. In one transaction of the destination:
-// on any failure nothing stays and 0 is answered; otherwise the new id of the
-// node (also in `result`).
+// Copies a catalogue row with everything below it into a folder (0: the root) of
+// the same or another catalogue, with the archives' data; between databases the
+// archives it refers to come along. `map` (null: one of this call) keeps the new
+// ids across calls: a row it holds already is not copied again (its new id is
+// answered) and a row it holds under "ArchiviEsclusi" is left out with what it
+// holds. With
+// `ask`, a row of the same name in the destination is replaced after a
+// question (only once the copy is complete); otherwise the copy is named "Copia
+// di ...". In one transaction: the new id, or 0 with nothing left behind. The
+// result: 6 when the copy completed, 7 when not, 2 when the question was
+// cancelled.
 ARCHIVI_EXPORT long DArchiviCopy(DArchiviTable* from, long id, DArchiviTable* to, long parent,
-    DArchiviCopyMap& map, int subtree, long* result);
+    DArchiviCopyMap* map, int ask, long* result);
+// Records an estimate (1) or works accounting (2) in its job's data when the job
+// has none yet; failures are passed over.
+ARCHIVI_EXPORT void DArchiviSetLavoroDati(TabexDatabase* database, long id, int type, long job);
 
 class ARCHIVI_EXPORT DArchiviImportExport
 {

@@ -24,9 +24,9 @@
 #include <tabex/TabexSchema.h>
 
 #include <QFile>
-#include <QSqlQuery>
 #include <QLabel>
 #include <QMenu>
+#include <QSqlQuery>
 
 namespace {
 
@@ -266,6 +266,8 @@ public:
     int Copy(TabexDatabase* from, long fromId, TabexDatabase* to, long toId, DByteBuffer&,
         DArchiviCopyMap&, DProgress&) override
     {
+        if (control().refuseCopy.contains(fromId))
+            return 0;
         QStringList texts;
         QSqlQuery q = from->Query(
             QStringLiteral("SELECT [Testo] FROM [ProvaDati] WHERE [IdArchivio]=? ORDER BY [Id]"),
