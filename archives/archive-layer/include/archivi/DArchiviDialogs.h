@@ -1,13 +1,13 @@
 #pragma once
 
-// The archive dialogs that opening and creating archives show, in the small form
-// they have until the archive dialogs are built in full: the catalogue chooser
-// (a tree of the catalogue's folders, jobs and archives of the allowed types) and
-// the new-archive sheet (type, name and an optional model file; on OK it adds the
-// catalogue row). The name typed for a new archive is checked before it reaches
-// the catalogue. Also the id maps of a copy and the list of import and export
-// types that the archive types fill.
+// The archive dialogs that opening and creating archives show: the catalogue
+// chooser (COpenSaveArchivio.h) and the new-archive sheet (type, name and an
+// optional model file; on OK it adds the catalogue row). The name typed for a new
+// archive is checked before it reaches the catalogue. Also the copy of catalogue
+// rows with its id maps, and the list of import and export types that the
+// archive types fill.
 
+#include <archivi/COpenSaveArchivio.h>
 #include <archivi/archivi_export.h>
 
 #include <tabex/TabexTableMaps.h>
@@ -100,59 +100,4 @@ public:
 
 protected:
     void accept() override;
-};
-
-// The catalogue chooser: 0 open, 1 new, 2 select, 3 select or create.
-class ARCHIVI_EXPORT COpenSaveArchivio : public QDialog
-{
-    Q_OBJECT
-public:
-    enum Mode { modeOpen = 0, modeNew = 1, modeSelect = 2, modeSelectCreate = 3 };
-    enum ChangeDatabase { changeEnabled = 0, changeDisabled = 1, changeOwnDatabase = 2 };
-
-    COpenSaveArchivio(int mode, TabexDatabase* database, QWidget* parent = nullptr);
-    ~COpenSaveArchivio() override;
-
-    int DoModal();
-
-    QList<int> m_aTypes; // allowed types; empty: all
-    long m_lStart = 0; // starting job or folder
-    int m_bOnlyStart = 0; // show only its content
-    int m_nChangeDatabase = changeEnabled;
-    static int& s_nPresetType();
-    QString m_strPresetName;
-
-    TabexDatabase* m_pDatabase;
-    long m_lId = 0;
-    long m_lIdLavoro = 0;
-    int m_nType = 255;
-    QString m_strName;
-    QString m_strPath;
-
-    // The type, name and model of a new archive (modes 1 and 3); false when the
-    // user gave up. By default the new-archive sheet asks.
-    virtual bool OnNewArchive(int& type, QString& name, QString& model);
-
-    QTreeWidget* m_pTree;
-
-protected:
-    void accept() override;
-
-private:
-    void Fill();
-    bool Choose(QTreeWidgetItem* item);
-    int m_nMode;
-};
-
-// The chooser of DArchiviSelectCreateInWork: with a name and exactly one allowed
-// type, a new archive is that type with that name, without the sheet.
-class ARCHIVI_EXPORT DArchiviSelectCreateInWorkDialog : public COpenSaveArchivio
-{
-    Q_OBJECT
-public:
-    DArchiviSelectCreateInWorkDialog(TabexDatabase* database, const QString& name);
-    bool OnNewArchive(int& type, QString& name, QString& model) override;
-
-private:
-    QString m_strNewName;
 };
