@@ -1030,7 +1030,7 @@ void COpenSaveArchivio::OnCopy(int cut)
             ar << qint32(id);
         ar.Flush();
     }
-    const QString description = Txt(15504, "Archivi").chopped(ids.size() == 1 ? 1 : 0)
+    const QString description = Txt(15504, "Archivi")
         + (ids.size() == 1 ? Txt(15505, "o") : QString()) + QStringLiteral(": ") + first
         + (ids.size() > 1 ? QStringLiteral("...") : QString());
     DDataSource source;
