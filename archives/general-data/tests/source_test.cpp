@@ -4,6 +4,7 @@
 #include <praedia/DPraedia.h>
 
 #include <archivi/DArchiviDialogs.h>
+#include <archivi/DArchiviPrintCommands.h>
 #include <archivi/DArchiviPrintProcess.h>
 
 #include <kernix/DProgress.h>
@@ -150,7 +151,12 @@ TEST_P(SourceTest, NoJobNoSwitchAndTheRulesOfTheCommand)
     EXPECT_EQ(DPraedia::IsDatiDaLavoro(m_db, m_job), 0);
     DArchiviPrintCommands_t commands;
     p->OnPrintCommandPraedia(commands);
-    EXPECT_EQ(commands.commands.size(), 4);
+    ASSERT_EQ(commands.size(), 4);
+    EXPECT_EQ(commands[0].strText, QStringLiteral("Altro"));
+    EXPECT_EQ(commands[0].nKind, DArchiviPrintCommand_t::kindGroup);
+    EXPECT_EQ(commands[1].nKind, DArchiviPrintCommand_t::kindValue);
+    EXPECT_EQ(commands[3].strText, QStringLiteral("\tDati Generali.Fine Ripeti"));
+    EXPECT_EQ(commands[3].nKind, DArchiviPrintCommand_t::kindInstruction);
     m_archive.reset();
     EXPECT_EQ(DPraediaGetInstance(m_db, alone), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <archivi/DArchivi.h>
 #include <archivi/DArchiviCreate.h>
 #include <archivi/DArchiviOpen.h>
+#include <archivi/DArchiviPrintCommands.h>
 #include <archivi/DArchiviPrintProcess.h>
 #include <archivi/DDockingPaneFrameManager.h>
 
@@ -221,15 +222,21 @@ void DPraedia::OperationSink(int kind)
 
 void DPraedia::OnPrintCommandPraedia(DArchiviPrintCommands_t& commands)
 {
+    const auto add = [&commands](const QString& text, unsigned char kind) {
+        DArchiviPrintCommand_t entry(text, kind);
+        commands.Add(entry);
+    };
     if (HasOpera()) {
-        commands.commands << QStringLiteral("Opera");
+        add(QStringLiteral("Opera"), DArchiviPrintCommand_t::kindGroup);
         for (const char* field :
             {"Nome", "Oggetto Lavori", "Indirizzo", "Comune", "Provincia", "Regione"})
-            commands.commands << QStringLiteral("\tDati Generali.Opera.") + QLatin1String(field);
+            add(QStringLiteral("\tDati Generali.Opera.") + QLatin1String(field),
+                DArchiviPrintCommand_t::kindValue);
     }
-    commands.commands << QStringLiteral("Altro") << QStringLiteral("\tDati Generali.Contenuto()")
-                      << QStringLiteral("\tDati Generali.Ripeti()")
-                      << QStringLiteral("\tDati Generali.Fine Ripeti");
+    add(QStringLiteral("Altro"), DArchiviPrintCommand_t::kindGroup);
+    add(QStringLiteral("\tDati Generali.Contenuto()"), DArchiviPrintCommand_t::kindValue);
+    add(QStringLiteral("\tDati Generali.Ripeti()"), DArchiviPrintCommand_t::kindInstruction);
+    add(QStringLiteral("\tDati Generali.Fine Ripeti"), DArchiviPrintCommand_t::kindInstruction);
 }
 
 // ---- tree helpers ----
