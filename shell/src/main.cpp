@@ -1,0 +1,80 @@
+// The main program: the application object's start, the message loop, and the
+// end. A termination request (SIGTERM, as a desktop session sends at logout)
+// closes the main window as the exit command does, so that open archives are
+// closed and the settings kept.
+
+#include "app/CSuiteApp.h"
+#include "mainframe/CMainFrame.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The web engine frees some of its own objects with a sized delete of another
+// size; that one check of the sanitizer is off in the sanitizer build.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
+namespace {
+
+int terminationPipe[2] = {-1, -1};
+
+void onTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication::setOrganizationName(QStringLiteral("Brontel"));
+    QApplication::setApplicationName(QStringLiteral("Quarvel"));
+    // The web views of the start page and of the HTML panes share one context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    CSuiteApp app;
+    if (!app.InitApplication())
+        return 0;
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) == 0) {
+        struct sigaction action = {};
+        action.sa_handler = onTerminate;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+    }
+    QSocketNotifier notifier(terminationPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(terminationPipe[0], &byte, 1);
+        if (CMainFrame* frame = app.GetMainFrame())
+            frame->close();
+        else
+            QCoreApplication::quit();
+    });
+
+    int result = 0;
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (app.InitInstance(arguments)) {
+        result = QApplication::exec();
+    } else {
+        if (CMainFrame* frame = app.GetMainFrame())
+            delete frame;
+    }
+    app.ExitInstance();
+    if (CMainFrame* frame = app.GetMainFrame())
+        delete frame;
+    return result;
+}
