@@ -4,6 +4,7 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixMouseTrack.h>
 #include <lattix/LattixOleDataSource.h>
+#include <lattix/LattixOleDropTarget.h>
 
 #include <kernix/DProgress.h>
 
@@ -38,6 +39,7 @@ LattixCore::LattixCore()
     // The dialog look until a window is made; its saved colours load on first use.
     m_pTheme = LattixThemeDialog::GetInstance();
     m_font = QFont(QStringLiteral("Sans Serif"), m_nDefaultFontSize);
+    m_pDropTarget = std::make_unique<LattixOleDropTarget>(this);
 }
 
 LattixCore::~LattixCore()

@@ -257,6 +257,21 @@ LattixColumn* LattixDbGridBase::ColAddBound(
     return added;
 }
 
+int LattixDbGridBase::ColRecordAdd(LattixDataColumn* column)
+{
+    column->SetAutoDelete();
+    if (!ColAdd(column))
+        return 0;
+    if (m_pRecordset && column->dbIsBindable()) {
+        try {
+            column->dbBind();
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
+        }
+    }
+    return 1;
+}
+
 LattixColumn* LattixDbGridBase::ColTextAdd(
     int id, const QString& field, const QString& title, int width)
 {
@@ -866,9 +881,19 @@ void LattixDbGridBase::EditError(const QString& message)
 
 void LattixDbGridBase::OnRowRemove(int row)
 {
+    m_lRemovingId = dbGetId(row);
     if (m_pSinkServer)
         if (const long id = dbGetId(row))
             m_pSinkServer->SinkAdviseItemRemove(id, m_pRecordset, this);
+}
+
+bool LattixDbGridBase::RowAddIsKept(int row)
+{
+    const long id = dbGetId(row);
+    const bool kept = id && id == m_lRemovingId;
+    if (kept)
+        m_lRemovingId = 0;
+    return kept;
 }
 
 void LattixDbGridBase::OnRowReparent(int row)
@@ -895,6 +920,7 @@ void LattixDbGridBase::OnRowReparent(int row)
 
 void LattixDbGridBase::OnRowRemoveEnd(int first, int count)
 {
+    m_lRemovingId = 0;
     Lattix::OnRowRemoveEnd(first, count);
     if (m_pSinkServer && count > 0)
         m_pSinkServer->SinkAdviseItemRemoveEnd(m_pRecordset, this);

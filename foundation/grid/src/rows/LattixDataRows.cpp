@@ -474,3 +474,12 @@ void LattixCore::OnDataRowAddData(LattixDataRow*)
 void LattixCore::OnDataRowSaveData(LattixDataRow*)
 {
 }
+
+void LattixCore::GetPrevRecordId(int row, long& afterId, long& parentId) const
+{
+    LattixDataRow* after = nullptr;
+    LattixDataRow* parent = nullptr;
+    DataRowGetInsertPosition(row, after, parent);
+    afterId = after ? after->GetId() : 0;
+    parentId = parent ? parent->GetId() : 0;
+}

@@ -9,8 +9,10 @@
 #include <lattix/LattixCore.h>
 
 #include <kernix/DExist.h>
+#include <kernix/DResourceHandle.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPainter>
 
 unsigned LattixCore::OnTreeGetAttrib(int row)
@@ -73,13 +75,39 @@ int LattixCore::TreePosition(int part, unsigned attrib) const
     case 4:
         return 19 * (level + 1) + 6;
     case 5:
-        return 19 * level + 2 + 15;
+        return 19 * level + 2 + 15 + (m_treeImages.isEmpty() ? 0 : 20);
     default:
         return 19 * level + 2;
     }
 }
 
-void LattixCore::TreePaint(QPainter& dc, QRect cell, unsigned attrib, int, QRgb back)
+void LattixCore::TreeLoadImage(unsigned bitmapId, int width, QRgb mask)
+{
+    m_treeImages.clear();
+    const DResourceHandle* resources = DGetResourceHandle();
+    if (!resources || width <= 0)
+        return;
+    QImage strip = QImage::fromData(resources->LoadResource(QStringLiteral("BITMAP"), bitmapId));
+    if (strip.isNull())
+        return;
+    strip = strip.convertToFormat(QImage::Format_ARGB32);
+    // The mask colour shows what lies under the image.
+    for (int y = 0; y < strip.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
+        for (int x = 0; x < strip.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (mask & 0xFFFFFF))
+                line[x] = 0;
+    }
+    for (int x = 0; x + width <= strip.width(); x += width)
+        m_treeImages.append(QPixmap::fromImage(strip.copy(x, 0, width, strip.height())));
+}
+
+void LattixCore::TreeLoadImage24(unsigned bitmapId, int width, QRgb mask)
+{
+    TreeLoadImage(bitmapId, width, mask);
+}
+
+void LattixCore::TreePaint(QPainter& dc, QRect cell, unsigned attrib, int image, QRgb back)
 {
     if (attrib == 0xFFFFFFFF)
         return;
@@ -116,8 +144,16 @@ void LattixCore::TreePaint(QPainter& dc, QRect cell, unsigned attrib, int, QRgb 
         vline(stem, cell.top(), children ? mid - 3 : mid);
     if (attrib & 0x800)
         vline(stem, children ? mid + 6 : mid, cell.bottom() + 1);
+    // The image, and under it the line down to the children.
+    int bottom = mid;
+    if (!m_treeImages.isEmpty() && image >= 0 && image < m_treeImages.size()) {
+        const QPixmap& picture = m_treeImages.at(image);
+        const int top = mid - picture.height() / 2;
+        dc.drawPixmap(x0 + TreePosition(3, attrib), top, picture);
+        bottom = top + picture.height();
+    }
     if ((attrib & 0x300) == 0x300)
-        vline(x0 + TreePosition(4, attrib), mid, cell.bottom() + 1);
+        vline(x0 + TreePosition(4, attrib), bottom, cell.bottom() + 1);
     for (int i = 0; i < level; ++i)
         if (attrib & (1u << (16 + i)))
             vline(x0 + TreePosition(2, static_cast<unsigned>(i)), cell.top(), cell.bottom() + 1);

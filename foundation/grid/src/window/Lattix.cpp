@@ -3,6 +3,7 @@
 
 #include <lattix/Lattix.h>
 #include <lattix/LattixEdit.h>
+#include <lattix/LattixOleDropTarget.h>
 
 #include <kernix/Kernix.h>
 
@@ -150,15 +151,7 @@ int Lattix::OnCmdMsg(unsigned id, LattixCmdState* state)
             return 1;
         }
     }
-    const int row = RowGetPosition();
-    LattixCmdState rowState;
-    if (!OnRowCanCommand(id, row, rowState))
-        return 0;
-    if (state)
-        *state = rowState;
-    else if (rowState.enabled)
-        RowCommand(id, row);
-    return 1;
+    return RowCmdMsg(id, state ? cmdMsgUpdate : cmdMsgCommand, state, int(0x80000000));
 }
 
 QImage Lattix::RenderImage()
@@ -399,15 +392,14 @@ int Lattix::RowDragDrop(QMimeData* data, Qt::DropActions allowed)
 void Lattix::dragEnterEvent(QDragEnterEvent* event)
 {
     DragResetScrollTick();
-    if (EventOnDragOver(event->mimeData(), event->position().toPoint()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void Lattix::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (EventOnDragOver(event->mimeData(), event->position().toPoint()))
+    const unsigned keyState = LattixOleDropTarget::KeyState(event->buttons(), event->modifiers());
+    if (GetDropTarget()->OnDragOver(
+            GetWnd(), event->mimeData(), keyState, event->position().toPoint()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -415,9 +407,8 @@ void Lattix::dragMoveEvent(QDragMoveEvent* event)
 
 void Lattix::dropEvent(QDropEvent* event)
 {
-    SetDropActions(int(event->proposedAction()), int(event->possibleActions()));
-    const int effect = EventOnDrop(event->mimeData(), event->position().toPoint());
-    SetDropActions(Qt::CopyAction, Qt::CopyAction);
+    const int effect = GetDropTarget()->OnDropEx(GetWnd(), event->mimeData(),
+        int(event->proposedAction()), int(event->possibleActions()), event->position().toPoint());
     if (effect) {
         // The source learns what was done: a move removes what it gave.
         event->setDropAction(Qt::DropAction(effect));

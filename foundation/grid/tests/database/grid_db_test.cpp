@@ -3,9 +3,11 @@
 // database afterwards, on SQLite and on PostgreSQL.
 
 #include "../LattixStoreCheck.h"
+#include "../LattixTestPaste.h"
 #include "RowsFixture.h"
 
 #include <lattix/DGCtrlCombo.h>
+#include <lattix/LattixDataObject.h>
 #include <lattix/LattixDb.h>
 #include <lattix/LattixDbList.h>
 
@@ -73,19 +75,38 @@ public:
 class CopyGrid : public VociGrid
 {
 public:
+    int opened = 0;
     int closed = 0;
     CopyGrid() { SetClipboardName(QStringLiteral("Voci")); }
-    TabexRecordset* OnItemCopyOpen(TabexDatabase* database, int, long archive, bool& owned) override
+    TabexRecordset* OnRowDataCopyOpen(
+        DArchive&, TabexDatabase* database, int, long archive, long& copyData) override
     {
         auto* rs = new VociRecordset;
         rs->SetDatabase(database);
         rs->SetOpenTable(QStringLiteral("Nodi"));
         rs->SetList(QStringLiteral("Id"), QStringLiteral("InsOrder"), QStringLiteral("IdArchivio"));
         rs->Open(archive);
-        owned = true;
+        copyData = reinterpret_cast<long>(rs);
+        ++opened;
         return rs;
     }
-    void OnItemCopyClose(TabexRecordset*) override { ++closed; }
+    void OnRowDataCopyClose(long copyData, int) override
+    {
+        delete reinterpret_cast<VociRecordset*>(copyData);
+        ++closed;
+    }
+    // A record list dropped before the row: moved when the grid drags it itself.
+    int DropRecords(const QByteArray& list, int row, bool own)
+    {
+        QMimeData mime;
+        mime.setData(GetRowFormat(), list);
+        LattixDataObject object(this, row, NoIndex, &mime, 0, Qt::CopyAction, Qt::CopyAction);
+        RowAskHasData(object);
+        SetDragSource(own);
+        const int effect = dbRowDataLoad(object);
+        SetDragSource(false);
+        return effect;
+    }
 };
 
 // A tree whose deleted records wait in the recycle bin with their names.
@@ -553,12 +574,12 @@ TEST_P(GridDbTest, CopyDataFromElsewhereOrDamagedCopiesNothing)
         ar << other << qint32(1) << qint32(1) << qint32(0);
         ar.Flush();
     }
-    EXPECT_EQ(grid.RecordDataLoad(buffer.data(), 1, 1), 0);
+    EXPECT_EQ(grid.DropRecords(buffer.data(), 1, false), 0);
     EXPECT_FALSE(other.IsOpen());
     // Cut short, or with no end mark.
-    EXPECT_EQ(grid.RecordDataLoad(good.left(good.size() - 2), 1, 1), 0);
-    EXPECT_EQ(grid.RecordDataLoad(good.left(good.size() - 4), 1, 1), 0);
-    EXPECT_EQ(grid.RecordDataLoad(QByteArray(), 1, 1), 0);
+    EXPECT_EQ(grid.DropRecords(good.left(good.size() - 2), 1, false), 0);
+    EXPECT_EQ(grid.DropRecords(good.left(good.size() - 4), 1, false), 0);
+    EXPECT_EQ(grid.DropRecords(QByteArray(), 1, false), 0);
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
     // A record that is no longer there is not copied, and nothing is reported.
     rs.Move(2);
@@ -571,8 +592,9 @@ TEST_P(GridDbTest, CopyDataFromElsewhereOrDamagedCopiesNothing)
         ar << m_db << qint32(1) << qint32(2) << qint32(0);
         ar.Flush();
     }
-    EXPECT_EQ(grid.RecordDataLoad(stale.data(), 1, 1), 0);
-    EXPECT_EQ(grid.closed, 1);
+    EXPECT_EQ(grid.DropRecords(stale.data(), 1, false), 0);
+    EXPECT_EQ(grid.closed, grid.opened);
+    EXPECT_GE(grid.closed, 1);
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 1);
 }
 
@@ -583,7 +605,7 @@ TEST_P(GridDbTest, ADropWithinTheArchiveMovesRecordsAndDeletesNothing)
     OpenList(rs);
     CopyGrid grid;
     grid.LoadRecordset(&rs, kEditFlags);
-    EXPECT_EQ(grid.RecordDataLoad(grid.RecordDataCreate(3, 3), 1, 2), 1);
+    EXPECT_EQ(grid.DropRecords(grid.RecordDataCreate(3, 3), 1, true), 1);
     EXPECT_EQ(NamesByOrder(), "C A B");
     EXPECT_EQ(Shown(grid), "C A B");
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 3);
@@ -608,7 +630,7 @@ TEST_P(GridDbTest, RecordsDroppedFromTheRecycleBinComeBackWithTheirSubtree)
     QMimeData mime;
     mime.setData(rs.GetRecycledClipboardFormat(), rs.GetRecycled()->DragData({entry}));
     // Dropped on the append row: after Q.
-    EXPECT_EQ(grid.RowDataLoad(&mime, grid.RowLast()), 1);
+    EXPECT_EQ(LattixPasteRows(grid, &mime, grid.RowLast()), 1);
     EXPECT_EQ(NamesByOrder(), "Q P");
     EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[Nome]='P1'")), 1);
     EXPECT_EQ(Shown(grid), "Q P");
@@ -726,7 +748,7 @@ TEST_P(GridDbTest, APasteIsWrittenWholeOrNotAtAll)
         rs.left = c.failingUpdate;
         QMimeData mime;
         mime.setData(LattixCore::ClipboardMime(), rows.left(rows.size() - c.cut));
-        EXPECT_EQ(grid.RowDataLoad(&mime, 2), c.inserted);
+        EXPECT_EQ(LattixPasteRows(grid, &mime, 2), c.inserted);
         EXPECT_EQ(NamesByOrder(), QString::fromLatin1(c.stored));
         EXPECT_EQ(Shown(grid), QString::fromLatin1(c.stored));
         EXPECT_EQ(grid.RowLast(), c.inserted + 3);
@@ -1222,6 +1244,118 @@ TEST_P(GridDbTest, ABulkUpdateEmptiesTheGridAndReloadsTheRequeriedRecords)
     EXPECT_EQ(Shown(grid), "Z B C");
     EXPECT_EQ(grid.RowLast(), 4);
     grid.RowSetSinkServer(nullptr);
+}
+
+// Tells what happens to the items of its rows as "add:id", "edit:id" and
+// "remove:id".
+template <typename Base> class Telling : public Base
+{
+public:
+    using Item_t = typename Base::Item_t;
+    QStringList told;
+    void OnItemAdd(Item_t* item) override { told << QStringLiteral("add:%1").arg(item->GetId()); }
+    void OnItemEdit(Item_t* item) override { told << QStringLiteral("edit:%1").arg(item->GetId()); }
+    void OnItemRemove(Item_t* item) override
+    {
+        told << QStringLiteral("remove:%1").arg(item->GetId());
+    }
+};
+
+TEST_P(GridDbTest, TheTemplatesTellWhatHappensToTheItemsOfTheirRows)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    VociRecordset rs;
+    OpenList(rs);
+    Telling<VociGrid> grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    Type(grid, 2, QStringLiteral("B2"));
+    EXPECT_EQ(grid.told, QStringList {"edit:2"});
+    grid.told.clear();
+    ASSERT_EQ(grid.RowAdd(1, 1, 4), 1);
+    const long added = grid.dbGetId(1);
+    ASSERT_NE(added, 0);
+    EXPECT_EQ(grid.told, QStringList {QStringLiteral("add:%1").arg(added)});
+    grid.told.clear();
+    EXPECT_EQ(grid.RowRemove(2, 1, 1), 1);
+    EXPECT_EQ(grid.told, QStringList {"remove:1"}) << "told before the record goes";
+    EXPECT_EQ(Name(1), QString()) << "A is gone";
+
+    // A removal the recordset refuses keeps the row: no item is added.
+    RefusingDeletes refusing;
+    OpenList(refusing);
+    Telling<VociGrid> kept;
+    Show(kept);
+    kept.LoadRecordset(&refusing, kEditFlags);
+    kept.RowRemove(1, 1, 1);
+    EXPECT_EQ(kept.told.size(), 1);
+    EXPECT_TRUE(kept.told.value(0).startsWith(QStringLiteral("remove:")));
+}
+
+TEST_P(GridDbTest, TheTemplatesPlaceNewRecordsAsThePartsOfTheirTreeSay)
+{
+    // A, B, C on one level.
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    VociRecordset list;
+    OpenList(list);
+    VociGrid flat;
+    flat.LoadRecordset(&list, kEditFlags);
+    long id = -1;
+    const auto after = [&](int row) {
+        flat.GetInsertAfterId(row, &id);
+        return id;
+    };
+    EXPECT_EQ(after(1), 0) << "nothing before the first";
+    EXPECT_EQ(after(3), 2) << "the item above";
+    EXPECT_EQ(after(flat.RowLast()), 3) << "a new row: after the last item";
+}
+
+TEST_P(GridDbTest, DropsOnATreeGoAfterTheBranchesThatEndThere)
+{
+    FillTree();
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(grid.RowExpand(1, 0), 1);
+    // Rows: 1 P (expanded), 2 Q, 3 S, 4 T, 5 the append row.
+    struct Case
+    {
+        int row;
+        long parent;
+        long after;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 2}, {4, 1, 3}, {5, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        long parent = -1;
+        long after = -1;
+        grid.GetInsertPosition(c.row, &parent, &after);
+        EXPECT_EQ(parent, c.parent);
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+TEST_P(GridDbTest, ARecordOnlyColumnIsReadWithTheRow)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    // Added, as the other columns, before the rows are loaded.
+    auto* order = new LattixDbLongColumn(QStringLiteral("InsOrder"));
+    const int size = grid.RecordGetSize();
+    EXPECT_EQ(grid.ColRecordAdd(order), 1);
+    EXPECT_EQ(grid.ColRecordAdd(order), 0) << "added once";
+    EXPECT_TRUE(order->IsRecordable());
+    EXPECT_GT(grid.RecordGetSize(), size);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_TRUE(order->dbIsBind());
+    EXPECT_EQ(grid.ColCount(), 1) << "no grid column";
+    grid.MoveFocus(2, 0, 1, 1, 0);
+    ASSERT_NE(grid.GetEditRecord(), nullptr);
+    EXPECT_EQ(order->GetValue(grid.GetEditRecord()), 51);
 }
 
 TABEX_BACKENDS(GridDbTest);
