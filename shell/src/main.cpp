@@ -7,6 +7,7 @@
 #include "mainframe/CMainFrame.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -36,6 +37,20 @@ void onTerminate(int)
 
 int main(int argc, char** argv)
 {
+    // The web engine refuses to start its sandbox for the superuser (as in a
+    // container); the start page shows only the program's own pages.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Without a display server there is no GPU to give the engine, and Qt
+    // Quick draws in software.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")) {
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+    }
+    // The engine's report of its graphics set-up is no message for the user.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication::setOrganizationName(QStringLiteral("Brontel"));
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
     // The web views of the start page and of the HTML panes share one context.
