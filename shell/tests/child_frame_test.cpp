@@ -95,15 +95,22 @@ TEST_P(ChildFrameTest, ALayoutSavedDuringPrintPreviewIsReadBackInItsLanguage)
         CChildFrame* child = Open(QStringLiteral("Listino"));
         ASSERT_TRUE(child) << language;
         EXPECT_FALSE(child->IsSectionsClosed());
-        child->ShowSections(true);
+        // The user moves the sections pane to the right, then previews.
+        DDockingPane* pane = child->GetPaneManager()->FindPane(CChildFrame::idSectionsPane);
+        ASSERT_TRUE(pane);
+        child->addDockWidget(Qt::RightDockWidgetArea, pane);
         child->OnSetPreviewMode(1);
+        EXPECT_TRUE(child->IsSectionsClosed());
         CloseAll();
         const QString suffix = DResourceLanguage::GetLanguage(true);
         EXPECT_TRUE(QSettings().contains(QStringLiteral("Elenco di prova") + suffix + QStringLiteral("/Layout")))
             << language;
         child = Open(QStringLiteral("Listino"));
         ASSERT_TRUE(child) << language;
-        EXPECT_TRUE(child->IsSectionsClosed()) << language;
+        EXPECT_FALSE(child->IsSectionsClosed()) << language;
+        pane = child->GetPaneManager()->FindPane(CChildFrame::idSectionsPane);
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(child->dockWidgetArea(pane), Qt::RightDockWidgetArea) << language;
         CloseAll();
     }
 }

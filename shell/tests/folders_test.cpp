@@ -24,6 +24,8 @@
 #include <kernix/DRibbonBar.h>
 
 #include <tabex/TabexConnectionString.h>
+#include <tabex/TabexAdmin.h>
+#include <tabex/TabexRecordsetDeleteCheck.h>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,6 +38,29 @@ namespace {
 class FoldersTest : public ShellTest
 {
 protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        TabexSetDeleteCheckShowProcedure(&noShow);
+    }
+    void TearDown() override
+    {
+        TabexSetDeleteCheckShowProcedure(nullptr);
+        ShellTest::TearDown();
+    }
+    static bool noShow(const QString&, const QStringList&) { return true; }
+    // A module's measures in the database that price an estimate from a list:
+    // the list may not be deleted while the estimate lives.
+    static void ReferTo(TabexDatabase* database, long estimate, long list)
+    {
+        if (!TabexDatabases::HasTable(*database, QStringLiteral("Misure")))
+            database->Execute(QStringLiteral("CREATE TABLE [Misure] ([Id] INTEGER PRIMARY KEY, "
+                                             "[IdArchivio] INTEGER, [IdPrezzario] INTEGER)"));
+        long rows = 0;
+        database->Lookup(rows, QStringLiteral("COUNT(*)"), QStringLiteral("Misure"));
+        database->Execute(QStringLiteral("INSERT INTO [Misure] VALUES (?, ?, ?)"),
+            {qlonglong(rows + 1), qlonglong(estimate), qlonglong(list)});
+    }
     QTreeWidgetItem* Item(const QString& text)
     {
         QTreeWidget* tree = Frame()->GetFolderTree();
@@ -88,7 +113,7 @@ TEST_P(FoldersTest, AFolderAndAnArchiveShowInThePaneAndTheArchiveOpensIntoItsWin
     ASSERT_TRUE(child->GetDocument() && child->GetDocument()->m_pArchivi);
     EXPECT_EQ(child->GetDocument()->m_pArchivi->GetId(), archive);
     EXPECT_EQ(child->GetFrameTitle(), QStringLiteral("Elenco di prova: Progetti\\Listino.eln"));
-    EXPECT_EQ(child->GetTabText(), QStringLiteral("Listino.eln"));
+    EXPECT_EQ(child->GetTabText(), QStringLiteral("Listino"));
     ASSERT_TRUE(child->GetViewManager()->GetViewFrame());
     EXPECT_EQ(child->GetViewManager()->GetViewFrame()->GetID(), 1);
     EXPECT_FALSE(child->IsSectionsClosed());
@@ -165,7 +190,7 @@ TEST_P(FoldersTest, AMoveThatReplacesAnEntryPutsItInTheRecycleBinWhenItMayGo)
     // The entry to be replaced is referred to by a live archive: the delete
     // check keeps it, and the move of that entry does not happen.
     const long user = NewArchive(QStringLiteral("Computo"), 1);
-    TestControl().links[user] = {replaced};
+    ReferTo(m_db, user, replaced);
     m_messages->answers = {DID::YES};
     {
         std::unique_ptr<QMimeData> data(Record(m_db, 1, a, moved));
@@ -182,7 +207,7 @@ TEST_P(FoldersTest, AMoveThatReplacesAnEntryPutsItInTheRecycleBinWhenItMayGo)
         1);
 
     // Without the reference the replaced entry goes to the recycle bin.
-    TestControl().links.clear();
+    m_db->Execute(QStringLiteral("DELETE FROM [Misure]"));
     m_messages->answers = {DID::YES};
     {
         std::unique_ptr<QMimeData> data(Record(m_db, 1, a, moved));
@@ -207,11 +232,20 @@ TEST_P(FoldersTest, ACutFromAnotherDatabaseIsCopiedAndItsSourceGoesToThatRecycle
     ASSERT_TRUE(DArchiviCreateDatabase(connection));
     TabexDatabase* other = DArchiviGetDatabase(connection, 0);
     ASSERT_TRUE(other && other->IsOpen());
-    const long source = DArchiviCreateInWork(other, 0, 0, QString(), 1, QStringLiteral("Prezzi"));
-    const long kept = DArchiviCreateInWork(other, 0, 0, QString(), 1, QStringLiteral("Tenuto"));
-    const long user = DArchiviCreateInWork(other, 0, 1, QString(), 1, QStringLiteral("Stima"));
+    auto row = [other](int type, const QString& name) {
+        other->Execute(QStringLiteral("INSERT INTO [Archivi] ([IdParent], [Type], [Name], [Lavoro], "
+                                      "[IsUnico], [Delete]) VALUES (NULL, ?, ?, ?, 0, 0)"),
+            {type, name, false});
+        long id = 0;
+        other->Lookup(id, QStringLiteral("MAX([Id])"), QStringLiteral("Archivi"));
+        return id;
+    };
+    const long source = row(0, QStringLiteral("Prezzi"));
+    const long kept = row(0, QStringLiteral("Tenuto"));
+    const long user = row(1, QStringLiteral("Stima"));
     ASSERT_TRUE(source && kept && user);
-    TestControl().links[user] = {kept};
+    // An estimate there still prices its measures from the second list.
+    ReferTo(other, user, kept);
     Frame()->OnViewFolders();
 
     for (long id : {source, kept}) {
@@ -233,7 +267,6 @@ TEST_P(FoldersTest, ACutFromAnotherDatabaseIsCopiedAndItsSourceGoesToThatRecycle
     other->Lookup(state, QStringLiteral("[Delete]"), QStringLiteral("Archivi"), QStringLiteral("[Id]=?"),
         {qlonglong(kept)});
     EXPECT_EQ(state, 0);
-    TestControl().links.clear();
 }
 
 TEST_P(FoldersTest, DataNamingADatabaseTheProgramDoesNotHoldIsRefused)

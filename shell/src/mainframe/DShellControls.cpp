@@ -64,6 +64,19 @@ DControlStruttura::DControlStruttura()
 
 DControlStruttura::~DControlStruttura() = default;
 
+namespace {
+
+// A section's name may hold a line break: the caption is what comes before
+// it, the tooltip what follows, as in the shortcut bar of the sections.
+void captionOf(DRibbonControl* control, const QString& name)
+{
+    const qsizetype feed = name.indexOf(QLatin1Char('\n'));
+    control->SetCaption(feed < 0 ? name : name.left(feed));
+    control->SetTooltip(feed < 0 ? name : name.mid(feed + 1));
+}
+
+} // namespace
+
 void DControlStruttura::OnCalcDynamicSize()
 {
     DRibbonControls* bar = GetControls();
@@ -97,8 +110,8 @@ void DControlStruttura::OnCalcDynamicSize()
             for (Level& level : stack) {
                 if (!level.controls) {
                     DRibbonControl* popup = addAt(current, bar, index, DControlPopup,
-                        SuiteCmd::SectionsGallery,
-                        DDockingPaneFrameManager::GetFrameName(level.entry));
+                        SuiteCmd::SectionsGallery, QString());
+                    captionOf(popup, DDockingPaneFrameManager::GetFrameName(level.entry));
                     manual(popup);
                     auto* popupBar = new DRibbonPopupBar(bar->GetRibbonBar());
                     popup->SetCommandBar(popupBar);
@@ -107,7 +120,8 @@ void DControlStruttura::OnCalcDynamicSize()
                 current = level.controls;
             }
             DRibbonControl* button = addAt(current, bar, index, DControlButton,
-                SuiteCmd::SectionsGallery, DDockingPaneFrameManager::GetFrameName(emit));
+                SuiteCmd::SectionsGallery, QString());
+            captionOf(button, DDockingPaneFrameManager::GetFrameName(emit));
             manual(button);
             button->SetEnabled(!disabled);
             if (emit->pFrame && emit->pFrame->pPane)
