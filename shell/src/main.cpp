@@ -8,9 +8,13 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
+#include <cstdio>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,10 +37,44 @@ void onTerminate(int)
     [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
 }
 
+// Closes the main window as the exit command does. A dialog still open is
+// dismissed first, and said on the error stream since nobody will answer it;
+// the window closes once the dialog's own loop has ended.
+void terminate(CSuiteApp& app, bool started = true)
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        QString text = modal->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            text += QStringLiteral(": ") + box->text();
+        std::fprintf(stderr, "quarvel: finestra chiusa alla terminazione: %s\n", qPrintable(text));
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, &app, [&app, started] { terminate(app, started); });
+        return;
+    }
+    if (!started)
+        return;
+    if (CMainFrame* frame = app.GetMainFrame())
+        frame->close();
+    else
+        QCoreApplication::quit();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The termination request is caught from the very start; it is answered
+    // once the application object can close its window.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminationPipe) == 0) {
+        struct sigaction action = {};
+        action.sa_handler = onTerminate;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+    }
     // The web engine refuses to start its sandbox for the superuser (as in a
     // container); the start page shows only the program's own pages.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -62,27 +100,31 @@ int main(int argc, char** argv)
     if (!app.InitApplication())
         return 0;
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) == 0) {
-        struct sigaction action = {};
-        action.sa_handler = onTerminate;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
+    // A request that comes while the program is still starting is kept until
+    // the start is over: the start action and the database are not cut short.
+    bool started = false;
+    bool requested = false;
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (terminationPipe[0] >= 0) {
+        notifier = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, &app, [&] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t read = ::read(terminationPipe[0], &byte, 1);
+            requested = true;
+            // A dialog of the start is dismissed at once, so that the start
+            // can end; the window closes after it.
+            if (started || QApplication::activeModalWidget())
+                terminate(app, started);
+        });
     }
-    QSocketNotifier notifier(terminationPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&app] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t read = ::read(terminationPipe[0], &byte, 1);
-        if (CMainFrame* frame = app.GetMainFrame())
-            frame->close();
-        else
-            QCoreApplication::quit();
-    });
 
     int result = 0;
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (app.InitInstance(arguments)) {
+        started = true;
+        if (requested)
+            QTimer::singleShot(0, &app, [&app] { terminate(app); });
         result = QApplication::exec();
     } else {
         if (CMainFrame* frame = app.GetMainFrame())

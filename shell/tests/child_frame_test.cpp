@@ -58,8 +58,7 @@ TEST_P(ChildFrameTest, TheWindowAnswersThePreviewAndTheWizardsMessages)
     EXPECT_EQ(child->GetViewManager()->GetViewFrame()->GetID(), 1);
     // A wizard that ends asks for section 2 with its second pane.
     QList<QByteArray> panes {QByteArrayLiteral("ProvaView")};
-    DSendRegisteredMessage(
-        child, SuiteMessage::ShowFrame(), 2, reinterpret_cast<qintptr>(&panes));
+    DSendRegisteredMessage(child, SuiteMessage::ShowFrame(), 2, reinterpret_cast<qintptr>(&panes));
     EXPECT_EQ(child->GetViewManager()->GetViewFrame()->GetID(), 2);
     EXPECT_EQ(archive->GetLastSection(), 2);
     // 0 stands for the section shown last.
@@ -103,7 +102,8 @@ TEST_P(ChildFrameTest, ALayoutSavedDuringPrintPreviewIsReadBackInItsLanguage)
         EXPECT_TRUE(child->IsSectionsClosed());
         CloseAll();
         const QString suffix = DResourceLanguage::GetLanguage(true);
-        EXPECT_TRUE(QSettings().contains(QStringLiteral("Elenco di prova") + suffix + QStringLiteral("/Layout")))
+        EXPECT_TRUE(QSettings().contains(
+            QStringLiteral("Elenco di prova") + suffix + QStringLiteral("/Layout")))
             << language;
         child = Open(QStringLiteral("Listino"));
         ASSERT_TRUE(child) << language;
@@ -123,13 +123,15 @@ TEST_P(ChildFrameTest, TheRibbonShowsTheProgramsTabsAndThoseOfTheActiveModuleFra
     for (int i = 0; i < ribbon->GetTabCount(); ++i)
         if (ribbon->GetTab(i)->IsVisible())
             visible << QString::number(ribbon->GetTab(i)->GetID());
-    EXPECT_EQ(visible, (QStringList {QStringLiteral("11100"), QStringLiteral("11101"), QStringLiteral("11110")}));
+    EXPECT_EQ(visible,
+        (QStringList {QStringLiteral("11100"), QStringLiteral("11101"), QStringLiteral("11110")}));
 
     CChildFrame* child = Open(QStringLiteral("Listino"));
     ASSERT_TRUE(child);
     DDockingPaneFrame* voci = child->GetViewManager()->GetViewFrame();
     ASSERT_TRUE(voci);
-    DRibbonTab* tab = voci->RibbonBarShowTab(7300, QStringLiteral("Voci"), DRibbonTabContextColorBlue);
+    DRibbonTab* tab
+        = voci->RibbonBarShowTab(7300, QStringLiteral("Voci"), DRibbonTabContextColorBlue);
     ASSERT_TRUE(tab);
     Frame()->OnUpdateRibbonTabs();
     EXPECT_TRUE(tab->IsVisible());

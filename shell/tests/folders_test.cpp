@@ -23,8 +23,8 @@
 #include <kernix/DResourceLanguage.h>
 #include <kernix/DRibbonBar.h>
 
-#include <tabex/TabexConnectionString.h>
 #include <tabex/TabexAdmin.h>
+#include <tabex/TabexConnectionString.h>
 #include <tabex/TabexRecordsetDeleteCheck.h>
 
 #include <QMdiArea>
@@ -195,15 +195,16 @@ TEST_P(FoldersTest, AMoveThatReplacesAnEntryPutsItInTheRecycleBinWhenItMayGo)
     {
         std::unique_ptr<QMimeData> data(Record(m_db, 1, a, moved));
         DDataObject object(data.get());
-        EXPECT_EQ(Frame()->PasteFolderItems(object, Item(QStringLiteral("B"))),
-            CMainFrame::pasteMoved);
+        EXPECT_EQ(
+            Frame()->PasteFolderItems(object, Item(QStringLiteral("B"))), CMainFrame::pasteMoved);
     }
     long parent = -1;
     m_db->Lookup(parent, QStringLiteral("IdParent"), QStringLiteral("Archivi"),
         QStringLiteral("[Id]=?"), {qlonglong(moved)});
     EXPECT_EQ(parent, a);
-    EXPECT_EQ(Count(QStringLiteral("Archivi"), QStringLiteral("[Id]=? AND ([Delete]=0 OR [Delete] IS NULL)"),
-                  {qlonglong(replaced)}),
+    EXPECT_EQ(
+        Count(QStringLiteral("Archivi"),
+            QStringLiteral("[Id]=? AND ([Delete]=0 OR [Delete] IS NULL)"), {qlonglong(replaced)}),
         1);
 
     // Without the reference the replaced entry goes to the recycle bin.
@@ -212,13 +213,15 @@ TEST_P(FoldersTest, AMoveThatReplacesAnEntryPutsItInTheRecycleBinWhenItMayGo)
     {
         std::unique_ptr<QMimeData> data(Record(m_db, 1, a, moved));
         DDataObject object(data.get());
-        EXPECT_EQ(Frame()->PasteFolderItems(object, Item(QStringLiteral("B"))),
-            CMainFrame::pasteMoved);
+        EXPECT_EQ(
+            Frame()->PasteFolderItems(object, Item(QStringLiteral("B"))), CMainFrame::pasteMoved);
     }
     m_db->Lookup(parent, QStringLiteral("IdParent"), QStringLiteral("Archivi"),
         QStringLiteral("[Id]=?"), {qlonglong(moved)});
     EXPECT_EQ(parent, b);
-    EXPECT_EQ(Count(QStringLiteral("Archivi"), QStringLiteral("[Id]=? AND [Delete]=1"), {qlonglong(replaced)}), 1);
+    EXPECT_EQ(Count(QStringLiteral("Archivi"), QStringLiteral("[Id]=? AND [Delete]=1"),
+                  {qlonglong(replaced)}),
+        1);
     QTreeWidgetItem* inB = Item(QStringLiteral("B"));
     ASSERT_TRUE(inB);
     ASSERT_EQ(inB->childCount(), 1);
@@ -233,8 +236,9 @@ TEST_P(FoldersTest, ACutFromAnotherDatabaseIsCopiedAndItsSourceGoesToThatRecycle
     TabexDatabase* other = DArchiviGetDatabase(connection, 0);
     ASSERT_TRUE(other && other->IsOpen());
     auto row = [other](int type, const QString& name) {
-        other->Execute(QStringLiteral("INSERT INTO [Archivi] ([IdParent], [Type], [Name], [Lavoro], "
-                                      "[IsUnico], [Delete]) VALUES (NULL, ?, ?, ?, 0, 0)"),
+        other->Execute(
+            QStringLiteral("INSERT INTO [Archivi] ([IdParent], [Type], [Name], [Lavoro], "
+                           "[IsUnico], [Delete]) VALUES (NULL, ?, ?, ?, 0, 0)"),
             {type, name, false});
         long id = 0;
         other->Lookup(id, QStringLiteral("MAX([Id])"), QStringLiteral("Archivi"));
@@ -260,12 +264,12 @@ TEST_P(FoldersTest, ACutFromAnotherDatabaseIsCopiedAndItsSourceGoesToThatRecycle
     // The source of the first is in the other database's recycle bin; the
     // second, still referred to there, stays.
     long state = -1;
-    other->Lookup(state, QStringLiteral("[Delete]"), QStringLiteral("Archivi"), QStringLiteral("[Id]=?"),
-        {qlonglong(source)});
+    other->Lookup(state, QStringLiteral("[Delete]"), QStringLiteral("Archivi"),
+        QStringLiteral("[Id]=?"), {qlonglong(source)});
     EXPECT_EQ(state, 1);
     state = -1;
-    other->Lookup(state, QStringLiteral("[Delete]"), QStringLiteral("Archivi"), QStringLiteral("[Id]=?"),
-        {qlonglong(kept)});
+    other->Lookup(state, QStringLiteral("[Delete]"), QStringLiteral("Archivi"),
+        QStringLiteral("[Id]=?"), {qlonglong(kept)});
     EXPECT_EQ(state, 0);
 }
 

@@ -109,8 +109,8 @@ void DControlStruttura::OnCalcDynamicSize()
             DRibbonControls* current = bar;
             for (Level& level : stack) {
                 if (!level.controls) {
-                    DRibbonControl* popup = addAt(current, bar, index, DControlPopup,
-                        SuiteCmd::SectionsGallery, QString());
+                    DRibbonControl* popup = addAt(
+                        current, bar, index, DControlPopup, SuiteCmd::SectionsGallery, QString());
                     captionOf(popup, DDockingPaneFrameManager::GetFrameName(level.entry));
                     manual(popup);
                     auto* popupBar = new DRibbonPopupBar(bar->GetRibbonBar());
@@ -119,8 +119,8 @@ void DControlStruttura::OnCalcDynamicSize()
                 }
                 current = level.controls;
             }
-            DRibbonControl* button = addAt(current, bar, index, DControlButton,
-                SuiteCmd::SectionsGallery, QString());
+            DRibbonControl* button
+                = addAt(current, bar, index, DControlButton, SuiteCmd::SectionsGallery, QString());
             captionOf(button, DDockingPaneFrameManager::GetFrameName(emit));
             manual(button);
             button->SetEnabled(!disabled);
@@ -189,8 +189,8 @@ void DControlArchivePanes::OnCalcDynamicSize()
             AddFramePanes(manager, entry, index, count > 1);
 }
 
-void DControlArchivePanes::AddFramePanes(
-    DDockingPaneFrameManager* manager, DDockingPaneFrameManagerInfo* entry, int& index, bool asPopup)
+void DControlArchivePanes::AddFramePanes(DDockingPaneFrameManager* manager,
+    DDockingPaneFrameManagerInfo* entry, int& index, bool asPopup)
 {
     using P = DDockingPaneFramePaneInfo;
     if (!entry->pFrame || !entry->pFrame->pPane)
@@ -259,9 +259,9 @@ void DControlArchivePanes::AddFramePanes(
         case P::kindLinkedFrame:
             if (walk->pSubFrame && manager->CanShowPane(walk->pSubFrame, walk->pSubFrame->pPane)) {
                 DRibbonControls* current = pending();
-                DRibbonControl* button = addAt(current, bar, index, DControlCheckBox, walk->nCommand,
-                    SuiteLoadString(15036)
-                        + GetShortName(manager->GetFrameName(walk->pSubFrame)));
+                DRibbonControl* button = addAt(current, bar, index, DControlCheckBox,
+                    walk->nCommand,
+                    SuiteLoadString(15036) + GetShortName(manager->GetFrameName(walk->pSubFrame)));
                 manual(button);
                 button->SetChecked(manager->IsFrameVisible(walk->pSubFrame) ? 1 : 0);
             }
@@ -270,8 +270,9 @@ void DControlArchivePanes::AddFramePanes(
             if (walk->IsPane() && manager->CanShowPane(entry->pFrame, walk) && walk->nCommand
                 && frame && !frame->IsPaneHide(walk)) {
                 DRibbonControls* current = pending();
-                DRibbonControl* button = addAt(current, bar, index, DControlCheckBox, walk->nCommand,
-                    SuiteLoadString(15037) + GetShortName(names.last()->GetName(walk)));
+                DRibbonControl* button
+                    = addAt(current, bar, index, DControlCheckBox, walk->nCommand,
+                        SuiteLoadString(15037) + GetShortName(names.last()->GetName(walk)));
                 manual(button);
                 button->SetChecked(frame->IsPaneClosed(walk) ? 0 : 1);
             }
@@ -323,14 +324,15 @@ void DControlComponents::OnCalcDynamicSize()
     const bool normal = child && child->GetPreviewState() == 0;
     const bool writable = !archive->IsReadOnly();
     int index = own + 1;
-    DRibbonControl* label = bar->Add(DControlLabel, SuiteCmd::Components, SuiteLoadString(15043), index++, true);
+    DRibbonControl* label
+        = bar->Add(DControlLabel, SuiteCmd::Components, SuiteLoadString(15043), index++, true);
     manual(label);
     DArchiviComponents components;
     if (DArchiviCreate* type = archive->GetTypeCreate())
         type->GetSupportedComponents(components);
     if (components.isEmpty()) {
-        DRibbonControl* none = bar->Add(
-            DControlButton, SuiteCmd::Components, SuiteLoadString(15047), index++, true);
+        DRibbonControl* none
+            = bar->Add(DControlButton, SuiteCmd::Components, SuiteLoadString(15047), index++, true);
         manual(none);
         none->SetEnabled(false);
         return;
@@ -398,8 +400,8 @@ DRibbonControl* CMainFrame::CreateSystemMenuPage(
     std::unique_ptr<QMenu> loaded(DMenu::LoadMenu(menu));
     if (loaded && !loaded->actions().isEmpty() && loaded->actions().first()->menu())
         page->LoadMenu(loaded->actions().first()->menu());
-    DRibbonControl* label = page->Add(DControlLabel, heading,
-        headingText.section(QLatin1Char('\n'), -1), 0);
+    DRibbonControl* label
+        = page->Add(DControlLabel, heading, headingText.section(QLatin1Char('\n'), -1), 0);
     label->SetWidth(296);
     label->SetItemDefault(true);
     label->SetStyle(DButtonCaption);
