@@ -166,7 +166,8 @@ QToolButton* button(QWidget* parent, const QString& tip, const QIcon& icon,
         made->setIcon(icon);
     if (!text.isEmpty()) {
         made->setText(text);
-        made->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+        made->setToolButtonStyle(
+            icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     }
     QObject::connect(made, &QToolButton::clicked, made, [action] {
         if (ScribaCore* editor = EditorTracker::Get().Active())
@@ -200,8 +201,8 @@ DRibbonGroup* addGroup(DRibbonTab* tab, const Text& caption, unsigned id)
     return tab->AddGroup(tr2(caption), id);
 }
 
-void add(DRibbonGroup* group, unsigned id, const QString& caption,
-    ScribaRibbonControl::Factory factory)
+void add(
+    DRibbonGroup* group, unsigned id, const QString& caption, ScribaRibbonControl::Factory factory)
 {
     if (group)
         group->Add(new ScribaRibbonControl(id, caption, std::move(factory)));
@@ -250,7 +251,8 @@ DRibbonGroup* ScribaCreateGroupFont(DRibbonTab* tab)
     });
     add(group, 9002, tr2({"Stile", "Style"}), [](QWidget* parent) {
         return row(parent,
-            {button(parent, tr2({"Grassetto", "Bold"}), letter(QStringLiteral("G"), true, false, false),
+            {button(parent, tr2({"Grassetto", "Bold"}),
+                 letter(QStringLiteral("G"), true, false, false),
                  [](ScribaCore* e) { e->SetBold(e->fontWeight() < QFont::Bold); }),
                 button(parent, tr2({"Corsivo", "Italic"}),
                     letter(QStringLiteral("C"), false, true, false),
@@ -298,7 +300,8 @@ DRibbonGroup* ScribaCreateGroupParagraph(DRibbonTab* tab)
                 button(parent, tr2({"Elenco numerato", "Numbering"}),
                     letter(QStringLiteral("1."), false, false, false),
                     [](ScribaCore* e) { e->SetList(QTextListFormat::ListDecimal); }),
-                button(parent, tr2({"Paragrafo...", "Paragraph..."}), QIcon(),
+                button(
+                    parent, tr2({"Paragrafo...", "Paragraph..."}), QIcon(),
                     [](ScribaCore* e) {
                         ScribaParagraphInfo info;
                         if (info.Ask(e))
@@ -313,8 +316,8 @@ DRibbonGroup* ScribaCreateGroupInsertTables(DRibbonTab* tab)
 {
     DRibbonGroup* group = addGroup(tab, {"Tabelle", "Tables"}, 9020);
     add(group, 9021, tr2({"Tabella", "Table"}), [](QWidget* parent) {
-        return button(parent, tr2({"Inserisce una tabella", "Inserts a table"}),
-            drawnIcon([](QPainter& p) {
+        return button(
+            parent, tr2({"Inserisce una tabella", "Inserts a table"}), drawnIcon([](QPainter& p) {
                 p.drawRect(1, 2, 13, 11);
                 p.drawLine(1, 6, 14, 6);
                 p.drawLine(1, 10, 14, 10);
@@ -322,10 +325,10 @@ DRibbonGroup* ScribaCreateGroupInsertTables(DRibbonTab* tab)
                 p.drawLine(10, 2, 10, 13);
             }),
             [](ScribaCore* e) {
-                const int rows = QInputDialog::getInt(e, tr2({"Tabella", "Table"}),
-                    tr2({"Righe:", "Rows:"}), 3, 1, 200);
-                const int columns = QInputDialog::getInt(e, tr2({"Tabella", "Table"}),
-                    tr2({"Colonne:", "Columns:"}), 3, 1, 50);
+                const int rows = QInputDialog::getInt(
+                    e, tr2({"Tabella", "Table"}), tr2({"Righe:", "Rows:"}), 3, 1, 200);
+                const int columns = QInputDialog::getInt(
+                    e, tr2({"Tabella", "Table"}), tr2({"Colonne:", "Columns:"}), 3, 1, 50);
                 QTextTableFormat format;
                 format.setCellPadding(2);
                 format.setBorder(0.5);
@@ -340,8 +343,8 @@ DRibbonGroup* ScribaCreateGroupInsertIllustrations(DRibbonTab* tab)
 {
     DRibbonGroup* group = addGroup(tab, {"Illustrazioni", "Illustrations"}, 9030);
     add(group, 9031, tr2({"Immagine", "Picture"}), [](QWidget* parent) {
-        return button(parent, tr2({"Inserisce un'immagine", "Inserts a picture"}),
-            drawnIcon([](QPainter& p) {
+        return button(
+            parent, tr2({"Inserisce un'immagine", "Inserts a picture"}), drawnIcon([](QPainter& p) {
                 p.drawRect(1, 2, 13, 11);
                 p.drawLine(2, 12, 6, 7);
                 p.drawLine(6, 7, 9, 10);
@@ -367,7 +370,8 @@ DRibbonGroup* ScribaCreateGroupInsertLinks(DRibbonTab* tab)
 {
     DRibbonGroup* group = addGroup(tab, {"Collegamenti", "Links"}, 9040);
     add(group, 9041, tr2({"Collegamento", "Link"}), [](QWidget* parent) {
-        return button(parent, tr2({"Inserisce un collegamento", "Inserts a link"}),
+        return button(
+            parent, tr2({"Inserisce un collegamento", "Inserts a link"}),
             letter(QStringLiteral("@"), false, false, false),
             [](ScribaCore* e) {
                 const QString address = QInputDialog::getText(
@@ -381,8 +385,7 @@ DRibbonGroup* ScribaCreateGroupInsertLinks(DRibbonTab* tab)
                 format.setAnchorHref(url.toString());
                 format.setFontUnderline(true);
                 format.setForeground(QColor(0x1f, 0x4e, 0x8c));
-                cursor.insertText(
-                    cursor.hasSelection() ? cursor.selectedText() : address, format);
+                cursor.insertText(cursor.hasSelection() ? cursor.selectedText() : address, format);
             },
             tr2({"Collegamento", "Link"}));
     });
@@ -393,10 +396,12 @@ DRibbonGroup* ScribaCreateGroupInsertText(DRibbonTab* tab)
 {
     DRibbonGroup* group = addGroup(tab, {"Testo", "Text"}, 9050);
     add(group, 9051, tr2({"Data", "Date"}), [](QWidget* parent) {
-        return button(parent, tr2({"Inserisce la data di oggi", "Inserts today's date"}),
+        return button(
+            parent, tr2({"Inserisce la data di oggi", "Inserts today's date"}),
             letter(QStringLiteral("31"), false, false, false),
             [](ScribaCore* e) {
-                e->textCursor().insertText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+                e->textCursor().insertText(
+                    QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
             },
             tr2({"Data", "Date"}));
     });
@@ -409,8 +414,9 @@ void ScribaAddToolsControls(DRibbonGroup* group)
         return;
     EditorTracker::Get();
     add(group, 49213, tr2({"&Controllo ortografia...", "&Spelling..."}), [](QWidget* parent) {
-        auto* made = button(parent, tr2({"Controllo ortografico durante la digitazione",
-                                        "Spelling check as you type"}),
+        auto* made = button(
+            parent,
+            tr2({"Controllo ortografico durante la digitazione", "Spelling check as you type"}),
             letter(QStringLiteral("✓"), true, false, false),
             [](ScribaCore* e) { e->EnableSpellCheck(e->IsSpellCheck() ? 0 : 1); },
             tr2({"Controllo ortografia", "Spelling"}));
@@ -418,7 +424,8 @@ void ScribaAddToolsControls(DRibbonGroup* group)
     });
     add(group, 49245, tr2({"C&arattere e paragrafo completo...", "Full font and p&aragraph..."}),
         [](QWidget* parent) {
-            return button(parent, tr2({"Carattere e paragrafo", "Font and paragraph"}),
+            return button(
+                parent, tr2({"Carattere e paragrafo", "Font and paragraph"}),
                 letter(QStringLiteral("¶"), false, false, false),
                 [](ScribaCore* e) {
                     ScribaFontInfo font;
@@ -440,7 +447,8 @@ DRibbonTab* ScribaCreateTabTable(DRibbonBar* ribbon, unsigned id)
     DRibbonTab* tab = ribbon->AddTab(tr2({"Layout tabella", "Table layout"}), id);
     auto tableButton = [](QWidget* parent, const Text& text,
                            std::function<void(ScribaCore*, QTextTable*, QTextCursor&)> work) {
-        return button(parent, tr2(text), QIcon(),
+        return button(
+            parent, tr2(text), QIcon(),
             [work](ScribaCore* e) {
                 QTextCursor cursor = e->textCursor();
                 if (QTextTable* table = cursor.currentTable())
@@ -455,12 +463,13 @@ DRibbonTab* ScribaCreateTabTable(DRibbonBar* ribbon, unsigned id)
                  [](ScribaCore* e, QTextTable* t, QTextCursor& c) {
                      const QTextTableCell cell = t->cellAt(c);
                      QTextCursor s = t->cellAt(cell.row(), 0).firstCursorPosition();
-                     s.setPosition(t->cellAt(cell.row(), t->columns() - 1).lastCursorPosition().position(),
+                     s.setPosition(
+                         t->cellAt(cell.row(), t->columns() - 1).lastCursorPosition().position(),
                          QTextCursor::KeepAnchor);
                      e->setTextCursor(s);
                  }),
-                tableButton(parent, {"&Tabella", "&Table"},
-                    [](ScribaCore* e, QTextTable* t, QTextCursor&) {
+                tableButton(
+                    parent, {"&Tabella", "&Table"}, [](ScribaCore* e, QTextTable* t, QTextCursor&) {
                         QTextCursor s = t->firstCursorPosition();
                         s.setPosition(t->lastCursorPosition().position(), QTextCursor::KeepAnchor);
                         e->setTextCursor(s);
@@ -470,7 +479,9 @@ DRibbonTab* ScribaCreateTabTable(DRibbonBar* ribbon, unsigned id)
     add(rows, 49225, tr2({"Righe e colonne", "Rows and columns"}), [tableButton](QWidget* parent) {
         return row(parent,
             {tableButton(parent, {"Inserisci &righe", "Insert &rows"},
-                 [](ScribaCore*, QTextTable* t, QTextCursor& c) { t->insertRows(t->cellAt(c).row() + 1, 1); }),
+                 [](ScribaCore*, QTextTable* t, QTextCursor& c) {
+                     t->insertRows(t->cellAt(c).row() + 1, 1);
+                 }),
                 tableButton(parent, {"Inserisci &colonne", "Insert &columns"},
                     [](ScribaCore*, QTextTable* t, QTextCursor& c) {
                         t->insertColumns(t->cellAt(c).column() + 1, 1);
