@@ -74,7 +74,8 @@ long ShellTest::NewFolder(const QString& name, long parent)
 long ShellTest::CountRows(const QString& name, const QString& condition)
 {
     return Count(QStringLiteral("Archivi"),
-        QStringLiteral("[Name]=?") + (condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition),
+        QStringLiteral("[Name]=?")
+            + (condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition),
         {name});
 }
 

@@ -101,7 +101,8 @@ TEST_P(ControlsTest, TheApplicationMenuHasItsPagesTheRecentListAndExit)
     EXPECT_EQ(heading->GetCaption(), QStringLiteral("Apri archivi"));
     ASSERT_TRUE(menu->FindControl(11086) && menu->FindControl(11086)->GetCommandBar());
     EXPECT_TRUE(menu->FindControl(11086)->GetCommandBar()->FindControl(11085));
-    EXPECT_TRUE(qobject_cast<DControlImport*>(menu->FindControl(11086)->GetCommandBar()->FindControl(49509)));
+    EXPECT_TRUE(qobject_cast<DControlImport*>(
+        menu->FindControl(11086)->GetCommandBar()->FindControl(49509)));
     EXPECT_TRUE(qobject_cast<DControlRecentArchiveList*>(menu->FindControl(57616)));
     EXPECT_TRUE(menu->FindControl(57665));
     // The themes with a backstage show it from the system button.

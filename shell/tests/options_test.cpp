@@ -19,8 +19,8 @@ TEST(OptionZoom, TheZoomBoxReadsANumberWithBlanksAndAPercentSign)
         const char* text;
         int zoom;
     };
-    for (const Case& c : {Case {"  150  %", 150}, Case {"150a", -2}, Case {"", -1}, Case {" \t", -1},
-             Case {"75%", 75}, Case {"-5", 0}, Case {"10", 10}, Case {"%", -2},
+    for (const Case& c : {Case {"  150  %", 150}, Case {"150a", -2}, Case {"", -1},
+             Case {" \t", -1}, Case {"75%", 75}, Case {"-5", 0}, Case {"10", 10}, Case {"%", -2},
              Case {"150 % x", -2}, Case {"99.7", 99}})
         EXPECT_EQ(COptionView::ParseZoom(QString::fromUtf8(c.text)), c.zoom) << c.text;
 }

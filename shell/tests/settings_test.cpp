@@ -66,8 +66,8 @@ TEST(SuiteSettings, TablesOfThemesLanguagesAndModules)
         int index;
         int theme;
     };
-    for (const Case& c : {Case {0, 2}, Case {1, 10}, Case {16, 3}, Case {17, 8}, Case {18, 3},
-             Case {-1, 3}})
+    for (const Case& c :
+        {Case {0, 2}, Case {1, 10}, Case {16, 3}, Case {17, 8}, Case {18, 3}, Case {-1, 3}})
         EXPECT_EQ(DockingPaneThemeFromIndex(c.index), c.theme) << c.index;
     EXPECT_EQ(LanguageIndex(QStringLiteral("en")), 1);
     EXPECT_EQ(LanguageIndex(QStringLiteral("PT")), -1);

@@ -47,7 +47,8 @@ TEST_P(StartPageTest, TheTableListsTheSlotsWithTheirNamesEscaped)
     list->Add(QStringLiteral("Senza estensione"));
     CHelpView view(nullptr);
     const QString table = view.BuildLastUsedArchiveTable();
-    EXPECT_TRUE(table.startsWith(QStringLiteral("<table width=\"641\" class=\"tabUltimiArchivi\">")));
+    EXPECT_TRUE(
+        table.startsWith(QStringLiteral("<table width=\"641\" class=\"tabUltimiArchivi\">")));
     EXPECT_TRUE(table.endsWith(QStringLiteral("</table>")));
     EXPECT_EQ(table.count(QStringLiteral("<tr style=")), 10);
     EXPECT_TRUE(table.contains(QStringLiteral(
@@ -83,7 +84,8 @@ TEST_P(StartPageTest, TheStartPageDrivesTheProgramAndOtherPagesDoNot)
     ASSERT_TRUE(view);
     ASSERT_TRUE(WaitFor([&] { return view->IsDocumentReady(); }));
     ASSERT_TRUE(WaitFor([&] {
-        return Html(view, QStringLiteral("document.getElementById('app:LastUsedArchive').innerHTML"))
+        return Html(
+            view, QStringLiteral("document.getElementById('app:LastUsedArchive').innerHTML"))
             .contains(QStringLiteral("app:IdNF57616"));
     }));
     // At most one start page.
@@ -92,11 +94,13 @@ TEST_P(StartPageTest, TheStartPageDrivesTheProgramAndOtherPagesDoNot)
     EXPECT_TRUE(SaveArtifact(Frame(), QStringLiteral("quarvel_start.png")));
 
     // The same link on another page of the program is not obeyed.
-    const QUrl other = QUrl::fromLocalFile(view->GetWebPath() + QStringLiteral("../../EN/Web/TutorWebM.htm"));
+    const QUrl other
+        = QUrl::fromLocalFile(view->GetWebPath() + QStringLiteral("../../EN/Web/TutorWebM.htm"));
     view->Navigate(other);
     ASSERT_TRUE(WaitFor([&] {
         return view->GetUrl().path().contains(QStringLiteral("/EN/")) && view->IsDocumentReady()
-            && Html(view, QStringLiteral("document.getElementById('app:LastUsedArchive').innerHTML"))
+            && Html(
+                view, QStringLiteral("document.getElementById('app:LastUsedArchive').innerHTML"))
                    .contains(QStringLiteral("IdNF57616"));
     }));
     Html(view, QStringLiteral("document.querySelector('a[href=\"app:IdNF57616\"]').click(); 1"));
@@ -107,7 +111,8 @@ TEST_P(StartPageTest, TheStartPageDrivesTheProgramAndOtherPagesDoNot)
     view->OnInitialUpdate();
     ASSERT_TRUE(WaitFor([&] {
         return view->GetUrl().path().contains(QStringLiteral("/IT/")) && view->IsDocumentReady()
-            && Html(view, QStringLiteral("document.getElementById('app:LastUsedArchive').innerHTML"))
+            && Html(
+                view, QStringLiteral("document.getElementById('app:LastUsedArchive').innerHTML"))
                    .contains(QStringLiteral("IdNF57616"));
     }));
     Html(view, QStringLiteral("document.querySelector('a[href=\"app:IdNF57616\"]').click(); 1"));

@@ -29,8 +29,8 @@ protected:
     }
     QString NewRoleName()
     {
-        const QString name = QStringLiteral("qv_gruppo_%1")
-                                 .arg(QRandomGenerator::global()->generate() % 1000000);
+        const QString name
+            = QStringLiteral("qv_gruppo_%1").arg(QRandomGenerator::global()->generate() % 1000000);
         m_roles << name;
         return name;
     }
@@ -91,7 +91,8 @@ TEST_P(UsersTest, AFailedOkWritesNothingAndASecondOkWritesEverythingOnce)
         group.m_aPermissions.append(item);
     }
     group.m_bModified = true;
-    group.m_aMembers.append({QStringLiteral("qv_nessuno_inesistente"), QStringLiteral("x"), false, true});
+    group.m_aMembers.append(
+        {QStringLiteral("qv_nessuno_inesistente"), QStringLiteral("x"), false, true});
     const QString rows = QStringLiteral("[UserName]=? AND [IsUser]=?");
     EXPECT_FALSE(dialog.ApplyChanges());
     EXPECT_EQ(m_messages->texts.size(), 1);
@@ -107,4 +108,5 @@ TEST_P(UsersTest, AFailedOkWritesNothingAndASecondOkWritesEverythingOnce)
     EXPECT_EQ(Count(QStringLiteral("DatabasePermission"), rows, {role, false}), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(PostgreSQL, UsersTest, ::testing::Values(Backend::PostgreSQL), BackendName);
+INSTANTIATE_TEST_SUITE_P(
+    PostgreSQL, UsersTest, ::testing::Values(Backend::PostgreSQL), BackendName);

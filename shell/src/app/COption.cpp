@@ -16,10 +16,10 @@
 
 #include <kernix/DCompressFile.h>
 #include <kernix/DEdit.h>
-#include <kernix/Kernix.h>
 #include <kernix/DMenu.h>
 #include <kernix/DResourceLanguage.h>
 #include <kernix/DUnitSelectPage.h>
+#include <kernix/Kernix.h>
 
 #include <lattix/LattixCore.h>
 
@@ -65,7 +65,8 @@ COptionView::COptionView(QWidget* parent)
     auto* form = new QFormLayout;
     m_pStart = new QComboBox(this);
     m_pStart->setObjectName(QStringLiteral("Combo11018"));
-    const unsigned starts[][2] = {{15074, 0}, {15075, 1}, {15076, 2}, {15077, 4}, {15078, 5}, {15079, 6}};
+    const unsigned starts[][2]
+        = {{15074, 0}, {15075, 1}, {15076, 2}, {15077, 4}, {15078, 5}, {15079, 6}};
     for (const auto& start : starts)
         m_pStart->addItem(SuiteLoadString(start[0]), int(start[1]));
     form->addRow(SuiteLoadString(15102), m_pStart);
@@ -101,7 +102,8 @@ COptionView::COptionView(QWidget* parent)
     m_pMDITabbed->setObjectName(QStringLiteral("Check11016"));
     m_pLockPanes = new QCheckBox(SuiteLoadString(15106), this);
     m_pLockPanes->setObjectName(QStringLiteral("Check11044"));
-    m_pSectionDragDrop = new QCheckBox(SuiteLoadString(15107).replace(QLatin1String("&&"), QLatin1String("&")), this);
+    m_pSectionDragDrop = new QCheckBox(
+        SuiteLoadString(15107).replace(QLatin1String("&&"), QLatin1String("&")), this);
     m_pSectionDragDrop->setObjectName(QStringLiteral("Check1005"));
     m_pStatusBar = new QCheckBox(SuiteLoadString(15109), this);
     m_pStatusBar->setObjectName(QStringLiteral("Check1006"));

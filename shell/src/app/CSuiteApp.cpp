@@ -381,8 +381,8 @@ CChildFrame* CSuiteApp::OpenDatabaseDocument(DArchivi* archive)
     auto* doc = new CSuiteDoc(CSuiteDoc::kindBancaDati, this);
     doc->m_nType = archive ? archive->GetType() : 0;
     doc->m_pDatabase = database;
-    doc->SetTitle(SuiteResourceLanguage().FormatString(15094,
-        DArchiviType(int(doc->m_nType)).toUtf8().constData()));
+    doc->SetTitle(SuiteResourceLanguage().FormatString(
+        15094, DArchiviType(int(doc->m_nType)).toUtf8().constData()));
     auto* frame = new CBancaDatiChildFrm(doc);
     m_pBancaDatiDocument = doc;
     m_docs.append(doc);
@@ -522,18 +522,20 @@ void CSuiteApp::ShowAgendaReminder()
         const QString s = TabexSQL(database, start, 1, 0);
         const QString e = TabexSQL(database, end, 1, 0);
         const QString day = TabexSQL(database, end, 0, 0);
-        const QString warning = TabexSQLIIF(database,
-            QStringLiteral("[LavoroAgenda].[Preavviso] IS NOT NULL"),
-            QStringLiteral("[LavoroAgenda].[Preavviso]"),
-            TabexSQLIIF(database, QStringLiteral("[LavoroAgenda].[Inizio] IS NOT NULL"),
-                QStringLiteral("[LavoroAgenda].[Inizio]"), QStringLiteral("[LavoroAgenda].[Fine]")));
+        const QString warning
+            = TabexSQLIIF(database, QStringLiteral("[LavoroAgenda].[Preavviso] IS NOT NULL"),
+                QStringLiteral("[LavoroAgenda].[Preavviso]"),
+                TabexSQLIIF(database, QStringLiteral("[LavoroAgenda].[Inizio] IS NOT NULL"),
+                    QStringLiteral("[LavoroAgenda].[Inizio]"),
+                    QStringLiteral("[LavoroAgenda].[Fine]")));
         const QString condition
             = QStringLiteral("[TipoAgenda]=1 AND (([Inizio]>=%1 AND [Inizio]<=%2) OR "
                              "([Fine]>=%1 AND [Fine]<=%2) OR ([Inizio]<%1 AND [Fine]>%2)) OR "
                              "[TipoAgenda]<>1 AND %3<=%4 AND [Stato]<>3")
                   .arg(s, e, warning, day);
         long count = 0;
-        database->Lookup(count, QStringLiteral("COUNT(*)"), QStringLiteral("LavoroAgenda"), condition);
+        database->Lookup(
+            count, QStringLiteral("COUNT(*)"), QStringLiteral("LavoroAgenda"), condition);
         if (count > 0) {
             DUseResource use(SuiteResourceLanguage().GetResourceHandle());
             DShowPopupInfo(12057, nullptr);
@@ -589,8 +591,8 @@ void CSuiteApp::OpenExamples(bool english)
 {
     QString path = english ? DArchiviGetDatabaseEsempi2() : DArchiviGetDatabaseEsempi();
     if (path.isEmpty())
-        path = DGetLaunchFile(english ? QStringLiteral("Examples.qvl") : QStringLiteral("Esempi.qvl"),
-            QString());
+        path = DGetLaunchFile(
+            english ? QStringLiteral("Examples.qvl") : QStringLiteral("Esempi.qvl"), QString());
     TabexDatabase* database = nullptr;
     if (!path.isEmpty() && QFileInfo::exists(path)) {
         TabexConnectionString connection;
@@ -631,7 +633,8 @@ void CSuiteApp::OpenOnlineGuide()
     const QString address = DRegistry().GetProfileStringA(
         QStringLiteral("Program"), QStringLiteral("GuidaOnLine"), QString());
     const QUrl url(address);
-    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+    if (url.isValid()
+        && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
         QDesktopServices::openUrl(url);
 }
 
@@ -784,7 +787,8 @@ bool CSuiteApp::OnCmdMsg(unsigned id, DCommandUpdateEvent* update)
     if (id >= SuiteCmd::RecentFirst && id <= SuiteCmd::RecentLast) {
         if (update)
             return enableIf(update,
-                m_pRecentFileList && !m_pRecentFileList->GetAt(int(id - SuiteCmd::RecentFirst)).isEmpty());
+                m_pRecentFileList
+                    && !m_pRecentFileList->GetAt(int(id - SuiteCmd::RecentFirst)).isEmpty());
         OnOpenRecentFile(id);
         return true;
     }
@@ -864,7 +868,8 @@ bool CSuiteApp::OnCmdMsg(unsigned id, DCommandUpdateEvent* update)
     case SuiteCmd::ResetOpenArchives:
         if (!update)
             ResetOpenArchives();
-        return enableIf(update, database && database->IsOpen() && database->IsSQLServer()
+        return enableIf(update,
+            database && database->IsOpen() && database->IsSQLServer()
                 && DArchiviAperti::IsGestisciAperti());
     case SuiteCmd::EmptyAllBins:
         if (!update)

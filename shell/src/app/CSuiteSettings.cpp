@@ -36,12 +36,12 @@ struct PaneTheme
     int theme;
     const char* name;
 };
-const PaneTheme paneThemes[] = {{2, "Office 2003"}, {10, "Office 2007/2010"}, {11, "Word 2007"},
-    {7, "Outlook 2003"}, {12, "Outlook 2007"}, {5, "Visio 2002"}, {17, "Visio 2003"},
-    {18, "Visio 2007"}, {13, "Visual Studio 6"}, {1, "Visual Studio 2003"},
-    {6, "Visual Studio 2005 Beta1"}, {14, "Visual Studio 2005 Beta2"}, {9, "Visual Studio 2005"},
-    {15, "Visual Studio 2008"}, {16, "Visual Studio 2010"}, {4, "Gripper"}, {3, "Windows"},
-    {8, "Explorer"}};
+const PaneTheme paneThemes[]
+    = {{2, "Office 2003"}, {10, "Office 2007/2010"}, {11, "Word 2007"}, {7, "Outlook 2003"},
+        {12, "Outlook 2007"}, {5, "Visio 2002"}, {17, "Visio 2003"}, {18, "Visio 2007"},
+        {13, "Visual Studio 6"}, {1, "Visual Studio 2003"}, {6, "Visual Studio 2005 Beta1"},
+        {14, "Visual Studio 2005 Beta2"}, {9, "Visual Studio 2005"}, {15, "Visual Studio 2008"},
+        {16, "Visual Studio 2010"}, {4, "Gripper"}, {3, "Windows"}, {8, "Explorer"}};
 
 } // namespace
 

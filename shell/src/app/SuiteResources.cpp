@@ -129,8 +129,8 @@ void registerMenus()
         QMenu* top = popupMenu(parent, 15181, &p);
         item(p, 15145, SuiteCmd::ImportArchives);
         item(p, 15146, SuiteCmd::ExportArchives);
-        itemText(p, SuiteLoadString(SuiteCmd::ExternalDataLabel).mid(1),
-            SuiteCmd::ExternalDataLabel);
+        itemText(
+            p, SuiteLoadString(SuiteCmd::ExternalDataLabel).mid(1), SuiteCmd::ExternalDataLabel);
         item(p, 15049, SuiteCmd::Import);
         itemText(p, SuiteCommandCaption(SuiteCmd::Export), SuiteCmd::Export);
         item(p, 15182, SuiteCmd::SaveAsModel);
@@ -204,12 +204,11 @@ void registerMenus()
 
 void registerIcons()
 {
-    static const unsigned commands[]
-        = {57600, 57601, 57602, 57606, 57607, 57609, 57643, 57644, 57664, 57665, 57667, 11015,
-            11021, 11022, 11023, 11024, 11025, 11031, 11032, 11033, 11034, 11038, 11054, 11061,
-            11062, 11063, 11067, 11069, 11071, 11080, 11086, 11099, 11102, 11104, 11107, 11114,
-            11115, 11136, 11138, 11140, 11144, 11147, 11151, 11450, 49319, 49325, 49504, 49507,
-            49509};
+    static const unsigned commands[] = {57600, 57601, 57602, 57606, 57607, 57609, 57643, 57644,
+        57664, 57665, 57667, 11015, 11021, 11022, 11023, 11024, 11025, 11031, 11032, 11033, 11034,
+        11038, 11054, 11061, 11062, 11063, 11067, 11069, 11071, 11080, 11086, 11099, 11102, 11104,
+        11107, 11114, 11115, 11136, 11138, 11140, 11144, 11147, 11151, 11450, 49319, 49325, 49504,
+        49507, 49509};
     for (unsigned id : commands) {
         const QString path = QStringLiteral(":/quarvel/icons/%1.svg").arg(id);
         if (QFile::exists(path))

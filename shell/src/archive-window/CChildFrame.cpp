@@ -117,7 +117,8 @@ void CChildFrame::InitLayoutName()
 
 void CChildFrame::CreateDefaultPanes()
 {
-    DDockingPane* pane = m_paneManager->CreatePane(idSectionsPane, QRect(0, 0, 150, 150), 0, nullptr);
+    DDockingPane* pane
+        = m_paneManager->CreatePane(idSectionsPane, QRect(0, 0, 150, 150), 0, nullptr);
     pane->SetTitle(SuiteLoadString(15010));
     pane->setFeatures(pane->features() & ~QDockWidget::DockWidgetClosable);
     if (m_pSection && m_pSection->GetSectionWnd())
@@ -337,8 +338,10 @@ bool CChildFrame::OnOwnCmdMsg(unsigned id, DCommandUpdateEvent* update)
             filters << entry.strFilter;
         QString chosen;
         const QString path = list.m_bImport
-            ? QFileDialog::getOpenFileName(this, QString(), QString(), filters.join(QStringLiteral(";;")), &chosen)
-            : QFileDialog::getSaveFileName(this, QString(), QString(), filters.join(QStringLiteral(";;")), &chosen);
+            ? QFileDialog::getOpenFileName(
+                this, QString(), QString(), filters.join(QStringLiteral(";;")), &chosen)
+            : QFileDialog::getSaveFileName(
+                this, QString(), QString(), filters.join(QStringLiteral(";;")), &chosen);
         if (path.isEmpty())
             return true;
         list.m_nIndex = int(qMax<qsizetype>(0, filters.indexOf(chosen)));
@@ -350,8 +353,8 @@ bool CChildFrame::OnOwnCmdMsg(unsigned id, DCommandUpdateEvent* update)
     }
     case SuiteCmd::EmptyArchiveBins:
         if (update) {
-            update->Enable(archive && archive->GetType() != DArchiviCreate::typeFileReference
-                && !preview);
+            update->Enable(
+                archive && archive->GetType() != DArchiviCreate::typeFileReference && !preview);
             return true;
         }
         if (archive
@@ -443,7 +446,8 @@ bool CChildFrame::event(QEvent* event)
             DArchivi* archive = m_pDocument ? m_pDocument->m_pArchivi : nullptr;
             if (id == SuiteCmd::SectionsGallery && tag && m_pSection)
                 m_pSection->SelectSection(long(tag));
-            if (id == SuiteCmd::Components && archive && tag >= 1 && archive->IsPermission(4, int(tag)))
+            if (id == SuiteCmd::Components && archive && tag >= 1
+                && archive->IsPermission(4, int(tag)))
                 archive->OnSelectComponent(int(tag));
             return true;
         }

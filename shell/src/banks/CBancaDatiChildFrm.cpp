@@ -47,14 +47,13 @@ namespace {
 
 enum : int { roleId = Qt::UserRole, roleImage = Qt::UserRole + 1 };
 
-const DDockingPaneFramePaneInfo searchPanes[] = {
-    {1, 0, nullptr, 1, 0, 0, 0, 0, 0, 0, 11059, 0, nullptr, nullptr},
-    {4, 59648, "CBancaDatiSearchView", 0, 0, 0, 0, 0, 0, 1, 0, 1, nullptr, nullptr},
-    {0, 0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr}};
+const DDockingPaneFramePaneInfo searchPanes[]
+    = {{1, 0, nullptr, 1, 0, 0, 0, 0, 0, 0, 11059, 0, nullptr, nullptr},
+        {4, 59648, "CBancaDatiSearchView", 0, 0, 0, 0, 0, 0, 1, 0, 1, nullptr, nullptr},
+        {0, 0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr}};
 const DDockingPaneFrameInfoComponentMenu searchMenu[] = {{0, 0}};
 const DDockingPaneFrameInfo searchFrame {&SuiteResourceLanguage(), searchPanes, searchMenu};
-DDockingPaneFrameManagerInfo searchTable[] = {
-    {-1, 0, &SuiteResourceLanguage(), 164, nullptr, 0, 1},
+DDockingPaneFrameManagerInfo searchTable[] = {{-1, 0, &SuiteResourceLanguage(), 164, nullptr, 0, 1},
     {1, 0, nullptr, 0, &searchFrame, 0, 1}, {-2, 0, nullptr, 0, nullptr, 0, 0}};
 
 const DDockingPaneClassRegistrar<CBancaDatiSearchView> searchView("CBancaDatiSearchView");
@@ -148,7 +147,8 @@ bool CBancaDatiPaneArchivi::Create()
         = registry.GetProfileIntA(QStringLiteral("Bancadati"), QStringLiteral("Numero"), 0);
     QTreeWidgetItem* found = nullptr;
     if (last != 0 && m_pTree->topLevelItemCount() > 0) {
-        QTreeWidgetItem* root = m_pTree->topLevelItem(bank != 0 && m_pTree->topLevelItemCount() > 1 ? 1 : 0);
+        QTreeWidgetItem* root
+            = m_pTree->topLevelItem(bank != 0 && m_pTree->topLevelItemCount() > 1 ? 1 : 0);
         QList<QTreeWidgetItem*> queue {root};
         while (!queue.isEmpty() && !found) {
             QTreeWidgetItem* head = queue.takeFirst();
@@ -186,7 +186,7 @@ void CBancaDatiPaneArchivi::Load()
         auto* root = new QTreeWidgetItem(m_pTree);
         QString text = n == 0 ? SuiteLoadString(15004)
             : n == 1          ? SuiteLoadString(15005)
-                              : SuiteLoadString(15006).replace(QLatin1String("%ld"), QString::number(n + 1));
+                     : SuiteLoadString(15006).replace(QLatin1String("%ld"), QString::number(n + 1));
         root->setText(0, text);
         root->setData(0, roleId, qlonglong(~long(n)));
         SetImage(root, 0);
@@ -197,7 +197,8 @@ void CBancaDatiPaneArchivi::Load()
                 try {
                     long id = 0;
                     database->Lookup(id, QStringLiteral("Id"), QStringLiteral("Archivi"),
-                        QStringLiteral("[BancaDati]<>0 AND [Type]=?"), {DArchiviCreate::typeAnagrafica});
+                        QStringLiteral("[BancaDati]<>0 AND [Type]=?"),
+                        {DArchiviCreate::typeAnagrafica});
                     if (id) {
                         auto* item = new QTreeWidgetItem(root);
                         item->setText(0, registry->GetName());
@@ -401,7 +402,8 @@ bool CBancaDatiPaneArchivi::OnCommand(unsigned id, QTreeWidgetItem* item, bool* 
         done = modify.Paste();
         break;
     case SuiteCmd::EditCopy:
-        modify.Copy(static_cast<unsigned char>(bank + 1), data, IdOf(item->parent()), item->text(0));
+        modify.Copy(
+            static_cast<unsigned char>(bank + 1), data, IdOf(item->parent()), item->text(0));
         break;
     case 49101:
         done = modify.Create();
@@ -547,10 +549,9 @@ void CBancaDatiSearchDialog::ShowSelectedSearch()
         int within = 0;
         for (int i = index - 1; i >= 0 && m_types.at(i) == m_types.at(index); --i)
             ++within;
-        auto* view = m_pFrame && m_pFrame->GetPaneSearch()
-            ? qobject_cast<QAbstractItemView*>(m_pFrame->GetPaneSearch()->GetView(
-                &searchFrame, "CBancaDatiSearchView"))
-            : nullptr;
+        auto* view = m_pFrame && m_pFrame->GetPaneSearch() ? qobject_cast<QAbstractItemView*>(
+                         m_pFrame->GetPaneSearch()->GetView(&searchFrame, "CBancaDatiSearchView"))
+                                                           : nullptr;
         QWidget* window = m_types.at(index)->GetSearchWnd(within, m_pPlace, view);
         m_arrSearchWnd[index] = window;
         if (window)
@@ -593,7 +594,8 @@ bool CBancaDatiPaneSearch::Create()
     layout->setContentsMargins(0, 0, 0, 0);
     m_pDialog = new CBancaDatiSearchDialog(m_pFrame, this);
     layout->addWidget(m_pDialog);
-    if (auto* view = qobject_cast<CBancaDatiSearchView*>(GetView(&searchFrame, "CBancaDatiSearchView")))
+    if (auto* view
+        = qobject_cast<CBancaDatiSearchView*>(GetView(&searchFrame, "CBancaDatiSearchView")))
         view->m_pDialog = m_pDialog;
     m_pDialog->OnInitDialog();
     return true;
@@ -634,7 +636,8 @@ void CBancaDatiChildFrm::CreateDefaultPanes()
     CChildFrame::CreateDefaultPanes();
     if (DDockingPane* sections = m_paneManager->FindPane(idSectionsPane))
         m_paneManager->ClosePane(sections);
-    DDockingPane* pane = m_paneManager->CreatePane(idShortcutPane, QRect(0, 0, 220, 150), 0, nullptr);
+    DDockingPane* pane
+        = m_paneManager->CreatePane(idShortcutPane, QRect(0, 0, 220, 150), 0, nullptr);
     pane->SetTitle(SuiteLoadString(15002));
     pane->setFeatures(pane->features() & ~QDockWidget::DockWidgetClosable);
     if (m_pShortcutBar)
@@ -655,8 +658,8 @@ bool CBancaDatiChildFrm::Create()
         auto* button = new QToolButton(m_pShortcutBar);
         button->setObjectName(QStringLiteral("Item%1").arg(id));
         button->setText(SuiteLoadString(caption));
-        button->setIcon(QIcon(QStringLiteral(":/quarvel/icons/%1.svg")
-                                  .arg(id == idItemArchivi ? 11034 : 11022)));
+        button->setIcon(QIcon(
+            QStringLiteral(":/quarvel/icons/%1.svg").arg(id == idItemArchivi ? 11034 : 11022)));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setCheckable(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -55,8 +55,8 @@ void CBackstagePageRecentFileListBox::BuildItems()
                 QPixmap image;
                 create->Image(image);
                 if (!image.isNull())
-                    item->setIcon(QIcon(image.scaled(32, 32, Qt::KeepAspectRatio,
-                        Qt::SmoothTransformation)));
+                    item->setIcon(
+                        QIcon(image.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             }
     }
 }

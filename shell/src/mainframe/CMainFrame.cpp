@@ -359,8 +359,8 @@ void CMainFrame::ApplyTheme(int theme)
     m_nTheme = theme;
     const QColor colour = themeColour(theme);
     if (m_pMdiArea)
-        m_pMdiArea->setBackground(theme == 2 || theme == 7 ? QColor(0x50, 0x50, 0x55)
-                                                           : QColor(0xc8, 0xd3, 0xe0));
+        m_pMdiArea->setBackground(
+            theme == 2 || theme == 7 ? QColor(0x50, 0x50, 0x55) : QColor(0xc8, 0xd3, 0xe0));
     if (m_pRibbonWidget) {
         m_pRibbonWidget->setProperty("quarvelTheme", theme);
         m_pRibbonWidget->setStyleSheet(
@@ -634,8 +634,8 @@ bool CMainFrame::event(QEvent* event)
         auto* frame = qobject_cast<CBancaDatiChildFrm*>(
             CSuiteApp::Get()->OpenDatabaseDocument(open->pArchivio));
         if (frame)
-            message->m_lResult
-                = reinterpret_cast<qintptr>(frame->SelectArchive(open->lIdArchivio, open->nBancaDati));
+            message->m_lResult = reinterpret_cast<qintptr>(
+                frame->SelectArchive(open->lIdArchivio, open->nBancaDati));
         return true;
     }
     return QMainWindow::event(event);

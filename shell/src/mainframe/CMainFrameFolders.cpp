@@ -323,7 +323,8 @@ void CMainFrame::FillFolderTree(DArchiviTable& table, QTreeWidgetItem* parent)
                 made->setData(0, CFolderTree::roleId, qlonglong(head.item->GetId()));
                 made->setFlags(made->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled
                     | Qt::ItemIsDropEnabled);
-                m_pFolderTree->SetImage(made, FolderImage(head.item->m_lType, head.item->IsLavoro()));
+                m_pFolderTree->SetImage(
+                    made, FolderImage(head.item->m_lType, head.item->IsLavoro()));
                 table.Order(head.item);
                 int at = 0;
                 for (DArchiviTable::Item* child = head.item->GetFirstChild(); child;
@@ -337,7 +338,8 @@ void CMainFrame::FillFolderTree(DArchiviTable& table, QTreeWidgetItem* parent)
     }
 }
 
-QTreeWidgetItem* CMainFrame::InsertFolderItem(DArchiviTable& table, long id, QTreeWidgetItem* parent)
+QTreeWidgetItem* CMainFrame::InsertFolderItem(
+    DArchiviTable& table, long id, QTreeWidgetItem* parent)
 {
     if (!m_pFolderTree)
         return nullptr;
@@ -357,8 +359,7 @@ QTreeWidgetItem* CMainFrame::InsertFolderItem(DArchiviTable& table, long id, QTr
                 stop = i;
                 break;
             }
-            if (isJob != archive
-                && sibling->text(0).compare(name, Qt::CaseInsensitive) >= 0) {
+            if (isJob != archive && sibling->text(0).compare(name, Qt::CaseInsensitive) >= 0) {
                 stop = i;
                 break;
             }
@@ -366,8 +367,8 @@ QTreeWidgetItem* CMainFrame::InsertFolderItem(DArchiviTable& table, long id, QTr
         auto* made = new QTreeWidgetItem;
         made->setText(0, name);
         made->setData(0, CFolderTree::roleId, qlonglong(id));
-        made->setFlags(made->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled
-            | Qt::ItemIsDropEnabled);
+        made->setFlags(
+            made->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
         if (parent)
             parent->insertChild(stop, made);
         else
@@ -590,7 +591,8 @@ int CMainFrame::PasteFolderItems(DDataObject& data, QTreeWidgetItem* target)
                     DArchiviTable::Item* entry = table.Get(id);
                     if (!entry)
                         continue;
-                    for (DArchiviTable::Item* walk = table.Get(targetId); walk; walk = walk->GetParent())
+                    for (DArchiviTable::Item* walk = table.Get(targetId); walk;
+                         walk = walk->GetParent())
                         if (walk->GetId() == id)
                             return pasteMoved;
                     const QString name = entry->m_strName;
@@ -623,7 +625,8 @@ int CMainFrame::PasteFolderItems(DDataObject& data, QTreeWidgetItem* target)
                         // The replaced entry goes to the recycle bin, when it may.
                         const long old = conflict->GetId();
                         if (DArchiviGet(*database, old, 255)
-                            || !CheckDeleteEntry(table, old, conflict->m_lType, conflict->m_strName))
+                            || !CheckDeleteEntry(
+                                table, old, conflict->m_lType, conflict->m_strName))
                             continue;
                         if (!table.MarkAsDelete(conflict))
                             continue;
@@ -707,8 +710,7 @@ void CMainFrame::OnDelete(QTreeWidgetItem* item)
     if (!item || IsFolderDatabaseReadOnly())
         return;
     DUseResource use(SuiteResourceLanguage().GetResourceHandle());
-    const QString question
-        = SuiteLoadString(15061) + item->text(0) + QStringLiteral("\"?");
+    const QString question = SuiteLoadString(15061) + item->text(0) + QStringLiteral("\"?");
     if (DResourceLanguage::MessageBoxA(question, DMB::OKCANCEL | DMB::ICONQUESTION) != DID::OK)
         return;
     TabexDatabase* database = m_pFolderArchive->GetDatabase();
@@ -744,7 +746,8 @@ void CMainFrame::OnDelete(QTreeWidgetItem* item)
 
 // ---- the menu ----
 
-bool CMainFrame::OnFolderMenuCommand(unsigned id, QTreeWidgetItem* item, DCommandUpdateEvent* update)
+bool CMainFrame::OnFolderMenuCommand(
+    unsigned id, QTreeWidgetItem* item, DCommandUpdateEvent* update)
 {
     auto enable = [update](bool on) {
         if (update)
@@ -765,7 +768,8 @@ bool CMainFrame::OnFolderMenuCommand(unsigned id, QTreeWidgetItem* item, DComman
     case SuiteCmd::EditPaste:
         if (!update)
             OnEditPaste(item);
-        return enable(DClipboard::IsFormatAvailable(archiviFormat()) && !IsFolderDatabaseReadOnly());
+        return enable(
+            DClipboard::IsFormatAvailable(archiviFormat()) && !IsFolderDatabaseReadOnly());
     case SuiteCmd::Delete:
         if (!update && item)
             OnDelete(item);

@@ -176,16 +176,17 @@ bool CHelpView::OnAppCommand(const QString& command)
         return true;
     }
     if (is("ZODIzividi")) {
-        const QString path
-            = DRegistry().GetProfileStringA(QStringLiteral("Web"), QStringLiteral("Path"), QString());
+        const QString path = DRegistry().GetProfileStringA(
+            QStringLiteral("Web"), QStringLiteral("Path"), QString());
         if (path.isEmpty()) {
             DResourceLanguage::MessageBoxA(
-                QStringLiteral("ATTENZIONE: Entrare nella sezione Lavori di Ordivar ed utilizzare il "
-                               "comando Esporta lavori per il Web… prima di visualizzare Zod Izividi"),
+                QStringLiteral(
+                    "ATTENZIONE: Entrare nella sezione Lavori di Ordivar ed utilizzare il "
+                    "comando Esporta lavori per il Web… prima di visualizzare Zod Izividi"),
                 DMB::OK);
         } else {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(
-                QDir(path).absoluteFilePath(QStringLiteral("default.html"))));
+            QDesktopServices::openUrl(
+                QUrl::fromLocalFile(QDir(path).absoluteFilePath(QStringLiteral("default.html"))));
         }
         return true;
     }

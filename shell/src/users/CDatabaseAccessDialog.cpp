@@ -67,7 +67,8 @@ void savePlacement(QWidget* window, const QString& key)
 // The grid keeps its column widths under its name.
 void saveColumns(QTableWidget* grid, const QString& key)
 {
-    QSettings().setValue(QStringLiteral("LattixState/") + key, grid->horizontalHeader()->saveState());
+    QSettings().setValue(
+        QStringLiteral("LattixState/") + key, grid->horizontalHeader()->saveState());
 }
 
 void loadColumns(QTableWidget* grid, const QString& key)
