@@ -67,8 +67,13 @@ protected:
             program.waitForFinished(100);
         EXPECT_TRUE(done) << what << ": " << program.readAllStandardError().toStdString();
         program.terminate();
-        ASSERT_TRUE(program.waitForFinished(60000)) << what;
+        const bool finished = program.waitForFinished(60000);
+        if (!finished) {
+            program.kill();
+            program.waitForFinished(10000);
+        }
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        ASSERT_TRUE(finished) << what << ": " << errors.toStdString();
         m_seconds += timer.elapsed() / 1000.0;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << what;
         EXPECT_EQ(program.exitCode(), 0) << what << ": " << errors.toStdString();

@@ -37,25 +37,32 @@ void onTerminate(int)
     [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
 }
 
-// Closes the main window as the exit command does. A dialog still open is
-// dismissed first, and said on the error stream since nobody will answer it;
-// the window closes once the dialog's own loop has ended.
-void terminate(CSuiteApp& app, bool started = true)
+// Dismisses the dialog that waits for an answer, if there is one, and says
+// so on the error stream since nobody will answer it.
+bool dismissModal()
 {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        QString text = modal->windowTitle();
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            text += QStringLiteral(": ") + box->text();
-        std::fprintf(stderr, "quarvel: finestra chiusa alla terminazione: %s\n", qPrintable(text));
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-        QTimer::singleShot(0, &app, [&app, started] { terminate(app, started); });
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    QString text = modal->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        text += QStringLiteral(": ") + box->text();
+    std::fprintf(stderr, "quarvel: finestra chiusa alla terminazione: %s\n", qPrintable(text));
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
+    return true;
+}
+
+// Closes the main window as the exit command does, once the loop of a
+// dismissed dialog has ended.
+void terminate(CSuiteApp& app)
+{
+    if (dismissModal()) {
+        QTimer::singleShot(0, &app, [&app] { terminate(app); });
         return;
     }
-    if (!started)
-        return;
     if (CMainFrame* frame = app.GetMainFrame())
         frame->close();
     else
@@ -101,9 +108,13 @@ int main(int argc, char** argv)
         return 0;
 
     // A request that comes while the program is still starting is kept until
-    // the start is over: the start action and the database are not cut short.
+    // the start is over, so that the database and the start action are not cut
+    // short; meanwhile every dialog of the start is dismissed as it comes.
     bool started = false;
     bool requested = false;
+    QTimer dismisser;
+    dismisser.setInterval(50);
+    QObject::connect(&dismisser, &QTimer::timeout, &app, [] { dismissModal(); });
     std::unique_ptr<QSocketNotifier> notifier;
     if (terminationPipe[0] >= 0) {
         notifier = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
@@ -111,17 +122,21 @@ int main(int argc, char** argv)
             char byte = 0;
             [[maybe_unused]] const ssize_t read = ::read(terminationPipe[0], &byte, 1);
             requested = true;
-            // A dialog of the start is dismissed at once, so that the start
-            // can end; the window closes after it.
-            if (started || QApplication::activeModalWidget())
-                terminate(app, started);
+            if (started) {
+                terminate(app);
+            } else {
+                dismissModal();
+                dismisser.start();
+            }
         });
     }
 
     int result = 0;
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    if (app.InitInstance(arguments)) {
+    const bool initialized = app.InitInstance(arguments);
+    dismisser.stop();
+    if (initialized) {
         started = true;
         if (requested)
             QTimer::singleShot(0, &app, [&app] { terminate(app); });

@@ -20,6 +20,16 @@
 #include <QSettings>
 #include <QTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The web engine's own code frees some of its objects with a sized delete of
+// another size; the sanitizer's check of that is switched off for this test
+// program only (the engine is not built with the sanitizer).
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 void ShellTest::SetUp()
 {
     // A clean user: no recent list, no layouts, the default settings.
