@@ -197,8 +197,8 @@ void CBancaDatiPaneArchivi::Load()
                 try {
                     long id = 0;
                     database->Lookup(id, QStringLiteral("Id"), QStringLiteral("Archivi"),
-                        QStringLiteral("[BancaDati]<>0 AND [Type]=?"),
-                        {DArchiviCreate::typeAnagrafica});
+                        QStringLiteral("[BancaDati]=? AND [Type]=?"),
+                        {true, DArchiviCreate::typeAnagrafica});
                     if (id) {
                         auto* item = new QTreeWidgetItem(root);
                         item->setText(0, registry->GetName());
@@ -213,9 +213,12 @@ void CBancaDatiPaneArchivi::Load()
             DArchiviTable table(database);
             table.Open(DArchiviTable::openLive, DArchiviTable::unicoNo);
             QSet<long> marked;
-            QSqlQuery query = database->Query(QStringLiteral(
-                "SELECT [Id] FROM [Archivi] WHERE [BancaDati]<>0 AND ([IsUnico]=0 OR [IsUnico] IS "
-                "NULL) AND ([Delete]=0 OR [Delete] IS NULL)"));
+            // The mark is a truth value on the server: it is compared with a
+            // bound one, which each back end stores in its own way.
+            QSqlQuery query = database->Query(
+                QStringLiteral("SELECT [Id] FROM [Archivi] WHERE [BancaDati]=? AND ([IsUnico]=0 OR "
+                               "[IsUnico] IS NULL) AND ([Delete]=0 OR [Delete] IS NULL)"),
+                {true});
             while (query.next()) {
                 DArchiviTable::Item* item = table.Get(long(query.value(0).toLongLong()));
                 if (!item)
