@@ -1336,7 +1336,13 @@ int DFilterDBTree::GetSourceRecordset(
         copy->SetOpenQuery(m_pRecordset->GetOpenQuery());
     else
         copy->SetOpenTable(m_pRecordset->GetTableName());
-    copy->SetOpenFilter(m_pRecordset->GetOpenFilter(), m_pRecordset->GetOpenParameters());
+    // The open parameters begin with the archive's when the recordset has one;
+    // the copy binds its own archive.
+    QVariantList parameters = m_pRecordset->GetOpenParameters();
+    if (!m_pRecordset->GetArchiveName().isEmpty() && m_pRecordset->GetArchiveDefault()
+        && !parameters.isEmpty())
+        parameters.removeFirst();
+    copy->SetOpenFilter(m_pRecordset->GetOpenFilter(), parameters);
     copy->SetOpenOrder(m_pRecordset->GetOpenOrder());
     copy->SetTree(m_pRecordset->GetIdName(), m_pRecordset->GetIdParentName(),
         m_pRecordset->GetInsOrderName(), m_pRecordset->GetArchiveName());
