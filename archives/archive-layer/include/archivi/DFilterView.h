@@ -112,6 +112,10 @@ public:
         QList<TFilterStatusInfo>& list, int image = -1, bool canHide = true, bool visible = true,
         const QString& key = QString());
     const QList<TFilterStatusInfo>& GetStatusInfo() const { return m_aStatusInfo; }
+    // Forgets a filter item that goes before the pane, with its root.
+    void DetachFilter(DFilterItem* item);
+    // Every pane forgets the item (shown or only listed).
+    static void DetachFromAll(DFilterItem* item);
     DFilterItem* GetFilterItem(QTreeWidgetItem* item) const;
     bool IsFilterItem(QTreeWidgetItem* item) const;
     int IsApplied() const;

@@ -35,6 +35,7 @@ DFilterItem::DFilterItem() = default;
 
 DFilterItem::~DFilterItem()
 {
+    DFilterView::DetachFromAll(this);
     if (m_pDialog)
         delete m_pDialog.data();
     DestroyFilterDataInternal();

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QQueue>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -64,6 +65,12 @@ bool isApplyKey(QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return
         || key == Qt::Key_Enter;
+}
+
+QSet<DFilterView*>& livePanes()
+{
+    static QSet<DFilterView*> panes;
+    return panes;
 }
 
 } // namespace
@@ -264,6 +271,7 @@ DFilterView::DFilterView(QWidget* parent)
     : QTreeWidget(parent)
 {
     archivi_filters::RegisterMenus();
+    livePanes().insert(this);
     setColumnCount(1);
     header()->hide();
     header()->setStretchLastSection(true);
@@ -284,6 +292,7 @@ DFilterView::DFilterView(QWidget* parent)
 
 DFilterView::~DFilterView()
 {
+    livePanes().remove(this);
     if (m_pControl)
         delete m_pControl.data();
     m_hControlItem = nullptr;
@@ -366,6 +375,27 @@ void DFilterView::ShowAppliedNotice(DFilterItem* item)
         DShowPopupInfo(QByteArray("{\\rtf1\\ansi {\\b Filtri:}\\par ")
                 + ArchiviLoadString(archivi_filters::strAppliedNotice).toLatin1() + "}",
             this);
+}
+
+void DFilterView::DetachFromAll(DFilterItem* item)
+{
+    const auto panes = livePanes();
+    for (DFilterView* pane : panes)
+        pane->DetachFilter(item);
+}
+
+void DFilterView::DetachFilter(DFilterItem* item)
+{
+    for (DFilterStatusInfo& info : m_aStatusInfo)
+        if (info.pItem == item)
+            info.pItem = nullptr;
+    for (auto it = m_mapFilterItem.begin(); it != m_mapFilterItem.end(); ++it)
+        if (it.value() == item) {
+            QTreeWidgetItem* root = it.key();
+            m_mapFilterItem.erase(it);
+            DeleteItem(root);
+            break;
+        }
 }
 
 DFilterItem* DFilterView::GetFilterItem(QTreeWidgetItem* item) const
