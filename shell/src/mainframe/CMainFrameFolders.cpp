@@ -667,7 +667,7 @@ int CMainFrame::PasteFolderItems(DDataObject& data, QTreeWidgetItem* target)
             const QString name = entry->m_strName;
             const long type = entry->m_lType;
             const long rows = destination.GetCount();
-            const long made = DArchiviCopy(source, id, &destination, targetId, map, 1, nullptr);
+            const long made = DArchiviCopy(source, id, &destination, targetId, &map, 1, nullptr);
             if (!made)
                 break;
             try {
