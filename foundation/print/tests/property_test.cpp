@@ -372,7 +372,7 @@ TEST(Property, SectionLinesMarginsAndBackground)
 
 TEST(Property, FixedTextsInTheLanguagesAsked)
 {
-    DPHeadFoot element(1, QStringLiteral("Testata"));
+    DPHeadFootText element(1, QStringLiteral("Testata"));
     element.SetText(QStringLiteral("Elenco"));
     const QStringList en {QStringLiteral("EN")};
     const auto exchange = [&](DPPropertyGrid& grid, int save) {
@@ -450,7 +450,7 @@ TEST(PropertySheet, SectionRowAndColumnSheets)
     DPRow row(100, QStringLiteral("Voce"));
     section.RowAdd(&row);
     DPColumnText column;
-    row.ColumnAdd(column, 1, DPSize(-1), QStringLiteral("Descrizione"));
+    row.ColumnAdd(column, 1, QStringLiteral("Descrizione"), DPSize(-1));
     const auto answer = [](DPObject& object, bool ok, const QString& category, const QString& item,
                             const QVariant& value, QString& title) {
         QTimer::singleShot(0, [&, ok] {

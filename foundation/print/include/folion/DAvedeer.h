@@ -397,6 +397,17 @@ public:
     DPBookmarkData& GetBookmarkData() { return m_bookmarkData; }
     // The page being filled by the pagination thread (pagination thread only).
     int GetPaginatePage() const { return m_nPaginatePage; }
+    // Pagination thread only, for rows of modules that draw content of their own
+    // while they are paginated (from their document's OnPaginateSection): the
+    // page being drawn (null while none is open), where they ask how much room is
+    // left (DPPage::GetDrawBottom, GetDrawHeight) and record what they drew
+    // (DPPage::AddUserPart); the row whose heads and feet the pages take, which
+    // comes into use (1 when it changed); the head that is due, printed; a new
+    // page.
+    DPPage* GetPaginateDC();
+    int PaginateSetRow(DPRow* row);
+    void PaginatePrintHead();
+    void PaginateNewPage();
     // The text of the main index's entry current on the page being paginated, at
     // a level (1 the top level, 0 any): among the entries whose bookmarks were
     // reached from the page's first one on, the first of that level, else the

@@ -41,8 +41,12 @@ public:
 
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
-    int GetCarryHeight(DPPage& page, int cellWidth, bool head) override;
-    void DrawCarry(DPPage& page, const QRect& band, bool head) override;
+    void GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info) override;
+    void DrawHead(
+        DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info) override;
+    void GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info) override;
+    void DrawFoot(
+        DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info) override;
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;

@@ -21,6 +21,7 @@
 // the unit argument -1 means the user's unit, which the grid takes to be the
 // centimetre.
 
+#include <folion/DPHeadFootList.h>
 #include <folion/folion_export.h>
 
 #include <QRect>
@@ -33,7 +34,6 @@ class DPBorder;
 class DPCarry;
 class DPColumn;
 class DPHeadFoot;
-class DPHeadFootLine;
 class DPRow;
 class DPFont;
 class DPObject;
@@ -232,7 +232,7 @@ public:
         DPPropertyItem* category, const QString& caption, DPRow& row);
     // A line of heads or feet: its left and right lines and its background.
     DPPropertyItem* EX_HFLineBorderAndBackground(
-        DPPropertyItem* category, const QString& caption, DPHeadFootLine& line);
+        DPPropertyItem* category, const QString& caption, DPHeadFootList::Line_t& line);
     // One line: its style from a list and its thickness (twips, 0 to 1000). In
     // the save direction, the item that changed when the user edited the line
     // (the border then holds the edit), else null.

@@ -2,6 +2,7 @@
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPHeadFootList.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -11,6 +12,7 @@
 #include <kernix/DDate.h>
 #include <kernix/DException.h>
 #include <kernix/DNumber.h>
+#include <kernix/DParserToken.h>
 
 #include <scriba/ScribaWriteRtfArchive.h>
 
@@ -185,6 +187,26 @@ void DPColumnDouble::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int ce
         info.AddLine(index, m_lines.lineHeight);
 }
 
+DPFont DPColumnDouble::PaginateFont() const
+{
+    return GetDataFont(m_nDataFontPaginate, m_nLevelPaginate);
+}
+
+DPFont DPColumnTotal::PaginateFont() const
+{
+    if (m_bTotalFont && (m_nFlagsPaginate & (flagPrintTotal | flagPrintSub)))
+        return m_totalFont;
+    return DPColumnDouble::PaginateFont();
+}
+
+void DPColumnDouble::PaginateCalcolate(DParserResult& result)
+{
+    if (m_nFlagsPaginate & flagValue)
+        result.SetNumber(m_dPaginate);
+    else
+        result.m_nKind = DParserResult::kindMissing;
+}
+
 int DPColumnDouble::IndentPixels(const DPPage& page) const
 {
     return DPMetricToPixel(m_nIndent, page.GetPPI());
@@ -194,7 +216,7 @@ void DPColumnDouble::DrawRow(DPPage& page, int first, int last, const QRect& cel
 {
     if (m_lines.lines.isEmpty())
         return;
-    SelectFont(page, GetDataFont(m_nDataFontPaginate, m_nLevelPaginate), m_nColorPaginate);
+    SelectFont(page, PaginateFont(), m_nColorPaginate);
     QRect area = GetPosition(cell);
     if (m_nLevelPaginate > 0) {
         const int shift = m_nLevelPaginate * IndentPixels(page);
@@ -566,7 +588,7 @@ void DPColumnTotal::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cel
     if (!HasData())
         return;
     const bool total = (m_nFlagsPaginate & (flagPrintTotal | flagPrintSub)) != 0;
-    page.SelectFont(GetQFont(total ? m_font : m_font));
+    page.SelectFont(GetQFont(total && m_bTotalFont ? m_totalFont : m_font));
     Layout(page, GetPaginateText(), GetDrawWidth(cellWidth), m_lines);
     for (int i = 0; i < m_lines.lines.size(); ++i)
         info.AddLine(index, m_lines.lineHeight);
@@ -594,11 +616,10 @@ void DPColumnTotal::DrawRow(DPPage& page, int first, int last, const QRect& cell
     }
 }
 
-int DPColumnTotal::GetCarryHeight(DPPage& page, int cellWidth, bool)
+int DPColumnTotal::CarryHeight(DPPage& page)
 {
-    if (!m_bUseCarryPaginate)
-        return 0;
-    page.SelectFont(GetQFont(m_font));
+    const int cellWidth = CellWidth();
+    page.SelectFont(GetQFont(GetCarryFont()));
     QString text;
     if (!DNumber(m_dTotalPaginate, m_strTotalFormatPaginate, text))
         text.clear();
@@ -612,11 +633,38 @@ bool DPColumnTotal::HasCarryValue() const
     return m_bUseCarryPaginate && !DNumberIsZero(m_dTotalPaginate);
 }
 
-void DPColumnTotal::DrawCarry(DPPage& page, const QRect& band, bool)
+void DPColumnTotal::GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
+{
+    if (!(kind & DPHeadFootList::kindPage) || !m_bUseCarryPaginate)
+        return;
+    info.SetCarry(0, CarryHeight(page), 0);
+    if (HasCarryValue())
+        info.SetPrintCarry();
+}
+
+void DPColumnTotal::GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
+{
+    GetHeadInfo(page, kind, info);
+}
+
+void DPColumnTotal::DrawHead(
+    DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
+{
+    if ((kind & DPHeadFootList::kindPage) && info.IsPrintCarry())
+        DrawCarry(page, rect);
+}
+
+void DPColumnTotal::DrawFoot(
+    DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
+{
+    DrawHead(page, rect, kind, info);
+}
+
+void DPColumnTotal::DrawCarry(DPPage& page, const QRect& band)
 {
     if (!HasCarryValue())
         return;
-    SelectFont(page, m_font);
+    SelectFont(page, GetCarryFont());
     QString text;
     if (!DNumber(m_dTotalPaginate, m_strTotalFormatPaginate, text))
         return;

@@ -4,6 +4,7 @@
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumnRtf.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPHeadFootList.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -212,14 +213,26 @@ void DPColumnRtf::DrawRow(DPPage& page, int first, int last, const QRect& cell)
     Draw(page, first, last, GetPosition(cell));
 }
 
-int DPColumnRtf::GetCarryHeight(DPPage& page, int cellWidth, bool head)
+void DPColumnRtf::GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
 {
-    return m_carry.GetHeight(this, page, cellWidth, head);
+    m_carry.GetHeadInfo(this, page, kind, info);
 }
 
-void DPColumnRtf::DrawCarry(DPPage& page, const QRect& band, bool head)
+void DPColumnRtf::DrawHead(
+    DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
 {
-    m_carry.Draw(this, page, band, head);
+    m_carry.DrawHead(this, page, rect, kind, info);
+}
+
+void DPColumnRtf::GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
+{
+    m_carry.GetFootInfo(this, page, kind, info);
+}
+
+void DPColumnRtf::DrawFoot(
+    DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
+{
+    m_carry.DrawFoot(this, page, rect, kind, info);
 }
 
 void DPColumnRtf::OnProcessInit()

@@ -16,6 +16,7 @@
 
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
+#include <kernix/DParserToken.h>
 
 #include <QBuffer>
 
@@ -26,6 +27,7 @@
 DPPaginateThread::DPPaginateThread(DAvedeer& printer)
     : m_printer(printer)
 {
+    m_page.SetLayout(this);
     // Before processing starts: module code may record a use of the total.
     m_printer.m_nFirstTotalPage = -1;
 }
@@ -131,10 +133,10 @@ void DPPaginateThread::Paginate()
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     row->ColumnGet(c)->OnPaginateInit();
                 // Common elements are prepared with their document or section.
-                for (DPHeadFoot* element : row->GetHeads())
+                for (DPHeadFoot* element : row->GetHead().GetHeadFoot())
                     if (!element->IsGeneral())
                         init(element);
-                for (DPHeadFoot* element : row->GetFeet())
+                for (DPHeadFoot* element : row->GetFoot().GetHeadFoot())
                     if (!element->IsGeneral())
                         init(element);
             }
@@ -401,6 +403,8 @@ void DPPaginateThread::ReadData(const Instance& instance)
     const bool foot = instance.kind == entryFoot;
     DPReadHeadFootData(DPHeadFootDataList(instance.row, foot), ar);
     m_ahead[DataList(instance.row, foot)] |= quint8(bytes.at(instance.start));
+    // New data: the lines are measured again.
+    (foot ? instance.row->GetFoot() : instance.row->GetHead()).HeightChange();
 }
 
 void DPPaginateThread::TakeEffect(const Instance& instance)
@@ -420,9 +424,9 @@ void DPPaginateThread::RestoreData()
     // several lists ends with the latest of them, as it had.
     const QStringList* languages = &m_printer.GetLanguage();
     for (auto it = m_ahead.cbegin(); it != m_ahead.cend(); ++it)
-        for (DPHeadFoot* element : DPHeadFootDataList(it.key().first, it.key().second))
-            if (element->GetKind() & (it.value() >> 4))
-                element->OnPaginateInit(languages);
+        for (const DPHeadFootData_t& data : DPHeadFootDataList(it.key().first, it.key().second))
+            if (data.kinds & (it.value() >> 4))
+                data.element->OnPaginateInit(languages);
     m_ahead.clear();
     QList<Applied> applied = m_applied.values();
     std::sort(applied.begin(), applied.end(),
@@ -450,8 +454,18 @@ void DPPaginateThread::ApplyPendingFeet()
 
 void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
 {
-    for (int c = 0; c < row->ColumnCount(); ++c)
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        row->ColumnGet(c)->PaginateResetCalcolated();
         row->ColumnGet(c)->ProcessRead(ar);
+    }
+    // Columns that calculate from the others do so once all the data is read.
+    for (int c = 0; c < row->ColumnCount(); ++c) {
+        DPColumn* column = row->ColumnGet(c);
+        if (!column->PaginateIsCalcolated()) {
+            DParserResult result;
+            column->PaginateCalcolate(result);
+        }
+    }
 }
 
 bool DPPaginateThread::CanPrintRow(DPRow* row, const QList<qint32>& columns)
@@ -668,8 +682,7 @@ void DPPaginateThread::SignalBookmark(int bookmark)
     bool indexFoot = false;
     for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
         DPHeadFoot* element = m_pPrint->HeadFootGet(i);
-        if (element->IsFoot() && (element->GetKind() & DPHeadFoot::kindPage)
-            && element->IsIndexRef() && !IsShownByRows(element))
+        if (element->IsFoot() && element->IsIndexRef() && !IsShownByRows(element))
             indexFoot = true;
     }
     if (indexFoot)
@@ -678,8 +691,9 @@ void DPPaginateThread::SignalBookmark(int bookmark)
     // feet of the document in their lines.
     if (m_pRow) {
         bool rowIndexFoot = false;
-        for (const DPHeadFoot* element : m_pRow->GetFeet())
-            if ((element->GetKind() & DPHeadFoot::kindPage) && element->IsIndexRef())
+        const DPHeadFootList& feet = m_pRow->GetFoot();
+        for (const DPHeadFoot* element : feet.GetHeadFoot())
+            if ((feet.GetKinds(element) & DPHeadFootList::kindPage) && element->IsIndexRef())
                 rowIndexFoot = true;
         if (rowIndexFoot)
             m_nPageFoot = RowHeadFootHeight(m_pRow, true, DPHeadFoot::kindPage);
@@ -710,8 +724,7 @@ int DPPaginateThread::CommonHeight(bool foot)
     int height = 0;
     for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
         DPHeadFoot* element = m_pPrint->HeadFootGet(i);
-        if (element->IsFoot() == foot && (element->GetKind() & DPHeadFoot::kindPage)
-            && !IsShownByRows(element))
+        if (element->IsFoot() == foot && !IsShownByRows(element))
             height += ElementHeight(element, width);
     }
     return height;
@@ -723,8 +736,7 @@ void DPPaginateThread::DrawCommon(bool foot, int top)
     int y = top;
     for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
         DPHeadFoot* element = m_pPrint->HeadFootGet(i);
-        if (element->IsFoot() != foot || !(element->GetKind() & DPHeadFoot::kindPage)
-            || IsShownByRows(element))
+        if (element->IsFoot() != foot || IsShownByRows(element))
             continue;
         const int height = ElementHeight(element, area.width());
         element->DrawBlock(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
@@ -740,37 +752,27 @@ DPPaginateThread::HeadFootLayout_t DPPaginateThread::ArrangeHeadFoot(
 {
     row->ArrangeColumn();
     HeadFootLayout_t layout;
-    const QList<DPHeadFoot*>& elements = foot ? row->GetFeet() : row->GetHeads();
-    QList<int> numbers;
-    for (const DPHeadFoot* element : elements)
-        if (const int number = row->HeadFootLineOf(foot, element);
-            (element->GetKind() & kind) && !numbers.contains(number))
-            numbers.append(number);
-    if (foot)
-        for (int number : row->HeadFootLineNumbers(true)) {
-            const DPHeadFootLine* look = row->FindHeadFootLine(true, number);
-            if (look && (look->GetFillPage() & kind) && !numbers.contains(number))
-                numbers.append(number);
-        }
-    std::sort(numbers.begin(), numbers.end());
-    for (int number : numbers) {
+    const DPHeadFootList& list = foot ? row->GetFoot() : row->GetHead();
+    for (int number = 0; number < list.LineCount(); ++number) {
+        const DPHeadFootList::Line_t* look = list.LineObject(number);
+        if (!(look->GetKinds() & kind))
+            continue;
         HeadFootLine_t line;
         line.number = number;
-        const DPHeadFootLine* look = row->FindHeadFootLine(foot, number);
         line.look = look;
-        if (foot && look && (look->GetFillPage() & kind)) {
+        line.kinds = look->GetKinds();
+        if (look->IsFillPage()) {
+            // Only a foot fills the page.
+            if (!foot)
+                continue;
             line.fill = true;
             line.bound = false;
-            line.kinds = look->GetFillPage();
             layout.lines.append(line);
             continue;
         }
-        for (const DPHeadFoot* element : elements) {
-            if (row->HeadFootLineOf(foot, element) != number)
-                continue;
-            line.kinds |= element->GetKind() & 7;
-            if ((element->GetKind() & kind) && element->GetColumn() == 0
-                && !element->GetSize().IsReference())
+        for (int i = 0; i < list.HeadFootCount(number); ++i) {
+            const DPHeadFoot* element = list.HeadFootGet(number, i);
+            if (element->GetColumn() == 0 && !element->GetSize().IsReference())
                 line.bound = false;
         }
         for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, number))
@@ -1170,37 +1172,110 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
     m_nFillBottom = 0;
 }
 
-int DPPaginateThread::CarryHeight(DPRow* row, bool head)
+namespace {
+
+// The columns' part of a row's page head or foot: the carried-total band.
+DPHeadFootInfo CarryInfo(DPRow* row, DPPage& page, bool head)
 {
-    int height = 0;
+    DPHeadFootInfo info;
+    row->ArrangeColumn();
     for (int c = 0; c < row->ColumnCount(); ++c) {
-        const int width = row->GetColumnPixelWidth(c);
-        if (width > 0)
-            height = std::max(height, row->ColumnGet(c)->GetCarryHeight(m_page, width, head));
+        if (row->GetColumnPixelWidth(c) <= 0)
+            continue;
+        if (head)
+            row->ColumnGet(c)->GetHeadInfo(page, DPHeadFootList::kindPage, info);
+        else
+            row->ColumnGet(c)->GetFootInfo(page, DPHeadFootList::kindPage, info);
     }
-    return height;
+    return info;
 }
 
-bool DPPaginateThread::CarryHasValue(DPRow* row) const
+} // namespace
+
+int DPPaginateThread::CarryHeight(DPRow* row, bool head)
 {
-    for (int c = 0; c < row->ColumnCount(); ++c)
-        if (row->GetColumnPixelWidth(c) > 0 && row->ColumnGet(c)->HasCarryValue())
-            return true;
-    return false;
+    return CarryInfo(row, m_page, head).GetHeight();
 }
 
 void DPPaginateThread::DrawCarry(DPRow* row, bool head, int top, int height)
 {
     // The band is reserved whenever a column carries, but drawn, labels included,
     // only when some carried total is not zero.
-    if (height <= 0 || !CarryHasValue(row))
+    if (height <= 0)
+        return;
+    const DPHeadFootInfo info = CarryInfo(row, m_page, head);
+    if (!info.IsPrintCarry())
         return;
     for (int c = 0; c < row->ColumnCount(); ++c) {
         const int width = row->GetColumnPixelWidth(c);
-        if (width > 0)
-            row->ColumnGet(c)->DrawCarry(
-                m_page, QRect(row->GetColumnLeft(c), top, width, height), head);
+        if (width <= 0)
+            continue;
+        const QRect band(row->GetColumnLeft(c), top, width, height);
+        if (head)
+            row->ColumnGet(c)->DrawHead(m_page, band, DPHeadFootList::kindPage, info);
+        else
+            row->ColumnGet(c)->DrawFoot(m_page, band, DPHeadFootList::kindPage, info);
     }
+}
+
+int DPPaginateThread::GetLayoutHeight() const
+{
+    if (!m_pSection)
+        return 0;
+    auto* self = const_cast<DPPaginateThread*>(this);
+    // What a page opened now gives the content of the row in use.
+    int top = m_pSection->GetDrawRect().top() + self->CommonHeight(false);
+    if (m_pRow)
+        top += self->RowHeadFootHeight(m_pRow, false, DPHeadFoot::kindPage)
+            + self->CarryHeight(m_pRow, true);
+    return std::max(0, FootLimit() - top);
+}
+
+void DPPaginateThread::AddLayoutUserPart(int height)
+{
+    m_page.AddPart(DPPagePart::kindUser, 0, height);
+    m_nY += height;
+}
+
+int DPPaginateThread::GetHeadFootHeight(DPRow* row, bool foot, unsigned char kind)
+{
+    if (!row || !m_pSection)
+        return 0;
+    return RowHeadFootHeight(row, foot, kind);
+}
+
+int DPPaginateThread::PaginateSetRow(DPRow* row)
+{
+    if (!row || row == m_pRow)
+        return 0;
+    if (row->GetSection() && row->GetSection() != m_pSection) {
+        EndRow();
+        if (m_bOpen)
+            ClosePage();
+        m_pSection = row->GetSection();
+        m_pPrint = m_pSection->GetPrint();
+    }
+    BeginRow(row);
+    return 1;
+}
+
+void DPPaginateThread::PaginatePrintHead()
+{
+    if (!m_pSection)
+        return;
+    if (!m_bOpen)
+        OpenPage();
+    PrintDueHead();
+    SetPendingBookmarks();
+}
+
+void DPPaginateThread::PaginateNewPage()
+{
+    if (!m_pSection)
+        return;
+    if (m_bOpen)
+        ClosePage();
+    OpenPage();
 }
 
 void DPPaginateThread::OpenPage()
@@ -1220,6 +1295,11 @@ void DPPaginateThread::OpenPage()
     m_bOpen = true;
     m_pPageTopRow = m_pRow;
     m_nY = area.top();
+    // Fields of the page may change the heights of the lines.
+    for (int r = 0; r < m_pSection->RowCount(); ++r) {
+        m_pSection->RowGet(r)->GetHead().HeightChange();
+        m_pSection->RowGet(r)->GetFoot().HeightChange();
+    }
     // The index marks waiting for this page are reached before its heads are
     // drawn, so that the heads show the page's own entry; they take their
     // position with the content that follows them.
