@@ -7,6 +7,7 @@
 // turns the braced commands of its text into numbered headings, index entries
 // and bookmarks, whose pages are those where the row is printed.
 
+#include <folion/DPBookmarkData.h>
 #include <folion/DPColumn.h>
 #include <folion/DPFixedText.h>
 #include <folion/folion_export.h>
@@ -192,13 +193,14 @@ private:
     qint32 m_nLevelPaginate = 0;
 };
 
-class FOLION_EXPORT DPColumnRtfNumera : public DPColumnRtf
+// A rich-text column whose texts hold numbered headings, index entries and
+// bookmarks as braced commands: the commands become their numbers and marks when
+// the row is handed over.
+class FOLION_EXPORT DPColumnRtfNumera : public DPColumnRtf, public DPParseBookmark
 {
 public:
     DPColumnRtfNumera(long id = 0, const QString& name = QString());
     ~DPColumnRtfNumera() override;
-    // Replaces the commands of a document by their numbers and records their marks.
-    static void Parse(ScribaDocument& document, DPBookmarkData& data);
 
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
