@@ -191,6 +191,10 @@ public:
 
     int IsProperty(int mask) const override;
     void SetUsed() override;
+    // Reads an instance handed over by the processing into the columns'
+    // pagination copies; then the columns that calculate from the others (their
+    // PaginateCalcolate) do so.
+    void ProcessRead(DArchive& ar);
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
     // The row's record in the saved state (record version 5): fill page (signed

@@ -9,6 +9,7 @@
 
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
+#include <kernix/DParserToken.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
@@ -619,6 +620,21 @@ void DPRow::SetUsed()
         column->SetUsed();
     GetHead().SetUsed();
     GetFoot().SetUsed();
+}
+
+void DPRow::ProcessRead(DArchive& ar)
+{
+    for (DPColumn* column : std::as_const(m_columns)) {
+        column->PaginateResetCalcolated();
+        column->ProcessRead(ar);
+    }
+    // Columns that calculate from the others do so once all the data is read.
+    for (DPColumn* column : std::as_const(m_columns)) {
+        if (!column->PaginateIsCalcolated()) {
+            DParserResult result;
+            column->PaginateCalcolate(result);
+        }
+    }
 }
 
 void DPRow::LoadFromXML(const DXMLNodePtr& node)

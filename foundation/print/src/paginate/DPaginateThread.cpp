@@ -8,6 +8,7 @@
 // total carried at a page foot is the sum of the instances placed before it.
 
 #include "paginate/DPaginateThread.h"
+#include "paginate/DPProcessReader.h"
 
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
@@ -157,6 +158,7 @@ void DPPaginateThread::Paginate()
     m_printer.m_nRowMarginLeft = 0;
     m_printer.m_nRowMarginRight = 0;
     qint64 position = 0;
+    DPProcessReader reader(m_printer);
     while (true) {
         CheckCancel();
         bool ended = false;
@@ -169,15 +171,15 @@ void DPPaginateThread::Paginate()
         DArchive ar(&buffer, DArchive::load);
         while (!buffer.atEnd()) {
             CheckCancel();
-            quint8 kind = 0;
-            ar >> kind;
-            if (kind < DAvedeer::recordPrint || kind > DAvedeer::recordBookmark)
-                kind = DAvedeer::recordRow;
+            DPProcessReader::Record_t record;
+            reader.Read(ar, record);
+            const quint8 kind = record.kind;
+            m_pReadPrint = reader.GetPrint();
+            m_pReadSection = reader.GetSection();
+            m_pReadRow = reader.GetRow();
             if (kind == DAvedeer::recordHeadData || kind == DAvedeer::recordFootData) {
                 // Data of the heads or feet of the row in use: it joins the group,
                 // and takes effect in its place when the group is placed.
-                if (!m_pReadRow)
-                    throw DArchiveException(DArchiveException::badData);
                 const bool head = kind == DAvedeer::recordHeadData;
                 const qint64 start = buffer.pos();
                 DPReadHeadFootData(DPHeadFootDataList(m_pReadRow, !head), ar);
@@ -188,27 +190,15 @@ void DPPaginateThread::Paginate()
                 continue;
             }
             if (kind == DAvedeer::recordRow) {
-                if (!m_pReadRow)
-                    throw DArchiveException(DArchiveException::badData);
-                quint8 flags = 0;
-                ar >> flags;
-                QList<qint32> columns;
-                if (flags & DAvedeer::rowColumn) {
-                    quint8 count = 0;
-                    ar >> count;
-                    for (int i = 0; i < count; ++i) {
-                        qint32 id = 0;
-                        ar >> id;
-                        columns.append(id);
-                    }
-                }
+                const quint8 flags = record.flags;
+                const QList<qint32>& columns = record.columns;
                 const qint64 start = buffer.pos();
                 if (!(flags & DAvedeer::rowLocked) && (flags & DAvedeer::rowCommonHead)
                     && GroupWaitsForCommonHead()) {
                     // The group ends with a common foot that this row's head may
                     // share: the row is looked at before the group is placed. One
                     // that does not print lets the group wait for the next.
-                    ReadRow(m_pReadRow, ar);
+                    m_pReadRow->ProcessRead(ar);
                     Instance next {entryRow, m_pReadPrint, m_pReadSection, m_pReadRow,
                         m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start, flags, true};
                     if (next.prints)
@@ -221,35 +211,19 @@ void DPPaginateThread::Paginate()
                 // instance.
                 if (!(flags & DAvedeer::rowLocked))
                     PlaceGroup();
-                ReadRow(m_pReadRow, ar);
+                m_pReadRow->ProcessRead(ar);
                 m_group.append(Instance {entryRow, m_pReadPrint, m_pReadSection, m_pReadRow,
                     m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start, flags});
                 continue;
             }
             PlaceGroup();
             switch (kind) {
-            case DAvedeer::recordPrint: {
-                qint32 id = 0;
-                ar >> id;
-                Folion* print = m_printer.PrintFind(id);
-                if (!print)
-                    throw DArchiveException(DArchiveException::badData);
-                if (print != m_pReadPrint) {
-                    m_pReadPrint = print;
-                    m_pReadSection = nullptr;
-                    m_pReadRow = nullptr;
-                    print->OnPaginateInit();
-                }
+            case DAvedeer::recordPrint:
+                if (record.printChanged)
+                    m_pReadPrint->OnPaginateInit();
                 break;
-            }
             case DAvedeer::recordSection: {
-                qint32 id = 0, value = 0;
-                ar >> id >> value;
-                DPSection* section = m_pReadPrint ? m_pReadPrint->SectionFind(id) : nullptr;
-                if (!section)
-                    throw DArchiveException(DArchiveException::badData);
-                m_pReadSection = section;
-                m_pReadRow = nullptr;
+                DPSection* section = m_pReadSection;
                 if (section != m_pSection) {
                     EndRow();
                     const bool sheetChanges = m_pSection
@@ -261,19 +235,12 @@ void DPPaginateThread::Paginate()
                     m_pPrint = m_pReadPrint;
                     m_pSection = section;
                 }
-                m_pReadPrint->OnPaginateSection(id, value);
+                m_pReadPrint->OnPaginateSection(section->GetId(), record.value);
                 break;
             }
-            case DAvedeer::recordRowUse: {
-                qint32 id = 0, use = 0;
-                ar >> id >> use;
-                DPRow* row = m_pReadSection ? m_pReadSection->RowFind(id) : nullptr;
-                if (!row)
-                    throw DArchiveException(DArchiveException::badData);
-                m_pReadRow = row;
-                m_nReadUseHead = use;
+            case DAvedeer::recordRowUse:
+                m_nReadUseHead = record.value;
                 break;
-            }
             case DAvedeer::recordPage:
             case DAvedeer::recordPageBlank:
                 EndRow();
@@ -296,8 +263,7 @@ void DPPaginateThread::Paginate()
                     m_nHeadDue = 3;
                 break;
             case DAvedeer::recordPageNumber: {
-                qint32 number = 0;
-                ar >> number;
+                const qint32 number = record.value;
                 EndRow();
                 if (m_bOpen)
                     ClosePage();
@@ -312,45 +278,28 @@ void DPPaginateThread::Paginate()
                 m_nNextNumber = number;
                 break;
             }
-            case DAvedeer::recordBorder: {
-                DPBorder border;
-                DPSize size;
-                border.Serialize(ar);
-                size.Serialize(ar);
-                PlaceBorder(border, size);
+            case DAvedeer::recordBorder:
+                PlaceBorder(record.border, record.size);
                 break;
-            }
             case DAvedeer::recordRowBlank:
-                if (!m_pReadRow)
-                    throw DArchiveException(DArchiveException::badData);
-                ReadRow(m_pReadRow, ar);
+                m_pReadRow->ProcessRead(ar);
                 m_pPrint = m_pReadPrint;
                 m_pSection = m_pReadSection;
                 m_nUseHead = m_nReadUseHead;
                 PlaceBlank(m_pReadRow);
                 break;
-            case DAvedeer::recordRowMargin: {
-                qint32 left = 0, right = 0;
-                ar >> left >> right;
-                // No sheet is wider than this many twips (about 57 cm): beyond it
-                // the record is damaged, and the pixels would overflow.
-                if (left < -32767 || left > 32767 || right < -32767 || right > 32767)
-                    throw DArchiveException(DArchiveException::badData);
-                m_printer.m_nRowMarginLeft = left;
-                m_printer.m_nRowMarginRight = right;
+            case DAvedeer::recordRowMargin:
+                m_printer.m_nRowMarginLeft = record.value;
+                m_printer.m_nRowMarginRight = record.value2;
                 // The rows lay their columns out again within the new margins.
                 for (Folion* print : m_printer.m_prints)
                     for (int s = 0; s < print->SectionCount(); ++s)
                         for (int r = 0; r < print->SectionGet(s)->RowCount(); ++r)
                             print->SectionGet(s)->RowGet(r)->ResetArrange();
                 break;
-            }
-            case DAvedeer::recordBookmark: {
-                qint32 bookmark = 0;
-                ar >> bookmark;
-                m_pending.append(bookmark);
+            case DAvedeer::recordBookmark:
+                m_pending.append(record.value);
                 break;
-            }
             default:
                 throw DArchiveException(DArchiveException::badData);
             }
@@ -454,18 +403,7 @@ void DPPaginateThread::ApplyPendingFeet()
 
 void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
 {
-    for (int c = 0; c < row->ColumnCount(); ++c) {
-        row->ColumnGet(c)->PaginateResetCalcolated();
-        row->ColumnGet(c)->ProcessRead(ar);
-    }
-    // Columns that calculate from the others do so once all the data is read.
-    for (int c = 0; c < row->ColumnCount(); ++c) {
-        DPColumn* column = row->ColumnGet(c);
-        if (!column->PaginateIsCalcolated()) {
-            DParserResult result;
-            column->PaginateCalcolate(result);
-        }
-    }
+    row->ProcessRead(ar);
 }
 
 bool DPPaginateThread::CanPrintRow(DPRow* row, const QList<qint32>& columns)
