@@ -8,6 +8,8 @@
 #include <folion/DPPage.h>
 #include <folion/DPSection.h>
 
+#include "paginate/DPHeadFootLayout.h"
+
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -88,51 +90,10 @@ private:
     void EndRow();
     // Heads and feet of a row of the given kind: height, and drawing at y.
     int RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind);
-    // The lines of a row's heads or feet of a kind, laid out and measured: an
-    // element may go on into the lines below it (a block), and the top and
-    // bottom lines of the elements merge into one separator between two lines.
-    struct HeadFootPiece_t
-    {
-        DPRow::HeadFootPlace_t place;
-        // The piece of the same block in the line above and below; -1 none.
-        int above = -1;
-        int below = -1;
-        // Height the block still needs from this line down (measuring).
-        int remaining = 0;
-        // The pieces of the same line that touch this one on the left and on
-        // the right; -1 none.
-        int left = -1;
-        int right = -1;
-    };
-    struct HeadFootLine_t
-    {
-        int number = 0;
-        // The kinds of all the elements of the line.
-        unsigned char kinds = 0;
-        // Every element stands on the row's columns.
-        bool bound = true;
-        // A fill-page line: no elements, the height left on the page.
-        bool fill = false;
-        // The line's own look (outer edges, background).
-        const DPHeadFootList::Line_t* look = nullptr;
-        QList<HeadFootPiece_t> pieces;
-        // The lines below the line, and the separator drawn there (merged with
-        // those of the hidden lines under it).
-        DPBorderList borders;
-        DPBorderList separator;
-        int separatorHeight = 0;
-        int content = 0;
-        bool shown = false;
-    };
-    struct HeadFootLayout_t
-    {
-        // The separator above the first line.
-        DPBorderList top;
-        DPBorderList topSeparator;
-        int topHeight = 0;
-        QList<HeadFootLine_t> lines;
-        int height = 0;
-    };
+    // The lines of a row's heads or feet of a kind, laid out and measured.
+    using HeadFootPiece_t = DPHeadFootPiece_t;
+    using HeadFootLine_t = DPHeadFootLine_t;
+    using HeadFootLayout_t = DPHeadFootLayout_t;
     HeadFootLayout_t ArrangeHeadFoot(DPRow* row, bool foot, unsigned char kind);
     // The lines drawn at the left and right edge of a piece: between two pieces
     // the left one's right line, else the right one's left line; at the ends of
