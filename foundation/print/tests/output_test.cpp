@@ -627,14 +627,19 @@ TEST(Output, DialogDrivenPrintArchivesWhenAsked)
     }
 }
 
-TEST(Output, DataOutputsWithoutTheirWriterSaySo)
+// The data outputs run their exports, which ask for their file first: a
+// cancelled file dialog ends them with nothing written and nothing said.
+TEST(Output, DataOutputsAskForTheirFile)
 {
     DAvedeer printer;
+    printer.SetDocument(QStringLiteral("Elenco prezzi"), 0);
+    const QStringList proposed {
+        QStringLiteral("Elenco prezzi.rtf"), QStringLiteral("Documento.xlsx")};
     for (int index : {4, 5}) {
         ModalDriver driver;
         EXPECT_EQ(printer.OutputGet(index)->Execute(&printer, QString(), 0), 0);
-        ASSERT_EQ(driver.messages.size(), 1);
-        EXPECT_TRUE(driver.messages[0].contains(printer.OutputGet(index)->GetName()));
+        EXPECT_TRUE(driver.messages.isEmpty());
+        EXPECT_EQ(driver.proposed, QStringList {proposed[index - 4]});
     }
 }
 

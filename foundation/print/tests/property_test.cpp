@@ -223,7 +223,7 @@ TEST(Property, SectionRowAndColumnInTheGrid)
     });
     EXPECT_EQ(section.GetMargin(), QRect(QPoint(2000, 1000), QPoint(1000, 1000)));
     EXPECT_EQ(section.GetOrientation(), 2);
-    EXPECT_TRUE(section.GetNewPage());
+    EXPECT_TRUE(section.BeginOnNewPage());
 
     edit(row, [&](DPPropertyGrid& grid) {
         grid.FindItem(look, QStringLiteral("Allineamento"))->EditValue(2);

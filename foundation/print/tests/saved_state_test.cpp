@@ -286,7 +286,7 @@ TEST(SavedState, SectionAndRowRecordBytes)
     reader.PrintAdd(&again);
     reader.LoadState(state);
     EXPECT_EQ(section2.GetMargin(), QRect(QPoint(100, 200), QPoint(300, 400)));
-    EXPECT_TRUE(section2.GetNewPage());
+    EXPECT_TRUE(section2.BeginOnNewPage());
     EXPECT_EQ(section2.GetTopBorder().GetSize(), 20);
     EXPECT_EQ(section2.GetBackColor(), 0x00FF00u);
     EXPECT_EQ(row2.GetLeftBorder().GetStyle(), DPBorder::dot);

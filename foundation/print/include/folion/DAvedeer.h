@@ -37,7 +37,11 @@
 #include <mutex>
 
 class DArchive;
+class DByteBuffer;
 class DPColumn;
+class DPExcelWriteArchive;
+class DPRtfWriteArchive;
+class DPSpreadsheetBridge;
 class DPHeadFoot;
 class DPPaginateThread;
 class DPPrinterDialog;
@@ -324,6 +328,24 @@ public:
     // a page that a failed pagination left unfinished, abort with the failure's
     // own message. 1 when every page went through, else 0.
     int PrintPages(FolionPagesIterator* iterator);
+    // The exports that replay the recorded print once its pagination has ended
+    // (while it runs, a window says so and offers to give up). The RTF: asks for
+    // the file, proposing the one given, else the document's name (".rtf" added
+    // to a name of more than four characters without it), and writes it; the
+    // file holds the chosen path. 1 on success; an Escape, a cancel or a failure
+    // writes no file.
+    int PrintRtf(QString& file);
+    // Asks for a web page ("output.html") and writes it from the RTF.
+    void PrintHtml();
+    // Asks for a workbook (".xlsx") and writes the print into it through the
+    // spreadsheet bridge (the process's own unless SetSpreadsheetBridge gave
+    // another); a bridge that cannot be loaded, or a workbook that is not saved,
+    // is said and fails the export (0).
+    int PrintExcel();
+    void SetSpreadsheetBridge(DPSpreadsheetBridge* bridge) { m_pBridge = bridge; }
+    // The name the RTF export proposes.
+    static QString ProposeRtfFile(const QString& file, const QString& document);
+
     // Lets pending events through and tells whether the print, the pagination or
     // the processing was cancelled.
     int MsgCheckCancel();
@@ -484,6 +506,13 @@ private:
 
     void OpenStores();
     void CloseStores();
+    // The RTF into the file, or into the buffer without one; 1 on success.
+    int PrintRtfInternal(const QString& file, DByteBuffer* buffer);
+    // Waits until the pagination has ended, with the waiting window while it
+    // runs; false when the user gave up or the print was cancelled.
+    bool WaitPaginated();
+    // Replays the recorded print into one of the archives; false on a cancel.
+    bool ReplayExport(DPRtfWriteArchive* rtf, DPExcelWriteArchive* excel);
     // Writes the record built in the process buffer to the file and counts it.
     void FlushRecord();
     // The operation's record is written: its kind is the last one, the row flags go.
@@ -576,6 +605,7 @@ private:
     std::condition_variable m_pagesReady;
 
     std::unique_ptr<DPPrinterDialog> m_pPrinterDialog;
+    DPSpreadsheetBridge* m_pBridge = nullptr;
     // Its own lock, not the page store's: a holder may still read pages.
     std::mutex m_devModeLock;
     std::unique_ptr<DPDevMode> m_pDevMode;

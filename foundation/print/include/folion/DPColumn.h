@@ -261,6 +261,8 @@ public:
     QString GetPaginateText() const override { return m_strPaginate; }
     // A paragraph of the text in the column's font; nothing when it is empty.
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // The text as a cell, aligned as the column.
+    void WriteExcel(DPExcelWriteArchive& ar) override;
     void SerializeProperty(DArchive& ar, unsigned version) override;
 
     int FTCount() override { return 2; }
@@ -381,6 +383,8 @@ public:
     // A paragraph of the value (ten dots for dot lines) in its font, aligned as
     // the column; nothing without a value.
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // The value as a number cell (ten dots as a text for dot lines).
+    void WriteExcel(DPExcelWriteArchive& ar) override;
     void PaginateCalcolate(DParserResult& result) override;
     double GetPaginateValue() const { return m_dPaginate; }
     quint32 GetPaginateFlags() const { return m_nFlagsPaginate; }
@@ -565,6 +569,8 @@ public:
     // result, in the column's font and colour; right-aligned when the format
     // fills (holds a '*'); nothing without a bookmark.
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // The page as a text cell.
+    void WriteExcel(DPExcelWriteArchive& ar) override;
     // After the column's own: record version 1, the font and the number format.
     void SerializeProperty(DArchive& ar, unsigned version) override;
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
@@ -607,6 +613,8 @@ public:
     bool HasData() const override;
     QString GetPaginateText() const override;
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // The date as a date cell.
+    void WriteExcel(DPExcelWriteArchive& ar) override;
 
 private:
     CDate m_valueProcess;

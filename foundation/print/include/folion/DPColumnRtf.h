@@ -55,6 +55,8 @@ public:
     // The printed document with the column's font imposed as far as its mask
     // says; nothing when it is empty.
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // The document's plain text as a cell.
+    void WriteExcel(DPExcelWriteArchive& ar) override;
     bool HasData() const override { return !m_docPaginate->IsEmpty(); }
     QString GetPaginateText() const override;
 

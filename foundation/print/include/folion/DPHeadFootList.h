@@ -34,6 +34,8 @@
 class DArchive;
 class DAvedeer;
 class DPExcelWriteArchive;
+class DPRtfWriteArchive;
+class DPSection;
 class DPHeadFoot;
 class DPHeadFootContainer;
 class DPPage;
@@ -205,6 +207,16 @@ public:
     // section starts its common ones).
     void OnProcessInit();
     void OnPaginateInit();
+    void OnRtfInit() { OnPaginateInit(); }
+    void OnExcelInit() { OnPaginateInit(); }
+    // The row-use or user lines laid out as the pages lay them out, one table row
+    // of RTF per line that shows something (fill-page lines and lines of empty
+    // elements left out; an element over several lines merged down), or one row
+    // of worksheet cells per such line, on a grid of the pieces' edges.
+    void WriteRowUseRtf(DPRtfWriteArchive& ar, DPSection* section);
+    void WriteUserRtf(DPRtfWriteArchive& ar, DPSection* section);
+    void WriteRowUseExcel(DPExcelWriteArchive& ar);
+    void WriteUserExcel(DPExcelWriteArchive& ar);
     // 1 when the list's own flag byte, a line or an element that is not common
     // has a bit of the mask.
     int IsProperty(int mask) const override;
@@ -230,6 +242,8 @@ public:
     using DPObject::SaveToXML;
 
 private:
+    void WriteRtf(DPRtfWriteArchive& ar, DPSection* section, unsigned char kind);
+    void WriteExcel(DPExcelWriteArchive& ar, unsigned char kind);
     // The position of the line's first element in the array.
     int FirstOf(int line) const;
     void CheckLine(int line) const;
@@ -341,6 +355,31 @@ public:
     void OnProcessInitFoot() { m_foot.OnProcessInit(); }
     void OnPaginateInitHead() { m_head.OnPaginateInit(); }
     void OnPaginateInitFoot() { m_foot.OnPaginateInit(); }
+    void OnRtfInitHead() { m_head.OnRtfInit(); }
+    void OnRtfInitFoot() { m_foot.OnRtfInit(); }
+    void OnExcelInitHead() { m_head.OnExcelInit(); }
+    void OnExcelInitFoot() { m_foot.OnExcelInit(); }
+    // Only the row-use and user heads and feet are exported.
+    void WriteRowUseRtfHead(DPRtfWriteArchive& ar, DPSection* section)
+    {
+        m_head.WriteRowUseRtf(ar, section);
+    }
+    void WriteUserRtfHead(DPRtfWriteArchive& ar, DPSection* section)
+    {
+        m_head.WriteUserRtf(ar, section);
+    }
+    void WriteRowUseRtfFoot(DPRtfWriteArchive& ar, DPSection* section)
+    {
+        m_foot.WriteRowUseRtf(ar, section);
+    }
+    void WriteUserRtfFoot(DPRtfWriteArchive& ar, DPSection* section)
+    {
+        m_foot.WriteUserRtf(ar, section);
+    }
+    void WriteRowUseExcelHead(DPExcelWriteArchive& ar) { m_head.WriteRowUseExcel(ar); }
+    void WriteUserExcelHead(DPExcelWriteArchive& ar) { m_head.WriteUserExcel(ar); }
+    void WriteRowUseExcelFoot(DPExcelWriteArchive& ar) { m_foot.WriteRowUseExcel(ar); }
+    void WriteUserExcelFoot(DPExcelWriteArchive& ar) { m_foot.WriteUserExcel(ar); }
     int IsPropertyHead(int bits) const { return m_head.IsProperty(bits); }
     int IsPropertyFoot(int bits) const { return m_foot.IsProperty(bits); }
 

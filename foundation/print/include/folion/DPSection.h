@@ -21,6 +21,8 @@
 
 class DArchive;
 class DPColumn;
+class DPExcelWriteArchive;
+class DPRtfWriteArchive;
 class DPHeadFoot;
 class DPRow;
 class DPSection;
@@ -195,6 +197,17 @@ public:
     // pagination copies; then the columns that calculate from the others (their
     // PaginateCalcolate) do so.
     void ProcessRead(DArchive& ar);
+    // The instance read, as RTF: one paragraph per visible column when at most
+    // one is visible and the row has no outer lines, else one table row (the
+    // cells' widths, lines and vertical alignment); as a band of the workbook,
+    // the visible columns in consecutive columns from A. The running values
+    // (totals) take the instance.
+    void WriteRtf(DPRtfWriteArchive& ar);
+    void WriteExcel(DPExcelWriteArchive& ar);
+    // The exports start from scratch, as a pagination does: the columns and the
+    // row's own heads and feet.
+    void OnRtfInit();
+    void OnExcelInit();
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
     // The row's record in the saved state (record version 5): fill page (signed
@@ -280,7 +293,7 @@ public:
     void SetMargin(const QRect& twips) { m_margins = twips; }
     const QRect& GetMargin() const { return m_margins; }
     void SetNewPage(bool newPage) { m_bNewPage = newPage; }
-    bool GetNewPage() const { return m_bNewPage; }
+    bool BeginOnNewPage() const { return m_bNewPage; }
     // Lines drawn around the drawing rectangle of every page of the section.
     void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
     const DPBorder& GetLeftBorder() const { return m_leftBorder; }
@@ -308,6 +321,13 @@ public:
     QRect GetDrawRect() const;
 
     int IsProperty(int mask) const override;
+    // The section's page set-up as RTF (DPRtfWriteArchive::Section); nothing in a
+    // workbook.
+    void WriteRtf(DPRtfWriteArchive& ar);
+    void WriteExcel(DPExcelWriteArchive& ar);
+    // The exports start: the rows and the section's common heads and feet.
+    void OnRtfInit();
+    void OnExcelInit();
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
     // The section's record in the saved state (record version 3): orientation

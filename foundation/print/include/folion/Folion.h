@@ -20,6 +20,8 @@
 
 class DAvedeer;
 class DArchive;
+class DPExcelWriteArchive;
+class DPRtfWriteArchive;
 class DPColumn;
 class DPHeadFoot;
 class DPRow;
@@ -129,6 +131,14 @@ public:
     // Called on the pagination thread when a section comes into use, with the
     // value its SectionUse gave.
     virtual void OnPaginateSection(long section, long value);
+    // The exports that replay the print: the document comes into use (its
+    // sections and common heads and feet start from scratch), and a section
+    // comes into use with its value, where the document may write content of its
+    // own at the section's start.
+    virtual void OnRtfInit();
+    virtual void OnRtfSection(DPRtfWriteArchive& ar, long section, long value);
+    virtual void OnExcelInit();
+    virtual void OnExcelSection(DPExcelWriteArchive& ar, long section, long value);
 
     // Producing calls, forwarded to the printer.
     void SectionUse(DPSection* section, long value = 0);

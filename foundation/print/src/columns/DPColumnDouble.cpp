@@ -1,8 +1,10 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumn.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPHeadFootList.h>
+#include <folion/DPRtfWriteArchive.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -152,6 +154,16 @@ void DPColumnDouble::WriteRtf(ScribaWriteRtfArchive& ar)
     const DPFont& font = GetDataFont(m_nDataFontPaginate, m_nLevelPaginate);
     const DAvedeer* printer = GetPrinter();
     DPWriteRtfParagraph(ar, m_nAlign, printer ? printer->GetFont(font) : font, text);
+}
+
+void DPColumnDouble::WriteExcel(DPExcelWriteArchive& ar)
+{
+    if (!HasData())
+        return;
+    if (m_nDotLinesPaginate > 0)
+        ar.Text(QString(10, QLatin1Char('.')), m_nAlign);
+    else
+        ar.Number(m_dPaginate, m_nAlign);
 }
 
 void DPColumnDouble::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
@@ -775,7 +787,7 @@ void DPColumnPageNumber::WriteRtf(ScribaWriteRtfArchive& ar)
         return;
     DAvedeer* printer = GetPrinter();
     const DPFont font = printer ? printer->GetFont(m_font) : m_font;
-    ar.Control("pard");
+    DPRtfCell::BeginParagraph(ar);
     ar.Control(m_strFormat.contains(QLatin1Char('*')) ? "qr" : "ql");
     const QString name = DPBookmarkData::BookmarkName(m_nKindPaginate, m_nKeyPaginate);
     if (m_nLink)
@@ -788,7 +800,14 @@ void DPColumnPageNumber::WriteRtf(ScribaWriteRtfArchive& ar)
     ar.EndField();
     if (m_nLink)
         ar.EndField();
-    ar.EndParagraph();
+    DPRtfCell::EndParagraph(ar);
+}
+
+void DPColumnPageNumber::WriteExcel(DPExcelWriteArchive& ar)
+{
+    const QString text = GetPaginateText();
+    if (!text.isEmpty())
+        ar.Text(text, m_nAlign);
 }
 
 void DPColumnPageNumber::SerializeProperty(DArchive& ar, unsigned version)
@@ -889,6 +908,12 @@ QString DPColumnDateTime::GetPaginateText() const
             text))
         return QString();
     return text;
+}
+
+void DPColumnDateTime::WriteExcel(DPExcelWriteArchive& ar)
+{
+    if (HasData())
+        ar.DateTime(m_valuePaginate, m_nAlign);
 }
 
 void DPColumnDateTime::WriteRtf(ScribaWriteRtfArchive& ar)

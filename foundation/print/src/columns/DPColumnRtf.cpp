@@ -3,8 +3,10 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumnRtf.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPHeadFootList.h>
+#include <folion/DPRtfWriteArchive.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -146,7 +148,24 @@ void DPColumnRtf::WriteRtf(ScribaWriteRtfArchive& ar)
         printer->StyleFormat(document, m_font, m_nFontFlags);
     else if (m_nFontFlags != 0)
         DPStyleFormat(document, m_font, 0xFFFF);
+    // A table cell takes no whole document: its plain text, in the column's font.
+    if (DPRtfCell::IsCell(ar)) {
+        QString text;
+        document.WriteText(text);
+        while (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        const DAvedeer* printer = GetPrinter();
+        DPWriteRtfParagraph(ar, m_nAlign, printer ? printer->GetFont(m_font) : m_font,
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        return;
+    }
     ar.WriteDocument(document);
+}
+
+void DPColumnRtf::WriteExcel(DPExcelWriteArchive& ar)
+{
+    if (!m_docPaginate->IsEmpty())
+        ar.Text(*m_docPaginate);
 }
 
 void DPColumnRtf::Measure(DPPage& page, DPRowInfo& info, int index, int width)

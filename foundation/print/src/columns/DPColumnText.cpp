@@ -1,5 +1,6 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPHeadFootList.h>
 #include <folion/DPSection.h>
@@ -198,6 +199,12 @@ void DPColumnText::DrawFoot(
     DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
 {
     m_carry.DrawFoot(this, page, rect, kind, info);
+}
+
+void DPColumnText::WriteExcel(DPExcelWriteArchive& ar)
+{
+    if (!m_strPaginate.isEmpty())
+        ar.Text(m_strPaginate, m_nAlign);
 }
 
 void DPColumnText::ProcessWrite(DArchive& ar)

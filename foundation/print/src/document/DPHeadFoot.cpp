@@ -6,7 +6,9 @@
 #include <folion/Folion.h>
 
 #include <folion/DAvedeer.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPRtfWriteArchive.h>
 
 #include "columns/DPRtfRecord.h"
 
@@ -327,7 +329,7 @@ void DPHeadFoot::PropertyExchange(DPPropertyExchange& exchange)
 void DPWriteRtfParagraph(
     ScribaWriteRtfArchive& ar, unsigned align, const DPFont& font, const QString& text)
 {
-    ar.Control("pard");
+    DPRtfCell::BeginParagraph(ar);
     switch (DPPage::HorizontalAlign(align)) {
     case DPPage::alignCenter:
         ar.Control("qc");
@@ -351,7 +353,7 @@ void DPWriteRtfParagraph(
         ar.Word(lines[i]);
     }
     ar.EndGroup();
-    ar.EndParagraph();
+    DPRtfCell::EndParagraph(ar);
 }
 
 void DPHeadFoot::WriteRtf(ScribaWriteRtfArchive& ar)
@@ -443,8 +445,12 @@ DAvedeer* DPHeadFoot::GetPrinter() const
     return printer;
 }
 
-void DPHeadFoot::WriteExcel(DPExcelWriteArchive&)
+void DPHeadFoot::WriteExcel(DPExcelWriteArchive& ar)
 {
+    const DAvedeer* printer = GetPrinter();
+    const QString text = GetText(0, printer ? printer->GetTotalPage() : -1);
+    if (!text.isEmpty())
+        ar.Text(text, m_nStyle);
 }
 
 void DPHeadFootText::LoadFromXML(const DXMLNodePtr& node)

@@ -1,9 +1,11 @@
 #include <folion/DAvedeer.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPHeadFootCommon.h>
 #include <folion/DPHeadFootList.h>
 #include <folion/DPPage.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPRtfWriteArchive.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -15,6 +17,7 @@
 #include <stdexcept>
 
 #include "document/DPRecordList.h"
+#include "paginate/DPHeadFootLayout.h"
 
 // ---- DPHeadFootInfo ------------------------------------------------------------------
 
@@ -773,4 +776,159 @@ int DPHeadFootContainer::GetSideBorder(const DPHeadFoot* hf, DPBorder& border, b
         }
     }
     return 0;
+}
+
+// ---- exports -------------------------------------------------------------------------
+
+namespace {
+
+// The pieces of a line from left to right.
+QList<int> LeftToRight(const DPHeadFootLine_t& line)
+{
+    QList<int> order;
+    for (int p = 0; p < line.pieces.size(); ++p)
+        order.append(p);
+    std::stable_sort(order.begin(), order.end(),
+        [&line](int a, int b) { return line.pieces[a].place.left < line.pieces[b].place.left; });
+    return order;
+}
+
+// A line that exports nothing: a fill-page line, one without pieces, or one whose
+// elements have nothing to show.
+bool ExportsNothing(const DPHeadFootLine_t& line)
+{
+    if (line.fill || line.pieces.isEmpty())
+        return true;
+    for (const DPHeadFootPiece_t& piece : line.pieces)
+        if (!piece.place.element->GetText(0, -1).isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+void DPHeadFootList::WriteRowUseRtf(DPRtfWriteArchive& ar, DPSection* section)
+{
+    WriteRtf(ar, section, kindRowUse);
+}
+
+void DPHeadFootList::WriteUserRtf(DPRtfWriteArchive& ar, DPSection* section)
+{
+    WriteRtf(ar, section, kindUser);
+}
+
+void DPHeadFootList::WriteRowUseExcel(DPExcelWriteArchive& ar)
+{
+    WriteExcel(ar, kindRowUse);
+}
+
+void DPHeadFootList::WriteUserExcel(DPExcelWriteArchive& ar)
+{
+    WriteExcel(ar, kindUser);
+}
+
+void DPHeadFootList::WriteRtf(DPRtfWriteArchive& ar, DPSection* section, unsigned char kind)
+{
+    DPRow* row = m_pContainer ? m_pContainer->GetRow() : nullptr;
+    if (!row || m_lines.isEmpty())
+        return;
+    const DPHeadFootLayout_t layout = DPArrangeHeadFoot(row, m_bFoot, kind);
+    ScribaWriteRtfArchive& rtf = ar.m_archive;
+    for (const DPHeadFootLine_t& line : layout.lines) {
+        if (ExportsNothing(line))
+            continue;
+        const QList<int> order = LeftToRight(line);
+        rtf.Control("trowd");
+        rtf.Control("trgaph", 70);
+        rtf.Control("trleft", -70);
+        const int align = row->GetAlign();
+        rtf.Control(align == 1 ? "trqc" : align == 2 ? "trqr" : "trql");
+        rtf.Control("trhdr");
+        int right = 0;
+        for (int p : order) {
+            const DPHeadFootPiece_t& piece = line.pieces[p];
+            const DPHeadFoot* element = piece.place.element;
+            // An element over several lines is one cell merged down.
+            if (piece.below >= 0 && piece.above < 0)
+                rtf.Control("clvmgf");
+            else if (piece.above >= 0)
+                rtf.Control("clvmrg");
+            if (element->GetAlign() == DPPage::alignBottom)
+                rtf.Control("clvertalb");
+            else if (element->GetAlign() == DPPage::alignVCenter)
+                rtf.Control("clvertalc");
+            if (element->GetOrientation() == 900)
+                rtf.Control("cltxbtlr");
+            else if (element->GetOrientation() == 2700)
+                rtf.Control("cltxtbrl");
+            DPHeadFootLeftEdge(line, piece).WriteRtf(rtf, "clbrdrl");
+            DPHeadFootRightEdge(line, piece).WriteRtf(rtf, "clbrdrr");
+            element->GetTopBorder().WriteRtf(rtf, "clbrdrt");
+            element->GetBottomBorder().WriteRtf(rtf, "clbrdrb");
+            right += section ? section->PixelToMetric(piece.place.width) : piece.place.width;
+            rtf.Control("cellx", right);
+        }
+        for (int p : order) {
+            const DPHeadFootPiece_t& piece = line.pieces[p];
+            rtf.Control("pard");
+            rtf.Control("intbl");
+            if (piece.above < 0) {
+                DPRtfCell cell(rtf);
+                piece.place.element->WriteRtf(rtf);
+            }
+            rtf.Control("cell");
+        }
+        rtf.Control("row");
+        rtf.Control("pard");
+    }
+}
+
+void DPHeadFootList::WriteExcel(DPExcelWriteArchive& ar, unsigned char kind)
+{
+    DPRow* row = m_pContainer ? m_pContainer->GetRow() : nullptr;
+    if (!row || m_lines.isEmpty())
+        return;
+    const DPHeadFootLayout_t layout = DPArrangeHeadFoot(row, m_bFoot, kind);
+    // The grid: every edge of a piece of the lines that stand on the columns.
+    QList<int> grid;
+    for (const DPHeadFootLine_t& line : layout.lines) {
+        if (line.fill || !line.bound)
+            continue;
+        for (const DPHeadFootPiece_t& piece : line.pieces) {
+            grid.append(piece.place.left);
+            grid.append(piece.place.left + piece.place.width);
+        }
+    }
+    std::sort(grid.begin(), grid.end());
+    grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
+    for (int l = 0; l < layout.lines.size(); ++l) {
+        const DPHeadFootLine_t& line = layout.lines[l];
+        if (ExportsNothing(line))
+            continue;
+        ar.AddRow();
+        int index = 0;
+        for (int p : LeftToRight(line)) {
+            const DPHeadFootPiece_t& piece = line.pieces[p];
+            if (piece.above < 0) {
+                const int firstRow = ar.GetRowStart();
+                int lastRow = firstRow;
+                for (int below = piece.below, n = l + 1; below >= 0 && n < layout.lines.size();
+                     below = layout.lines[n++].pieces[below].below)
+                    ++lastRow;
+                int firstColumn = index;
+                int lastColumn = index;
+                if (line.bound) {
+                    firstColumn = static_cast<int>(grid.indexOf(piece.place.left));
+                    lastColumn
+                        = static_cast<int>(grid.indexOf(piece.place.left + piece.place.width)) - 1;
+                }
+                ar.SetColumn(firstColumn, std::max(firstColumn, lastColumn));
+                ar.SetRow(firstRow, lastRow);
+                piece.place.element->WriteExcel(ar);
+                ar.SetRow(firstRow, -1);
+                index = firstColumn;
+            }
+            ++index;
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include <folion/DPLanguageText.h>
 #include <folion/DPPage.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPRtfWriteArchive.h>
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
@@ -224,6 +225,16 @@ void DPHeadFootRtf::WriteRtf(ScribaWriteRtfArchive& ar)
     const DAvedeer* printer = GetPrinter();
     SetParameter(document, 0, printer ? printer->GetTotalPage() : -1);
     PreparePage(document, printer ? printer->GetFont(GetFont()) : GetFont());
+    // A table cell takes no whole document: its plain text.
+    if (DPRtfCell::IsCell(ar)) {
+        QString text;
+        document.WriteText(text);
+        while (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        DPWriteRtfParagraph(ar, GetStyle(), printer ? printer->GetFont(GetFont()) : GetFont(),
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        return;
+    }
     ar.WriteDocument(document);
 }
 

@@ -1,9 +1,11 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPHeadFootCommon.h>
 #include <folion/DPObjectProperty.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPRtfWriteArchive.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -637,6 +639,98 @@ void DPRow::ProcessRead(DArchive& ar)
     }
 }
 
+namespace {
+
+void WriteTableBorder(ScribaWriteRtfArchive& ar, const DPBorder& border, const char* word)
+{
+    border.WriteRtf(ar, word);
+}
+
+} // namespace
+
+void DPRow::WriteRtf(DPRtfWriteArchive& ar)
+{
+    ArrangeColumn();
+    QList<int> visible;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_width.value(c) > 0)
+            visible.append(c);
+    ScribaWriteRtfArchive& rtf = ar.m_archive;
+    if (visible.size() <= 1 && m_leftBorder.IsNull() && m_rightBorder.IsNull()) {
+        for (int c : std::as_const(visible))
+            m_columns[c]->WriteRtf(rtf);
+    } else {
+        rtf.Control("trowd");
+        rtf.Control("trgaph", 70);
+        rtf.Control("trleft", -70);
+        rtf.Control(m_nAlign == 1 ? "trqc" : m_nAlign == 2 ? "trqr" : "trql");
+        WriteTableBorder(rtf, m_leftBorder, "trbrdrl");
+        WriteTableBorder(rtf, m_rightBorder, "trbrdrr");
+        int right = 0;
+        for (int c : std::as_const(visible)) {
+            const long id = m_columns[c]->GetId();
+            WriteTableBorder(rtf, GetLeftBorder(id), "clbrdrl");
+            WriteTableBorder(rtf, GetRightBorder(id), "clbrdrr");
+            const unsigned vertical = m_columns[c]->GetVerticalAlign();
+            if (vertical == DPPage::alignBottom)
+                rtf.Control("clvertalb");
+            else if (vertical == DPPage::alignVCenter)
+                rtf.Control("clvertalc");
+            right += m_pSection ? m_pSection->PixelToMetric(m_width[c]) : m_width[c];
+            rtf.Control("cellx", right);
+        }
+        for (int c : std::as_const(visible)) {
+            rtf.Control("pard");
+            rtf.Control("intbl");
+            {
+                DPRtfCell cell(rtf);
+                m_columns[c]->WriteRtf(rtf);
+            }
+            rtf.Control("cell");
+        }
+        rtf.Control("row");
+        rtf.Control("pard");
+    }
+    for (int c : std::as_const(visible))
+        m_columns[c]->ApplyPaginate();
+}
+
+void DPRow::WriteExcel(DPExcelWriteArchive& ar)
+{
+    ArrangeColumn();
+    ar.BeginRow();
+    int counter = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_width.value(c) <= 0)
+            continue;
+        ar.SetColumn(counter, counter);
+        m_columns[c]->WriteExcel(ar);
+        ++counter;
+    }
+    ar.EndRow();
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_width.value(c) > 0)
+            m_columns[c]->ApplyPaginate();
+}
+
+void DPRow::OnRtfInit()
+{
+    ResetArrange();
+    for (DPColumn* column : std::as_const(m_columns))
+        column->OnPaginateInit();
+    OnRtfInitHead();
+    OnRtfInitFoot();
+}
+
+void DPRow::OnExcelInit()
+{
+    ResetArrange();
+    for (DPColumn* column : std::as_const(m_columns))
+        column->OnPaginateInit();
+    OnExcelInitHead();
+    OnExcelInitFoot();
+}
+
 void DPRow::LoadFromXML(const DXMLNodePtr& node)
 {
     QString name;
@@ -805,6 +899,29 @@ void DPSection::RemoveAll()
     for (DPHeadFoot* element : m_common.Elements())
         element->SetCommon(nullptr);
     m_common.RemoveAll();
+}
+
+void DPSection::WriteRtf(DPRtfWriteArchive& ar)
+{
+    ar.Section(this);
+}
+
+void DPSection::WriteExcel(DPExcelWriteArchive&)
+{
+}
+
+void DPSection::OnRtfInit()
+{
+    const DAvedeer* printer = m_pPrint ? m_pPrint->GetPrinter() : nullptr;
+    for (DPRow* row : std::as_const(m_rows))
+        row->OnRtfInit();
+    for (DPHeadFoot* element : m_common.Elements())
+        element->OnPaginateInit(printer ? &printer->GetLanguage() : nullptr);
+}
+
+void DPSection::OnExcelInit()
+{
+    OnRtfInit();
 }
 
 void DPSection::SetPrint(Folion* print)

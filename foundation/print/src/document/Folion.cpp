@@ -404,6 +404,32 @@ void Folion::OnPaginateSection(long, long)
 {
 }
 
+void Folion::OnRtfInit()
+{
+    const QStringList* languages = m_pPrinter ? &m_pPrinter->GetLanguage() : nullptr;
+    for (DPSection* section : std::as_const(m_sections))
+        section->OnRtfInit();
+    for (DPHeadFoot* element : m_common.Elements())
+        element->OnPaginateInit(languages);
+}
+
+void Folion::OnRtfSection(DPRtfWriteArchive&, long, long)
+{
+}
+
+void Folion::OnExcelInit()
+{
+    const QStringList* languages = m_pPrinter ? &m_pPrinter->GetLanguage() : nullptr;
+    for (DPSection* section : std::as_const(m_sections))
+        section->OnExcelInit();
+    for (DPHeadFoot* element : m_common.Elements())
+        element->OnPaginateInit(languages);
+}
+
+void Folion::OnExcelSection(DPExcelWriteArchive&, long, long)
+{
+}
+
 int Folion::IndexAdd(const QString& name, const QString& text, int level)
 {
     return m_pPrinter->IndexAdd(name, text, level);

@@ -192,10 +192,13 @@ FolionOutputRTF::FolionOutputRTF()
 {
 }
 
-int FolionOutputRTF::Execute(DAvedeer*, const QString&, int)
+int FolionOutputRTF::Execute(DAvedeer* printer, const QString&, int)
 {
-    DResourceLanguage::MessageBoxA(FolionLoadString(15382).arg(GetName()), DMB::OK);
-    return 0;
+    QString file = GetFile();
+    const int result = printer->PrintRtf(file);
+    if (result)
+        SetFile(file);
+    return result;
 }
 
 FolionOutputPDF::FolionOutputPDF()
@@ -302,10 +305,9 @@ FolionOutputExcel::FolionOutputExcel()
 {
 }
 
-int FolionOutputExcel::Execute(DAvedeer*, const QString&, int)
+int FolionOutputExcel::Execute(DAvedeer* printer, const QString&, int)
 {
-    DResourceLanguage::MessageBoxA(FolionLoadString(15382).arg(GetName()), DMB::OK);
-    return 0;
+    return printer->PrintExcel();
 }
 
 // ---- iterators -----------------------------------------------------------------------

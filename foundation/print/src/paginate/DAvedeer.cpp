@@ -6,6 +6,7 @@
 // record to the page file and only then appends its position to the page index under the same lock,
 // waking m_pagesReady, so a reader never sees a half-written page.
 
+#include "paginate/DPOutputGuards.h"
 #include "paginate/DPaginateThread.h"
 
 #include <folion/DAvedeer.h>
@@ -61,46 +62,6 @@ QSize SheetPixels(const QPageSize& size, int orientation, int ppi)
     return QSize(
         DPMetricToPixel(points.width() * 20, ppi), DPMetricToPixel(points.height() * 20, ppi));
 }
-
-} // namespace
-
-namespace {
-
-// While it lives, Escape and Ctrl+Break pressed anywhere in the program call the
-// given cancel instead of reaching their widget.
-class CancelKeys : public QObject
-{
-public:
-    explicit CancelKeys(std::function<void()> cancel)
-        : m_cancel(std::move(cancel))
-    {
-        if (QCoreApplication* application = QCoreApplication::instance())
-            application->installEventFilter(this);
-    }
-    ~CancelKeys() override
-    {
-        if (QCoreApplication* application = QCoreApplication::instance())
-            application->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool control = key->modifiers() & Qt::ControlModifier;
-            if (key->key() == Qt::Key_Escape
-                || (control && (key->key() == Qt::Key_Pause || key->key() == Qt::Key_Cancel))) {
-                m_cancel();
-                return true;
-            }
-        }
-        return QObject::eventFilter(object, event);
-    }
-
-private:
-    std::function<void()> m_cancel;
-};
 
 } // namespace
 
@@ -763,7 +724,7 @@ void DAvedeer::PreparePrinting()
     }
     m_recordsReady.notify_all();
     // Escape or Ctrl+Break while waiting for the first page cancels the print.
-    CancelKeys keys([this] { Cancel(); });
+    DPCancelKeys keys([this] { Cancel(); });
     WaitPage(1);
 }
 
@@ -834,51 +795,7 @@ namespace {
 // thread must find it (the spooler's abort test).
 thread_local DAvedeer* t_pPrinting = nullptr;
 
-// The window that stays disabled while an output walks the pages.
-class DisableFrame
-{
-public:
-    explicit DisableFrame(QWidget* frame)
-        : m_frame(frame && frame->isEnabled() ? frame : nullptr)
-    {
-        if (m_frame)
-            m_frame->setEnabled(false);
-    }
-    ~DisableFrame()
-    {
-        if (m_frame)
-            m_frame->setEnabled(true);
-    }
-
-private:
-    QPointer<QWidget> m_frame;
-};
-
 } // namespace
-
-// While it lives an output reads the page store: ending printing meanwhile is
-// put off until it has let go.
-class DPOutputBusy
-{
-public:
-    explicit DPOutputBusy(DAvedeer& printer)
-        : m_printer(printer)
-    {
-        ++m_printer.m_nOutputBusy;
-    }
-    ~DPOutputBusy()
-    {
-        if (--m_printer.m_nOutputBusy != 0)
-            return;
-        if (m_printer.m_bEndPending)
-            m_printer.EndAvedeing();
-        else if (m_printer.m_bPaginatePending)
-            m_printer.PaginateExecute();
-    }
-
-private:
-    DAvedeer& m_printer;
-};
 
 namespace {
 
@@ -970,8 +887,8 @@ int DAvedeer::PrintPages(FolionPagesIterator* iterator)
     QString failure;
     {
         // The start may ask for a file: its dialog gets the keys and the window.
-        std::optional<DisableFrame> disabled;
-        std::optional<CancelKeys> keys;
+        std::optional<DPDisableFrame> disabled;
+        std::optional<DPCancelKeys> keys;
         try {
             if (iterator->StartDoc()) {
                 started = true;

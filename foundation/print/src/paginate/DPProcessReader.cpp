@@ -1,6 +1,7 @@
 #include "paginate/DPProcessReader.h"
 
 #include <folion/DAvedeer.h>
+#include <folion/DPColumn.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -95,4 +96,17 @@ void DPProcessReader::Read(DArchive& ar, Record_t& record)
     default:
         break;
     }
+}
+
+bool DPProcessReader::CanPrintRow(DPRow* row, const QList<qint32>& columns)
+{
+    if (columns.isEmpty())
+        return true;
+    row->ArrangeColumn();
+    for (qint32 id : columns) {
+        DPColumn* column = row->ColumnFind(id);
+        if (column && row->GetColumnPixelWidth(row->ColumnIndex(column)) <= 0)
+            return false;
+    }
+    return true;
 }

@@ -44,6 +44,9 @@ public:
     // in use, or margins beyond any sheet raise DArchiveException.
     void Read(DArchive& ar, Record_t& record);
 
+    // Whether a data row prints: none of the columns it asks for is hidden.
+    static bool CanPrintRow(DPRow* row, const QList<qint32>& columns);
+
     Folion* GetPrint() const { return m_pPrint; }
     DPSection* GetSection() const { return m_pSection; }
     DPRow* GetRow() const { return m_pRow; }

@@ -230,7 +230,7 @@ void DPPaginateThread::Paginate()
                         && (m_pSection->GetOrientation() != section->GetOrientation()
                             || m_pSection->GetMargin() != section->GetMargin());
                     if (m_bOpen
-                        && (section->GetNewPage() || sheetChanges || m_pReadPrint != m_pPrint))
+                        && (section->BeginOnNewPage() || sheetChanges || m_pReadPrint != m_pPrint))
                         ClosePage();
                     m_pPrint = m_pReadPrint;
                     m_pSection = section;
@@ -408,15 +408,7 @@ void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
 
 bool DPPaginateThread::CanPrintRow(DPRow* row, const QList<qint32>& columns)
 {
-    if (columns.isEmpty())
-        return true;
-    row->ArrangeColumn();
-    for (qint32 id : columns) {
-        DPColumn* column = row->ColumnFind(id);
-        if (column && row->GetColumnPixelWidth(row->ColumnIndex(column)) <= 0)
-            return false;
-    }
-    return true;
+    return DPProcessReader::CanPrintRow(row, columns);
 }
 
 bool DPPaginateThread::GroupWaitsForCommonHead() const
