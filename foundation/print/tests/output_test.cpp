@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -340,6 +341,13 @@ TEST(Output, PrinterOutputToPdf)
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(
         pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 3);
+    // The pages land where they were drawn, whatever the printer's resolution: the
+    // foot at the bottom of each copy is read back.
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(
+        QString::fromUtf8(reader.readAllStandardOutput()).count(QStringLiteral("Pagina 2")), 3);
 }
 
 TEST(Output, ViewFileLayout)

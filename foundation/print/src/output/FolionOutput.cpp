@@ -3,6 +3,8 @@
 #include <folion/Folion.h>
 #include <folion/FolionOutput.h>
 
+#include "output/DPPlayPage.h"
+
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
 #include <kernix/Kernix.h>
@@ -384,11 +386,7 @@ int DAvedeerPagesIterator::PrintPage(DPMemPage& page)
             return 0;
     }
     m_bFirst = false;
-    m_painter->save();
-    const double scale = double(m_pDevice->resolution()) / std::max(1, page.m_nPPIy);
-    m_painter->scale(scale, scale);
-    QPicture(page.m_picture).play(m_painter.get());
-    m_painter->restore();
+    FolionPlayPage(*m_painter, page, m_pDevice->resolution());
     return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
 }
 
@@ -640,7 +638,7 @@ int DMetafilePagesIterator::PrintPage(DPMemPage& page)
         QPainter painter;
         if (!painter.begin(&generator))
             throw DGenericException(FolionLoadString(15303).arg(path));
-        QPicture(page.m_picture).play(&painter);
+        FolionPlayPage(painter, page, generator.resolution());
         if (!painter.end())
             throw DGenericException(FolionLoadString(15304).arg(path));
     }
@@ -819,8 +817,7 @@ QImage FolionRenderPage(const DPMemPage& page, int ppi)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.scale(scale, scale);
-    QPicture(page.m_picture).play(&painter);
+    FolionPlayPage(painter, page, ppi);
     painter.end();
     return image;
 }
