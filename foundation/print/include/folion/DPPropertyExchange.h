@@ -52,6 +52,9 @@ public:
         kindInteger,
         kindTwips,
         kindList,
+        // An item of its own kind (DPPropertyGridItem): it shows its own text and
+        // reads what the user types or picks.
+        kindCustom,
     };
 
     DPPropertyItem(Kind kind, const QString& caption);
@@ -82,10 +85,21 @@ public:
     void ResetHits() { m_nHits = 0; }
 
     // The value as the grid shows it.
-    QString GetValueText() const;
+    virtual QString GetValueText() const;
+    // A text typed or picked by the user (items of their own kind).
+    virtual void OnValueChanged(const QString& text);
+    // The "..." button of an item of its own kind.
+    virtual void OnInplaceButtonDown() {}
+    // Style of the in-place editing: 5 text and drop-down, 4 drop-down only, 2
+    // "..." only; 0 a plain text field.
+    int GetEditFlags() const { return m_nEditFlags; }
+    void SetEditFlags(int flags) { m_nEditFlags = flags; }
+
+protected:
+    void SetChanged(bool changed) { m_bChanged = changed; }
+    void Refresh();
 
 private:
-    void Refresh();
 
     Kind m_kind;
     QVariant m_value;
@@ -95,6 +109,7 @@ private:
     int m_nHits = 0;
     bool m_bReadOnly = false;
     bool m_bChanged = false;
+    int m_nEditFlags = 0;
 };
 
 class FOLION_EXPORT DPPropertyGrid : public QTreeWidget

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -80,6 +81,11 @@ void DPPropertyItem::EditValue(const QVariant& value)
         Q_EMIT grid->itemValueChanged(this);
 }
 
+void DPPropertyItem::OnValueChanged(const QString& text)
+{
+    EditValue(text);
+}
+
 QString DPPropertyItem::GetValueText() const
 {
     switch (m_kind) {
@@ -126,6 +132,21 @@ public:
         if (!item || index.column() != 1 || item->IsReadOnly())
             return nullptr;
         switch (item->GetKind()) {
+        case DPPropertyItem::kindCustom: {
+            if (item->GetEditFlags() == 2) {
+                auto* button = new QPushButton(QStringLiteral("..."), parent);
+                connect(button, &QPushButton::clicked, button,
+                    [item] { item->OnInplaceButtonDown(); });
+                return button;
+            }
+            if (!item->GetEntries().isEmpty()) {
+                auto* combo = new QComboBox(parent);
+                combo->setEditable(item->GetEditFlags() == 5);
+                combo->addItems(item->GetEntries());
+                return combo;
+            }
+            return new QLineEdit(parent);
+        }
         case DPPropertyItem::kindText:
             return new QLineEdit(parent);
         case DPPropertyItem::kindMultiLine:
@@ -158,6 +179,13 @@ public:
         DPPropertyItem* item = m_pGrid->ItemAt(index);
         if (!item)
             return;
+        if (item->GetKind() == DPPropertyItem::kindCustom) {
+            if (auto* line = qobject_cast<QLineEdit*>(editor))
+                line->setText(item->GetValueText());
+            else if (auto* combo = qobject_cast<QComboBox*>(editor))
+                combo->setCurrentText(item->GetValueText());
+            return;
+        }
         const QVariant value = item->GetValue();
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->setText(value.toString());
@@ -176,6 +204,16 @@ public:
         DPPropertyItem* item = m_pGrid->ItemAt(index);
         if (!item)
             return;
+        if (item->GetKind() == DPPropertyItem::kindCustom) {
+            if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+                if (line->text() != item->GetValueText())
+                    item->OnValueChanged(line->text());
+            } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+                if (combo->currentText() != item->GetValueText())
+                    item->OnValueChanged(combo->currentText());
+            }
+            return;
+        }
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             item->EditValue(line->text());
         else if (auto* text = qobject_cast<QPlainTextEdit*>(editor))
