@@ -31,16 +31,16 @@
 class DAvedeer;
 class DPHRulerBar;
 class DPObject;
-class DPPreviewProperty;
+#include <folion/DPPreviewProperty.h>
 class DPRow;
 class DPSection;
 class DPVRulerBar;
 class Folion;
 class FolionMouseTrack;
 class QAction;
-class QDockWidget;
+#include <QDockWidget>
 class QLineEdit;
-class QMainWindow;
+#include <QMainWindow>
 class QRadioButton;
 class QSpinBox;
 

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QPicture>
 #include <QRadioButton>
 #include <QScrollBar>
