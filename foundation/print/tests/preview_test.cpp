@@ -7,6 +7,7 @@
 #include <folion/DPRulerBar.h>
 #include <folion/FolionMouseTrack.h>
 
+#include <kernix/DNumber.h>
 #include <kernix/DUnit.h>
 
 #include <QApplication>
@@ -173,7 +174,7 @@ TEST(PreviewZoom, DialogSaysWhyATextIsRefused)
 
 TEST(PropertyGridItems, MeasurementsTableOfCases)
 {
-    const QString sep = QLocale().decimalPoint();
+    const QString sep = DNumberDefaultDecimal();
     struct Case
     {
         QString typed; // empty: shown only
@@ -221,7 +222,7 @@ TEST(PropertyGridItems, OneMarginSideKeepsTheOthersExact)
         DPPropertyGridItemTwipsRect::Make(100, 100, 100, 100), dunitCentimetre, 0, 620);
     category->addChild(margin);
     QSignalSpy changed(&grid, &DPPropertyGrid::itemValueChanged);
-    margin->GetChild(0)->OnValueChanged(QStringLiteral("0") + QLocale().decimalPoint()
+    margin->GetChild(0)->OnValueChanged(QStringLiteral("0") + DNumberDefaultDecimal()
         + QStringLiteral("5"));
     EXPECT_EQ(margin->GetRect(), DPPropertyGridItemTwipsRect::Make(284, 100, 100, 100));
     EXPECT_TRUE(margin->IsModified());

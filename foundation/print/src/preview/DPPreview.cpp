@@ -462,6 +462,8 @@ void DPPreview::ResetPages(int reposition)
 
 void DPPreview::paintEvent(QPaintEvent* event)
 {
+    if (m_pProperty)
+        m_pProperty->PruneSelection();
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().color(QPalette::Dark));
     m_nSlotsDrawn = 0;
@@ -803,6 +805,8 @@ void DPPreview::OnPaginateStateChange(int state, int pages)
 {
     if (m_bClosing || !m_pPrinter)
         return;
+    if (m_pProperty)
+        m_pProperty->PruneSelection();
     m_nPagesReady = static_cast<unsigned>(std::max(0, pages));
     if (state == DAvedeer::eventPassBegins) {
         for (int slot = 0; slot < static_cast<int>(m_nPages); ++slot) {

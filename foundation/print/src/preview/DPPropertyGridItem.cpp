@@ -203,7 +203,7 @@ void DPPropertyGridItemTwips::SetValue(const QString& text)
 void DPPropertyGridItemTwips::OnValueChanged(const QString& text)
 {
     long twips = 0;
-    if (!ParseText(text, twips)) {
+    if (!GetEntries().contains(text) && !ParseText(text, twips)) {
         // Not a measurement: the item keeps its value and is not modified.
         SetTwips(m_nValue);
         return;
