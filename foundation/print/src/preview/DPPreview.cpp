@@ -175,6 +175,7 @@ void DPPreview::CreatePanes()
     dock->setObjectName(QStringLiteral("FolionPreviewProperty"));
     dock->setWidget(m_pProperty);
     manager->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    manager->resizeDocks({dock}, {260}, Qt::Horizontal);
     m_pPropertyDock = dock;
 }
 
