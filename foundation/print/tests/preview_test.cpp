@@ -561,3 +561,54 @@ TEST_F(PreviewFixture, RulersFollowTheUnitAndTheirSettingSurvivesClosing)
     reopened->Close();
     QCoreApplication::processEvents();
 }
+
+namespace {
+
+// An object with a margin rectangle, a height and a static text.
+class MarginObject : public DPObject
+{
+public:
+    QString GetType() const override { return QStringLiteral("Colonna"); }
+    void PropertyExchange(DPPropertyExchange& exchange) override
+    {
+        DPPropertyItem* look = exchange.EX_CategoryAppearance();
+        exchange.EX_StaticText(look, QStringLiteral("Origine"), origin);
+        exchange.EX_TwipsRect(look, QStringLiteral("Margine"), margin, dunitCentimetre, 0, 620);
+        exchange.EX_VerticalDimension(look, QStringLiteral("Altezza"), height);
+    }
+    QString origin = QStringLiteral("modulo");
+    QRect margin = DPPropertyGridItemTwipsRect::Make(100, 100, 100, 100);
+    int height = -1;
+};
+
+} // namespace
+
+TEST(PropertyGridItems, ExchangeWritesOnlyTheEditedSideToEveryObject)
+{
+    MarginObject a;
+    MarginObject b;
+    b.margin = DPPropertyGridItemTwipsRect::Make(50, 60, 70, 80);
+    b.origin = QStringLiteral("altro");
+    DPPropertyGrid grid;
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 0, 2);
+        a.PropertyExchange(exchange);
+        b.PropertyExchange(exchange);
+    }
+    const QString look = FolionLoadString(15139);
+    EXPECT_EQ(grid.FindItem(look, QStringLiteral("Origine"))->GetValueText(), QString());
+    auto* margin
+        = dynamic_cast<DPPropertyGridItemTwipsRect*>(grid.FindItem(look, QStringLiteral("Margine")));
+    ASSERT_NE(margin, nullptr);
+    EXPECT_EQ(margin->GetValueText(), QString());
+    margin->GetChild(1)->OnValueChanged(QStringLiteral("1 cm"));
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 1, 2);
+        a.PropertyExchange(exchange);
+        b.PropertyExchange(exchange);
+    }
+    // Only the side edited goes to each object; their other sides stay their own.
+    EXPECT_EQ(a.margin, DPPropertyGridItemTwipsRect::Make(100, 568, 100, 100));
+    EXPECT_EQ(b.margin, DPPropertyGridItemTwipsRect::Make(50, 568, 70, 80));
+    EXPECT_EQ(a.height, -1);
+}

@@ -257,6 +257,22 @@ public:
     // A background ("#RRGGBB" or "Automatico"); true when an edit changed it.
     bool EX_BackColor(DPPropertyItem* group, unsigned& color);
 
+    // Items of their own kind (DPPropertyGridItem): in the filling direction an
+    // item met again shows that the objects disagree; saving writes the field
+    // only when the user changed the item.
+    // "Riporti".
+    DPPropertyItem* EX_CategoryCarry();
+    // A read-only text; nothing in the save direction.
+    DPPropertyItem* EX_StaticText(
+        DPPropertyItem* category, const QString& caption, const QString& text);
+    // Four lengths in twips (left and top in the rectangle's first corner, right
+    // and bottom in its second) in a unit, limited to lower..upper.
+    DPPropertyItem* EX_TwipsRect(DPPropertyItem* category, const QString& caption, QRect& rect,
+        int unit, long lower, long upper);
+    // A height: -1 automatic, 0 hidden, else twips.
+    DPPropertyItem* EX_VerticalDimension(
+        DPPropertyItem* category, const QString& caption, int& height);
+
 private:
     DPPropertyItem* Item(DPPropertyItem* category, const QString& caption,
         DPPropertyItem::Kind kind, const QVariant& value, bool readOnly);

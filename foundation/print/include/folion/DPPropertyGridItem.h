@@ -205,8 +205,13 @@ public:
     void OnSideChanged(int side, long value);
     DPPropertyGridItemTwips* GetChild(int side) const { return m_children[side]; }
     void SetMultipleValues() override;
+    // Writes into the target only the sides the user changed (bits 1 left, 2
+    // top, 4 right, 8 bottom; a whole text typed changes all four).
+    void ApplyTo(QRect& target) const;
+    unsigned GetChangedSides() const { return m_nSides; }
 
 private:
+    unsigned m_nSides = 0;
     long m_nLeft, m_nTop, m_nRight, m_nBottom;
     int m_nUnit;
     long m_nLower, m_nUpper;

@@ -319,7 +319,18 @@ void DPPropertyGridItemTwipsRect::SetValue(const QString& text)
 
 void DPPropertyGridItemTwipsRect::OnValueChanged(const QString& text)
 {
+    m_nSides = 0x0F;
     DPPropertyGridItem::OnValueChanged(text);
+}
+
+void DPPropertyGridItemTwipsRect::ApplyTo(QRect& target) const
+{
+    long sides[] = {target.left(), target.top(), target.right(), target.bottom()};
+    const long mine[] = {m_nLeft, m_nTop, m_nRight, m_nBottom};
+    for (int side = 0; side < 4; ++side)
+        if (m_nSides & (1u << side))
+            sides[side] = mine[side];
+    target = Make(sides[0], sides[1], sides[2], sides[3]);
 }
 
 void DPPropertyGridItemTwipsRect::OnSideChanged(int side, long value)
@@ -328,6 +339,7 @@ void DPPropertyGridItemTwipsRect::OnSideChanged(int side, long value)
     long sides[] = {m_nLeft, m_nTop, m_nRight, m_nBottom};
     sides[side] = value;
     SetRect(sides[0], sides[1], sides[2], sides[3]);
+    m_nSides |= 1u << side;
     SetModified(true);
     NotifyGrid();
 }
@@ -614,4 +626,90 @@ int DPPText::GetVAlign() const
 {
     static const int bits[] = {0, 32, 16};
     return m_nVAlign >= 0 && m_nVAlign < 3 ? bits[m_nVAlign] : 0;
+}
+
+// ---- exchange of the items of their own kind ---------------------------------------
+
+namespace {
+
+// The item under the category in the filling direction (counted), or when
+// saving; null when the category is missing.
+template <typename Item>
+Item* FindOwnItem(DPPropertyGrid* grid, DPPropertyItem* category, const QString& caption)
+{
+    if (!grid || !category)
+        return nullptr;
+    return dynamic_cast<Item*>(grid->FindItem(category, caption));
+}
+
+} // namespace
+
+DPPropertyItem* DPPropertyExchange::EX_CategoryCarry()
+{
+    return EX_Category(QStringLiteral("Riporti"));
+}
+
+DPPropertyItem* DPPropertyExchange::EX_StaticText(
+    DPPropertyItem* category, const QString& caption, const QString& text)
+{
+    if (IsGridSave() || !category)
+        return nullptr;
+    auto* item = FindOwnItem<DPPropertyGridItemText>(m_pGrid, category, caption);
+    if (item) {
+        item->AddHit();
+        if (item->GetValueText() != text)
+            item->SetMultipleValues();
+        return item;
+    }
+    item = new DPPropertyGridItemText(caption, text);
+    item->SetReadOnly(true);
+    item->AddHit();
+    category->addChild(item);
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_TwipsRect(DPPropertyItem* category, const QString& caption,
+    QRect& rect, int unit, long lower, long upper)
+{
+    auto* item = FindOwnItem<DPPropertyGridItemTwipsRect>(m_pGrid, category, caption);
+    if (IsGridSave()) {
+        if (item && item->IsModified())
+            item->ApplyTo(rect);
+        return item;
+    }
+    if (!category)
+        return nullptr;
+    if (item) {
+        item->AddHit();
+        if (item->GetRect() != rect)
+            item->SetMultipleValues();
+        return item;
+    }
+    item = new DPPropertyGridItemTwipsRect(caption, rect, unit, lower, upper);
+    item->AddHit();
+    category->addChild(item);
+    return item;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_VerticalDimension(
+    DPPropertyItem* category, const QString& caption, int& height)
+{
+    auto* item = FindOwnItem<DPPropertyGridItemVerticalDimension>(m_pGrid, category, caption);
+    if (IsGridSave()) {
+        if (item && item->IsModified())
+            height = static_cast<int>(item->GetDataValue());
+        return item;
+    }
+    if (!category)
+        return nullptr;
+    if (item) {
+        item->AddHit();
+        if (item->GetDataValue() != height)
+            item->SetMultipleValues();
+        return item;
+    }
+    item = new DPPropertyGridItemVerticalDimension(caption, height);
+    item->AddHit();
+    category->addChild(item);
+    return item;
 }
