@@ -150,7 +150,8 @@ TEST(PreviewZoom, DialogSaysWhyATextIsRefused)
     {
         const char* text;
         const char* message;
-    } cases[] = {{"15", "Lo zoom deve essere compreso tra 20% e 500%"}, {"12x", "Numero non valido"}};
+    } cases[]
+        = {{"15", "Lo zoom deve essere compreso tra 20% e 500%"}, {"12x", "Numero non valido"}};
     for (const auto& c : cases) {
         QString shown;
         QTimer::singleShot(0, [&shown] {
@@ -193,7 +194,8 @@ TEST(PropertyGridItems, MeasurementsTableOfCases)
         {QString(), 30, dunitPoint, 0, 120, 30, QStringLiteral("1") + sep + QStringLiteral("5 pt")},
     };
     for (const Case& c : cases) {
-        DPPropertyGridItemTwips item(QStringLiteral("Lunghezza"), c.value, c.unit, c.lower, c.upper);
+        DPPropertyGridItemTwips item(
+            QStringLiteral("Lunghezza"), c.value, c.unit, c.lower, c.upper);
         if (!c.typed.isEmpty()) {
             item.OnValueChanged(c.typed);
             EXPECT_TRUE(item.IsModified()) << c.typed.toStdString();
@@ -222,8 +224,8 @@ TEST(PropertyGridItems, OneMarginSideKeepsTheOthersExact)
         DPPropertyGridItemTwipsRect::Make(100, 100, 100, 100), dunitCentimetre, 0, 620);
     category->addChild(margin);
     QSignalSpy changed(&grid, &DPPropertyGrid::itemValueChanged);
-    margin->GetChild(0)->OnValueChanged(QStringLiteral("0") + DNumberDefaultDecimal()
-        + QStringLiteral("5"));
+    margin->GetChild(0)->OnValueChanged(
+        QStringLiteral("0") + DNumberDefaultDecimal() + QStringLiteral("5"));
     EXPECT_EQ(margin->GetRect(), DPPropertyGridItemTwipsRect::Make(284, 100, 100, 100));
     EXPECT_TRUE(margin->IsModified());
     EXPECT_GE(changed.count(), 1);
@@ -418,7 +420,8 @@ TEST_F(PreviewFixture, DraggedColumnEdgePaginatesWithTheNewWidth)
     QTest::mousePress(preview->viewport(), Qt::LeftButton, {}, press);
     ASSERT_NE(preview->GetTracker(), nullptr);
     QTest::mouseMove(preview->viewport(), press + QPoint(40, 0));
-    EXPECT_TRUE(preview->GetMessageString().startsWith(QStringLiteral("Larghezza colonna 'Quantità': ")));
+    EXPECT_TRUE(
+        preview->GetMessageString().startsWith(QStringLiteral("Larghezza colonna 'Quantità': ")));
     EXPECT_EQ(preview->GetHRuler()->GetMarker(), press.x() + 40);
     QTest::mouseRelease(preview->viewport(), Qt::LeftButton, {}, press + QPoint(40, 0));
     EXPECT_EQ(preview->GetTracker(), nullptr);
@@ -473,8 +476,8 @@ TEST_F(PreviewFixture, CtrlClickTogglesAColumnAndThePaneShowsItsAncestors)
     for (int i = 0; i < tabs->count(); ++i)
         EXPECT_EQ(tabs->tabText(i), labels[i]);
     EXPECT_FALSE(preview->IsCommandEnabled(DPPreview::cmdSave));
-    DPPropertyItem* size = pane->GetGrid()->FindItem(
-        FolionLoadString(15139), FolionLoadString(15352));
+    DPPropertyItem* size
+        = pane->GetGrid()->FindItem(FolionLoadString(15139), FolionLoadString(15352));
     ASSERT_NE(size, nullptr);
     size->EditValue(2000);
     EXPECT_TRUE(pane->IsDirty());
@@ -597,8 +600,8 @@ TEST(PropertyGridItems, ExchangeWritesOnlyTheEditedSideToEveryObject)
     }
     const QString look = FolionLoadString(15139);
     EXPECT_EQ(grid.FindItem(look, QStringLiteral("Origine"))->GetValueText(), QString());
-    auto* margin
-        = dynamic_cast<DPPropertyGridItemTwipsRect*>(grid.FindItem(look, QStringLiteral("Margine")));
+    auto* margin = dynamic_cast<DPPropertyGridItemTwipsRect*>(
+        grid.FindItem(look, QStringLiteral("Margine")));
     ASSERT_NE(margin, nullptr);
     EXPECT_EQ(margin->GetValueText(), QString());
     margin->GetChild(1)->OnValueChanged(QStringLiteral("1 cm"));

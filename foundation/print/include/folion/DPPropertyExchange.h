@@ -89,7 +89,7 @@ public:
     // A text typed or picked by the user (items of their own kind).
     virtual void OnValueChanged(const QString& text);
     // The "..." button of an item of its own kind.
-    virtual void OnInplaceButtonDown() {}
+    virtual void OnInplaceButtonDown() { }
     // Style of the in-place editing: 5 text and drop-down, 4 drop-down only, 2
     // "..." only; 0 a plain text field.
     int GetEditFlags() const { return m_nEditFlags; }
@@ -100,7 +100,6 @@ protected:
     void Refresh();
 
 private:
-
     Kind m_kind;
     QVariant m_value;
     QStringList m_entries;

@@ -70,10 +70,7 @@ public:
         m_values.append(value);
         SetEntries(m_texts);
     }
-    virtual int FindValue(T value) const
-    {
-        return static_cast<int>(m_values.indexOf(value));
-    }
+    virtual int FindValue(T value) const { return static_cast<int>(m_values.indexOf(value)); }
     virtual T GetValueAt(int index) const { return m_values.value(index); }
     virtual void StoreValue(T& target, T value) { target = value; }
     void SetDataValue(T value)

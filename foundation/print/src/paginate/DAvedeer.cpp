@@ -10,9 +10,9 @@
 #include "paginate/DPaginateThread.h"
 
 #include <folion/DAvedeer.h>
-#include <folion/DPPreview.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPPreview.h>
 #include <folion/DPPrinterDialog.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>

@@ -22,8 +22,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
 #include <QPicture>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -113,8 +113,8 @@ DPPreview::DPPreview(DAvedeer* printer, QMainWindow* frame)
     CreateActions();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
-        &DPPreview::OnVerticalAction);
+    connect(
+        verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &DPPreview::OnVerticalAction);
     connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, [this] {
         if (m_nZoomState == zoomFitted) {
             QToolTip::hideText();
@@ -125,8 +125,8 @@ DPPreview::DPPreview(DAvedeer* printer, QMainWindow* frame)
     if (m_pPrinter) {
         // Queued: the signal comes from the pagination thread; a pane that goes
         // takes its connection with it.
-        connect(m_pPrinter, &DAvedeer::PaginateStateChange, this,
-            &DPPreview::OnPaginateStateChange, Qt::QueuedConnection);
+        connect(m_pPrinter, &DAvedeer::PaginateStateChange, this, &DPPreview::OnPaginateStateChange,
+            Qt::QueuedConnection);
         m_pPrinter->SetPreviewPane(this);
     }
 }
@@ -196,10 +196,8 @@ bool DPPreview::Open(bool prepare)
         m_pProperty->Select(m_pPrinter.data());
     CreatePanes();
     if (m_pFrame->statusBar())
-        m_statusPane.Create(m_pFrame, m_strPageDesc.section(QLatin1Char('\n'), 1, 1)
-                                          .arg(9999)
-                                          .arg(9999),
-            0);
+        m_statusPane.Create(
+            m_pFrame, m_strPageDesc.section(QLatin1Char('\n'), 1, 1).arg(9999).arg(9999), 0);
     ShowRulers(m_bRulers);
     if (prepare) {
         if (!m_pPrinter || !m_pPrinter->PreparePrinting(0, 0)) {
@@ -337,8 +335,8 @@ QSize DPPreview::AvailableSize(QSize* clientOut) const
 
 QSize DPPreview::CalcScaleRatio(QSize available, QSize actual) const
 {
-    if (actual.height() > 0 && MulDiv(actual.width(), available.height(), actual.height())
-            > available.width())
+    if (actual.height() > 0
+        && MulDiv(actual.width(), available.height(), actual.height()) > available.width())
         return QSize(available.width(), actual.width());
     return QSize(available.height(), actual.height());
 }
@@ -473,7 +471,7 @@ void DPPreview::paintEvent(QPaintEvent* event)
         return;
     }
     for (int slot = 0; slot < static_cast<int>(m_nPages) && m_nCurrentPage + slot <= m_nPagesReady;
-        ++slot) {
+         ++slot) {
         PageInfo_t& info = m_pageInfo[slot];
         if (!info.IsPositioned())
             PositionPage(slot);
@@ -549,10 +547,10 @@ void DPPreview::UpdateRulerMargins()
     if (m_bRulers) {
         setViewportMargins(DPRulerBar::thickness, DPRulerBar::thickness, 0, 0);
         const QRect area = viewport()->geometry();
-        m_pHRuler->setGeometry(area.left(), area.top() - DPRulerBar::thickness, area.width(),
-            DPRulerBar::thickness);
-        m_pVRuler->setGeometry(area.left() - DPRulerBar::thickness, area.top(),
-            DPRulerBar::thickness, area.height());
+        m_pHRuler->setGeometry(
+            area.left(), area.top() - DPRulerBar::thickness, area.width(), DPRulerBar::thickness);
+        m_pVRuler->setGeometry(
+            area.left() - DPRulerBar::thickness, area.top(), DPRulerBar::thickness, area.height());
         m_pHRuler->show();
         m_pVRuler->show();
     } else {
@@ -702,8 +700,8 @@ void DPPreview::wheelEvent(QWheelEvent* event)
         const int before = bar->value();
         const int lines = std::max(1, std::abs(delta / 120));
         for (int i = 0; i < lines; ++i)
-            bar->triggerAction(
-                delta > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+            bar->triggerAction(delta > 0 ? QAbstractSlider::SliderSingleStepSub
+                                         : QAbstractSlider::SliderSingleStepAdd);
         if (bar->value() == before) {
             if (delta > 0 && m_nCurrentPage > 1) {
                 SetCurrentPage(m_nCurrentPage - 1, 1, 1);
@@ -988,7 +986,8 @@ void DPPreview::EditPress(QMouseEvent* event)
     case hitHeadFill:
     case hitFootFill:
         if (info.row) {
-            DPHeadFootList& list = info.code == hitHeadFill ? info.row->GetHead() : info.row->GetFoot();
+            DPHeadFootList& list
+                = info.code == hitHeadFill ? info.row->GetHead() : info.row->GetFoot();
             Select(list.LineObject(info.line), add);
         }
         break;
@@ -1237,7 +1236,8 @@ void DPPreview::HitHeadFoot(DPRow* row, bool foot, int partIndex, const QList<DP
     // holds, in drawing order, the lines of the kinds the pagination drew.
     const unsigned char partKind = foot ? DPPagePart::kindRowFoot : DPPagePart::kindRowHead;
     int first = partIndex;
-    while (first > 0 && parts[first - 1].kind == partKind && parts[first - 1].id == parts[partIndex].id)
+    while (first > 0 && parts[first - 1].kind == partKind
+        && parts[first - 1].id == parts[partIndex].id)
         --first;
     int index = partIndex - first;
     DPHeadFootList& list = foot ? row->GetFoot() : row->GetHead();
@@ -1390,7 +1390,8 @@ void DPPreview::HitTest(QPoint point, HitInfo_t& info) const
                 last = c;
             }
             if (last >= 0
-                && std::abs(x - (row->GetColumnLeft(last) + row->GetColumnPixelWidth(last))) <= tx) {
+                && std::abs(x - (row->GetColumnLeft(last) + row->GetColumnPixelWidth(last)))
+                    <= tx) {
                 info.item = row->ColumnGet(last);
                 info.code = hitColumnEdge;
             }
@@ -1406,8 +1407,8 @@ void DPPreview::HitTest(QPoint point, HitInfo_t& info) const
         case DPPagePart::kindRowHead:
         case DPPagePart::kindRowFoot:
             if (row)
-                HitHeadFoot(row, part.kind == DPPagePart::kindRowFoot, found, mem.m_parts, x, tx,
-                    info);
+                HitHeadFoot(
+                    row, part.kind == DPPagePart::kindRowFoot, found, mem.m_parts, x, tx, info);
             return;
         default:
             return;
@@ -1458,7 +1459,8 @@ void DPPreview::UpdateSelectionRects(int slot)
             QPoint b(rect.left() + rect.width(), rect.top() + rect.height());
             PageToScreen(a, slot, 0);
             PageToScreen(b, slot, 0);
-            info.selection.append(QRect(QPoint(a.x() - 3, a.y() - 3), QPoint(b.x() + 4, b.y() + 4)));
+            info.selection.append(
+                QRect(QPoint(a.x() - 3, a.y() - 3), QPoint(b.x() + 4, b.y() + 4)));
         }
     }
 }
@@ -1510,8 +1512,8 @@ void DPPreview::CalcSelectionRects(DPObject* object, int slot, QList<QRect>& rec
             if (row) {
                 const int index = row->ColumnIndex(dynamic_cast<DPColumn*>(object));
                 if (index >= 0 && IsVisibleColumn(row, index)) {
-                    const QRect band(row->GetColumnLeft(index), y,
-                        row->GetColumnPixelWidth(index), height);
+                    const QRect band(
+                        row->GetColumnLeft(index), y, row->GetColumnPixelWidth(index), height);
                     pending = pending.isNull() ? band : pending.united(band);
                 } else {
                     flush(pending);
@@ -1641,7 +1643,8 @@ DPPreviewZoomDlg::ParseResult DPPreviewZoomDlg::ParseZoom(const QString& text, i
     if (!std::isfinite(value))
         return parseRange;
     const double truncated = std::trunc(value);
-    const int number = truncated < 0 ? 0 : (truncated > 1e6 ? 1000000 : static_cast<int>(truncated));
+    const int number
+        = truncated < 0 ? 0 : (truncated > 1e6 ? 1000000 : static_cast<int>(truncated));
     if (number < 20 || number > 500)
         return parseRange;
     zoom = number;
@@ -1688,8 +1691,8 @@ void DPPreviewZoomDlg::SetZoom(int zoom)
 
 int DPPreviewZoomDlg::GetZoom() const
 {
-    static const int zooms[] = {200, 100, 75, 0, DPPreview::zoomPageWidth, DPPreview::zoomOnePage,
-        DPPreview::zoomTwoPages};
+    static const int zooms[] = {
+        200, 100, 75, 0, DPPreview::zoomPageWidth, DPPreview::zoomOnePage, DPPreview::zoomTwoPages};
     return m_nRadio == 3 ? m_nZoom : zooms[std::clamp(m_nRadio, 0, 6)];
 }
 

@@ -215,8 +215,8 @@ void DPPreviewProperty::Layout()
     const QRect area = rect();
     const int buttons = m_pSave->sizeHint().height();
     m_pSave->setGeometry(area.left(), area.top(), m_pSave->sizeHint().width(), buttons);
-    m_pUp->setGeometry(m_pSave->geometry().right() + 1, area.top(), m_pUp->sizeHint().width(),
-        buttons);
+    m_pUp->setGeometry(
+        m_pSave->geometry().right() + 1, area.top(), m_pUp->sizeHint().width(), buttons);
     const QRect below = area.adjusted(0, buttons, 0, 0);
     if (!m_pTabs->count()) {
         m_pTabs->hide();

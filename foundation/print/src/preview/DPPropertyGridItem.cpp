@@ -377,7 +377,8 @@ unsigned long DPPropertyGridItemColor::StringToRGB(const QString& text)
     const QColor color = QColor::fromString(text.trimmed());
     if (!color.isValid())
         return 0xFFFFFFFFul;
-    return static_cast<unsigned long>(color.red()) | (static_cast<unsigned long>(color.green()) << 8)
+    return static_cast<unsigned long>(color.red())
+        | (static_cast<unsigned long>(color.green()) << 8)
         | (static_cast<unsigned long>(color.blue()) << 16);
 }
 
@@ -668,8 +669,8 @@ DPPropertyItem* DPPropertyExchange::EX_StaticText(
     return item;
 }
 
-DPPropertyItem* DPPropertyExchange::EX_TwipsRect(DPPropertyItem* category, const QString& caption,
-    QRect& rect, int unit, long lower, long upper)
+DPPropertyItem* DPPropertyExchange::EX_TwipsRect(
+    DPPropertyItem* category, const QString& caption, QRect& rect, int unit, long lower, long upper)
 {
     auto* item = FindOwnItem<DPPropertyGridItemTwipsRect>(m_pGrid, category, caption);
     if (IsGridSave()) {

@@ -52,8 +52,8 @@ void DPRulerBar::CheckUnit()
 void DPRulerBar::FollowPreview()
 {
     CheckUnit();
-    const QPoint scroll(m_pPreview->horizontalScrollBar()->value(),
-        m_pPreview->verticalScrollBar()->value());
+    const QPoint scroll(
+        m_pPreview->horizontalScrollBar()->value(), m_pPreview->verticalScrollBar()->value());
     if (m_nZoomState == m_pPreview->GetZoomState()
         && m_nPages == static_cast<int>(m_pPreview->GetPagesShown())
         && m_nPage == static_cast<int>(m_pPreview->GetCurrentPage())) {
@@ -84,8 +84,8 @@ QList<DPRulerBar::Tick_t> DPRulerBar::Ticks(int slot) const
         return ticks;
     const QFontMetrics metrics(font());
     const int t = metrics.horizontalAdvance(QStringLiteral("000"));
-    const int length = m_orientation == Qt::Horizontal ? info.rectContent.width()
-                                                       : info.rectContent.height();
+    const int length
+        = m_orientation == Qt::Horizontal ? info.rectContent.width() : info.rectContent.height();
     const int L = PixelsToTwips(length, slot);
     const int small = std::max(1, m_unit.m_nSmallDiv);
     const int medium = std::max(1, m_unit.m_nMediumDiv);
@@ -125,8 +125,8 @@ void DPRulerBar::paintEvent(QPaintEvent*)
         const QRect content = info.rectContent.translated(origin);
         const int start = horizontal ? content.left() : content.top();
         const int w = horizontal ? content.width() : content.height();
-        const int p = (horizontal ? info.sizePrintableOffset.width()
-                                  : info.sizePrintableOffset.height())
+        const int p
+            = (horizontal ? info.sizePrintableOffset.width() : info.sizePrintableOffset.height())
             - 1;
         const auto band = [&](int from, int to, const QBrush& brush) {
             if (to <= from)
@@ -147,7 +147,8 @@ void DPRulerBar::paintEvent(QPaintEvent*)
             if (Folion* print = printer->PrintFind(mem.m_nDocument))
                 if (DPSection* section = print->SectionFind(mem.m_nSection)) {
                     const QRect margin = section->GetMargin();
-                    const int before = TwipsToPixels(horizontal ? margin.left() : margin.top(), slot);
+                    const int before
+                        = TwipsToPixels(horizontal ? margin.left() : margin.top(), slot);
                     const int after
                         = TwipsToPixels(horizontal ? margin.right() : margin.bottom(), slot);
                     const QBrush halftone(marginColor, Qt::Dense4Pattern);
@@ -175,7 +176,8 @@ void DPRulerBar::paintEvent(QPaintEvent*)
                 else
                     painter.drawLine(12 - half, at, 12 - half + tick.length, at);
             } else {
-                const QRect box = horizontal ? QRect(at - 20, 6, 40, 13) : QRect(6, at - 20, 13, 40);
+                const QRect box
+                    = horizontal ? QRect(at - 20, 6, 40, 13) : QRect(6, at - 20, 13, 40);
                 painter.drawText(box, Qt::AlignCenter, tick.label);
             }
         }

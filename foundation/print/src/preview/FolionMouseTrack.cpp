@@ -36,11 +36,21 @@ int FolionMouseTrack::OnTimer(unsigned)
     return 0;
 }
 
-void FolionMouseTrack::OnMouseMove(unsigned, QPoint) {}
-void FolionMouseTrack::OnLButtonUp(unsigned, QPoint) {}
-void FolionMouseTrack::OnRButtonUp(unsigned, QPoint) {}
-void FolionMouseTrack::OnLButtonDblClk(unsigned, QPoint) {}
-void FolionMouseTrack::OnRButtonDblClk(unsigned, QPoint) {}
+void FolionMouseTrack::OnMouseMove(unsigned, QPoint)
+{
+}
+void FolionMouseTrack::OnLButtonUp(unsigned, QPoint)
+{
+}
+void FolionMouseTrack::OnRButtonUp(unsigned, QPoint)
+{
+}
+void FolionMouseTrack::OnLButtonDblClk(unsigned, QPoint)
+{
+}
+void FolionMouseTrack::OnRButtonDblClk(unsigned, QPoint)
+{
+}
 
 void FolionMouseTrack::Cancel()
 {
@@ -165,8 +175,8 @@ DPMTResizeColumn::DPMTResizeColumn(DPPreview* preview, QPoint point, DPColumn* c
     const int index = row ? row->ColumnIndex(column) : -1;
     m_nLeft = index >= 0 ? row->GetColumnLeft(index) : 0;
     m_nMin = ToView(m_nLeft);
-    m_nMax = section ? ToView(section->GetDrawRect().left() + section->GetDrawRect().width())
-                     : m_nMin;
+    m_nMax
+        = section ? ToView(section->GetDrawRect().left() + section->GetDrawRect().width()) : m_nMin;
     m_strPrefix = FolionLoadString(15085) + column->GetName() + QStringLiteral("': ");
     Begin(point);
 }

@@ -135,8 +135,8 @@ public:
         case DPPropertyItem::kindCustom: {
             if (item->GetEditFlags() == 2) {
                 auto* button = new QPushButton(QStringLiteral("..."), parent);
-                connect(button, &QPushButton::clicked, button,
-                    [item] { item->OnInplaceButtonDown(); });
+                connect(
+                    button, &QPushButton::clicked, button, [item] { item->OnInplaceButtonDown(); });
                 return button;
             }
             if (!item->GetEntries().isEmpty()) {
