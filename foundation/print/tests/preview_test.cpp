@@ -615,3 +615,44 @@ TEST(PropertyGridItems, ExchangeWritesOnlyTheEditedSideToEveryObject)
     EXPECT_EQ(b.margin, DPPropertyGridItemTwipsRect::Make(50, 568, 70, 80));
     EXPECT_EQ(a.height, -1);
 }
+
+TEST(PropertyGridItems, ColumnsTakeOnlyTheBorderPartTheUserChanged)
+{
+    DPColumnText first;
+    DPColumnText second;
+    first.SetLeftBorder(DPBorder(10, DPBorder::LineStyle_e(1)));
+    second.SetLeftBorder(DPBorder(40, DPBorder::LineStyle_e(3)));
+    second.SetBackColor(0x00FF00);
+    DPPropertyGrid grid;
+    const QString caption = QStringLiteral("Bordi e sfondo");
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 0, 2);
+        DPPropertyItem* look = exchange.EX_CategoryAppearance();
+        exchange.EX_ColumnBorderAndBackground(look, caption, &first);
+        exchange.EX_ColumnBorderAndBackground(look, caption, &second);
+    }
+    auto* group = dynamic_cast<DPPropertyGridItemBorderAndBackground*>(
+        grid.FindItem(FolionLoadString(15139), caption));
+    ASSERT_NE(group, nullptr);
+    DPPropertyGridItemBorder* left
+        = group->GetBorderItem(DPPropertyGridItemBorderAndBackground::slotLeft);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetSizeItem()->GetValueText(), QString());
+    EXPECT_EQ(group->GetColorItem()->GetValueText(), QString());
+    left->GetColorItem()->OnValueChanged(QStringLiteral("#0000FF"));
+    EXPECT_TRUE(group->IsModified());
+    {
+        DPPropertyExchange exchange(nullptr, &grid, 1, 2);
+        DPPropertyItem* look = exchange.EX_CategoryAppearance();
+        exchange.EX_ColumnBorderAndBackground(look, caption, &first);
+        exchange.EX_ColumnBorderAndBackground(look, caption, &second);
+    }
+    EXPECT_EQ(first.GetLeftBorder().GetSize(), 10);
+    EXPECT_EQ(second.GetLeftBorder().GetSize(), 40);
+    EXPECT_EQ(second.GetLeftBorder().GetStyle(), DPBorder::LineStyle_e(3));
+    EXPECT_EQ(first.GetLeftBorder().GetColor(), 0xFF0000ul);
+    EXPECT_EQ(second.GetLeftBorder().GetColor(), 0xFF0000ul);
+    // The backgrounds, untouched, stay their own.
+    EXPECT_EQ(second.GetBackColor(), 0x00FF00u);
+    EXPECT_TRUE(first.GetPropertyByte() & DPObject::propertyChanged);
+}

@@ -82,6 +82,7 @@ public:
 
     int GetHits() const { return m_nHits; }
     void AddHit() { ++m_nHits; }
+    void RemoveHit() { --m_nHits; }
     void ResetHits() { m_nHits = 0; }
 
     // The value as the grid shows it.
@@ -271,6 +272,20 @@ public:
     // A height: -1 automatic, 0 hidden, else twips.
     DPPropertyItem* EX_VerticalDimension(
         DPPropertyItem* category, const QString& caption, int& height);
+
+    // Counting of the items that several objects present: an item added with a
+    // count, found again (one more), or taken out of the count.
+    void AddChildItem(DPPropertyItem* parent, DPPropertyItem* item, int count);
+    DPPropertyItem* AddFindItem(DPPropertyItem* parent, const QString& caption);
+    void AddRemoveItem(DPPropertyItem* item);
+    // A column's left and right lines (as its row draws them), background and
+    // margins (0 to 620 twips); saving writes, to each object, only the parts the
+    // user changed, and marks the column changed.
+    DPPropertyItem* EX_ColumnBorderAndBackground(
+        DPPropertyItem* parent, const QString& caption, DPColumn* column);
+    // A head or foot element's four lines, background and margins (0 to 620).
+    DPPropertyItem* EX_HeadFootBorderAndBackground(
+        DPPropertyItem* parent, const QString& caption, DPHeadFoot* element);
 
 private:
     DPPropertyItem* Item(DPPropertyItem* category, const QString& caption,

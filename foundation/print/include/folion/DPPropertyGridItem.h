@@ -277,6 +277,32 @@ private:
     DPPropertyGridItemColor* m_pColor = nullptr;
 };
 
+// The borders, inner margins and background of one object, each part a child
+// that exists only when the object has it; a change in any child marks the group.
+class FOLION_EXPORT DPPropertyGridItemBorderAndBackground : public DPPropertyGridItem
+{
+public:
+    enum Slot { slotTop, slotLeft, slotBottom, slotRight, slotVCenter, slotHCenter, slotCount };
+    explicit DPPropertyGridItemBorderAndBackground(const QString& caption);
+    // A missing child is created with the value; an existing one takes it
+    // (multiple 0) or shows that the objects disagree.
+    void SetBorder(Slot slot, const DPBorder& border, int multiple);
+    void SetMargin(const QRect& rect, int unit, long lower, long upper, int multiple);
+    void SetBackColor(unsigned long value, int multiple);
+    DPPropertyGridItemBorder* GetBorderItem(Slot slot) const { return m_borders[slot]; }
+    DPPropertyGridItemTwipsRect* GetMarginItem() const { return m_pMargin; }
+    DPPropertyGridItemColor* GetColorItem() const { return m_pColor; }
+    bool IsBorderModified(Slot slot) const;
+    bool IsMarginModified() const;
+    bool IsBackColorModified() const;
+    static QString SlotCaption(Slot slot);
+
+private:
+    DPPropertyGridItemBorder* m_borders[slotCount] = {};
+    DPPropertyGridItemTwipsRect* m_pMargin = nullptr;
+    DPPropertyGridItemColor* m_pColor = nullptr;
+};
+
 // A font: "Stile standard", "Stile intestazione" or a font of its own chosen in
 // the font dialog ("Personalizza...").
 class FOLION_EXPORT DPPropertyGridItemFont : public DPPropertyGridItem

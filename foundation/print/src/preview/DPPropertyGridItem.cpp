@@ -1,5 +1,8 @@
 #include <folion/DAvedeer.h>
+#include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
 #include <folion/DPPropertyGridItem.h>
+#include <folion/DPSection.h>
 
 #include <kernix/DUnit.h>
 
@@ -321,6 +324,8 @@ void DPPropertyGridItemTwipsRect::OnValueChanged(const QString& text)
 {
     m_nSides = 0x0F;
     DPPropertyGridItem::OnValueChanged(text);
+    if (auto* group = dynamic_cast<DPPropertyGridItemBorderAndBackground*>(parent()))
+        group->SetModified(true);
 }
 
 void DPPropertyGridItemTwipsRect::ApplyTo(QRect& target) const
@@ -341,6 +346,8 @@ void DPPropertyGridItemTwipsRect::OnSideChanged(int side, long value)
     SetRect(sides[0], sides[1], sides[2], sides[3]);
     m_nSides |= 1u << side;
     SetModified(true);
+    if (auto* group = dynamic_cast<DPPropertyGridItemBorderAndBackground*>(parent()))
+        group->SetModified(true);
     NotifyGrid();
 }
 
@@ -394,6 +401,8 @@ void DPPropertyGridItemColor::SetValue(const QString& text)
     SetColor(StringToRGB(text));
     if (auto* border = dynamic_cast<DPPropertyGridItemBorder*>(parent()))
         border->OnPartChanged(DPPropertyGridItemBorder::partColor);
+    else if (auto* group = dynamic_cast<DPPropertyGridItemBorderAndBackground*>(parent()))
+        group->SetModified(true);
 }
 
 QStringList DPPropertyGridItemBorderType::StyleNames()
@@ -713,4 +722,219 @@ DPPropertyItem* DPPropertyExchange::EX_VerticalDimension(
     item->AddHit();
     category->addChild(item);
     return item;
+}
+
+// ---- borders and background -------------------------------------------------------
+
+DPPropertyGridItemBorderAndBackground::DPPropertyGridItemBorderAndBackground(const QString& caption)
+    : DPPropertyGridItem(caption)
+{
+    SetEditFlags(2);
+}
+
+QString DPPropertyGridItemBorderAndBackground::SlotCaption(Slot slot)
+{
+    static const char* const captions[] = {"Bordo superiore", "Bordo sinistro", "Bordo inferiore",
+        "Bordo destro", "Bordo centrale verticale", "Bordo centrale orizzontale"};
+    return QString::fromLatin1(captions[slot]);
+}
+
+void DPPropertyGridItemBorderAndBackground::SetBorder(
+    Slot slot, const DPBorder& border, int multiple)
+{
+    if (m_borders[slot]) {
+        m_borders[slot]->SetBorder(border, multiple);
+        return;
+    }
+    m_borders[slot] = new DPPropertyGridItemBorder(SlotCaption(slot), border);
+    addChild(m_borders[slot]);
+}
+
+void DPPropertyGridItemBorderAndBackground::SetMargin(
+    const QRect& rect, int unit, long lower, long upper, int multiple)
+{
+    if (m_pMargin) {
+        if (!multiple)
+            m_pMargin->SetRect(rect.left(), rect.top(), rect.right(), rect.bottom());
+        else if (m_pMargin->GetRect() != rect)
+            m_pMargin->SetMultipleValues();
+        return;
+    }
+    m_pMargin
+        = new DPPropertyGridItemTwipsRect(QStringLiteral("Margine"), rect, unit, lower, upper);
+    addChild(m_pMargin);
+}
+
+void DPPropertyGridItemBorderAndBackground::SetBackColor(unsigned long value, int multiple)
+{
+    if (m_pColor) {
+        if (!multiple)
+            m_pColor->SetColor(value);
+        else if (m_pColor->GetDataValue() != value)
+            m_pColor->SetMultipleValues();
+        return;
+    }
+    m_pColor = new DPPropertyGridItemColor(QStringLiteral("Colore di sfondo"), value, 0xFFFFFF, 39);
+    addChild(m_pColor);
+}
+
+bool DPPropertyGridItemBorderAndBackground::IsBorderModified(Slot slot) const
+{
+    return m_borders[slot] && m_borders[slot]->IsModified();
+}
+
+bool DPPropertyGridItemBorderAndBackground::IsMarginModified() const
+{
+    return m_pMargin && m_pMargin->IsModified();
+}
+
+bool DPPropertyGridItemBorderAndBackground::IsBackColorModified() const
+{
+    return m_pColor && m_pColor->IsModified();
+}
+
+void DPPropertyExchange::AddChildItem(DPPropertyItem* parent, DPPropertyItem* item, int count)
+{
+    if (!parent || !item)
+        return;
+    parent->addChild(item);
+    if (count)
+        item->AddHit();
+}
+
+DPPropertyItem* DPPropertyExchange::AddFindItem(DPPropertyItem* parent, const QString& caption)
+{
+    DPPropertyItem* item = m_pGrid ? m_pGrid->FindItem(parent, caption) : nullptr;
+    if (item)
+        item->AddHit();
+    return item;
+}
+
+void DPPropertyExchange::AddRemoveItem(DPPropertyItem* item)
+{
+    if (item && item->GetHits() > 0)
+        item->RemoveHit();
+}
+
+namespace {
+
+using Group = DPPropertyGridItemBorderAndBackground;
+
+// The group in the filling direction, found (multiple) or added.
+Group* LoadGroup(
+    DPPropertyExchange& exchange, DPPropertyItem* parent, const QString& caption, int& multiple)
+{
+    auto* group = dynamic_cast<Group*>(exchange.AddFindItem(parent, caption));
+    multiple = group ? 1 : 0;
+    if (!group) {
+        group = new Group(caption);
+        exchange.AddChildItem(parent, group, 1);
+    }
+    return group;
+}
+
+} // namespace
+
+DPPropertyItem* DPPropertyExchange::EX_ColumnBorderAndBackground(
+    DPPropertyItem* parent, const QString& caption, DPColumn* column)
+{
+    if (!column || !parent || !m_pGrid)
+        return nullptr;
+    DPRow* row = column->GetRow();
+    const long id = column->GetId();
+    DPBorder left = row ? row->GetLeftBorder(id) : column->GetLeftBorder();
+    DPBorder right = row ? row->GetRightBorder(id) : column->GetRightBorder();
+    if (IsGridLoad()) {
+        int multiple = 0;
+        Group* group = LoadGroup(*this, parent, caption, multiple);
+        group->SetBorder(Group::slotLeft, left, multiple);
+        group->SetBorder(Group::slotRight, right, multiple);
+        group->SetBackColor(column->GetBackColor(), multiple);
+        group->SetMargin(column->GetMargin(), -1, 0, 620, multiple);
+        return group;
+    }
+    auto* group = dynamic_cast<Group*>(m_pGrid->FindItem(parent, caption));
+    if (!group)
+        return nullptr;
+    bool changed = false;
+    if (group->IsMarginModified()) {
+        QRect margin = column->GetMargin();
+        group->GetMarginItem()->ApplyTo(margin);
+        column->SetMargin(margin);
+        changed = true;
+    }
+    if (group->IsBackColorModified()) {
+        column->SetBackColor(static_cast<unsigned>(group->GetColorItem()->GetDataValue()));
+        changed = true;
+    }
+    if (group->IsBorderModified(Group::slotLeft)) {
+        group->GetBorderItem(Group::slotLeft)->ApplyTo(left);
+        if (row)
+            row->SetLeftBorder(id, left);
+        else
+            column->SetLeftBorder(left);
+        changed = true;
+    }
+    if (group->IsBorderModified(Group::slotRight)) {
+        group->GetBorderItem(Group::slotRight)->ApplyTo(right);
+        if (row)
+            row->SetRightBorder(id, right);
+        else
+            column->SetRightBorder(right);
+        changed = true;
+    }
+    if (changed)
+        column->SetProperty(3);
+    return group;
+}
+
+DPPropertyItem* DPPropertyExchange::EX_HeadFootBorderAndBackground(
+    DPPropertyItem* parent, const QString& caption, DPHeadFoot* element)
+{
+    if (!element || !parent || !m_pGrid)
+        return nullptr;
+    struct Edge
+    {
+        Group::Slot slot;
+        DPBorder border;
+        void (DPHeadFoot::*set)(const DPBorder&);
+    };
+    Edge edges[] = {
+        {Group::slotLeft, element->GetLeftBorder(), &DPHeadFoot::SetLeftBorder},
+        {Group::slotTop, element->GetTopBorder(), &DPHeadFoot::SetTopBorder},
+        {Group::slotRight, element->GetRightBorder(), &DPHeadFoot::SetRightBorder},
+        {Group::slotBottom, element->GetBottomBorder(), &DPHeadFoot::SetBottomBorder},
+    };
+    if (IsGridLoad()) {
+        int multiple = 0;
+        Group* group = LoadGroup(*this, parent, caption, multiple);
+        for (const Edge& edge : edges)
+            group->SetBorder(edge.slot, edge.border, multiple);
+        group->SetBackColor(element->GetBackColor(), multiple);
+        group->SetMargin(element->GetMargin(), -1, 0, 620, multiple);
+        return group;
+    }
+    auto* group = dynamic_cast<Group*>(m_pGrid->FindItem(parent, caption));
+    if (!group)
+        return nullptr;
+    bool changed = false;
+    if (group->IsMarginModified()) {
+        QRect margin = element->GetMargin();
+        group->GetMarginItem()->ApplyTo(margin);
+        element->SetMargin(margin);
+        changed = true;
+    }
+    if (group->IsBackColorModified()) {
+        element->SetBackColor(static_cast<unsigned>(group->GetColorItem()->GetDataValue()));
+        changed = true;
+    }
+    for (Edge& edge : edges)
+        if (group->IsBorderModified(edge.slot)) {
+            group->GetBorderItem(edge.slot)->ApplyTo(edge.border);
+            (element->*edge.set)(edge.border);
+            changed = true;
+        }
+    if (changed)
+        element->SetProperty(3);
+    return group;
 }
