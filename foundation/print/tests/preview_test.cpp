@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -655,4 +657,78 @@ TEST(PropertyGridItems, ColumnsTakeOnlyTheBorderPartTheUserChanged)
     // The backgrounds, untouched, stay their own.
     EXPECT_EQ(second.GetBackColor(), 0x00FF00u);
     EXPECT_TRUE(first.GetPropertyByte() & DPObject::propertyChanged);
+}
+
+namespace {
+
+// Answers the next message box with the button of that caption.
+void AnswerNextBox(const QString& button, QString* text = nullptr)
+{
+    QTimer::singleShot(0, [button, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (text)
+            *text = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == button)
+                b->click();
+    });
+}
+
+} // namespace
+
+TEST_F(PreviewFixture, CancelledQuestionKeepsTheTabAndTheEdits)
+{
+    DPPreviewProperty* pane = preview->GetPropertyPane();
+    ASSERT_TRUE(preview->Select(&report->m_quantity, false));
+    DPPropertyItem* size
+        = pane->GetGrid()->FindItem(FolionLoadString(15139), FolionLoadString(15352));
+    ASSERT_NE(size, nullptr);
+    size->EditValue(1700);
+    QString asked;
+    AnswerNextBox(QStringLiteral("&Annulla"), &asked);
+    pane->GetTabs()->setCurrentIndex(1);
+    EXPECT_EQ(asked, QStringLiteral("Applico le modifiche e rimpagino?"));
+    EXPECT_EQ(pane->GetTabs()->currentIndex(), 0);
+    EXPECT_TRUE(pane->IsDirty());
+    // Another element: the same question; Cancel keeps the selection.
+    AnswerNextBox(QStringLiteral("&Annulla"));
+    EXPECT_FALSE(preview->Select(&report->m_amount, false));
+    EXPECT_EQ(pane->GetSelection(), QList<DPObject*>({&report->m_quantity}));
+    // "Salva" applies it to the element of that tab.
+    EXPECT_TRUE(preview->OnCommand(DPPreview::cmdSave));
+    EXPECT_EQ(report->m_quantity.GetSize().GetValue(), 1700);
+    WaitPaginated();
+}
+
+TEST(PreviewOpen, PrinterOpensAndClosesItInTheHostFrame)
+{
+    TestFrame frame;
+    QWidget* view = frame.centralWidget();
+    frame.show();
+    TestReport report;
+    report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 1.0); };
+    DAvedeer printer;
+    SetupTestPrinter(printer);
+    printer.PrintAdd(&report);
+    QPrinter settings;
+    DAvedeer::SetApplicationPrinter(&settings);
+    printer.PrintPreview(view, 7, QStringLiteral("Elenco"));
+    DAvedeer::SetApplicationPrinter(nullptr);
+    DPPreview* preview = printer.GetPreviewPane();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(frame.centralWidget(), preview);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(printer.GetIdDocument(), 7);
+    // The property pane docks in the host's panes, on the printer first.
+    EXPECT_NE(frame.findChild<QDockWidget*>(QStringLiteral("FolionPreviewProperty")), nullptr);
+    EXPECT_EQ(preview->GetPropertyPane()->GetSelection(), QList<DPObject*>({&printer}));
+    printer.WaitEnd();
+    printer.ClosePreview();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(printer.GetPreviewPane(), nullptr);
+    EXPECT_EQ(frame.centralWidget(), view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(frame.findChild<QDockWidget*>(QStringLiteral("FolionPreviewProperty")), nullptr);
 }
