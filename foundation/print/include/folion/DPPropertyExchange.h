@@ -17,9 +17,9 @@
 // the bound variable only when the item reports a change. An object's
 // PropertyExchange makes the same calls in the same order in both directions.
 //
-// Lengths in twips are shown in centimetres (1 cm = 567 twips) with two decimals;
-// the unit argument -1 means the user's unit, which the grid takes to be the
-// centimetre.
+// Lengths in twips are shown and typed in the user's unit (kernix's DUnit: a
+// centimetre is 568 twips) with two decimals; a typed text that is not a
+// measurement is refused and the value stays.
 
 #include <folion/DPHeadFootList.h>
 #include <folion/folion_export.h>
