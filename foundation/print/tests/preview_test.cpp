@@ -732,3 +732,57 @@ TEST(PreviewOpen, PrinterOpensAndClosesItInTheHostFrame)
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(frame.findChild<QDockWidget*>(QStringLiteral("FolionPreviewProperty")), nullptr);
 }
+
+TEST_F(PreviewFixture, HeadsFeetAndMarginsAreFoundUnderTheMouse)
+{
+    preview->OnCommand(DPPreview::cmdEditMode);
+    Paint();
+    const DPMemPage& page = preview->GetPageInfo(0).memPage;
+    DPRow& row = report->m_row;
+    const int index = row.ColumnIndex(&report->m_quantity);
+    const int x = row.GetColumnLeft(index) + row.GetColumnPixelWidth(index) / 2;
+    int y = page.m_margins.top();
+    int headY = -1;
+    int pageHeadY = -1;
+    for (const DPPagePart& part : page.m_parts) {
+        if (part.kind == DPPagePart::kindRowHead && headY < 0)
+            headY = y + part.extent / 2;
+        if (part.kind == DPPagePart::kindPageHead && pageHeadY < 0)
+            pageHeadY = y + part.extent / 2;
+        y += part.extent;
+    }
+    ASSERT_GE(headY, 0);
+    ASSERT_GE(pageHeadY, 0);
+    struct Case
+    {
+        QPoint page;
+        int code;
+        DPObject* item;
+    };
+    const int W = page.m_pageSize.width();
+    const int H = page.m_pageSize.height();
+    const Case cases[] = {
+        {QPoint(x, headY), DPPreview::hitHeadItem, &report->m_title2},
+        {QPoint(x, pageHeadY), DPPreview::hitHeadItem, &report->m_pageHead},
+        {QPoint(page.m_margins.left(), H / 2), DPPreview::hitLeftMargin, nullptr},
+        {QPoint(W - page.m_margins.right(), H / 2), DPPreview::hitRightMargin, nullptr},
+        {QPoint(W / 2, H - page.m_margins.bottom()), DPPreview::hitBottomMargin, nullptr},
+        {QPoint(W / 2, page.m_margins.top() / 3), DPPreview::hitTopArea, nullptr},
+        {QPoint(page.m_margins.left() / 3, H / 2), DPPreview::hitLeftArea, nullptr},
+    };
+    for (const Case& c : cases) {
+        DPPreview::HitInfo_t info;
+        preview->HitTest(View(c.page), info);
+        EXPECT_EQ(info.code, c.code) << c.page.x() << "," << c.page.y();
+        if (c.item)
+            EXPECT_EQ(info.item, c.item) << c.code;
+        EXPECT_EQ(info.section, &report->m_section);
+    }
+    // Pointing names it; a click on the column's title selects it, outlined.
+    QTest::mouseMove(preview->viewport(), View(QPoint(x, headY)));
+    QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, View(QPoint(x, headY)));
+    EXPECT_EQ(preview->GetPropertyPane()->GetSelection(), QList<DPObject*>({&report->m_title2}));
+    EXPECT_EQ(preview->GetPageInfo(0).selection.size(), 1);
+    EXPECT_EQ(preview->GetStatusText(),
+        QStringLiteral("Intestazione '") + report->m_title2.GetName() + QStringLiteral("'"));
+}
