@@ -1,5 +1,6 @@
 #include "FolionTestReport.h"
 
+#include <folion/DPPFont.h>
 #include <folion/DPPreview.h>
 #include <folion/DPPreviewProperty.h>
 #include <folion/DPPropertyExchange.h>
@@ -785,4 +786,49 @@ TEST_F(PreviewFixture, HeadsFeetAndMarginsAreFoundUnderTheMouse)
     EXPECT_EQ(preview->GetPageInfo(0).selection.size(), 1);
     EXPECT_EQ(preview->GetStatusText(),
         QStringLiteral("Intestazione '") + report->m_title2.GetName() + QStringLiteral("'"));
+}
+
+TEST(FontPages, ChoicesAutomaticAndCancelledDialog)
+{
+    auto saved = DPPFont::FontDialog();
+    bool confirm = false;
+    DPPFont::FontDialog() = [&confirm](DPFont& font, Folion*) {
+        if (confirm)
+            font = DPFont(90, QStringLiteral("DejaVu Sans"));
+        return confirm;
+    };
+    DPPFont page;
+    page.SetFont(nullptr, DPFont(DPFont::sizeHead), nullptr);
+    EXPECT_FALSE(page.IsAutomaticOffered());
+    EXPECT_EQ(page.GetChoice(), 1);
+    // Nothing changed: the getter leaves the owner's font alone.
+    DPFont out(120, QStringLiteral("Mono"));
+    page.GetFont(out, nullptr);
+    EXPECT_EQ(out.GetSize(), 120);
+    // "Personalizza..." cancelled: unchanged and not modified.
+    page.Choose(2);
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_EQ(page.GetChoice(), 1);
+
+    int automatic = 0;
+    page.SetFont(nullptr, DPFont(DPFont::sizeDefault), &automatic);
+    EXPECT_TRUE(page.IsAutomaticOffered());
+    EXPECT_EQ(page.GetChoice(), 3);
+    EXPECT_EQ(page.GetDescription(), QStringLiteral("Automatico"));
+    confirm = true;
+    page.Choose(2);
+    EXPECT_TRUE(page.IsModified());
+    page.GetFont(out, &automatic);
+    EXPECT_EQ(automatic, 1);
+    EXPECT_EQ(out.GetSize(), 90);
+    page.Choose(3);
+    page.GetFont(out, &automatic);
+    EXPECT_EQ(automatic, 0);
+    EXPECT_TRUE(out.IsDefault());
+    DPPFont::FontDialog() = saved;
+
+    DPPOrientation orientation;
+    orientation.SetAngle(1800);
+    orientation.SetAngle(450);
+    EXPECT_EQ(orientation.GetAngle(), 1800);
 }
