@@ -832,3 +832,27 @@ TEST(FontPages, ChoicesAutomaticAndCancelledDialog)
     orientation.SetAngle(450);
     EXPECT_EQ(orientation.GetAngle(), 1800);
 }
+
+TEST_F(PreviewFixture, PagesTurnWhileThePaginationRuns)
+{
+    preview->SetZoom(DPPreview::zoomTwoPages);
+    preview->RestartPaginate(1);
+    // The pane reads stored pages while the thread stores more of them.
+    unsigned page = 1;
+    int turns = 0;
+    while (printer->GetState() == DAvedeer::stateRunning || turns < 5) {
+        preview->SetCurrentPage(page);
+        Paint();
+        QCoreApplication::processEvents();
+        page = page % 4 + 1;
+        ++turns;
+        if (turns > 2000)
+            break;
+    }
+    WaitPaginated();
+    EXPECT_FALSE(preview->IsPaginating());
+    EXPECT_EQ(preview->GetPagesReady(), static_cast<unsigned>(printer->GetTotalPage()));
+    preview->SetCurrentPage(1);
+    Paint();
+    EXPECT_EQ(preview->GetSlotsDrawn(), 2);
+}
