@@ -780,6 +780,8 @@ TEST_F(PreviewFixture, HeadsFeetAndMarginsAreFoundUnderTheMouse)
         EXPECT_EQ(info.section, &report->m_section);
     }
     // Pointing names it; a click on the column's title selects it, outlined.
+    // (From elsewhere first: a move to where the mouse stands is no move.)
+    QTest::mouseMove(preview->viewport(), QPoint(2, 2));
     QTest::mouseMove(preview->viewport(), View(QPoint(x, headY)));
     QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, View(QPoint(x, headY)));
     EXPECT_EQ(preview->GetPropertyPane()->GetSelection(), QList<DPObject*>({&report->m_title2}));
