@@ -70,8 +70,10 @@ public:
         m_foot.SetFoot(true);
         HeadFootAdd(m_foot, 20001, DPSize(-1));
         // The page foot as a line of the row's feet instead of the page's edge.
-        if (m_bFootInRow)
-            m_row.FootAdd(m_foot, 0);
+        if (m_bFootInRow) {
+            m_row.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+            m_row.FootAdd(m_foot);
+        }
     }
     void OnProcess() override
     {
@@ -90,7 +92,7 @@ public:
     DPColumnText m_text;
     DPColumnDouble m_quantity;
     DPColumnTotal m_amount;
-    DPHeadFoot m_foot;
+    DPHeadFootText m_foot;
     bool m_bFootInRow = false;
 };
 

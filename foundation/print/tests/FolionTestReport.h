@@ -46,9 +46,9 @@ public:
         SectionAdd(m_section, 10, QStringLiteral("Corpo"));
         m_section.RowAdd(m_row, 100, QStringLiteral("Voce"));
         m_row.RemoveAll();
-        m_row.ColumnAdd(m_description, 1, DPSize(-1), QStringLiteral("Descrizione"));
-        m_row.ColumnAdd(m_quantity, 2, DPSize(1440), QStringLiteral("Quantità"));
-        m_row.ColumnAdd(m_amount, 3, DPSize(1800), QStringLiteral("Importo"));
+        m_row.ColumnAdd(m_description, 1, QStringLiteral("Descrizione"), DPSize(-1));
+        m_row.ColumnAdd(m_quantity, 2, QStringLiteral("Quantità"), DPSize(1440));
+        m_row.ColumnAdd(m_amount, 3, QStringLiteral("Importo"), DPSize(1800));
         m_description.SetUseCarry();
         m_amount.SetTotalFormat(QStringLiteral("#,##0.00"));
         m_title1.SetText(QStringLiteral("Descrizione"));
@@ -59,17 +59,18 @@ public:
         m_title3.SetText(QStringLiteral("Importo"));
         m_title3.SetColumn(3);
         m_title3.SetStyle(DPPage::alignRight);
+        m_row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
         m_row.HeadAdd(m_title1, 1, DPSize(-1));
         m_row.HeadAdd(m_title2, 2, DPSize(-1));
         m_row.HeadAdd(m_title3, 3, DPSize(-1));
         m_pageHead.SetText(QStringLiteral("Elenco di prova"));
         m_pageHead.SetStyle(DPPage::alignCenter);
-        HeadFootAdd(m_pageHead, 20000, DPSize(-1), QStringLiteral("Intestazione"));
+        HeadFootAdd(m_pageHead, 20000, QStringLiteral("Intestazione"), DPSize(-1));
         m_pageFoot.SetText(m_strFoot);
         m_pageFoot.SetFoot(true);
         m_pageFoot.SetStyle(DPPage::alignRight);
         m_pageFoot.SetFont(DPFont(DPFont::sizeDefault));
-        HeadFootAdd(m_pageFoot, 20001, DPSize(-1), QStringLiteral("Piede"));
+        HeadFootAdd(m_pageFoot, 20001, QStringLiteral("Piede"), DPSize(-1));
     }
 
     void OnProcess() override
@@ -93,9 +94,9 @@ public:
     DPColumnText m_description;
     DPColumnDouble m_quantity;
     DPColumnTotal m_amount;
-    DPHeadFoot m_title1, m_title2, m_title3;
-    DPHeadFoot m_pageHead;
-    DPHeadFoot m_pageFoot;
+    DPHeadFootText m_title1, m_title2, m_title3;
+    DPHeadFootText m_pageHead;
+    DPHeadFootText m_pageFoot;
     QString m_strFoot
         = QStringLiteral("Pagina {stampa.numeropagina} di {stampa.numerototalepagine}");
 };

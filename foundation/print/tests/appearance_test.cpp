@@ -367,8 +367,8 @@ TEST(Appearance, HeadFootRecordBytes)
 
     // A version 100 record: no height, no background, no version bytes; an
     // element sized by the module keeps its size.
-    DPHeadFoot old;
-    old.SetSizeToColumn(3);
+    DPHeadFootText old;
+    old.SetSizeToColumn();
     old.SetHeight(700);
     old.SetBackColor(0);
     const QByteArray bytes = Bytes()
@@ -507,8 +507,8 @@ TEST(Appearance, GridEditsColumnAndHeadLook)
     DPRow row(2, QStringLiteral("Voce"));
     section.RowAdd(row, 2);
     DPColumnText a, b;
-    row.ColumnAdd(a, 1, DPSize(1440), QStringLiteral("A"));
-    row.ColumnAdd(b, 2, DPSize(1440), QStringLiteral("B"));
+    row.ColumnAdd(a, 1, QStringLiteral("A"), DPSize(1440));
+    row.ColumnAdd(b, 2, QStringLiteral("B"), DPSize(1440));
     const QString look = QStringLiteral("Aspetto");
     const QString lines = QStringLiteral("Bordi e sfondo");
     auto edit = [&](DPObject& object, const std::function<void(DPPropertyGrid&)>& change) {
@@ -597,7 +597,7 @@ TEST(Appearance, HeadLinesKeepTheirLook)
     report.process = [](TestReport& r) { r.Item(QStringLiteral("Voce"), 1, 2); };
     report.m_strFoot.clear();
     report.look = [](LookReport& r) {
-        DPHeadFootLine& line = r.m_row.HeadFootLine(false, 0);
+        DPHeadFootList::Line_t& line = *r.m_row.GetHead().LineObject(0);
         line.SetLeftBorder(DPBorder(30, DPBorder::solid));
         line.SetBackColor(0x00FFE0E0); // light blue as 0x00BBGGRR
     };
@@ -627,9 +627,10 @@ TEST(Appearance, HeadLinesKeepTheirLook)
     // Kept by the saved state of the row, and by the print model.
     TestReport source;
     source.Define();
-    source.m_row.HeadFootLine(true, 0).SetRightBorder(DPBorder(25, DPBorder::dash));
-    source.m_row.HeadFootLine(false, 0).SetLeftBorder(DPBorder(10, DPBorder::solid));
-    source.m_row.HeadFootLine(false, 0).SetBackColor(0x00112233);
+    source.m_row.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    source.m_row.GetFoot().LineObject(0)->SetRightBorder(DPBorder(25, DPBorder::dash));
+    source.m_row.GetHead().LineObject(0)->SetLeftBorder(DPBorder(10, DPBorder::solid));
+    source.m_row.GetHead().LineObject(0)->SetBackColor(0x00112233);
     source.m_pageFoot.SetFoot(true);
     DPHeadFoot rowFoot(30, QStringLiteral("Piede"));
     source.m_row.FootAdd(rowFoot, 30, DPSize(-1));
@@ -644,29 +645,29 @@ TEST(Appearance, HeadLinesKeepTheirLook)
     TestReport target;
     target.Define();
     DPHeadFoot targetFoot(30, QStringLiteral("Piede"));
+    target.m_row.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     target.m_row.FootAdd(targetFoot, 30, DPSize(-1));
     Load(bytes, [&](DArchive& ar) { target.m_row.SerializeProperty(ar, 106); });
-    ASSERT_NE(target.m_row.FindHeadFootLine(false, 0), nullptr);
-    EXPECT_EQ(
-        target.m_row.FindHeadFootLine(false, 0)->GetLeftBorder(), DPBorder(10, DPBorder::solid));
-    ASSERT_NE(target.m_row.FindHeadFootLine(true, 0), nullptr);
-    EXPECT_EQ(
-        target.m_row.FindHeadFootLine(true, 0)->GetRightBorder(), DPBorder(25, DPBorder::dash));
+    ASSERT_NE(target.m_row.GetHead().LineObject(0), nullptr);
+    EXPECT_EQ(target.m_row.GetHead().LineObject(0)->GetLeftBorder(), DPBorder(10, DPBorder::solid));
+    ASSERT_NE(target.m_row.GetFoot().LineObject(0), nullptr);
+    EXPECT_EQ(target.m_row.GetFoot().LineObject(0)->GetRightBorder(), DPBorder(25, DPBorder::dash));
     EXPECT_EQ(target.m_row.IsProperty(DPObject::propertyCustom), 1);
 
     TestReport model;
     model.Define();
     model.LoadFromXMLText(source.SaveToXMLText());
-    ASSERT_NE(model.m_row.FindHeadFootLine(false, 0), nullptr);
-    EXPECT_EQ(model.m_row.FindHeadFootLine(false, 0)->GetBackColor(), 0x00112233u);
-    EXPECT_EQ(
-        model.m_row.FindHeadFootLine(false, 0)->GetLeftBorder(), DPBorder(10, DPBorder::solid));
+    ASSERT_NE(model.m_row.GetHead().LineObject(0), nullptr);
+    EXPECT_EQ(model.m_row.GetHead().LineObject(0)->GetBackColor(), 0x00112233u);
+    EXPECT_EQ(model.m_row.GetHead().LineObject(0)->GetLeftBorder(), DPBorder(10, DPBorder::solid));
 }
 
 TEST(Appearance, GridEditsAHeadLine)
 {
     DPRow row(2, QStringLiteral("Voce"));
-    DPHeadFootLine& line = row.HeadFootLine(false, 1);
+    row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    DPHeadFootList::Line_t& line = *row.GetHead().LineObject(1);
     EXPECT_EQ(line.GetName(), QStringLiteral("Riga 2"));
     EXPECT_EQ(line.GetParentObject(), &row);
     DPPropertyGrid grid;
@@ -695,7 +696,7 @@ TEST(Appearance, GridEditsAHeadLine)
 TEST(Appearance, TurnedHeadText)
 {
     auto inkBox = [](int orientation, int height) {
-        DPHeadFoot element(1, QStringLiteral("Titolo"));
+        DPHeadFootText element(1, QStringLiteral("Titolo"));
         element.SetText(QStringLiteral("Capitolo primo"));
         element.SetStyle(DPPage::alignLeft);
         element.SetOrientation(orientation);
@@ -735,12 +736,12 @@ TEST(Appearance, TurnedHeadText)
     EXPECT_GT(upsideDown.width(), upsideDown.height() * 3);
     EXPECT_GT(upsideDown.bottom(), 320);
 
-    DPHeadFoot element;
+    DPHeadFootText element;
     element.SetOrientation(450);
     EXPECT_EQ(element.GetOrientation(), 0);
     element.SetOrientation(2700);
     QByteArray bytes = Store([&](DArchive& ar) { element.SerializeProperty(ar, 106); });
-    DPHeadFoot copy;
+    DPHeadFootText copy;
     Load(bytes, [&](DArchive& ar) { copy.SerializeProperty(ar, 106); });
     EXPECT_EQ(copy.GetOrientation(), 2700);
 
@@ -768,6 +769,7 @@ TEST(Appearance, ElementTypeTellsWhereItStands)
     TestReport report;
     report.Define();
     DPHeadFoot rowFoot(30, QStringLiteral("Piede"));
+    report.m_row.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     report.m_row.FootAdd(rowFoot, 30, DPSize(-1));
     DPHeadFoot alone;
     EXPECT_EQ(report.m_title1.GetType(), QStringLiteral("Intestazione"));
@@ -976,11 +978,11 @@ TEST(Appearance, HeadLinePlacesItsElements)
     row.ColumnAdd(c3, 3, DPSize(250));
     row.ColumnAdd(c4, 4, DPSize(250));
     DPHeadFoot a, b, c, fixed, none, span, title;
+    row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     row.HeadAdd(a, 1, DPSize(-1));
     row.HeadAdd(b, 2, DPSize(-1));
     row.HeadAdd(c, 3, DPSize(-1));
-    for (DPHeadFoot* element : {&fixed, &none, &span, &title})
-        element->SetLine(1);
+    row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     row.HeadAdd(fixed, 4, DPSize(300));
     row.HeadAdd(none, 5, DPSize(0));
     row.HeadAdd(span, 6, DPSize(0, 0, 2, 4));
@@ -1014,7 +1016,7 @@ TEST(Appearance, RichCellPlacedDownByItsColumn)
     LookReport report;
     report.m_strFoot.clear();
     report.look = [&](LookReport& r) {
-        r.m_row.ColumnAdd(rich, 4, DPSize(1400), QStringLiteral("Nota"));
+        r.m_row.ColumnAdd(rich, 4, QStringLiteral("Nota"), DPSize(1400));
         rich.SetAlign(DPPage::alignBottom);
     };
     report.process = [&](TestReport& r) {

@@ -23,17 +23,17 @@ struct CommonDocument
     DPSection section;
     DPRow first;
     DPRow second;
-    DPHeadFoot head;
-    DPHeadFoot foot;
+    DPHeadFootText head;
+    DPHeadFootText foot;
 
     CommonDocument()
     {
         print.SectionAdd(section, 10);
         section.RowAdd(first, 100);
         section.RowAdd(second, 101);
-        print.HeadFootAdd(head, 20000, DPSize(-1), QStringLiteral("Intestazione"));
+        print.HeadFootAdd(head, 20000, QStringLiteral("Intestazione"), DPSize(-1));
         foot.SetFoot(true);
-        print.HeadFootAdd(foot, 20001, DPSize(-1), QStringLiteral("Piede"));
+        print.HeadFootAdd(foot, 20001, QStringLiteral("Piede"), DPSize(-1));
     }
 };
 
@@ -60,9 +60,14 @@ TEST(CommonHeads, SetRecordsTheRowsThatShowAnElement)
     EXPECT_EQ(common.GetPrint(), nullptr);
     EXPECT_EQ(common.GetContainer(&doc.head, 0), nullptr);
 
-    doc.first.HeadAdd(doc.head, 0);
-    doc.first.FootAdd(doc.head, 2);
-    doc.second.HeadAdd(doc.head, 1);
+    doc.first.HeadLinePageAdd();
+    doc.first.HeadAdd(doc.head);
+    for (int line = 0; line < 3; ++line)
+        doc.first.FootLinePageAdd();
+    doc.first.FootAdd(doc.head);
+    doc.second.HeadLinePageAdd();
+    doc.second.HeadLinePageAdd();
+    doc.second.HeadAdd(doc.head);
     EXPECT_EQ(common.GetPrint(), &doc.print);
     // Taken in the head and in the foot lines, the first row is recorded twice.
     EXPECT_EQ(common.ContainerCount(&doc.head), 3);
@@ -71,21 +76,21 @@ TEST(CommonHeads, SetRecordsTheRowsThatShowAnElement)
     EXPECT_EQ(common.GetContainer(&doc.head, 2), &doc.second);
     EXPECT_EQ(common.GetContainer(&doc.head, 3), nullptr);
     // Each row keeps its own line for the element.
-    EXPECT_EQ(doc.first.HeadFootLineOf(false, &doc.head), 0);
-    EXPECT_EQ(doc.first.HeadFootLineOf(true, &doc.head), 2);
-    EXPECT_EQ(doc.second.HeadFootLineOf(false, &doc.head), 1);
+    EXPECT_EQ(doc.first.GetHead().FindLine(&doc.head), 0);
+    EXPECT_EQ(doc.first.GetFoot().FindLine(&doc.head), 2);
+    EXPECT_EQ(doc.second.GetHead().FindLine(&doc.head), 1);
     EXPECT_EQ(common.Find(20001), &doc.foot);
     EXPECT_EQ(common.Find(7), nullptr);
     EXPECT_THROW(common.Get(2), std::invalid_argument);
     EXPECT_THROW(common.Get(-1), std::invalid_argument);
     EXPECT_THROW(common.GetContainer(&doc.head, -1), std::invalid_argument);
 
-    // An element of no set is only placed; one the set no longer holds is
-    // ignored by the set.
+    // An element of no set is only placed, in the last line; one the set no
+    // longer holds is ignored by the set.
     DPHeadFoot own;
     EXPECT_FALSE(own.IsGeneral());
-    doc.second.HeadAdd(own, 0);
-    EXPECT_EQ(doc.second.HeadFootLineOf(false, &own), 0);
+    doc.second.HeadAdd(own);
+    EXPECT_EQ(doc.second.GetHead().FindLine(&own), 1);
     common.Add(&own, &doc.first);
     EXPECT_EQ(common.ContainerCount(&own), 0);
 
@@ -98,16 +103,19 @@ TEST(CommonHeads, LinesTellWhetherTheyShowCommonElements)
 {
     CommonDocument doc;
     DPHeadFoot title;
-    title.SetLine(1);
+    doc.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    doc.first.HeadAdd(doc.head);
+    doc.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     doc.first.HeadAdd(title, 1, DPSize(-1));
-    doc.first.HeadAdd(doc.head, 0);
     // Feet: own line 0, a fill-page line 1, the common foot in line 2; a
     // second fill-page line 3 with nothing below it.
     DPHeadFoot total;
+    doc.first.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     doc.first.FootAdd(total, 2, DPSize(-1));
-    doc.first.FootFillPageAdd(1, DPHeadFoot::kindPage);
-    doc.first.FootAdd(doc.foot, 2);
-    doc.first.FootFillPageAdd(3, DPHeadFoot::kindPage);
+    doc.first.FootFillPagePageAdd();
+    doc.first.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    doc.first.FootAdd(doc.foot);
+    doc.first.FootFillPagePageAdd();
     const struct
     {
         bool foot;
@@ -116,31 +124,30 @@ TEST(CommonHeads, LinesTellWhetherTheyShowCommonElements)
     } cases[]
         = {{false, 0, 1}, {false, 1, 0}, {true, 0, 0}, {true, 1, 1}, {true, 2, 1}, {true, 3, 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(doc.first.IsCommon(c.foot, c.line), c.common)
+        EXPECT_EQ((c.foot ? doc.first.GetFoot() : doc.first.GetHead()).IsCommon(c.line), c.common)
             << (c.foot ? "foot " : "head ") << c.line;
     // A fill-page line above a line of the row's own is not common.
     DPHeadFoot note;
-    note.SetLine(4);
+    doc.first.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     doc.first.FootAdd(note, 3, DPSize(-1));
-    EXPECT_EQ(doc.first.IsCommon(true, 3), 0);
-    doc.first.FootFillPageAdd(3, 0);
-    doc.first.FootFillPageAdd(1, DPHeadFoot::kindPage);
-    EXPECT_EQ(doc.first.IsCommon(true, 1), 0);
+    EXPECT_EQ(doc.first.GetFoot().IsCommon(3), 0);
+    EXPECT_EQ(doc.first.GetFoot().IsCommon(1), 0);
 }
 
 TEST(CommonHeads, BorderPageGoesToTheChosenLines)
 {
     CommonDocument doc;
     DPHeadFoot title;
-    title.SetLine(2);
-    doc.first.HeadAdd(title, 1, DPSize(-1));
-    doc.first.HeadAdd(doc.head, 0);
+    doc.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    doc.first.HeadAdd(doc.head);
     DPHeadFoot sub;
-    sub.SetKind(DPHeadFoot::kindRowUse);
-    doc.first.HeadAdd(sub, 1);
+    doc.first.HeadLineRowUseAdd();
+    doc.first.HeadAdd(sub);
     doc.print.HeadFootAdd(sub, 20002, DPSize(-1));
     // Registered after it was placed: the set holds it, the row is not recorded.
-    doc.first.HeadAdd(sub, 1);
+    doc.first.HeadAdd(sub);
+    doc.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    doc.first.HeadAdd(title, 1, DPSize(-1));
 
     DPRow::BorderPage_t page;
     page.left = DPBorder(10, DPBorder::solid);
@@ -163,19 +170,19 @@ TEST(CommonHeads, BorderPageGoesToTheChosenLines)
     EXPECT_TRUE(doc.head.IsProperty(DPObject::propertyCustom));
     EXPECT_EQ(sub.GetTopBorder().GetSize(), 15);
     EXPECT_EQ(sub.GetBottomBorder().GetSize(), 15);
-    ASSERT_NE(doc.first.FindHeadFootLine(false, 1), nullptr);
-    EXPECT_EQ(doc.first.FindHeadFootLine(false, 1)->GetLeftBorder().GetSize(), 10);
-    EXPECT_EQ(doc.first.FindHeadFootLine(false, 0)->GetRightBorder().GetSize(), 11);
+    ASSERT_NE(doc.first.GetHead().LineObject(1), nullptr);
+    EXPECT_EQ(doc.first.GetHead().LineObject(1)->GetLeftBorder().GetSize(), 10);
+    EXPECT_EQ(doc.first.GetHead().LineObject(0)->GetRightBorder().GetSize(), 11);
     // The row's own line is left alone.
     EXPECT_TRUE(title.GetLeftBorder().IsNull());
-    EXPECT_EQ(doc.first.FindHeadFootLine(false, 2), nullptr);
+    EXPECT_FALSE(doc.first.GetHead().LineObject(2)->HasLook());
 
     doc.first.SetBorder(false, page, 0);
     EXPECT_EQ(title.GetTopBorder().GetSize(), 12);
     EXPECT_EQ(title.GetBottomBorder().GetSize(), 13);
     // Any other choice selects nothing.
     DPHeadFoot untouched;
-    untouched.SetLine(3);
+    doc.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     doc.first.HeadAdd(untouched, 3, DPSize(-1));
     doc.first.SetBorder(false, page, 2);
     EXPECT_TRUE(untouched.GetTopBorder().IsNull());
@@ -190,24 +197,26 @@ TEST(CommonHeads, SideLinesGoThroughTheSetToEveryRow)
     // The first row has its own element left of the common head; the second
     // shows the common head alone.
     DPHeadFoot left;
+    doc.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     doc.first.HeadAdd(left, 5, DPSize(-1));
-    doc.first.HeadAdd(doc.head, 0);
-    doc.second.HeadAdd(doc.head, 0);
+    doc.first.HeadAdd(doc.head);
+    doc.second.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    doc.second.HeadAdd(doc.head);
     DPHeadFootCommon& common = doc.print.GetHeadFootCommon();
     const DPBorder line(20, DPBorder::solid);
     common.SetLeftBorder(&doc.head, line);
     EXPECT_EQ(doc.head.GetLeftBorder(), line);
     EXPECT_EQ(left.GetRightBorder(), line);
-    ASSERT_NE(doc.second.FindHeadFootLine(false, 0), nullptr);
-    EXPECT_EQ(doc.second.FindHeadFootLine(false, 0)->GetLeftBorder(), line);
-    EXPECT_EQ(doc.first.FindHeadFootLine(false, 0), nullptr);
+    ASSERT_NE(doc.second.GetHead().LineObject(0), nullptr);
+    EXPECT_EQ(doc.second.GetHead().LineObject(0)->GetLeftBorder(), line);
+    EXPECT_FALSE(doc.first.GetHead().LineObject(0)->HasLook());
     EXPECT_TRUE(left.IsProperty(DPObject::propertyCustom));
 
     const DPBorder right(30, DPBorder::dot);
     common.SetRightBorder(&doc.head, right);
-    EXPECT_EQ(doc.second.FindHeadFootLine(false, 0)->GetRightBorder(), right);
-    ASSERT_NE(doc.first.FindHeadFootLine(false, 0), nullptr);
-    EXPECT_EQ(doc.first.FindHeadFootLine(false, 0)->GetRightBorder(), right);
+    EXPECT_EQ(doc.second.GetHead().LineObject(0)->GetRightBorder(), right);
+    ASSERT_TRUE(doc.first.GetHead().LineObject(0)->HasLook());
+    EXPECT_EQ(doc.first.GetHead().LineObject(0)->GetRightBorder(), right);
 
     // Read back from the first row that shows the element: its left neighbour's
     // right line; the outer line at the end of the line.
@@ -223,9 +232,12 @@ TEST(CommonHeads, SectionSetIsSharedByItsRowsAndSavedWithIt)
 {
     CommonDocument doc;
     DPHeadFoot note;
-    doc.section.HeadFootAdd(note, 30000, DPSize(-1), QStringLiteral("Nota"));
-    doc.first.HeadAdd(note, 0);
-    doc.second.FootAdd(note, 1);
+    doc.section.HeadFootAdd(note, 30000, QStringLiteral("Nota"), DPSize(-1));
+    doc.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    doc.first.HeadAdd(note);
+    doc.second.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    doc.second.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    doc.second.FootAdd(note);
     const DPHeadFootCommon& common = doc.section.GetHeadFootCommon();
     EXPECT_EQ(doc.section.HeadFootFind(30000), &note);
     EXPECT_EQ(common.ContainerCount(&note), 2);
@@ -233,7 +245,7 @@ TEST(CommonHeads, SectionSetIsSharedByItsRowsAndSavedWithIt)
     // Shared, but not the document's own: its lines are the row's own lines.
     EXPECT_TRUE(note.IsGeneral());
     EXPECT_FALSE(note.IsCommon());
-    EXPECT_EQ(doc.first.IsCommon(false, 0), 0);
+    EXPECT_EQ(doc.first.GetHead().IsCommon(0), 0);
 
     // Saved at the end of the section's record, once for both rows.
     note.SetHeight(700);
@@ -302,9 +314,10 @@ TEST(CommonHeads, RowsKeepOnlyTheirOwnElementsInSavedStateAndModel)
 {
     CommonDocument doc;
     DPHeadFoot title;
-    title.SetLine(1);
+    doc.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    doc.first.HeadAdd(doc.head);
+    doc.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     doc.first.HeadAdd(title, 1, DPSize(-1));
-    doc.first.HeadAdd(doc.head, 0);
     doc.head.SetProperty(DPObject::propertyCustom);
     EXPECT_FALSE(doc.first.IsProperty(DPObject::propertyCustom));
     const QByteArray row = Store([&](DArchive& ar) { doc.first.SerializeProperty(ar, 103); });
@@ -322,17 +335,18 @@ TEST(CommonHeads, RowsKeepOnlyTheirOwnElementsInSavedStateAndModel)
     const QByteArray saved = Store([&](DArchive& ar) { doc.first.SerializeProperty(ar, 103); });
     CommonDocument other;
     DPHeadFoot otherTitle;
-    otherTitle.SetLine(1);
+    other.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+    other.first.HeadAdd(other.head);
+    other.first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     other.first.HeadAdd(otherTitle, 1, DPSize(-1));
-    other.first.HeadAdd(other.head, 0);
     QByteArray bytes = saved;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     DArchive ar(&buffer, DArchive::load);
     other.first.SerializeProperty(ar, 103);
     EXPECT_TRUE(buffer.atEnd());
-    ASSERT_NE(other.first.FindHeadFootLine(false, 0), nullptr);
-    EXPECT_EQ(other.first.FindHeadFootLine(false, 0)->GetLeftBorder().GetSize(), 25);
+    ASSERT_NE(other.first.GetHead().LineObject(0), nullptr);
+    EXPECT_EQ(other.first.GetHead().LineObject(0)->GetLeftBorder().GetSize(), 25);
     // The common element's own record stays with the document.
     EXPECT_FALSE(other.head.IsProperty(DPObject::propertyCustom));
 }
@@ -347,18 +361,26 @@ public:
     void Define() override
     {
         TestReport::Define();
-        for (DPHeadFoot* title : {&m_title1, &m_title2, &m_title3})
-            title->SetLine(1);
-        m_row.HeadAdd(m_pageHead, 0);
-        m_row.FootAdd(m_pageFoot, 0);
-        HeadFootAdd(m_site, 20002, DPSize(-1), QStringLiteral("Cantiere"));
-        m_row.HeadAdd(m_site, 2);
+        const unsigned char both = DPHeadFoot::kindPage | DPHeadFoot::kindRowUse;
+        m_row.RemoveAllHead();
+        m_row.HeadLineAdd(both);
+        m_row.HeadAdd(m_pageHead);
+        m_row.HeadLineAdd(both);
+        m_row.HeadAdd(m_title1, 1, DPSize(-1));
+        m_row.HeadAdd(m_title2, 2, DPSize(-1));
+        m_row.HeadAdd(m_title3, 3, DPSize(-1));
+        m_row.FootLineAdd(both);
+        m_row.FootAdd(m_pageFoot);
+        HeadFootAdd(m_site, 20002, QStringLiteral("Cantiere"), DPSize(-1));
+        m_row.HeadLineAdd(both);
+        m_row.HeadAdd(m_site);
         m_note.SetText(QStringLiteral("Sezione di prova"));
-        m_section.HeadFootAdd(m_note, 30000, DPSize(-1), QStringLiteral("Nota"));
-        m_row.HeadAdd(m_note, 3);
+        m_section.HeadFootAdd(m_note, 30000, QStringLiteral("Nota"), DPSize(-1));
+        m_row.HeadLineAdd(both);
+        m_row.HeadAdd(m_note);
     }
     DPHeadFootDataText m_site;
-    DPHeadFoot m_note;
+    DPHeadFootText m_note;
 };
 
 } // namespace
@@ -421,8 +443,9 @@ TEST(CommonHeads, RowFootLineShowsTheIndexEntryOfThePage)
             TestReport::Define();
             m_index.SetFoot(true);
             m_index.SetText(QStringLiteral("Capitolo: {stampa.riferimentoindice(1)}."));
-            HeadFootAdd(m_index, 20010, DPSize(-1), QStringLiteral("Capitolo"));
-            m_row.FootAdd(m_index, 0);
+            HeadFootAdd(m_index, 20010, QStringLiteral("Capitolo"), DPSize(-1));
+            m_row.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+            m_row.FootAdd(m_index);
         }
         DPHeadFootRtf m_index;
     };

@@ -28,15 +28,22 @@ public:
     void Define() override
     {
         TestReport::Define();
-        HeadFootAdd(m_rtfHead, 20010, DPSize(-1), QStringLiteral("Testata ricca"));
-        // The group takes the place of the first column's title.
-        m_title1.SetKind(0);
-        m_group.SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+        HeadFootAdd(m_rtfHead, 20010, QStringLiteral("Testata ricca"), DPSize(-1));
+        // The group takes the place of the first column's title, which stands in
+        // a line that never prints.
+        m_row.RemoveAllHead();
+        m_row.HeadLineAdd(0);
+        m_row.HeadAdd(m_title1, 1, DPSize(-1));
+        m_row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+        m_row.HeadAdd(m_title2, 2, DPSize(-1));
+        m_row.HeadAdd(m_title3, 3, DPSize(-1));
         m_group.SetColumn(1);
-        m_row.HeadAdd(m_group, 9, DPSize(-1));
+        if (m_bGroup)
+            m_row.HeadAdd(m_group, 9, DPSize(-1));
     }
     DPHeadFootRtf m_rtfHead;
     DPHeadFootDataRtf m_group;
+    bool m_bGroup = true;
 };
 
 QStringList Pages(DAvedeer& printer)
@@ -228,7 +235,7 @@ TEST(RtfHeads, IndexReferenceShowsTheEntryOfThePage)
     report.m_rtfHead.SetText(QStringLiteral("Capitolo: {stampa.riferimentoindice(1)}."));
     EXPECT_TRUE(report.m_rtfHead.IsIndexRef());
     EXPECT_FALSE(report.m_pageHead.IsIndexRef());
-    report.m_group.SetKind(0);
+    report.m_bGroup = false;
     report.process = [&](TestReport& r) {
         DAvedeer* printer = r.GetPrinter();
         // Chapter one opens page 1; a sub-entry and chapter two begin in the

@@ -93,17 +93,17 @@ public:
         m_chapter.ColumnAdd(m_title, 1, DPSize(3000));
         m_chapter.ColumnAdd(m_note, 2, DPSize(-1));
         m_chapterFoot.SetText(QStringLiteral("fine capitolo"));
-        m_chapterFoot.SetKind(DPHeadFoot::kindRowUse);
         m_chapterFoot.SetColumn(2);
         // Flush left without margins, so that its place is the column's.
         m_chapterFoot.SetStyle(DPPage::alignLeft);
         m_chapterFoot.SetMargin(QRect(QPoint(0, 0), QPoint(0, 0)));
+        m_chapter.FootLineRowUseAdd();
         m_chapter.FootAdd(m_chapterFoot, 1, DPSize(-1));
     }
     DPRow m_chapter;
     DPColumnText m_title;
     DPColumnText m_note;
-    DPHeadFoot m_chapterFoot;
+    DPHeadFootText m_chapterFoot;
 };
 
 } // namespace
@@ -153,13 +153,18 @@ TEST(Heads, DataHeadShowsTheValueOfTheRowBeingPrinted)
         void Define() override
         {
             TestReport::Define();
-            // The group takes the place of the first column's title.
-            m_title1.SetKind(0);
-            m_group.SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+            // The group takes the place of the first column's title, which
+            // stands in a line that never prints.
+            m_row.RemoveAllHead();
+            m_row.HeadLineAdd(0);
+            m_row.HeadAdd(m_title1, 1, DPSize(-1));
+            m_row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+            m_row.HeadAdd(m_title2, 2, DPSize(-1));
+            m_row.HeadAdd(m_title3, 3, DPSize(-1));
             m_group.SetColumn(1);
             m_row.HeadAdd(m_group, 9, DPSize(-1));
-            m_count.SetKind(DPHeadFoot::kindRowUse);
             m_count.SetColumn(3);
+            m_row.FootLineRowUseAdd();
             m_row.FootAdd(m_count, 10, DPSize(-1));
         }
         DPHeadFootDataText m_group;
@@ -216,12 +221,12 @@ TEST(Heads, HeadLinesStackByLineNumber)
             TestReport::Define();
             m_unit.SetText(QStringLiteral("(euro)"));
             m_unit.SetColumn(3);
-            m_unit.SetLine(1);
             m_unit.SetStyle(DPPage::alignRight);
             m_unit.SetBorder(DPBorder(20, DPBorder::solid));
+            m_row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
             m_row.HeadAdd(m_unit, 4, DPSize(-1));
         }
-        DPHeadFoot m_unit;
+        DPHeadFootText m_unit;
     };
     Lines report;
     report.m_strFoot.clear();
@@ -251,8 +256,8 @@ TEST(Heads, DateDataFootShowsTheLastDateGiven)
         void Define() override
         {
             TestReport::Define();
-            m_date.SetKind(DPHeadFoot::kindRowUse);
             m_date.SetColumn(1);
+            m_row.FootLineRowUseAdd();
             m_row.FootAdd(m_date, 11, DPSize(-1));
         }
         DPHeadFootDataDateTime m_date;
@@ -292,9 +297,9 @@ TEST(Heads, CommonDataHeadAndFootTakeTheModuleValues)
         void Define() override
         {
             TestReport::Define();
-            HeadFootAdd(m_site, 20002, DPSize(-1), QStringLiteral("Cantiere"));
+            HeadFootAdd(m_site, 20002, QStringLiteral("Cantiere"), DPSize(-1));
             m_total.SetFoot(true);
-            HeadFootAdd(m_total, 20003, DPSize(-1), QStringLiteral("Voci"));
+            HeadFootAdd(m_total, 20003, QStringLiteral("Voci"), DPSize(-1));
         }
         DPHeadFootDataText m_site;
         DPHeadFootDataDouble m_total;
@@ -342,7 +347,7 @@ TEST(Heads, HeadLinesFormBlocksAndMergeTheirSeparators)
         {
             TestReport::Define();
             m_unit.SetColumn(3);
-            m_unit.SetLine(1);
+            m_row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
             m_row.HeadAdd(m_unit, 4, DPSize(-1));
         }
         DPHeadFootDataText m_unit;
@@ -405,16 +410,16 @@ TEST(Heads, PageFootClosesEachPageTheRowGoesOn)
         {
             TestReport::Define();
             m_follows.SetText(QStringLiteral("segue"));
-            m_follows.SetKind(DPHeadFoot::kindPage);
             m_follows.SetColumn(1);
+            m_row.FootLinePageAdd();
             m_row.FootAdd(m_follows, 12, DPSize(-1));
             m_end.SetText(QStringLiteral("fine elenco"));
-            m_end.SetKind(DPHeadFoot::kindRowUse);
             m_end.SetColumn(1);
+            m_row.FootLineRowUseAdd();
             m_row.FootAdd(m_end, 13, DPSize(-1));
         }
-        DPHeadFoot m_follows;
-        DPHeadFoot m_end;
+        DPHeadFootText m_follows;
+        DPHeadFootText m_end;
     };
     Carried report;
     report.m_strFoot.clear();
@@ -459,18 +464,17 @@ TEST(Heads, FillPageLinePushesTheLinesAfterItToTheFoot)
         {
             TestReport::Define();
             m_total.SetText(QStringLiteral("Totale"));
-            m_total.SetKind(DPHeadFoot::kindRowUse);
             m_total.SetColumn(1);
+            m_row.FootLineRowUseAdd();
             m_row.FootAdd(m_total, 14, DPSize(-1));
-            m_row.FootFillPageAdd(1, DPHeadFoot::kindRowUse);
-            m_row.HeadFootLine(true, 1).SetBackColor(0x00E0E0E0);
+            m_row.FootFillPageRowUseAdd();
+            m_row.GetFoot().LineObject(1)->SetBackColor(0x00E0E0E0);
             m_sign.SetText(QStringLiteral("Firma"));
-            m_sign.SetKind(DPHeadFoot::kindRowUse);
-            m_sign.SetLine(2);
+            m_row.FootLineRowUseAdd();
             m_row.FootAdd(m_sign, 15, DPSize(-1));
         }
-        DPHeadFoot m_total;
-        DPHeadFoot m_sign;
+        DPHeadFootText m_total;
+        DPHeadFootText m_sign;
     };
     Signed report;
     report.m_strFoot.clear();
@@ -519,15 +523,14 @@ TEST(Heads, LineShowsWhenItPrints)
     DPRow row(2, QStringLiteral("Voce"));
     section.RowAdd(row, 2);
     DPHeadFoot both, user;
-    both.SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
-    user.SetKind(DPHeadFoot::kindUser);
-    user.SetLine(1);
+    row.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     row.FootAdd(both, 1, DPSize(-1));
+    row.FootLineAdd(0, 0, 1);
     row.FootAdd(user, 2, DPSize(-1));
-    row.FootFillPageAdd(2, DPHeadFoot::kindRowUse);
+    row.FootFillPageRowUseAdd();
     const QStringList captions {QStringLiteral("Nuova pagina"), QStringLiteral("Cambio riga"),
         QStringLiteral("Utente"), QStringLiteral("Riempimento pagina")};
-    auto values = [&](DPHeadFootLine& line) {
+    auto values = [&](DPHeadFootList::Line_t& line) {
         DPPropertyGrid grid;
         DPPropertyExchange exchange(nullptr, &grid, 0, 1);
         line.PropertyExchange(exchange);
@@ -542,9 +545,9 @@ TEST(Heads, LineShowsWhenItPrints)
         }
         return result;
     };
-    EXPECT_EQ(values(row.HeadFootLine(true, 0)), (QList<int> {1, 1, 0, 0}));
-    EXPECT_EQ(values(row.HeadFootLine(true, 1)), (QList<int> {0, 0, 1, 0}));
-    EXPECT_EQ(values(row.HeadFootLine(true, 2)), (QList<int> {0, 1, 0, 1}));
+    EXPECT_EQ(values(*row.GetFoot().LineObject(0)), (QList<int> {1, 1, 0, 0}));
+    EXPECT_EQ(values(*row.GetFoot().LineObject(1)), (QList<int> {0, 0, 1, 0}));
+    EXPECT_EQ(values(*row.GetFoot().LineObject(2)), (QList<int> {0, 1, 0, 1}));
 }
 
 TEST(Heads, NeighboursShareTheLineBetweenThem)
@@ -557,20 +560,17 @@ TEST(Heads, NeighboursShareTheLineBetweenThem)
         void Define() override
         {
             TestReport::Define();
-            for (DPHeadFoot* element : {&m_a, &m_b}) {
-                element->SetLine(1);
-                element->SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
-            }
             m_a.SetText(QStringLiteral("a"));
             m_a.SetRightBorder(m_line);
             m_b.SetText(QStringLiteral("b"));
             m_b.SetLeftBorder(m_other);
+            m_row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
             m_row.HeadAdd(m_a, 5, DPSize(-1));
             m_row.HeadAdd(m_b, 6, DPSize(-1));
         }
         DPBorder m_line = DPBorder(30, DPBorder::solid);
         DPBorder m_other = DPBorder(60, DPBorder::solid);
-        DPHeadFoot m_a, m_b;
+        DPHeadFootText m_a, m_b;
     };
     Pair report;
     report.m_strFoot.clear();
@@ -626,8 +626,8 @@ TEST(Heads, TallBlockGrowsTheLastHeadLineAndTheFirstFootLine)
         void Define() override
         {
             TestReport::Define();
-            for (DPHeadFoot* title : {&m_title1, &m_title2, &m_title3})
-                title->SetKind(0);
+            // No titles: the lines hold the elements below only.
+            m_row.RemoveAllHead();
             m_tall.SetHeight(2880);
             m_tall.SetColumn(1);
             m_middle.SetText(QStringLiteral("m"));
@@ -636,10 +636,11 @@ TEST(Heads, TallBlockGrowsTheLastHeadLineAndTheFirstFootLine)
             m_right.SetColumn(3);
             m_under.SetText(QStringLiteral("u"));
             m_under.SetColumn(3);
-            m_under.SetLine(1);
             long id = 30;
             for (DPHeadFoot* element : {&m_tall, &m_middle, &m_right, &m_under}) {
-                element->SetKind(DPHeadFoot::kindRowUse);
+                // The second line begins with the element under the third column.
+                if (element == &m_tall || element == &m_under)
+                    m_bFoot ? m_row.FootLineRowUseAdd() : m_row.HeadLineRowUseAdd();
                 if (m_bFoot)
                     m_row.FootAdd(*element, id++, DPSize(-1));
                 else
@@ -647,7 +648,7 @@ TEST(Heads, TallBlockGrowsTheLastHeadLineAndTheFirstFootLine)
             }
         }
         bool m_bFoot;
-        DPHeadFoot m_tall, m_middle, m_right, m_under;
+        DPHeadFootText m_tall, m_middle, m_right, m_under;
     };
     QList<int> heights[2];
     for (const bool foot : {false, true}) {
@@ -712,11 +713,10 @@ TEST(Heads, DataHeadsAndFeetMatchTheRowsOfTheirPage)
             }
             m_first.ColumnAdd(m_firstText, 1, DPSize(-1));
             m_second.ColumnAdd(m_secondText, 1, DPSize(-1));
-            m_head.SetKind(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
+            m_first.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
             m_first.HeadAdd(m_head, 5, DPSize(-1));
             m_foot.SetFoot(true);
-            m_foot.SetKind(DPHeadFoot::kindPage);
-            HeadFootAdd(m_foot, 20001, DPSize(-1), QStringLiteral("Piede"));
+            HeadFootAdd(m_foot, 20001, QStringLiteral("Piede"), DPSize(-1));
         }
         void OnProcess() override
         {
@@ -810,10 +810,10 @@ TEST(Heads, FixedHeightTextShowsOnlyTheLinesThatFit)
             {
                 TestReport::Define();
                 m_note.SetText(QStringLiteral("Nota 1\nNota 2\nNota 3\nNota 4"));
-                m_note.SetLine(1);
+                m_row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
                 m_row.HeadAdd(m_note, 7, DPSize(-1));
             }
-            DPHeadFoot m_note;
+            DPHeadFootText m_note;
         };
         Noted report;
         report.m_note.SetStyle(c.style);

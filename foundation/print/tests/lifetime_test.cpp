@@ -109,7 +109,7 @@ TEST(Lifetime, DocumentDeletedWhilePaginating)
         DPRow m_row;
         DPColumnText m_text;
         DPColumnTotal m_amount;
-        DPHeadFoot m_foot;
+        DPHeadFootText m_foot;
     };
     GatedPrinter printer;
     SetupTestPrinter(printer);

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -340,6 +341,13 @@ TEST(Output, PrinterOutputToPdf)
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(
         pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 3);
+    // The pages land where they were drawn, whatever the printer's resolution: the
+    // foot at the bottom of each copy is read back.
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(
+        QString::fromUtf8(reader.readAllStandardOutput()).count(QStringLiteral("Pagina 2")), 3);
 }
 
 TEST(Output, ViewFileLayout)
@@ -627,14 +635,19 @@ TEST(Output, DialogDrivenPrintArchivesWhenAsked)
     }
 }
 
-TEST(Output, DataOutputsWithoutTheirWriterSaySo)
+// The data outputs run their exports, which ask for their file first: a
+// cancelled file dialog ends them with nothing written and nothing said.
+TEST(Output, DataOutputsAskForTheirFile)
 {
     DAvedeer printer;
+    printer.SetDocument(QStringLiteral("Elenco prezzi"), 0);
+    const QStringList proposed {
+        QStringLiteral("Elenco prezzi.rtf"), QStringLiteral("Documento.xlsx")};
     for (int index : {4, 5}) {
         ModalDriver driver;
         EXPECT_EQ(printer.OutputGet(index)->Execute(&printer, QString(), 0), 0);
-        ASSERT_EQ(driver.messages.size(), 1);
-        EXPECT_TRUE(driver.messages[0].contains(printer.OutputGet(index)->GetName()));
+        EXPECT_TRUE(driver.messages.isEmpty());
+        EXPECT_EQ(driver.proposed, QStringList {proposed[index - 4]});
     }
 }
 

@@ -239,8 +239,8 @@ TEST(Pagination, ExplicitPageBreakPageNumbersAndDates)
         void Define() override
         {
             TestReport::Define();
-            m_row.ColumnAdd(m_pageNumber, 4, DPSize(900), QStringLiteral("Pag."));
-            m_row.ColumnAdd(m_date, 5, DPSize(1400), QStringLiteral("Data"));
+            m_row.ColumnAdd(m_pageNumber, 4, QStringLiteral("Pag."), DPSize(900));
+            m_row.ColumnAdd(m_date, 5, QStringLiteral("Data"), DPSize(1400));
             m_pageNumber.SetFormat(QStringLiteral("0"));
         }
         DPColumnPageNumber m_pageNumber;
@@ -287,7 +287,7 @@ TEST(Pagination, NumberFitModes)
         void Define() override
         {
             TestReport::Define();
-            m_row.ColumnAdd(m_narrow, 4, DPSize(500), QStringLiteral("Stretta"));
+            m_row.ColumnAdd(m_narrow, 4, QStringLiteral("Stretta"), DPSize(500));
         }
         DPColumnDouble m_narrow;
     };
@@ -442,11 +442,11 @@ TEST(Pagination, FirstPageThatShowsTheTotal)
         {
             TestReport::Define();
             m_end.SetText(m_strEnd);
-            m_end.SetKind(DPHeadFoot::kindRowUse);
             m_end.SetColumn(1);
+            m_row.FootLineRowUseAdd();
             m_row.FootAdd(m_end, 13, DPSize(-1));
         }
-        DPHeadFoot m_end;
+        DPHeadFootText m_end;
         QString m_strEnd;
     };
     const QString plain = QStringLiteral("Pagina {stampa.numeropagina}");
@@ -617,7 +617,7 @@ TEST(Pagination, CommonFootAndHeadShareOneBand)
         void Define() override
         {
             TestReport::Define();
-            m_row.ColumnAdd(m_hidden, 4, DPSize(0), QStringLiteral("Nascosta"));
+            m_row.ColumnAdd(m_hidden, 4, QStringLiteral("Nascosta"), DPSize(0));
             for (int c = 0; c < m_row.ColumnCount(); ++c)
                 m_row.ColumnGet(c)->SetMargin(QRect(QPoint(40, 150), QPoint(40, 450)));
         }

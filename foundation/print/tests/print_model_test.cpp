@@ -65,7 +65,7 @@ TEST(Model, RowRefusesColumnBeyondItsTable)
     }
     DPColumnText extra;
     try {
-        row.ColumnAdd(extra, 99, DPSize(), QStringLiteral("Extra"));
+        row.ColumnAdd(extra, 99, QStringLiteral("Extra"), DPSize());
         FAIL() << "the 41st column was accepted";
     } catch (const DGenericException& e) {
         EXPECT_EQ(e.GetErrorMessage(),

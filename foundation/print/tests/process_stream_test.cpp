@@ -41,8 +41,8 @@ public:
         m_section.RowAdd(m_row, 100);
         m_row.ColumnAdd(m_text, 1, DPSize(-1));
         m_row.ColumnAdd(m_other, 2, m_nOtherWidth);
-        m_head.SetKind(DPHeadFoot::kindRowUse);
         m_head.SetColumn(1);
+        m_row.HeadLineRowUseAdd();
         m_row.HeadAdd(m_head, 5, DPSize(-1));
     }
 
@@ -400,10 +400,10 @@ TEST(ProcessStream, RowUseWithoutItsHead)
             m_first.ColumnAdd(m_firstText, 1, DPSize(-1));
             m_second.ColumnAdd(m_secondText, 1, DPSize(-1));
             m_firstHead.SetText(QStringLiteral("Testata prima"));
-            m_firstHead.SetKind(DPHeadFoot::kindRowUse);
             m_secondHead.SetText(QStringLiteral("Testata seconda"));
-            m_secondHead.SetKind(DPHeadFoot::kindRowUse);
+            m_first.HeadLineRowUseAdd();
             m_first.HeadAdd(m_firstHead, 1, DPSize(-1));
+            m_second.HeadLineRowUseAdd();
             m_second.HeadAdd(m_secondHead, 1, DPSize(-1));
         }
         void OnProcess() override
@@ -421,7 +421,7 @@ TEST(ProcessStream, RowUseWithoutItsHead)
         DPSection m_section;
         DPRow m_first, m_second;
         DPColumnText m_firstText, m_secondText;
-        DPHeadFoot m_firstHead, m_secondHead;
+        DPHeadFootText m_firstHead, m_secondHead;
     };
     Report report;
     DAvedeer printer;
@@ -447,16 +447,18 @@ TEST(ProcessStream, MarkingARowUsedLeavesItsListsInPlace)
     DPColumnText column;
     DPHeadFoot head, foot;
     row.ColumnAdd(column, 1, DPSize(-1));
+    row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     row.HeadAdd(head, 1, DPSize(-1));
+    row.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     row.FootAdd(foot, 2, DPSize(-1));
     // What the pagination holds of the lists while it reads them.
-    const QList<DPHeadFoot*> heads = row.GetHeads();
-    const QList<DPHeadFoot*> feet = row.GetFeet();
-    const DPHeadFoot* const* headData = row.GetHeads().constData();
-    const DPHeadFoot* const* footData = row.GetFeet().constData();
+    const QList<DPHeadFoot*> heads = row.GetHead().GetHeadFoot();
+    const QList<DPHeadFoot*> feet = row.GetFoot().GetHeadFoot();
+    const DPHeadFoot* const* headData = row.GetHead().GetHeadFoot().constData();
+    const DPHeadFoot* const* footData = row.GetFoot().GetHeadFoot().constData();
     row.SetUsed();
-    EXPECT_EQ(row.GetHeads().constData(), headData);
-    EXPECT_EQ(row.GetFeet().constData(), footData);
+    EXPECT_EQ(row.GetHead().GetHeadFoot().constData(), headData);
+    EXPECT_EQ(row.GetFoot().GetHeadFoot().constData(), footData);
     EXPECT_TRUE(column.GetPropertyByte() & DPObject::propertyUsed);
     EXPECT_TRUE(head.GetPropertyByte() & DPObject::propertyUsed);
     EXPECT_TRUE(foot.GetPropertyByte() & DPObject::propertyUsed);

@@ -8,6 +8,8 @@
 #include <folion/DPSection.h>
 #include <folion/DPSize.h>
 
+#include <kernix/DNumber.h>
+#include <kernix/DUnit.h>
 #include <scriba/ScribaDocument.h>
 
 #include <gtest/gtest.h>
@@ -98,8 +100,11 @@ TEST(Property, SavingWritesOnlyWhatTheUserChanged)
         grid.FindItem(look, QStringLiteral("Orizzontale"))->text(1), QStringLiteral("A destra"));
     EXPECT_EQ(
         grid.FindItem(look, QStringLiteral("Verticale"))->text(1), QStringLiteral("In basso"));
-    EXPECT_EQ(grid.FindItem(look, QStringLiteral("Margine"))->text(1),
-        QLocale().toString(0.1, 'f', 2) + QStringLiteral(" cm"));
+    // In the user's unit: 57 twips are a tenth of a centimetre of 568.
+    EXPECT_EQ(grid.FindItem(look, QStringLiteral("Margine"))->text(1), DUnit::PrintTwips(57, 2));
+    if (DUnit::GetTPU() == 568)
+        EXPECT_EQ(grid.FindItem(look, QStringLiteral("Margine"))->text(1),
+            QStringLiteral("0") + DNumberDefaultDecimal() + QStringLiteral("1 cm"));
     EXPECT_FALSE(grid.IsChanged());
 
     // The values change under the grid; items the user left alone do not write back.
@@ -223,7 +228,7 @@ TEST(Property, SectionRowAndColumnInTheGrid)
     });
     EXPECT_EQ(section.GetMargin(), QRect(QPoint(2000, 1000), QPoint(1000, 1000)));
     EXPECT_EQ(section.GetOrientation(), 2);
-    EXPECT_TRUE(section.GetNewPage());
+    EXPECT_TRUE(section.BeginOnNewPage());
 
     edit(row, [&](DPPropertyGrid& grid) {
         grid.FindItem(look, QStringLiteral("Allineamento"))->EditValue(2);
@@ -372,7 +377,7 @@ TEST(Property, SectionLinesMarginsAndBackground)
 
 TEST(Property, FixedTextsInTheLanguagesAsked)
 {
-    DPHeadFoot element(1, QStringLiteral("Testata"));
+    DPHeadFootText element(1, QStringLiteral("Testata"));
     element.SetText(QStringLiteral("Elenco"));
     const QStringList en {QStringLiteral("EN")};
     const auto exchange = [&](DPPropertyGrid& grid, int save) {
@@ -450,7 +455,7 @@ TEST(PropertySheet, SectionRowAndColumnSheets)
     DPRow row(100, QStringLiteral("Voce"));
     section.RowAdd(&row);
     DPColumnText column;
-    row.ColumnAdd(column, 1, DPSize(-1), QStringLiteral("Descrizione"));
+    row.ColumnAdd(column, 1, QStringLiteral("Descrizione"), DPSize(-1));
     const auto answer = [](DPObject& object, bool ok, const QString& category, const QString& item,
                             const QVariant& value, QString& title) {
         QTimer::singleShot(0, [&, ok] {

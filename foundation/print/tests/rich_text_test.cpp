@@ -26,8 +26,8 @@ public:
         SectionAdd(m_section, 1);
         m_section.RowAdd(m_row, 1);
         m_row.RemoveAll();
-        m_row.ColumnAdd(m_text, 1, DPSize(-1), QStringLiteral("Testo"));
-        m_row.ColumnAdd(m_amount, 2, DPSize(1800), QStringLiteral("Importo"));
+        m_row.ColumnAdd(m_text, 1, QStringLiteral("Testo"), DPSize(-1));
+        m_row.ColumnAdd(m_amount, 2, QStringLiteral("Importo"), DPSize(1800));
         m_text.SetUseCarry(1);
         m_text.SetFont(DPFont(100, FolionTestFont()), 1);
         m_amount.SetTotalFormat(QStringLiteral("0.00"));
@@ -162,7 +162,7 @@ TEST(RichText, PlainDataTextsInTheirOwnFonts)
             SectionAdd(m_section, 1);
             m_section.RowAdd(m_row, 1);
             m_row.RemoveAll();
-            m_row.ColumnAdd(m_text, 1, DPSize(-1), QStringLiteral("Testo"));
+            m_row.ColumnAdd(m_text, 1, QStringLiteral("Testo"), DPSize(-1));
             m_text.SetFont(DPFont(100, FolionTestFont()), 1);
         }
         void OnProcess() override

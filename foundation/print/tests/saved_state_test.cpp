@@ -228,6 +228,7 @@ TEST(SavedState, SectionAndRowRecordBytes)
     DPHeadFoot title;
     document.SectionAdd(section, 3);
     section.RowAdd(row, 4);
+    row.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     row.HeadAdd(title, 5, DPSize(-1));
     section.SetMargin(QRect(QPoint(100, 200), QPoint(300, 400)));
     section.SetNewPage(true);
@@ -280,11 +281,12 @@ TEST(SavedState, SectionAndRowRecordBytes)
     DPHeadFoot title2;
     again.SectionAdd(section2, 3);
     section2.RowAdd(row2, 4);
+    row2.HeadLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
     row2.HeadAdd(title2, 5, DPSize(-1));
     reader.PrintAdd(&again);
     reader.LoadState(state);
     EXPECT_EQ(section2.GetMargin(), QRect(QPoint(100, 200), QPoint(300, 400)));
-    EXPECT_TRUE(section2.GetNewPage());
+    EXPECT_TRUE(section2.BeginOnNewPage());
     EXPECT_EQ(section2.GetTopBorder().GetSize(), 20);
     EXPECT_EQ(section2.GetBackColor(), 0x00FF00u);
     EXPECT_EQ(row2.GetLeftBorder().GetStyle(), DPBorder::dot);
@@ -298,15 +300,16 @@ TEST(SavedState, FillPageLineKeepsItsBackground)
 {
     auto build = [](DPSection& section, DPRow& row, DPHeadFoot& total) {
         section.RowAdd(row, 4);
+        row.FootLineAdd(DPHeadFoot::kindPage | DPHeadFoot::kindRowUse);
         row.FootAdd(total, 5, DPSize(-1));
-        row.FootFillPageAdd(1, DPHeadFoot::kindRowUse);
+        row.FootFillPageAdd(DPHeadFoot::kindRowUse);
     };
     DPSection section;
     DPRow row;
     DPHeadFoot total;
     build(section, row, total);
-    row.HeadFootLine(true, 1).SetBackColor(0x00E0E0E0);
-    row.HeadFootLine(true, 1).SetRightBorder(DPBorder(15, DPBorder::solid));
+    row.GetFoot().LineObject(1)->SetBackColor(0x00E0E0E0);
+    row.GetFoot().LineObject(1)->SetRightBorder(DPBorder(15, DPBorder::solid));
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -338,8 +341,8 @@ TEST(SavedState, FillPageLineKeepsItsBackground)
     buffer.open(QIODevice::ReadOnly);
     DArchive ar(&buffer, DArchive::load);
     row2.SerializeProperty(ar, 103);
-    ASSERT_NE(row2.FindHeadFootLine(true, 1), nullptr);
-    EXPECT_EQ(row2.FindHeadFootLine(true, 1)->GetBackColor(), 0x00E0E0E0u);
-    EXPECT_EQ(row2.FindHeadFootLine(true, 1)->GetRightBorder().GetSize(), 15);
+    ASSERT_NE(row2.GetFoot().LineObject(1), nullptr);
+    EXPECT_EQ(row2.GetFoot().LineObject(1)->GetBackColor(), 0x00E0E0E0u);
+    EXPECT_EQ(row2.GetFoot().LineObject(1)->GetRightBorder().GetSize(), 15);
     EXPECT_TRUE(buffer.atEnd());
 }

@@ -37,9 +37,14 @@
 #include <mutex>
 
 class DArchive;
+class DByteBuffer;
 class DPColumn;
+class DPExcelWriteArchive;
+class DPRtfWriteArchive;
+class DPSpreadsheetBridge;
 class DPHeadFoot;
 class DPPaginateThread;
+class DPPreview;
 class DPPrinterDialog;
 struct DPDevMode;
 class QPrinter;
@@ -280,6 +285,18 @@ public:
     virtual void SaveProperty();
     virtual void LoadProperty();
     void SetPreview(int preview) { m_nPreview = preview; }
+    // The preview pane that shows the pages (it attaches and detaches itself);
+    // null none.
+    DPPreview* GetPreviewPane() const { return m_pPreviewPane; }
+    void SetPreviewPane(DPPreview* preview) { m_pPreviewPane = preview; }
+    // Opens the preview in the frame of the module's view: the frame is the
+    // outermost main window above the view below the program's main window (the
+    // main window itself when there is none, or when that one is minimised). The
+    // pane prepares printing; when that fails it closes at once. A pane that
+    // cannot be made says "Comando non riuscito" and ends printing.
+    void PrintPreview(QWidget* view, long idDocument, const QString& document);
+    // Closes the preview pane, if any, once the events already queued went through.
+    void ClosePreview();
     int IsPreview() const { return m_nPreview; }
     // Waits (running the event loop) until pagination has ended; returns the state.
     State WaitEnd();
@@ -324,6 +341,24 @@ public:
     // a page that a failed pagination left unfinished, abort with the failure's
     // own message. 1 when every page went through, else 0.
     int PrintPages(FolionPagesIterator* iterator);
+    // The exports that replay the recorded print once its pagination has ended
+    // (while it runs, a window says so and offers to give up). The RTF: asks for
+    // the file, proposing the one given, else the document's name (".rtf" added
+    // to a name of more than four characters without it), and writes it; the
+    // file holds the chosen path. 1 on success; an Escape, a cancel or a failure
+    // writes no file.
+    int PrintRtf(QString& file);
+    // Asks for a web page ("output.html") and writes it from the RTF.
+    void PrintHtml();
+    // Asks for a workbook (".xlsx") and writes the print into it through the
+    // spreadsheet bridge (the process's own unless SetSpreadsheetBridge gave
+    // another); a bridge that cannot be loaded, or a workbook that is not saved,
+    // is said and fails the export (0).
+    int PrintExcel();
+    void SetSpreadsheetBridge(DPSpreadsheetBridge* bridge) { m_pBridge = bridge; }
+    // The name the RTF export proposes.
+    static QString ProposeRtfFile(const QString& file, const QString& document);
+
     // Lets pending events through and tells whether the print, the pagination or
     // the processing was cancelled.
     int MsgCheckCancel();
@@ -397,6 +432,17 @@ public:
     DPBookmarkData& GetBookmarkData() { return m_bookmarkData; }
     // The page being filled by the pagination thread (pagination thread only).
     int GetPaginatePage() const { return m_nPaginatePage; }
+    // Pagination thread only, for rows of modules that draw content of their own
+    // while they are paginated (from their document's OnPaginateSection): the
+    // page being drawn (null while none is open), where they ask how much room is
+    // left (DPPage::GetDrawBottom, GetDrawHeight) and record what they drew
+    // (DPPage::AddUserPart); the row whose heads and feet the pages take, which
+    // comes into use (1 when it changed); the head that is due, printed; a new
+    // page.
+    DPPage* GetPaginateDC();
+    int PaginateSetRow(DPRow* row);
+    void PaginatePrintHead();
+    void PaginateNewPage();
     // The text of the main index's entry current on the page being paginated, at
     // a level (1 the top level, 0 any): among the entries whose bookmarks were
     // reached from the page's first one on, the first of that level, else the
@@ -473,6 +519,13 @@ private:
 
     void OpenStores();
     void CloseStores();
+    // The RTF into the file, or into the buffer without one; 1 on success.
+    int PrintRtfInternal(const QString& file, DByteBuffer* buffer);
+    // Waits until the pagination has ended, with the waiting window while it
+    // runs; false when the user gave up or the print was cancelled.
+    bool WaitPaginated();
+    // Replays the recorded print into one of the archives; false on a cancel.
+    bool ReplayExport(DPRtfWriteArchive* rtf, DPExcelWriteArchive* excel);
     // Writes the record built in the process buffer to the file and counts it.
     void FlushRecord();
     // The operation's record is written: its kind is the last one, the row flags go.
@@ -565,10 +618,12 @@ private:
     std::condition_variable m_pagesReady;
 
     std::unique_ptr<DPPrinterDialog> m_pPrinterDialog;
+    DPSpreadsheetBridge* m_pBridge = nullptr;
     // Its own lock, not the page store's: a holder may still read pages.
     std::mutex m_devModeLock;
     std::unique_ptr<DPDevMode> m_pDevMode;
     int m_nPreview = 0;
+    DPPreview* m_pPreviewPane = nullptr;
     QString m_strDocument;
     long m_nIdDocument = 0;
     int m_nBeginPage = 1;

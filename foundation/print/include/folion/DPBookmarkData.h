@@ -99,6 +99,12 @@ public:
     // Level 0 matches any level, otherwise entry level = level - 1.
     int GetFirstPageIndex(const QString& key, int level, int first, int last) const;
 
+    // The numbering stored under a name (the key NumeraKey gives), made empty on
+    // first use; its name again, empty for a numbering not held here. The
+    // numbering stays where it is until RemoveAll.
+    DPNumera_t* GetNumera(const QString& name);
+    QString GetNumeraName(const DPNumera_t* numbering) const;
+
     // A braced command of a plain text ("stampa.numera(2)", "stampa.bookmark(3;7)",
     // "stampa.voceindice.allegati(2)", "stampa.inizia.numera(3.5)"): applies it and
     // gives the text that replaces the key; false when the key is no command.
@@ -114,6 +120,30 @@ private:
     QList<DPNumeraIndiceElement_t> m_index;
     QMap<QString, DPNumera_t> m_numberings;
     int m_nCategory = 0;
+};
+
+class ScribaDocument;
+class ScribaKey;
+
+// The reader of the commands written as braced keys in a rich text
+// ("stampa.numera(2)", "stampa.voceindice.allegati(1)", "stampa.bookmark(3;7)",
+// "stampa.inizia.numera(3.5)"): each command is replaced by its number (or
+// removed) and recorded in the bookmark data as an index entry or a bookmark.
+// A kind that writes the numbers itself overrides OnReplaceIndice.
+class FOLION_EXPORT DPParseBookmark
+{
+public:
+    virtual ~DPParseBookmark();
+    // Walks the document's keys; a key that is no command stays as text.
+    void Parse(ScribaDocument& document, DPBookmarkData* data);
+    // One key: 1 when it was a command (the document took its replacement).
+    virtual int OnKeyParse(ScribaDocument& document, ScribaKey& key, DPBookmarkData* data);
+    // The number text of a numbered heading, before it replaces its key: 0 lets
+    // the key be replaced by it; nonzero says the caller placed it itself.
+    virtual int OnReplaceIndice(ScribaDocument& document, ScribaKey& key, const QString& number);
+    // A bookmark of a category and number at the key's place; its index.
+    int InsertBookmark(
+        ScribaDocument& document, ScribaKey& key, DPBookmarkData* data, int category, long number);
 };
 
 // Letters of a numbering level: A to Z for 0 to 25, then AA, AB ...

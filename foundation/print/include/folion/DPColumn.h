@@ -22,6 +22,9 @@
 
 class DArchive;
 class DAvedeer;
+class DParserResult;
+class DPExcelWriteArchive;
+class DPHeadFootInfo;
 class DPRow;
 class DPRowInfo;
 class DPSection;
@@ -105,15 +108,33 @@ public:
     // Measuring and drawing a cell (pagination thread).
     virtual void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth);
     virtual void DrawRow(DPPage& page, int first, int last, const QRect& cell);
-    // The carried-total bands at the foot and head of a page: height, then drawing.
-    virtual int GetCarryHeight(DPPage& page, int cellWidth, bool head);
-    virtual bool HasCarryValue() const;
-    virtual void DrawCarry(DPPage& page, const QRect& band, bool head);
+    // The column's part of its row's head or foot of a kind (bits: 1 page, 2 row
+    // use, 4 user) on the page being paginated: the carried-total band of a page
+    // head or foot, whose height the column raises and in which it says whether
+    // it has a carried total to show; then its drawing in the column's stretch of
+    // the band (rect), only when some column of the row has a total to show.
+    virtual void GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info);
+    virtual void DrawHead(
+        DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info);
+    virtual void GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info);
+    virtual void DrawFoot(
+        DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info);
     // Applies the instance to running values (totals): once per instance and pass.
     virtual void ApplyPaginate();
+    // The paginate value for a formula of the row: a number (kind 3) when the
+    // instance has one, else no value (kind 1). A column calculates once per row
+    // instance; one being calculated is a cycle and leaves the result as it is.
+    virtual void PaginateCalcolate(DParserResult& result);
+    int PaginateIsCalcolated() const { return (m_nPaginateFlags & 3) == 1; }
+    int PaginateIsCalcolating() const { return (m_nPaginateFlags & 3) == 2; }
+    void PaginateSetCalcolated() { m_nPaginateFlags = (m_nPaginateFlags & ~3) | 1; }
+    void PaginateSetCalcolating() { m_nPaginateFlags = (m_nPaginateFlags & ~3) | 2; }
+    void PaginateResetCalcolated() { m_nPaginateFlags &= ~3; }
 
     // The paginate value as RTF, into a file the export writes piece by piece.
     virtual void WriteRtf(ScribaWriteRtfArchive& ar);
+    // The paginate value as a cell of the workbook export.
+    virtual void WriteExcel(DPExcelWriteArchive& ar);
 
     // Hand-over between the phases.
     virtual void ProcessWrite(DArchive& ar);
@@ -147,6 +168,8 @@ protected:
     void MarkRow();
     // Whether the grid offers "Automatico" across: kinds whose text aligns itself.
     virtual bool HasAutomaticAlign() const { return false; }
+    // The pixel width of the column's cell in its arranged row; 0 outside one.
+    int CellWidth() const;
     // The room the row gives the border lines at the edges of this column.
     int LeftShare() const;
     int RightShare() const;
@@ -154,6 +177,8 @@ protected:
     long m_nId = 0;
     QString m_strName;
     DPRow* m_pRow = nullptr;
+    // Calculated (1) or being calculated (2) in this row instance.
+    unsigned char m_nPaginateFlags = 0;
     // The last font resolved, kept for the pagination of one run.
     mutable DPFont m_cacheFont;
     mutable int m_nCachePPI = 0;
@@ -184,14 +209,22 @@ public:
     const DPFont& GetFont() const { return m_font; }
     // The labels printed: those of the printer's languages.
     void OnPaginateInit(const QStringList* languages);
-    int GetHeight(DPColumn* column, DPPage& page, int cellWidth, bool head);
-    void Draw(DPColumn* column, DPPage& page, const QRect& band, bool head);
+    // The band of a page head or foot takes the label; it is drawn at the foot of
+    // the band, right-aligned in the column, when the row has a total to show.
+    void GetHeadInfo(DPColumn* column, DPPage& page, unsigned char kind, DPHeadFootInfo& info);
+    void DrawHead(DPColumn* column, DPPage& page, const QRect& rect, unsigned char kind,
+        const DPHeadFootInfo& info);
+    void GetFootInfo(DPColumn* column, DPPage& page, unsigned char kind, DPHeadFootInfo& info);
+    void DrawFoot(DPColumn* column, DPPage& page, const QRect& rect, unsigned char kind,
+        const DPHeadFootInfo& info);
     void Serialize(DArchive& ar);
 
     int FTGet(int index, QString& text, const QStringList* languages) const;
     void FTSet(int index, const QString& text, const QStringList* languages);
 
 private:
+    void Draw(DPColumn* column, DPPage& page, const QRect& band, bool head);
+
     DPLanguageText m_headTexts;
     DPLanguageText m_footTexts;
     QString m_strHead;
@@ -214,8 +247,12 @@ public:
 
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
-    int GetCarryHeight(DPPage& page, int cellWidth, bool head) override;
-    void DrawCarry(DPPage& page, const QRect& band, bool head) override;
+    void GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info) override;
+    void DrawHead(
+        DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info) override;
+    void GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info) override;
+    void DrawFoot(
+        DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info) override;
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
@@ -224,6 +261,8 @@ public:
     QString GetPaginateText() const override { return m_strPaginate; }
     // A paragraph of the text in the column's font; nothing when it is empty.
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // The text as a cell, aligned as the column.
+    void WriteExcel(DPExcelWriteArchive& ar) override;
     void SerializeProperty(DArchive& ar, unsigned version) override;
 
     int FTCount() override { return 2; }
@@ -344,6 +383,9 @@ public:
     // A paragraph of the value (ten dots for dot lines) in its font, aligned as
     // the column; nothing without a value.
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // The value as a number cell (ten dots as a text for dot lines).
+    void WriteExcel(DPExcelWriteArchive& ar) override;
+    void PaginateCalcolate(DParserResult& result) override;
     double GetPaginateValue() const { return m_dPaginate; }
     quint32 GetPaginateFlags() const { return m_nFlagsPaginate; }
     int GetPaginateLevel() const { return m_nLevelPaginate; }
@@ -359,6 +401,8 @@ protected:
     enum : quint32 { flagLevel = 65536, flagDataFont = 131072, flagDotLines = 262144 };
 
     QString FormatValue(double value, const QString& format) const;
+    // The font the paginate value prints with.
+    virtual DPFont PaginateFont() const;
     int IndentPixels(const DPPage& page) const;
     // Lays a formatted value out by the fit mode.
     void Layout(DPPage& page, const QString& text, int width, DPPage::TextLines& lines) const;
@@ -434,13 +478,33 @@ public:
     double GetPaginateSubTotal() const { return m_dSubPaginate; }
     void SetTotalFormat(const QString& format) { m_strTotalFormat = format; }
     void SetLineAbove(const DPBorder& border) { m_lineAbove = border; }
+    // The fonts of the total and subtotal values and of the carried total; until
+    // one is given, the column's font serves.
+    void SetTotalFont(const DPFont& font)
+    {
+        m_totalFont = font;
+        m_bTotalFont = true;
+    }
+    void SetCarryFont(const DPFont& font)
+    {
+        m_carryFont = font;
+        m_bCarryFont = true;
+    }
+    const DPFont& GetTotalFont() const { return m_bTotalFont ? m_totalFont : m_font; }
+    const DPFont& GetCarryFont() const { return m_bCarryFont ? m_carryFont : m_font; }
     void SetLineBelow(const DPBorder& border) { m_lineBelow = border; }
 
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
-    int GetCarryHeight(DPPage& page, int cellWidth, bool head) override;
-    bool HasCarryValue() const override;
-    void DrawCarry(DPPage& page, const QRect& band, bool head) override;
+    // The running total in the carried-total band of a page head or foot (in the
+    // carry font), while the column carries; the band is reserved also while the
+    // total is 0, and then the column has nothing to show.
+    void GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info) override;
+    void DrawHead(
+        DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info) override;
+    void GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info) override;
+    void DrawFoot(
+        DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info) override;
     void ApplyPaginate() override;
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
@@ -448,8 +512,15 @@ public:
     void OnPaginateInit() override;
     bool HasData() const override;
 
+protected:
+    DPFont PaginateFont() const override;
+
 private:
     void SetFlags(quint32 flags);
+    // The height of the carried total in the cell's text width.
+    int CarryHeight(DPPage& page);
+    bool HasCarryValue() const;
+    void DrawCarry(DPPage& page, const QRect& band);
     // The rounding applied to an instance's value before it enters the sums.
     static double RoundFor(
         double value, quint32 flags, const QString& format, const QString& totalFormat);
@@ -470,6 +541,10 @@ private:
     DPBorder m_lineAbove = DPBorder(5, DPBorder::solid);
     DPBorder m_lineBelow = DPBorder(40, DPBorder::doubleLine);
     DPPage::TextLines m_carryLines;
+    DPFont m_totalFont;
+    DPFont m_carryFont;
+    bool m_bTotalFont = false;
+    bool m_bCarryFont = false;
 };
 
 // The page on which a bookmark landed (tables of contents, indexes), through a
@@ -494,6 +569,8 @@ public:
     // result, in the column's font and colour; right-aligned when the format
     // fills (holds a '*'); nothing without a bookmark.
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // The page as a text cell.
+    void WriteExcel(DPExcelWriteArchive& ar) override;
     // After the column's own: record version 1, the font and the number format.
     void SerializeProperty(DArchive& ar, unsigned version) override;
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
@@ -536,6 +613,8 @@ public:
     bool HasData() const override;
     QString GetPaginateText() const override;
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // The date as a date cell.
+    void WriteExcel(DPExcelWriteArchive& ar) override;
 
 private:
     CDate m_valueProcess;

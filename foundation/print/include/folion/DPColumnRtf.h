@@ -7,6 +7,7 @@
 // turns the braced commands of its text into numbered headings, index entries
 // and bookmarks, whose pages are those where the row is printed.
 
+#include <folion/DPBookmarkData.h>
 #include <folion/DPColumn.h>
 #include <folion/DPFixedText.h>
 #include <folion/folion_export.h>
@@ -41,8 +42,12 @@ public:
 
     void GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth) override;
     void DrawRow(DPPage& page, int first, int last, const QRect& cell) override;
-    int GetCarryHeight(DPPage& page, int cellWidth, bool head) override;
-    void DrawCarry(DPPage& page, const QRect& band, bool head) override;
+    void GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info) override;
+    void DrawHead(
+        DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info) override;
+    void GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info) override;
+    void DrawFoot(
+        DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info) override;
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
@@ -50,6 +55,8 @@ public:
     // The printed document with the column's font imposed as far as its mask
     // says; nothing when it is empty.
     void WriteRtf(ScribaWriteRtfArchive& ar) override;
+    // The document's plain text as a cell.
+    void WriteExcel(DPExcelWriteArchive& ar) override;
     bool HasData() const override { return !m_docPaginate->IsEmpty(); }
     QString GetPaginateText() const override;
 
@@ -188,13 +195,14 @@ private:
     qint32 m_nLevelPaginate = 0;
 };
 
-class FOLION_EXPORT DPColumnRtfNumera : public DPColumnRtf
+// A rich-text column whose texts hold numbered headings, index entries and
+// bookmarks as braced commands: the commands become their numbers and marks when
+// the row is handed over.
+class FOLION_EXPORT DPColumnRtfNumera : public DPColumnRtf, public DPParseBookmark
 {
 public:
     DPColumnRtfNumera(long id = 0, const QString& name = QString());
     ~DPColumnRtfNumera() override;
-    // Replaces the commands of a document by their numbers and records their marks.
-    static void Parse(ScribaDocument& document, DPBookmarkData& data);
 
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;

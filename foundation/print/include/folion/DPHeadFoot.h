@@ -23,9 +23,16 @@ class DAvedeer;
 class DPPage;
 class QRect;
 class DPHeadFootCommon;
+class DPHeadFootContainer;
+class DPExcelWriteArchive;
 class DPRow;
 class Folion;
 
+// The base of every head or foot element: where it stands (a row's container,
+// or a set of common heads and feet), its size in the line, margins, fixed
+// height, borders, background, and the font and alignment its kinds print with.
+// The base prints nothing: DPHeadFootText prints a plain text, DPHeadFootRtf a
+// rich text, and the data kinds the values the module gives while printing.
 class FOLION_EXPORT DPHeadFoot : public DPObject
 {
 public:
@@ -41,44 +48,62 @@ public:
     QString GetType() const override;
     DPObject* GetParentObject() const override;
     void SetPrint(Folion* print) { m_pPrint = print; }
+    Folion* GetPrint() const;
     // The document's printer, through the document or the row; null outside one.
     DAvedeer* GetPrinter() const;
-    void SetRow(DPRow* row) { m_pRow = row; }
-    DPRow* GetRow() const { return m_pRow; }
+    // The row container that holds the element (DPHeadFootContainer::HeadAdd
+    // with a size); null for a common element.
+    void SetContainer(DPHeadFootContainer* container) { m_pContainer = container; }
+    DPHeadFootContainer* GetContainer() const { return m_pContainer; }
     // The set of common heads and feet the element was registered in; rows that
     // show the element record themselves there.
     void SetCommon(DPHeadFootCommon* common) { m_pCommon = common; }
     DPHeadFootCommon* GetCommon() const { return m_pCommon; }
+    DPHeadFootCommon* GetGeneral() const { return m_pCommon; }
     // 1 when the element belongs to a set of common heads and feet.
     int IsGeneral() const { return m_pCommon != nullptr; }
     // 1 when the element belongs to its document's own set.
     int IsCommon() const;
 
+    // The element's data changed while the document is filled, or its height may
+    // have changed while it is paginated: the lines that hold it hand the data
+    // over, or are measured again (every row showing a common element).
+    void ProcessChange();
+    void PaginateChange();
+
     void SetSize(const DPSize& size) { m_size = size; }
     const DPSize& GetSize() const { return m_size; }
-    // Common elements: a page head (the default) or a page foot.
+    // Common elements that no row shows stand at the top of every page, or at
+    // its foot.
     void SetFoot(bool foot) { m_bFoot = foot; }
     bool IsFoot() const { return m_bFoot; }
-    void SetKind(unsigned char kind) { m_nKind = kind; }
-    unsigned char GetKind() const { return m_nKind; }
-    // The column whose cell the element takes (column titles); 0: the whole row.
+    // The column whose cell the element takes (its text inside the column's
+    // margins); 0: the element is placed by its size.
     void SetColumn(long id) { m_nColumn = id; }
     long GetColumn() const { return m_nColumn; }
-    // The line of the row's heads or feet that holds the element, from 0 down.
-    void SetLine(int line) { m_nLine = line; }
-    int GetLine() const { return m_nLine; }
     // The element's width is fixed by the module (a column's cell): the property
-    // grid offers no width or height, and a saved state's size is read and dropped.
+    // grid offers no width or height, and a saved state's size is read and
+    // dropped. With a column, the element takes that column's cell; with two,
+    // it spans that range of its row's columns.
     void SetSizeToColumn() { m_nSizeToColumn = 1; }
     void SetSizeToColumn(long column)
     {
         m_nColumn = column;
+        m_size = DPSize(0, 0, column, column);
+        m_nSizeToColumn = 1;
+    }
+    void SetSizeToColumns(long first, long last)
+    {
+        m_size = DPSize(0, 0, first, last);
         m_nSizeToColumn = 1;
     }
     int IsSizeToColumn() const { return m_nSizeToColumn; }
 
     // The four lines around the element; SetBorder and GetBorder name the bottom
-    // one, the line under the element.
+    // one, the line under the element. The left and right lines are shared with
+    // the neighbours in the lines that show the element: setting one through
+    // SetLeftBorder and SetRightBorder of the container (or of the common set)
+    // sets the neighbour's too.
     void SetBorder(const DPBorder& border) { m_bottomBorder = border; }
     const DPBorder& GetBorder() const { return m_bottomBorder; }
     void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
@@ -103,21 +128,15 @@ public:
     bool IsBackColorAutomatic() const { return m_nBackColor == 0xFFFFFFFFu; }
     void DrawBackground(DPPage& page, const QRect& rect) const;
 
-    // The text being printed, also stored as the standard-language text.
-    void SetText(const QString& text);
-    const QString& GetText() const { return m_strText; }
-    DPLanguageText& GetTexts() { return m_texts; }
-    // Takes the text of the printer's languages (start of a pagination).
+    // Takes what the printer's languages print (start of a pagination).
     virtual void OnPaginateInit(const QStringList* languages);
 
-    int FTCount() override { return 1; }
-    int FTType(int) override { return 2; }
-    int FTGet(int index, QString& text, const QStringList* languages) override;
-    void FTSet(int index, const QString& text, const QStringList* languages) override;
     void SetFont(const DPFont& font) { m_font = font; }
     const DPFont& GetFont() const { return m_font; }
     void SetStyle(unsigned style) { m_nStyle = style; }
     unsigned GetStyle() const { return m_nStyle; }
+    // The vertical alignment of the style: 0x10 bottom, 0x20 middle, 0 top.
+    virtual unsigned char GetAlign() const { return 0; }
     // The text's angle in tenths of a degree, counter-clockwise: 0, 900, 1800 or
     // 2700 (other values are taken as 0). A text turned by a quarter is printed
     // turned only with a fixed height; with an automatic one it lies flat.
@@ -131,7 +150,8 @@ public:
     int GetDrawOrientation() const;
 
     // The text with its print fields replaced for the page; pageNumber 0 leaves the
-    // page fields as written. totalPages < 0: not known (9999 is printed).
+    // page fields as written. totalPages < 0: not known (9999 is printed). The
+    // base has none.
     virtual QString GetText(int pageNumber, int totalPages) const;
     // Whether the text asks for the total page count.
     virtual bool UsesTotalPages() const;
@@ -162,19 +182,19 @@ public:
     // of its text (fields of the page left as written) aligned by its style, in
     // its font as the printer resolves it; nothing when the text is empty.
     virtual void WriteRtf(ScribaWriteRtfArchive& ar);
+    // The element as a cell of the workbook export.
+    virtual void WriteExcel(DPExcelWriteArchive& ar);
 
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
 
-    // The element's record in the saved state. The base part (record version 2):
-    // margins (four signed 32: left, top, right, bottom), size (dropped on reading
-    // when the element is sized by code), the left, right, top and bottom borders,
-    // the height (signed 32, -1 automatic, not in version 100 streams) and the
+    // The element's record in the saved state (record version 2): margins (four
+    // signed 32: left, top, right, bottom), size (dropped on reading when the
+    // element is sized by code), the left, right, top and bottom borders, the
+    // height (signed 32, -1 automatic, not in version 100 streams) and the
     // background (32 bits, 0xFFFFFFFF automatic; absent before record version 2).
-    // The text part (record version 2): the texts in languages, the font, the
-    // style (signed 32) and the orientation (signed 32, from stream version 102). Before stream
-    // version 103 neither part has its version byte; a text part older than 2 holds one string, the
-    // standard-language text.
+    // Before stream version 103 the record has no version byte. The kinds append
+    // their own part.
     virtual void SerializeProperty(DArchive& ar, unsigned version);
 
     // Values handed over while printing (data heads and feet): written with each
@@ -184,26 +204,25 @@ public:
     virtual void OnProcessInit();
 
 protected:
-    // Marks the element's row in use and holding data (process phase).
+    // Tells the document that the element takes new data (process phase): the
+    // row whose lines hold it comes into use and holds data.
     void MarkRow();
     // The base part of the saved record (see SerializeProperty).
     void SerializeBase(DArchive& ar, unsigned version);
-    // What the grid edits of a plain-text element beside its appearance: 2 the
+    // What the grid edits of a text element beside its appearance: 2 the
     // text, its font and alignment; 1 the font and alignment only (the text comes
     // from the module while printing); 0 nothing (kinds with items of their own).
     enum : int { textItemsNone = 0, textItemsLook = 1, textItemsAll = 2 };
-    virtual int GetTextItems() const { return textItemsAll; }
+    virtual int GetTextItems() const { return textItemsNone; }
 
 private:
     long m_nId = 0;
     QString m_strName;
     Folion* m_pPrint = nullptr;
-    DPRow* m_pRow = nullptr;
+    DPHeadFootContainer* m_pContainer = nullptr;
     DPHeadFootCommon* m_pCommon = nullptr;
     DPSize m_size;
-    unsigned char m_nKind = kindPage | kindRowUse;
     long m_nColumn = 0;
-    int m_nLine = 0;
     int m_nSizeToColumn = 0;
     QRect m_margins = QRect(QPoint(40, 40), QPoint(40, 40));
     int m_nHeight = -1;
@@ -213,11 +232,52 @@ private:
     DPBorder m_topBorder;
     DPBorder m_bottomBorder;
     bool m_bFoot = false;
-    QString m_strText;
-    DPLanguageText m_texts;
     DPFont m_font = DPFont(DPFont::sizeHead);
     unsigned m_nStyle = 34;
     int m_nOrientation = 0;
+};
+
+// A head or foot of a plain text held once per list of languages, with the print
+// fields of the page ("Pagina {stampa.numeropagina}").
+class FOLION_EXPORT DPHeadFootText : public DPHeadFoot
+{
+public:
+    DPHeadFootText(long id = 0, const QString& name = QString());
+    ~DPHeadFootText() override;
+
+    QString GetDataType() const override;
+    // The text being printed, also stored as the standard-language text.
+    void SetText(const QString& text);
+    const QString& GetText() const { return m_strText; }
+    DPLanguageText& GetTexts() { return m_texts; }
+    unsigned char GetAlign() const override { return GetStyle() & 0x30; }
+    // Takes the text of the printer's languages (start of a pagination).
+    void OnPaginateInit(const QStringList* languages) override;
+
+    int FTCount() override { return 1; }
+    int FTType(int) override { return 2; }
+    int FTGet(int index, QString& text, const QStringList* languages) override;
+    void FTSet(int index, const QString& text, const QStringList* languages) override;
+
+    QString GetText(int pageNumber, int totalPages) const override;
+    bool UsesTotalPages() const override;
+
+    // "text" beside the base's content.
+    void LoadFromXML(const DXMLNodePtr& node) override;
+    void SaveToXML(const DXMLNodePtr& node) override;
+    // After the base record: record version 2, the texts in languages, the font,
+    // the style (signed 32) and the orientation (signed 32, from stream version
+    // 102). Before stream version 103 it has no version byte; a text part older
+    // than 2 holds one string, the standard-language text.
+    void SerializeProperty(DArchive& ar, unsigned version) override;
+
+protected:
+    int GetTextItems() const override { return textItemsAll; }
+
+private:
+    friend class DPHeadFoot;
+    QString m_strText;
+    DPLanguageText m_texts;
 };
 
 // A head or foot showing a text that the module gives while printing.
@@ -229,6 +289,7 @@ public:
     void SetData(const QString& text);
     void ResetData() { m_strProcess.clear(); }
     QString GetText(int pageNumber, int totalPages) const override;
+    unsigned char GetAlign() const override { return GetStyle() & 0x30; }
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
@@ -260,6 +321,7 @@ public:
     QString GetText(int pageNumber, int totalPages) const override;
     // The colour of the format's section that prints the value, else the font's.
     QColor GetTextColor(const DPFont& font) const override;
+    unsigned char GetAlign() const override { return GetStyle() & 0x30; }
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;
@@ -291,6 +353,7 @@ public:
     void SetData(const CDate& value, const QString& format);
     void ResetData();
     QString GetText(int pageNumber, int totalPages) const override;
+    unsigned char GetAlign() const override { return GetStyle() & 0x30; }
     void ProcessWrite(DArchive& ar) override;
     void ProcessRead(DArchive& ar) override;
     void OnProcessInit() override;

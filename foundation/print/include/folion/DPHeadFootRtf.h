@@ -67,6 +67,10 @@ public:
 
 protected:
     int GetTextItems() const override { return textItemsNone; }
+    // Writes the values of the print fields of a page (0: the page fields stay
+    // as written; totalPages below 0: not known) into a copy of the display
+    // document, each value in the format of its field's opening brace.
+    void SetParameter(ScribaDocument& document, int pageNumber, int totalPages) const;
     // The document of the page: the display document with its fields replaced and,
     // for the kinds that impose one, the font applied.
     virtual void PreparePage(ScribaDocument& document, const DPFont& font) const;

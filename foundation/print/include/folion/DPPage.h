@@ -18,6 +18,34 @@
 #include <memory>
 
 class DPBorder;
+class DPRow;
+class DPSection;
+
+// What the pagination tells the page it draws: where drawing stands, how far
+// down it may go, and the heights of a row's heads and feet on this page. Rows
+// of modules that draw content of their own while the page is paginated ask the
+// page (DPPage::GetDrawBottom, GetDrawHeight, AddUserPart).
+class FOLION_EXPORT DPPageLayout
+{
+public:
+    virtual ~DPPageLayout();
+    // The row and section being paginated; null none.
+    virtual DPRow* GetLayoutRow() const = 0;
+    virtual DPSection* GetLayoutSection() const = 0;
+    // The drawing position (pixels from the top of the sheet).
+    virtual int GetLayoutPosition() const = 0;
+    // The lowest the content may reach: the drawing area's bottom less the page
+    // feet and the carried-total band of the row being paginated.
+    virtual int GetLayoutBottom() const = 0;
+    // The height of the drawing area less the page heads and feet of the row
+    // being paginated: what a whole page gives the row's content.
+    virtual int GetLayoutHeight() const = 0;
+    // A band drawn by the caller: recorded as a user part, the position moves
+    // down by its height.
+    virtual void AddLayoutUserPart(int height) = 0;
+    // The height of the lines of a kind of a row's heads or feet on the page.
+    virtual int GetHeadFootHeight(DPRow* row, bool foot, unsigned char kind) = 0;
+};
 
 // One band of a page, as the layout tools find the objects under the mouse.
 struct FOLION_EXPORT DPPagePart
@@ -28,6 +56,7 @@ struct FOLION_EXPORT DPPagePart
         kindRow = 3,
         kindRowFoot = 4,
         kindPageFoot = 5,
+        kindUser = 9,
         kindBlank = 15
     };
     unsigned char kind = kindBlank;
@@ -94,6 +123,21 @@ public:
 
     int GetPage() const { return m_nPage; }
     void SetPage(int number) { m_nPage = number; }
+
+    // The pagination that draws the page; null outside one (then the page has no
+    // row, the positions are 0 and a user part moves nothing).
+    void SetLayout(DPPageLayout* layout) { m_pLayout = layout; }
+    DPPageLayout* GetLayout() const { return m_pLayout; }
+    DPRow* GetRow() const { return m_pLayout ? m_pLayout->GetLayoutRow() : nullptr; }
+    DPSection* GetSection() const { return m_pLayout ? m_pLayout->GetLayoutSection() : nullptr; }
+    int GetCurrDrawPosition() const { return m_pLayout ? m_pLayout->GetLayoutPosition() : 0; }
+    // The bottom of the drawing area less, with a row, its page feet.
+    int GetDrawBottom() const { return m_pLayout ? m_pLayout->GetLayoutBottom() : 0; }
+    // The height of the drawing area less, with a row, its page heads and feet.
+    int GetDrawHeight() const { return m_pLayout ? m_pLayout->GetLayoutHeight() : 0; }
+    // A band the caller drew itself: a user part of that height, and the drawing
+    // position moves down by it (the height is not tested).
+    void AddUserPart(int height);
     int GetPPI() const { return m_nPPI; }
     QPainter* GetDC() const { return m_painter.get(); }
 
@@ -136,6 +180,7 @@ private:
 
     std::unique_ptr<QPicture> m_picture;
     std::unique_ptr<QPainter> m_painter;
+    DPPageLayout* m_pLayout = nullptr;
     int m_nPage = 0;
     int m_nPPI = 600;
     QFont m_font;

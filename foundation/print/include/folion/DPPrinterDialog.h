@@ -106,10 +106,8 @@ public:
     bool CanPrintPage(int page) const;
 
     // The ranges of the choice, one per call: all pages once as 0 to the largest
-    // integer; the current page once; a list entry by entry ("n", "n-m" swapped
-    // when m is smaller, "n-" to the largest integer, "-m" from 1), numbers above
-    // 0, entries separated by commas, blanks skipped. 0 at the end or at an entry
-    // that is not well formed.
+    // integer; the current page once; a list entry by entry (ParseSelect). 0 at
+    // the end or at an entry that is not well formed.
     int PageRangeBegin() const { return 0; }
     int PageRangeNext(int& cursor, int& first, int& last) const;
     // True when every entry of the list is well formed and there is at least one.
@@ -128,6 +126,17 @@ public:
 
     int exec() override;
     void accept() override;
+
+protected:
+    // One entry of the page list from the cursor, which moves past it and the
+    // comma after it: "n", "n-m" (swapped when m is smaller), "n-" to the
+    // largest integer, "-m" from 1; numbers above 0, blanks allowed around every
+    // number, dash and comma. False for an entry that is not well formed (an
+    // empty one between two commas, 0, a letter, a second dash).
+    bool ParseSelect(int& cursor, int& from, int& to) const;
+    // The controls for an output that writes data only (all pages, one copy, no
+    // odd/even choice, no collation: all disabled) or pages.
+    void SetAllPage(bool onlyData);
 
 private:
     struct Output

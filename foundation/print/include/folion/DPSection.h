@@ -6,6 +6,7 @@
 // head and foot elements, and arranges the column widths over the drawing area.
 
 #include <folion/DPHeadFootCommon.h>
+#include <folion/DPHeadFootList.h>
 #include <folion/DPObject.h>
 #include <folion/DPSize.h>
 #include <folion/folion_export.h>
@@ -20,6 +21,8 @@
 
 class DArchive;
 class DPColumn;
+class DPExcelWriteArchive;
+class DPRtfWriteArchive;
 class DPHeadFoot;
 class DPRow;
 class DPSection;
@@ -54,53 +57,9 @@ private:
     int m_nFoot = 0;
 };
 
-// One line of a row's heads or feet, by its number: its outer left and right
-// lines, drawn at the outer edges of the line's first and last element in place
-// of the elements' own, and its background, painted behind the line's elements.
-class FOLION_EXPORT DPHeadFootLine : public DPObject
-{
-public:
-    DPHeadFootLine(DPRow* row = nullptr, bool foot = false, int line = 0);
-    ~DPHeadFootLine() override;
-
-    QString GetName() const override;
-    QString GetType() const override;
-    DPObject* GetParentObject() const override;
-    // "Bordi e sfondo": the two lines and the background.
-    void PropertyExchange(DPPropertyExchange& exchange) override;
-
-    bool IsFoot() const { return m_bFoot; }
-    int GetLine() const { return m_nLine; }
-    void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
-    const DPBorder& GetLeftBorder() const { return m_leftBorder; }
-    void SetRightBorder(const DPBorder& border) { m_rightBorder = border; }
-    const DPBorder& GetRightBorder() const { return m_rightBorder; }
-    void SetBackColor(unsigned color) { m_nBackColor = color; }
-    void SetBackColorAutomatic() { m_nBackColor = 0xFFFFFFFFu; }
-    unsigned GetBackColor() const { return m_nBackColor; }
-    bool IsBackColorAutomatic() const { return m_nBackColor == 0xFFFFFFFFu; }
-    // A fill-page line of the feet, for the kinds given (bits 1 page, 2 row
-    // use, 4 user; 0 an ordinary line): it holds no elements and, when the feet
-    // of such a kind are drawn, takes the height left on the page under the
-    // lines above it, so that the lines below it stand at the foot of the page.
-    void SetFillPage(unsigned char kinds) { m_nFillPage = kinds & 7; }
-    unsigned char GetFillPage() const { return m_nFillPage; }
-
-    // "LeftBorder", "RightBorder" and "BackColor" in the print model.
-    void LoadFromXML(const DXMLNodePtr& node) override;
-    void SaveToXML(const DXMLNodePtr& node) override;
-
-private:
-    DPRow* m_pRow = nullptr;
-    bool m_bFoot = false;
-    int m_nLine = 0;
-    DPBorder m_leftBorder;
-    DPBorder m_rightBorder;
-    unsigned m_nBackColor = 0xFFFFFFFFu;
-    unsigned char m_nFillPage = 0;
-};
-
-class FOLION_EXPORT DPRow : public DPObject
+// A row of a section: its columns and, through its head/foot container, its head
+// and foot lines.
+class FOLION_EXPORT DPRow : public DPObject, public DPHeadFootContainer
 {
 public:
     enum : int { maxColumns = 40 };
@@ -123,7 +82,9 @@ public:
 
     // Adds a column; a row holds at most maxColumns and refuses one more with a
     // DGenericException, leaving the row as it was.
-    void ColumnAdd(DPColumn& column, long id, const DPSize& size, const QString& name = QString());
+    void ColumnAdd(DPColumn& column, long id, const QString& name, const DPSize& size);
+    void ColumnAdd(DPColumn& column, long id, const DPSize& size);
+    void ColumnAdd(DPColumn* column, const DPSize& size);
     void ColumnAdd(DPColumn* column);
     DPColumn* ColumnFind(long id) const;
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
@@ -137,24 +98,6 @@ public:
     bool ColumnRange(long first, long last, int& from, int& to) const;
     void RemoveAll();
 
-    // Head and foot elements of the row (column titles, row-use heads and feet).
-    void HeadAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
-    void FootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
-    // The common form: a common head or foot of the document (Folion::HeadAdd)
-    // stands in a line of this row's heads or feet, keeping its own size and
-    // document; its set records the row. The same element may stand in another
-    // line of another row.
-    void HeadAdd(DPHeadFoot& element, int line);
-    void FootAdd(DPHeadFoot& element, int line);
-    const QList<DPHeadFoot*>& GetHeads() const { return m_heads; }
-    const QList<DPHeadFoot*>& GetFeet() const { return m_feet; }
-    // The line of this row's heads or feet that holds an element: the line the
-    // row gave a common element, else the element's own.
-    int HeadFootLineOf(bool foot, const DPHeadFoot* element) const;
-    // 1 when a line shows common heads or feet: for a line with elements, its
-    // first element is common; for a line without (fill page), the first
-    // element of every line below it that has elements is common.
-    int IsCommon(bool foot, int line) const;
     // The lines of a border page, for the table formats: the outer lines of the
     // whole area, the lines between neighbouring elements (vertical centre) and
     // between lines (horizontal centre), and the background.
@@ -175,27 +118,18 @@ public:
     // of the first and last of those lines that print with each page (or fill
     // it). Everything given is marked customised.
     void SetBorder(bool foot, const BorderPage_t& page, int common);
-    // The line at an element's side in every line of the row that holds it: the
-    // element's own, and the one of the element touching it on that side, or
-    // else the line's outer one (property bits 1 and 2 on each).
-    void SetHeadFootLeftBorder(const DPHeadFoot* element, const DPBorder& border);
-    void SetHeadFootRightBorder(const DPHeadFoot* element, const DPBorder& border);
-    // The line drawn at that side of the first place of the element (heads
-    // before feet): 1 with the line copied, 0 when the row does not show it.
-    int GetHeadFootLeftBorder(const DPHeadFoot* element, DPBorder& border) const;
-    int GetHeadFootRightBorder(const DPHeadFoot* element, DPBorder& border) const;
-    // The look of a line of the heads or of the feet, made on first use.
-    DPHeadFootLine& HeadFootLine(bool foot, int line);
-    // The line's look when it has one, else null.
-    const DPHeadFootLine* FindHeadFootLine(bool foot, int line) const;
-    // Makes a line of the feet a fill-page line for the kinds given.
-    void FootFillPageAdd(int line, unsigned char kinds)
-    {
-        HeadFootLine(true, line).SetFillPage(kinds);
-    }
-    // The numbers of the lines holding elements and of the fill-page lines,
-    // from the top down.
-    QList<int> HeadFootLineNumbers(bool foot) const;
+    using DPHeadFootContainer::GetLeftBorder;
+    using DPHeadFootContainer::GetRightBorder;
+    using DPHeadFootContainer::SetLeftBorder;
+    using DPHeadFootContainer::SetRightBorder;
+    // The measurement of the row's heads or feet of a kind on the page being
+    // paginated: the height of the lines, and the carried-total band that the
+    // visible columns add for a page head or foot.
+    void GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info);
+    void GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info);
+    // The heights that the container gives include the carried-total bands.
+    void CalcolateHeightHead(DPPage& page, int reset) override;
+    void CalcolateHeightFoot(DPPage& page, int reset) override;
     // Where the elements of a line of a kind stand across the arranged row
     // (pixels): an element of a column takes that column's cell (cell set, its
     // text inside the column's margins); one sized on a range of this row's
@@ -259,6 +193,21 @@ public:
 
     int IsProperty(int mask) const override;
     void SetUsed() override;
+    // Reads an instance handed over by the processing into the columns'
+    // pagination copies; then the columns that calculate from the others (their
+    // PaginateCalcolate) do so.
+    void ProcessRead(DArchive& ar);
+    // The instance read, as RTF: one paragraph per visible column when at most
+    // one is visible and the row has no outer lines, else one table row (the
+    // cells' widths, lines and vertical alignment); as a band of the workbook,
+    // the visible columns in consecutive columns from A. The running values
+    // (totals) take the instance.
+    void WriteRtf(DPRtfWriteArchive& ar);
+    void WriteExcel(DPExcelWriteArchive& ar);
+    // The exports start from scratch, as a pagination does: the columns and the
+    // row's own heads and feet.
+    void OnRtfInit();
+    void OnExcelInit();
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
     // The row's record in the saved state (record version 5): fill page (signed
@@ -275,8 +224,6 @@ public:
     void SerializeProperty(DArchive& ar, unsigned version);
 
 private:
-    void SetHeadFootSideBorder(const DPHeadFoot* element, const DPBorder& border, bool right);
-    void SerializeHeadFootList(DArchive& ar, unsigned version, bool foot);
     bool IsColumnVisible(int index) const;
     int PreviousVisible(int index) const;
     int NextVisible(int index) const;
@@ -285,14 +232,6 @@ private:
     QString m_strName;
     DPSection* m_pSection = nullptr;
     QList<DPColumn*> m_columns;
-    QList<DPHeadFoot*> m_heads;
-    QList<DPHeadFoot*> m_feet;
-    // The lines of the common elements this row shows.
-    QHash<const DPHeadFoot*, int> m_headCommon;
-    QHash<const DPHeadFoot*, int> m_footCommon;
-    // Shared so that rows stay copyable; a line's look belongs to one row.
-    QMap<int, std::shared_ptr<DPHeadFootLine>> m_headLines;
-    QMap<int, std::shared_ptr<DPHeadFootLine>> m_footLines;
     int m_nAlign = 0;
     DPBorder m_border;
     DPBorder m_leftBorder;
@@ -340,9 +279,11 @@ public:
     // with their size, then taken into rows' lines (DPRow::HeadAdd and FootAdd
     // with a line). Unlike the document's, they are never drawn at the page's
     // edges by themselves.
-    void HeadFootAdd(
-        DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
+    void HeadFootAdd(DPHeadFoot& element, long id, const QString& name, const DPSize& size);
+    void HeadFootAdd(DPHeadFoot& element, long id, const DPSize& size);
+    void HeadFootAdd(DPHeadFoot* element, const DPSize& size);
     DPHeadFoot* HeadFootFind(long id) const { return m_common.Find(id); }
+    void HeadFootChangeAlign() { m_common.ProcessHeadFootChangeAlign(); }
     DPHeadFootCommon& GetHeadFootCommon() { return m_common; }
     const DPHeadFootCommon& GetHeadFootCommon() const { return m_common; }
 
@@ -352,7 +293,7 @@ public:
     void SetMargin(const QRect& twips) { m_margins = twips; }
     const QRect& GetMargin() const { return m_margins; }
     void SetNewPage(bool newPage) { m_bNewPage = newPage; }
-    bool GetNewPage() const { return m_bNewPage; }
+    bool BeginOnNewPage() const { return m_bNewPage; }
     // Lines drawn around the drawing rectangle of every page of the section.
     void SetLeftBorder(const DPBorder& border) { m_leftBorder = border; }
     const DPBorder& GetLeftBorder() const { return m_leftBorder; }
@@ -380,6 +321,13 @@ public:
     QRect GetDrawRect() const;
 
     int IsProperty(int mask) const override;
+    // The section's page set-up as RTF (DPRtfWriteArchive::Section); nothing in a
+    // workbook.
+    void WriteRtf(DPRtfWriteArchive& ar);
+    void WriteExcel(DPExcelWriteArchive& ar);
+    // The exports start: the rows and the section's common heads and feet.
+    void OnRtfInit();
+    void OnExcelInit();
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;
     // The section's record in the saved state (record version 3): orientation

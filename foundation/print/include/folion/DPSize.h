@@ -107,6 +107,12 @@ public:
     // The font at a resolution: its size becomes a pixel size, so that measuring does
     // not depend on the resolution of whatever device measures it.
     QFont ToQFont(int ppi) const;
+    // The font as a platform font of no device: face, italic, bold, underline and
+    // strike-out, and the size in points (tenths / 10) when it is a size of its
+    // own; the caller makes it a size of its device. SetLogFont takes them back,
+    // bold only for the bold weight, with colour 0.
+    void GetLogFont(QFont& font) const;
+    void SetLogFont(const QFont& font);
 
     bool operator!=(const DPFont& other) const;
     bool operator==(const DPFont& other) const { return !(*this != other); }

@@ -20,6 +20,8 @@
 
 class DAvedeer;
 class DArchive;
+class DPExcelWriteArchive;
+class DPRtfWriteArchive;
 class DPColumn;
 class DPHeadFoot;
 class DPRow;
@@ -63,16 +65,27 @@ public:
     int SectionCount() const { return static_cast<int>(m_sections.size()); }
     DPSection* SectionGet(int index) const { return m_sections.value(index); }
 
-    // Common heads and feet: registered here, then shown by the head or foot
-    // lines of the rows that take them (DPRow::HeadAdd and FootAdd with a line);
-    // an element that no row takes stands at the top or foot of every page.
-    void HeadFootAdd(
-        DPHeadFoot& element, long id, const DPSize& size, const QString& name = QString());
+    // Common heads and feet: registered here with their id, name and size, then
+    // shown by the head or foot lines of the rows that take them (the common
+    // form of DPHeadFootContainer::HeadAdd and FootAdd); an element that no row
+    // takes stands at the top or foot of every page.
+    void HeadFootAdd(DPHeadFoot& element, long id, const QString& name, const DPSize& size);
+    void HeadFootAdd(DPHeadFoot& element, long id, const DPSize& size);
+    void HeadFootAdd(DPHeadFoot* element, const DPSize& size);
     DPHeadFoot* HeadFootFind(long id) const;
     int HeadFootCount() const { return m_common.Count(); }
     DPHeadFoot* HeadFootGet(int index) const { return m_common.Elements().value(index); }
     DPHeadFootCommon& GetHeadFootCommon() { return m_common; }
     const DPHeadFootCommon& GetHeadFootCommon() const { return m_common; }
+    // 1 when the set is this document's own.
+    int IsSameHeadFootCommon(const DPHeadFootCommon* common) const { return common == &m_common; }
+    // After a module changed data in one row: every row that shows a common
+    // element whose data changed in one of them hands the data over too.
+    void HeadFootChangeAlign() { m_common.ProcessHeadFootChangeAlign(); }
+    // A data head or foot takes new data while the document is filled: the row of
+    // the section being filled whose lines hold it comes into use (nothing for a
+    // common element, or when that row is in use already).
+    void HeadFootUse(DPHeadFoot* hf);
 
     void RemoveAll();
 
@@ -118,6 +131,14 @@ public:
     // Called on the pagination thread when a section comes into use, with the
     // value its SectionUse gave.
     virtual void OnPaginateSection(long section, long value);
+    // The exports that replay the print: the document comes into use (its
+    // sections and common heads and feet start from scratch), and a section
+    // comes into use with its value, where the document may write content of its
+    // own at the section's start.
+    virtual void OnRtfInit();
+    virtual void OnRtfSection(DPRtfWriteArchive& ar, long section, long value);
+    virtual void OnExcelInit();
+    virtual void OnExcelSection(DPExcelWriteArchive& ar, long section, long value);
 
     // Producing calls, forwarded to the printer.
     void SectionUse(DPSection* section, long value = 0);

@@ -3,8 +3,11 @@
 // Outputs of a paginated document and their page iterators. The printer walks
 // the pages chosen in its dialog (DAvedeer::PrintPages), each as soon as it is
 // final, and hands them to an iterator, which sends them to a printer, writes
-// them into a view file, one SVG file per page, or (for tests and tools) text.
+// them into a view file, a PDF file, one SVG file per page, or (for tests and
+// tools) text. The data outputs (rich text, web page, workbook) replay the
+// recorded print instead (DAvedeer::PrintRtf, PrintHtml, PrintExcel).
 
+#include <folion/DPDFFileDialog.h>
 #include <folion/DPPage.h>
 #include <folion/folion_export.h>
 
@@ -104,8 +107,8 @@ public:
     int Execute(DAvedeer* printer, const QString& title, int flags) override;
 };
 
-// The data outputs (rich text, workbook): Execute runs their export; while the
-// library has none, it says that the output is not available and returns 0.
+// The data outputs: Execute runs the printer's rich-text export (DAvedeer::
+// PrintRtf, from the output's file) or workbook export (DAvedeer::PrintExcel).
 class FOLION_EXPORT FolionOutputRTF : public FolionOutputFile
 {
 public:
@@ -252,6 +255,44 @@ public:
 
 protected:
     bool Ask() override { return AskFile(QStringLiteral("svg"), 15030, 15031); }
+};
+
+// A PDF file of the pages through the library's PDF engine: the file and its
+// options are asked for in the PDF save dialog, or, silent with a file given,
+// the file is written to a name of its own ("report(1).pdf" beside an existing
+// "report.pdf") with the options' first values. Each page is drawn at its
+// section's size. A protected document is encrypted with its passwords and
+// permissions. A document that cannot be written or encrypted whole, or a
+// cancel, leaves no file; a failure says "Errore nell'output in PDF".
+class FOLION_EXPORT DPDFPagesIterator : public FolionPagesIterator
+{
+public:
+    DPDFPagesIterator(const QString& title, int silent);
+    ~DPDFPagesIterator() override;
+    int StartDoc() override;
+    int PrintPage(DPMemPage& page) override;
+    int EndDoc() override;
+    int AbortDoc() override;
+    const DPDFFileDialog::Options_t& GetOptions() const { return m_options; }
+
+    // The name proposed: the file, else the document's name; ".pdf" added when
+    // it does not end so.
+    static QString ProposeFile(const QString& file, const QString& document);
+    // A page of that many pixels at that resolution in points: to twips,
+    // rounded to the nearest, then divided by 20.
+    static QSize PagePoints(const QSize& pixels, int ppi);
+    // 0 without protection, else 1, plus 2, 4 and 8 for printing, changing and
+    // copying not allowed.
+    static int ProtectionFlags(const DPDFFileDialog::Options_t& options);
+    // The engine's information record of the options and the title; empty when a
+    // password does not fit its field.
+    static QByteArray InfoRecord(const DPDFFileDialog::Options_t& options, const QString& title);
+
+private:
+    QString m_strTitle;
+    int m_nSilent = 0;
+    long m_nEngine = 0;
+    DPDFFileDialog::Options_t m_options;
 };
 
 // The texts of the pages as lines: each text drawn on a page, ordered by its

@@ -1,5 +1,6 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
+#include <folion/DPHeadFootList.h>
 #include <folion/DPObjectProperty.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
@@ -8,6 +9,7 @@
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
 #include <kernix/DNumber.h>
+#include <kernix/DParserToken.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
@@ -202,17 +204,33 @@ void DPColumn::DrawRow(DPPage&, int, int, const QRect&)
 {
 }
 
-int DPColumn::GetCarryHeight(DPPage&, int, bool)
+int DPColumn::CellWidth() const
 {
-    return 0;
+    return m_pRow ? m_pRow->GetColumnPixelWidth(m_pRow->ColumnIndex(this)) : 0;
 }
 
-bool DPColumn::HasCarryValue() const
+void DPColumn::GetHeadInfo(DPPage&, unsigned char, DPHeadFootInfo&)
 {
-    return false;
 }
 
-void DPColumn::DrawCarry(DPPage&, const QRect&, bool)
+void DPColumn::DrawHead(DPPage&, const QRect&, unsigned char, const DPHeadFootInfo&)
+{
+}
+
+void DPColumn::GetFootInfo(DPPage&, unsigned char, DPHeadFootInfo&)
+{
+}
+
+void DPColumn::DrawFoot(DPPage&, const QRect&, unsigned char, const DPHeadFootInfo&)
+{
+}
+
+void DPColumn::PaginateCalcolate(DParserResult& result)
+{
+    result.m_nKind = DParserResult::kindMissing;
+}
+
+void DPColumn::WriteExcel(DPExcelWriteArchive&)
 {
 }
 

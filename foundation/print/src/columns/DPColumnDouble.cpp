@@ -1,7 +1,10 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumn.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPHeadFootList.h>
+#include <folion/DPRtfWriteArchive.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -11,6 +14,7 @@
 #include <kernix/DDate.h>
 #include <kernix/DException.h>
 #include <kernix/DNumber.h>
+#include <kernix/DParserToken.h>
 
 #include <scriba/ScribaWriteRtfArchive.h>
 
@@ -152,6 +156,16 @@ void DPColumnDouble::WriteRtf(ScribaWriteRtfArchive& ar)
     DPWriteRtfParagraph(ar, m_nAlign, printer ? printer->GetFont(font) : font, text);
 }
 
+void DPColumnDouble::WriteExcel(DPExcelWriteArchive& ar)
+{
+    if (!HasData())
+        return;
+    if (m_nDotLinesPaginate > 0)
+        ar.Text(QString(10, QLatin1Char('.')), m_nAlign);
+    else
+        ar.Number(m_dPaginate, m_nAlign);
+}
+
 void DPColumnDouble::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cellWidth)
 {
     DPColumn::GetRowInfo(page, info, index, cellWidth);
@@ -185,6 +199,26 @@ void DPColumnDouble::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int ce
         info.AddLine(index, m_lines.lineHeight);
 }
 
+DPFont DPColumnDouble::PaginateFont() const
+{
+    return GetDataFont(m_nDataFontPaginate, m_nLevelPaginate);
+}
+
+DPFont DPColumnTotal::PaginateFont() const
+{
+    if (m_bTotalFont && (m_nFlagsPaginate & (flagPrintTotal | flagPrintSub)))
+        return m_totalFont;
+    return DPColumnDouble::PaginateFont();
+}
+
+void DPColumnDouble::PaginateCalcolate(DParserResult& result)
+{
+    if (m_nFlagsPaginate & flagValue)
+        result.SetNumber(m_dPaginate);
+    else
+        result.m_nKind = DParserResult::kindMissing;
+}
+
 int DPColumnDouble::IndentPixels(const DPPage& page) const
 {
     return DPMetricToPixel(m_nIndent, page.GetPPI());
@@ -194,7 +228,7 @@ void DPColumnDouble::DrawRow(DPPage& page, int first, int last, const QRect& cel
 {
     if (m_lines.lines.isEmpty())
         return;
-    SelectFont(page, GetDataFont(m_nDataFontPaginate, m_nLevelPaginate), m_nColorPaginate);
+    SelectFont(page, PaginateFont(), m_nColorPaginate);
     QRect area = GetPosition(cell);
     if (m_nLevelPaginate > 0) {
         const int shift = m_nLevelPaginate * IndentPixels(page);
@@ -566,7 +600,7 @@ void DPColumnTotal::GetRowInfo(DPPage& page, DPRowInfo& info, int index, int cel
     if (!HasData())
         return;
     const bool total = (m_nFlagsPaginate & (flagPrintTotal | flagPrintSub)) != 0;
-    page.SelectFont(GetQFont(total ? m_font : m_font));
+    page.SelectFont(GetQFont(total && m_bTotalFont ? m_totalFont : m_font));
     Layout(page, GetPaginateText(), GetDrawWidth(cellWidth), m_lines);
     for (int i = 0; i < m_lines.lines.size(); ++i)
         info.AddLine(index, m_lines.lineHeight);
@@ -594,11 +628,10 @@ void DPColumnTotal::DrawRow(DPPage& page, int first, int last, const QRect& cell
     }
 }
 
-int DPColumnTotal::GetCarryHeight(DPPage& page, int cellWidth, bool)
+int DPColumnTotal::CarryHeight(DPPage& page)
 {
-    if (!m_bUseCarryPaginate)
-        return 0;
-    page.SelectFont(GetQFont(m_font));
+    const int cellWidth = CellWidth();
+    page.SelectFont(GetQFont(GetCarryFont()));
     QString text;
     if (!DNumber(m_dTotalPaginate, m_strTotalFormatPaginate, text))
         text.clear();
@@ -612,11 +645,38 @@ bool DPColumnTotal::HasCarryValue() const
     return m_bUseCarryPaginate && !DNumberIsZero(m_dTotalPaginate);
 }
 
-void DPColumnTotal::DrawCarry(DPPage& page, const QRect& band, bool)
+void DPColumnTotal::GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
+{
+    if (!(kind & DPHeadFootList::kindPage) || !m_bUseCarryPaginate)
+        return;
+    info.SetCarry(0, CarryHeight(page), 0);
+    if (HasCarryValue())
+        info.SetPrintCarry();
+}
+
+void DPColumnTotal::GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
+{
+    GetHeadInfo(page, kind, info);
+}
+
+void DPColumnTotal::DrawHead(
+    DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
+{
+    if ((kind & DPHeadFootList::kindPage) && info.IsPrintCarry())
+        DrawCarry(page, rect);
+}
+
+void DPColumnTotal::DrawFoot(
+    DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
+{
+    DrawHead(page, rect, kind, info);
+}
+
+void DPColumnTotal::DrawCarry(DPPage& page, const QRect& band)
 {
     if (!HasCarryValue())
         return;
-    SelectFont(page, m_font);
+    SelectFont(page, GetCarryFont());
     QString text;
     if (!DNumber(m_dTotalPaginate, m_strTotalFormatPaginate, text))
         return;
@@ -727,7 +787,7 @@ void DPColumnPageNumber::WriteRtf(ScribaWriteRtfArchive& ar)
         return;
     DAvedeer* printer = GetPrinter();
     const DPFont font = printer ? printer->GetFont(m_font) : m_font;
-    ar.Control("pard");
+    DPRtfCell::BeginParagraph(ar);
     ar.Control(m_strFormat.contains(QLatin1Char('*')) ? "qr" : "ql");
     const QString name = DPBookmarkData::BookmarkName(m_nKindPaginate, m_nKeyPaginate);
     if (m_nLink)
@@ -740,7 +800,14 @@ void DPColumnPageNumber::WriteRtf(ScribaWriteRtfArchive& ar)
     ar.EndField();
     if (m_nLink)
         ar.EndField();
-    ar.EndParagraph();
+    DPRtfCell::EndParagraph(ar);
+}
+
+void DPColumnPageNumber::WriteExcel(DPExcelWriteArchive& ar)
+{
+    const QString text = GetPaginateText();
+    if (!text.isEmpty())
+        ar.Text(text, m_nAlign);
 }
 
 void DPColumnPageNumber::SerializeProperty(DArchive& ar, unsigned version)
@@ -841,6 +908,12 @@ QString DPColumnDateTime::GetPaginateText() const
             text))
         return QString();
     return text;
+}
+
+void DPColumnDateTime::WriteExcel(DPExcelWriteArchive& ar)
+{
+    if (HasData())
+        ar.DateTime(m_valuePaginate, m_nAlign);
 }
 
 void DPColumnDateTime::WriteRtf(ScribaWriteRtfArchive& ar)

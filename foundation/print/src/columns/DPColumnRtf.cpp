@@ -3,7 +3,10 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPBookmarkData.h>
 #include <folion/DPColumnRtf.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPHeadFootList.h>
+#include <folion/DPRtfWriteArchive.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -145,7 +148,24 @@ void DPColumnRtf::WriteRtf(ScribaWriteRtfArchive& ar)
         printer->StyleFormat(document, m_font, m_nFontFlags);
     else if (m_nFontFlags != 0)
         DPStyleFormat(document, m_font, 0xFFFF);
+    // A table cell takes no whole document: its plain text, in the column's font.
+    if (DPRtfCell::IsCell(ar)) {
+        QString text;
+        document.WriteText(text);
+        while (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        const DAvedeer* printer = GetPrinter();
+        DPWriteRtfParagraph(ar, m_nAlign, printer ? printer->GetFont(m_font) : m_font,
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        return;
+    }
     ar.WriteDocument(document);
+}
+
+void DPColumnRtf::WriteExcel(DPExcelWriteArchive& ar)
+{
+    if (!m_docPaginate->IsEmpty())
+        ar.Text(*m_docPaginate);
 }
 
 void DPColumnRtf::Measure(DPPage& page, DPRowInfo& info, int index, int width)
@@ -212,14 +232,26 @@ void DPColumnRtf::DrawRow(DPPage& page, int first, int last, const QRect& cell)
     Draw(page, first, last, GetPosition(cell));
 }
 
-int DPColumnRtf::GetCarryHeight(DPPage& page, int cellWidth, bool head)
+void DPColumnRtf::GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
 {
-    return m_carry.GetHeight(this, page, cellWidth, head);
+    m_carry.GetHeadInfo(this, page, kind, info);
 }
 
-void DPColumnRtf::DrawCarry(DPPage& page, const QRect& band, bool head)
+void DPColumnRtf::DrawHead(
+    DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
 {
-    m_carry.Draw(this, page, band, head);
+    m_carry.DrawHead(this, page, rect, kind, info);
+}
+
+void DPColumnRtf::GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
+{
+    m_carry.GetFootInfo(this, page, kind, info);
+}
+
+void DPColumnRtf::DrawFoot(
+    DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
+{
+    m_carry.DrawFoot(this, page, rect, kind, info);
 }
 
 void DPColumnRtf::OnProcessInit()
@@ -365,6 +397,72 @@ void DPColumnRtfTree::ProcessRead(DArchive& ar)
     m_nLevelPaginate = ReadLevel(ar);
 }
 
+// ---- DPParseBookmark ----------------------------------------------------------------
+
+DPParseBookmark::~DPParseBookmark() = default;
+
+void DPParseBookmark::Parse(ScribaDocument& document, DPBookmarkData* data)
+{
+    if (!data)
+        return;
+    ScribaKey key;
+    key.Reset();
+    while (document.FindKey(QLatin1Char('{'), QLatin1Char('}'), key))
+        if (!OnKeyParse(document, key, data))
+            key.Skip();
+}
+
+int DPParseBookmark::OnKeyParse(ScribaDocument& document, ScribaKey& key, DPBookmarkData* data)
+{
+    QString paragraph;
+    document.WriteText(paragraph);
+    paragraph = paragraph.split(QStringLiteral("\r\n")).value(key.m_nParagraph);
+    const QString keyText = key.GetText(true);
+    QString replacement;
+    const int size = data->GetIndexSize();
+    if (!data->ParseKey(key.GetText(), paragraph, replacement))
+        return 0;
+    // A numbered heading's number may be placed by the kind itself.
+    QString command = key.GetText();
+    DPParseCommand(command);
+    DPParseCommand(command);
+    const QString word = DPParseCommand(command);
+    const bool numbered = word == QLatin1String("numera") || word == QLatin1String("lettera");
+    if (numbered && OnReplaceIndice(document, key, replacement)) {
+        // The kind placed the number: the walk goes on after the key.
+        key.Skip();
+    } else if (replacement.isEmpty()) {
+        document.ReplaceKey(key, nullptr);
+    } else {
+        document.ReplaceKey(key, &replacement);
+    }
+    // The entry's text is its paragraph with the key already replaced.
+    DPNumeraIndiceElement_t entry;
+    if (data->GetIndexSize() > size && data->GetIndex(data->GetIndexSize() - 1, entry)
+        && entry.text == paragraph) {
+        QString replaced = paragraph;
+        replaced.replace(keyText, replacement);
+        data->SetIndexText(
+            data->GetIndexSize() - 1, replaced.replace(QLatin1Char('\t'), QStringLiteral("   ")));
+    }
+    return 1;
+}
+
+int DPParseBookmark::OnReplaceIndice(ScribaDocument&, ScribaKey&, const QString&)
+{
+    return 0;
+}
+
+int DPParseBookmark::InsertBookmark(
+    ScribaDocument&, ScribaKey& key, DPBookmarkData* data, int category, long number)
+{
+    DPBookmarkElement_t bookmark;
+    bookmark.category = category;
+    bookmark.number = static_cast<qint32>(number);
+    Q_UNUSED(key);
+    return data ? data->AddBookmark(bookmark) : -1;
+}
+
 // ---- DPColumnRtfNumera ------------------------------------------------------------
 
 DPColumnRtfNumera::DPColumnRtfNumera(long id, const QString& name)
@@ -377,42 +475,13 @@ DPColumnRtfNumera::~DPColumnRtfNumera()
     StopPagination();
 }
 
-void DPColumnRtfNumera::Parse(ScribaDocument& document, DPBookmarkData& data)
-{
-    ScribaKey key;
-    key.Reset();
-    while (document.FindKey(QLatin1Char('{'), QLatin1Char('}'), key)) {
-        QString paragraph;
-        document.WriteText(paragraph);
-        paragraph = paragraph.split(QStringLiteral("\r\n")).value(key.m_nParagraph);
-        const QString keyText = key.GetText(true);
-        QString replacement;
-        if (!data.ParseKey(key.GetText(), paragraph, replacement)) {
-            key.Skip();
-            continue;
-        }
-        // The entry's text is its paragraph with the key already replaced.
-        const int size = data.GetIndexSize();
-        if (replacement.isEmpty())
-            document.ReplaceKey(key, nullptr);
-        else
-            document.ReplaceKey(key, &replacement);
-        DPNumeraIndiceElement_t entry;
-        if (data.GetIndex(size - 1, entry) && entry.text == paragraph) {
-            QString replaced = paragraph;
-            replaced.replace(keyText, replacement);
-            data.SetIndexText(size - 1, replaced.replace(QLatin1Char('\t'), QStringLiteral("   ")));
-        }
-    }
-}
-
 void DPColumnRtfNumera::ProcessWrite(DArchive& ar)
 {
     DAvedeer* printer = GetPrinter();
     qint32 first = 0, end = 0;
     if (printer && m_nFixedProcess == 0) {
         first = printer->GetBookmarkData().GetBookmarkSize();
-        Parse(m_docProcess, printer->GetBookmarkData());
+        Parse(m_docProcess, &printer->GetBookmarkData());
         end = printer->GetBookmarkData().GetBookmarkSize();
     }
     DPColumnRtf::ProcessWrite(ar);

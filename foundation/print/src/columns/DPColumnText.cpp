@@ -1,6 +1,8 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPHeadFootList.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -54,14 +56,44 @@ void DPCarry::FTSet(int index, const QString& text, const QStringList* languages
         m_footTexts.Set(text, languages, 1);
 }
 
-int DPCarry::GetHeight(DPColumn* column, DPPage& page, int cellWidth, bool head)
+namespace {
+
+int CarryLabelHeight(DPColumn* column, DPPage& page, const DPFont& font, const QString& text)
 {
-    if (!m_nUse)
-        return 0;
-    page.SelectFont(column->GetQFont(m_font));
+    page.SelectFont(column->GetQFont(font));
     DPPage::TextLines lines;
-    page.CalcolateText(head ? m_strHead : m_strFoot, column->GetDrawWidth(cellWidth), lines);
+    const DPRow* row = column->GetRow();
+    const int width = row ? row->GetColumnPixelWidth(row->ColumnIndex(column)) : 0;
+    page.CalcolateText(text, column->GetDrawWidth(width), lines);
     return static_cast<int>(lines.lines.size()) * lines.lineHeight;
+}
+
+} // namespace
+
+void DPCarry::GetHeadInfo(DPColumn* column, DPPage& page, unsigned char kind, DPHeadFootInfo& info)
+{
+    if (m_nUse && (kind & DPHeadFootList::kindPage))
+        info.SetCarry(0, CarryLabelHeight(column, page, m_font, m_strHead), 0);
+}
+
+void DPCarry::GetFootInfo(DPColumn* column, DPPage& page, unsigned char kind, DPHeadFootInfo& info)
+{
+    if (m_nUse && (kind & DPHeadFootList::kindPage))
+        info.SetCarry(0, CarryLabelHeight(column, page, m_font, m_strFoot), 0);
+}
+
+void DPCarry::DrawHead(
+    DPColumn* column, DPPage& page, const QRect& rect, unsigned char, const DPHeadFootInfo& info)
+{
+    if (info.IsPrintCarry())
+        Draw(column, page, rect, true);
+}
+
+void DPCarry::DrawFoot(
+    DPColumn* column, DPPage& page, const QRect& rect, unsigned char, const DPHeadFootInfo& info)
+{
+    if (info.IsPrintCarry())
+        Draw(column, page, rect, false);
 }
 
 void DPCarry::Draw(DPColumn* column, DPPage& page, const QRect& band, bool head)
@@ -147,14 +179,32 @@ void DPColumnText::DrawRow(DPPage& page, int first, int last, const QRect& cell)
     page.DrawTextA(GetPosition(cell), m_nAlign, m_lines, first, last);
 }
 
-int DPColumnText::GetCarryHeight(DPPage& page, int cellWidth, bool head)
+void DPColumnText::GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
 {
-    return m_carry.GetHeight(this, page, cellWidth, head);
+    m_carry.GetHeadInfo(this, page, kind, info);
 }
 
-void DPColumnText::DrawCarry(DPPage& page, const QRect& band, bool head)
+void DPColumnText::DrawHead(
+    DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
 {
-    m_carry.Draw(this, page, band, head);
+    m_carry.DrawHead(this, page, rect, kind, info);
+}
+
+void DPColumnText::GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
+{
+    m_carry.GetFootInfo(this, page, kind, info);
+}
+
+void DPColumnText::DrawFoot(
+    DPPage& page, const QRect& rect, unsigned char kind, const DPHeadFootInfo& info)
+{
+    m_carry.DrawFoot(this, page, rect, kind, info);
+}
+
+void DPColumnText::WriteExcel(DPExcelWriteArchive& ar)
+{
+    if (!m_strPaginate.isEmpty())
+        ar.Text(m_strPaginate, m_nAlign);
 }
 
 void DPColumnText::ProcessWrite(DArchive& ar)

@@ -135,61 +135,63 @@ int ReadNumber(const QString& text, int& i)
 
 } // namespace
 
+bool DPPrinterDialog::ParseSelect(int& cursor, int& from, int& to) const
+{
+    const QString& text = m_strPageList;
+    int i = cursor;
+    from = 1;
+    to = std::numeric_limits<int>::max();
+    SkipBlanks(text, i);
+    bool number = false;
+    if (i < text.size() && text[i].isDigit()) {
+        from = ReadNumber(text, i);
+        if (from < 0)
+            return false;
+        number = true;
+    }
+    SkipBlanks(text, i);
+    if (number && (i >= text.size() || text[i] == QLatin1Char(','))) {
+        to = from;
+    } else {
+        if (i >= text.size() || text[i] != QLatin1Char('-'))
+            return false;
+        ++i;
+        SkipBlanks(text, i);
+        if (i < text.size() && text[i].isDigit()) {
+            to = ReadNumber(text, i);
+            if (to < 0)
+                return false;
+            if (to < from)
+                std::swap(from, to);
+        } else if (!number) {
+            return false;
+        }
+        SkipBlanks(text, i);
+        if (i < text.size() && text[i] != QLatin1Char(','))
+            return false;
+    }
+    // The comma after a range, and the blanks after it, are the range's.
+    if (i < text.size() && text[i] == QLatin1Char(',')) {
+        ++i;
+        SkipBlanks(text, i);
+    }
+    cursor = i;
+    return true;
+}
+
 int DPPrinterDialog::PageRangeNext(int& cursor, int& first, int& last) const
 {
-    constexpr int largest = std::numeric_limits<int>::max();
     if (m_nRange == rangeAll || m_nRange == rangeCurrent) {
         if (cursor != 0)
             return 0;
         cursor = 1;
         first = m_nRange == rangeAll ? 0 : m_nCurrentPage;
-        last = m_nRange == rangeAll ? largest : m_nCurrentPage;
+        last = m_nRange == rangeAll ? std::numeric_limits<int>::max() : m_nCurrentPage;
         return 1;
     }
-    const QString& text = m_strPageList;
-    int i = cursor;
-    SkipBlanks(text, i);
-    if (i < text.size() && text[i] == QLatin1Char(',')) {
-        ++i;
-        SkipBlanks(text, i);
-    }
-    if (i >= text.size())
+    if (cursor >= m_strPageList.size())
         return 0;
-    int from = 0;
-    int to = 0;
-    if (text[i] == QLatin1Char('-')) {
-        ++i;
-        from = 1;
-        to = ReadNumber(text, i);
-        if (to < 0)
-            return 0;
-    } else {
-        from = ReadNumber(text, i);
-        if (from < 0)
-            return 0;
-        SkipBlanks(text, i);
-        to = from;
-        if (i < text.size() && text[i] == QLatin1Char('-')) {
-            ++i;
-            SkipBlanks(text, i);
-            if (i >= text.size() || text[i] == QLatin1Char(',')) {
-                to = largest;
-            } else {
-                to = ReadNumber(text, i);
-                if (to < 0)
-                    return 0;
-            }
-        }
-    }
-    SkipBlanks(text, i);
-    if (i < text.size() && text[i] != QLatin1Char(','))
-        return 0;
-    if (to < from)
-        std::swap(from, to);
-    first = from;
-    last = to;
-    cursor = i;
-    return 1;
+    return ParseSelect(cursor, first, last) ? 1 : 0;
 }
 
 bool DPPrinterDialog::IsPageListValid(const QString& list)
@@ -199,15 +201,12 @@ bool DPPrinterDialog::IsPageListValid(const QString& list)
     int cursor = probe.PageRangeBegin();
     int first = 0;
     int last = 0;
-    int count = 0;
-    while (probe.PageRangeNext(cursor, first, last))
-        ++count;
-    int end = cursor;
-    SkipBlanks(list, end);
-    if (end < list.size() && list[end] == QLatin1Char(','))
-        ++end;
-    SkipBlanks(list, end);
-    return count > 0 && end >= list.size();
+    if (list.trimmed().isEmpty())
+        return false;
+    while (cursor < list.size())
+        if (!probe.ParseSelect(cursor, first, last))
+            return false;
+    return true;
 }
 
 void DPPrinterDialog::Build()
@@ -277,7 +276,7 @@ void DPPrinterDialog::Build()
     auto* copiesRow = new QHBoxLayout;
     m_pCopies = new QSpinBox(this);
     m_pCopies->setObjectName(QStringLiteral("copies"));
-    m_pCopies->setRange(1, 999);
+    m_pCopies->setRange(1, 99);
     m_pCopies->setValue(m_nCopies);
     m_pCollate = new QCheckBox(FolionLoadString(15340), this);
     m_pCollate->setObjectName(QStringLiteral("collate"));
@@ -316,10 +315,18 @@ void DPPrinterDialog::Build()
 void DPPrinterDialog::OnOutputChanged()
 {
     const int index = m_pOutput->currentData().toInt();
-    const bool onlyData = m_outputs.value(index).onlyData != 0;
+    SetAllPage(m_outputs.value(index).onlyData != 0);
+    m_pArchive->setEnabled(m_nArchiveOffered != 0 && index != m_nArchiveOutput);
+    if (!m_pArchive->isEnabled())
+        m_pArchive->setChecked(false);
+}
+
+void DPPrinterDialog::SetAllPage(bool onlyData)
+{
     if (onlyData) {
         m_pAll->setChecked(true);
         m_pCopies->setValue(1);
+        m_pCollate->setChecked(false);
         m_pOddEven->setCurrentIndex(pagesAll);
     }
     for (QWidget* widget : {static_cast<QWidget*>(m_pAll), static_cast<QWidget*>(m_pList),
@@ -327,9 +334,6 @@ void DPPrinterDialog::OnOutputChanged()
              static_cast<QWidget*>(m_pCopies), static_cast<QWidget*>(m_pCollate)})
         widget->setEnabled(!onlyData);
     m_pCurrent->setEnabled(!onlyData && m_nCurrentPage > 0);
-    m_pArchive->setEnabled(m_nArchiveOffered != 0 && index != m_nArchiveOutput);
-    if (!m_pArchive->isEnabled())
-        m_pArchive->setChecked(false);
 }
 
 void DPPrinterDialog::OnSetup()
@@ -349,7 +353,7 @@ int DPPrinterDialog::exec()
 void DPPrinterDialog::accept()
 {
     if (m_pList->isChecked() && !IsPageListValid(m_pPageList->text())) {
-        DResourceLanguage::MessageBoxA(FolionLoadString(15343), DMB::OK | DMB::ICONWARNING);
+        DResourceLanguage::MessageBoxA(FolionLoadString(15137), DMB::OK | DMB::ICONWARNING);
         m_pPageList->setFocus();
         return;
     }

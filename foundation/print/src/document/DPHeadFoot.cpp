@@ -1,10 +1,14 @@
 #include <folion/DPHeadFoot.h>
+#include <folion/DPHeadFootCommon.h>
+#include <folion/DPHeadFootList.h>
 #include <folion/DPPage.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
 #include <folion/DAvedeer.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPRtfWriteArchive.h>
 
 #include "columns/DPRtfRecord.h"
 
@@ -41,64 +45,120 @@ QString DPHeadFoot::GetName() const
 
 QString DPHeadFoot::GetType() const
 {
-    // Where the element stands tells the user what it is.
-    if (m_pRow) {
-        if (m_pRow->GetHeads().contains(const_cast<DPHeadFoot*>(this)))
-            return FolionLoadString(15068);
-        if (m_pRow->GetFeet().contains(const_cast<DPHeadFoot*>(this)))
-            return FolionLoadString(15069);
-    } else if (m_pPrint) {
+    // Where the element stands tells the user what it is: the row that holds it,
+    // or the first row that shows a common element.
+    const DPHeadFootContainer* container = m_pContainer;
+    if (!container && m_pCommon)
+        container = m_pCommon->GetContainer(this, 0);
+    if (container)
+        return FolionLoadString(container->GetHead().FindLine(this) >= 0 ? 15068 : 15069);
+    if (m_pPrint)
         return FolionLoadString(m_bFoot ? 15069 : 15068);
-    }
     return FolionLoadString(15067);
 }
 
 int DPHeadFoot::IsCommon() const
 {
-    return m_pCommon && m_pPrint && m_pCommon == &m_pPrint->GetHeadFootCommon();
+    Folion* print = GetPrint();
+    return m_pCommon && print && print->IsSameHeadFootCommon(m_pCommon);
+}
+
+Folion* DPHeadFoot::GetPrint() const
+{
+    if (m_pPrint)
+        return m_pPrint;
+    return m_pContainer ? m_pContainer->GetPrint() : nullptr;
 }
 
 DPObject* DPHeadFoot::GetParentObject() const
 {
-    if (m_pRow)
-        return m_pRow;
+    if (m_pContainer)
+        return m_pContainer->GetRow();
     return m_pPrint;
 }
 
-void DPHeadFoot::SetText(const QString& text)
+void DPHeadFoot::ProcessChange()
+{
+    if (m_pCommon)
+        m_pCommon->ProcessHeadFootChange(this);
+    else if (m_pContainer)
+        m_pContainer->ProcessHeadFootChange(this);
+}
+
+void DPHeadFoot::PaginateChange()
+{
+    if (m_pCommon)
+        m_pCommon->PaginateHeadFootChange(this);
+    else if (m_pContainer)
+        m_pContainer->PaginateHeadFootChange(this);
+}
+
+void DPHeadFoot::OnPaginateInit(const QStringList*)
+{
+}
+
+// ---- DPHeadFootText -----------------------------------------------------------------
+
+DPHeadFootText::DPHeadFootText(long id, const QString& name)
+    : DPHeadFoot(id, name)
+{
+}
+
+DPHeadFootText::~DPHeadFootText()
+{
+    StopPagination();
+}
+
+QString DPHeadFootText::GetDataType() const
+{
+    return FolionLoadString(15006);
+}
+
+void DPHeadFootText::SetText(const QString& text)
 {
     m_strText = text;
     m_texts.Set(text, nullptr, 1);
 }
 
-void DPHeadFoot::OnPaginateInit(const QStringList* languages)
+void DPHeadFootText::OnPaginateInit(const QStringList* languages)
 {
+    DPHeadFoot::OnPaginateInit(languages);
     QString text;
     m_texts.Get(text, languages);
     m_strText = text;
 }
 
-int DPHeadFoot::FTGet(int index, QString& text, const QStringList* languages)
+int DPHeadFootText::FTGet(int index, QString& text, const QStringList* languages)
 {
     return index == 0 ? m_texts.Get(text, languages) : 0;
 }
 
-void DPHeadFoot::FTSet(int index, const QString& text, const QStringList* languages)
+void DPHeadFootText::FTSet(int index, const QString& text, const QStringList* languages)
 {
     if (index == 0)
         m_texts.Set(text, languages, 1);
 }
 
-QString DPHeadFoot::GetText(int pageNumber, int totalPages) const
+QString DPHeadFootText::GetText(int pageNumber, int totalPages) const
 {
     return DPExpandFields(m_strText, pageNumber, totalPages);
 }
 
-bool DPHeadFoot::UsesTotalPages() const
+bool DPHeadFootText::UsesTotalPages() const
 {
     bool total = false;
     DPExpandFields(m_strText, 1, -1, nullptr, &total);
     return total;
+}
+
+QString DPHeadFoot::GetText(int, int) const
+{
+    return QString();
+}
+
+bool DPHeadFoot::UsesTotalPages() const
+{
+    return false;
 }
 
 int DPHeadFoot::CalcolateHeight(
@@ -236,14 +296,14 @@ void DPHeadFoot::PropertyExchange(DPPropertyExchange& exchange)
         changed = true;
     }
     DPPropertyItem* misc = exchange.EX_CategoryMisc();
-    if (items == textItemsAll) {
-        QString text = m_strText;
+    if (auto* plain = items == textItemsAll ? dynamic_cast<DPHeadFootText*>(this) : nullptr) {
+        QString text = plain->m_strText;
         DPPropertyItem* textItem = exchange.EX_MultiLineText(misc, FolionLoadString(15006), text);
         if (save && textItem && textItem->IsChanged()) {
             // The text typed is the text of the printer's languages.
             DAvedeer* printer = exchange.GetPrinter();
-            m_strText = text;
-            m_texts.Set(text, printer ? &printer->GetLanguage() : nullptr, 1);
+            plain->m_strText = text;
+            plain->m_texts.Set(text, printer ? &printer->GetLanguage() : nullptr, 1);
             changed = true;
         }
     }
@@ -269,7 +329,7 @@ void DPHeadFoot::PropertyExchange(DPPropertyExchange& exchange)
 void DPWriteRtfParagraph(
     ScribaWriteRtfArchive& ar, unsigned align, const DPFont& font, const QString& text)
 {
-    ar.Control("pard");
+    DPRtfCell::BeginParagraph(ar);
     switch (DPPage::HorizontalAlign(align)) {
     case DPPage::alignCenter:
         ar.Control("qc");
@@ -293,7 +353,7 @@ void DPWriteRtfParagraph(
         ar.Word(lines[i]);
     }
     ar.EndGroup();
-    ar.EndParagraph();
+    DPRtfCell::EndParagraph(ar);
 }
 
 void DPHeadFoot::WriteRtf(ScribaWriteRtfArchive& ar)
@@ -319,8 +379,6 @@ void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)
     QString text;
     if (DXMLGetAttrib(node, "name", text))
         m_strName = text;
-    if (DXMLGetAttrib(node, "text", text))
-        SetText(text);
     long style = 0;
     if (DXMLGetValue(node, "Style", style) && style >= 0)
         m_nStyle = static_cast<unsigned>(style);
@@ -352,7 +410,6 @@ void DPHeadFoot::LoadFromXML(const DXMLNodePtr& node)
 void DPHeadFoot::SaveToXML(const DXMLNodePtr& node)
 {
     DXMLSetAttrib(node, "name", m_strName);
-    DXMLSetAttrib(node, "text", m_strText);
     DXMLSetValue(node, "Style", long(m_nStyle));
     // The rectangle form keeps right and bottom as edges, one past the values.
     DXMLSetValue(node, "Margin",
@@ -383,18 +440,43 @@ void DPHeadFoot::OnProcessInit()
 DAvedeer* DPHeadFoot::GetPrinter() const
 {
     DAvedeer* printer = m_pPrint ? m_pPrint->GetPrinter() : nullptr;
-    if (!printer && m_pRow && m_pRow->GetPrint())
-        printer = m_pRow->GetPrint()->GetPrinter();
+    if (!printer && m_pContainer)
+        printer = m_pContainer->GetPrinter();
     return printer;
+}
+
+void DPHeadFoot::WriteExcel(DPExcelWriteArchive& ar)
+{
+    const DAvedeer* printer = GetPrinter();
+    const QString text = GetText(0, printer ? printer->GetTotalPage() : -1);
+    if (!text.isEmpty())
+        ar.Text(text, m_nStyle);
+}
+
+void DPHeadFootText::LoadFromXML(const DXMLNodePtr& node)
+{
+    DPHeadFoot::LoadFromXML(node);
+    QString text;
+    if (DXMLGetAttrib(node, "text", text))
+        SetText(text);
+}
+
+void DPHeadFootText::SaveToXML(const DXMLNodePtr& node)
+{
+    DPHeadFoot::SaveToXML(node);
+    DXMLSetAttrib(node, "text", m_strText);
 }
 
 void DPHeadFoot::MarkRow()
 {
     DAvedeer* printer = GetPrinter();
-    if (printer && printer->IsInProcess() && m_pRow) {
-        printer->RowUse(m_pRow, 1);
+    Folion* print = GetPrint();
+    if (!printer || !print || !printer->IsInProcess())
+        return;
+    print->HeadFootUse(this);
+    ProcessChange();
+    if (m_pContainer && printer->GetProcessRow() == m_pContainer->GetRow())
         printer->RowSetData();
-    }
 }
 
 // ---- data heads and feet ------------------------------------------------------------
@@ -618,11 +700,17 @@ void DPHeadFoot::SerializeBase(DArchive& ar, unsigned version)
 void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
 {
     SerializeBase(ar, version);
+}
+
+void DPHeadFootText::SerializeProperty(DArchive& ar, unsigned version)
+{
+    SerializeBase(ar, version);
+    DPFont font = GetFont();
     if (ar.IsStoring()) {
         ar << quint8(2);
         m_texts.Save(ar);
-        m_font.Serialize(ar);
-        ar << qint32(m_nStyle) << qint32(m_nOrientation);
+        font.Serialize(ar);
+        ar << qint32(GetStyle()) << qint32(GetOrientation());
         return;
     }
     quint8 textRecord = 0;
@@ -637,11 +725,12 @@ void DPHeadFoot::SerializeProperty(DArchive& ar, unsigned version)
         m_texts.Set(text, nullptr);
     }
     m_texts.Get(m_strText, nullptr);
-    m_font.Serialize(ar);
+    font.Serialize(ar);
+    SetFont(font);
     qint32 style = 0;
     ar >> style;
-    m_nStyle = static_cast<unsigned>(style);
-    m_nOrientation = 0;
+    SetStyle(static_cast<unsigned>(style));
+    SetOrientation(0);
     if (version > 101) {
         qint32 orientation = 0;
         ar >> orientation;

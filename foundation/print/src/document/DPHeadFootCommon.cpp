@@ -1,5 +1,6 @@
 #include <folion/DPHeadFoot.h>
 #include <folion/DPHeadFootCommon.h>
+#include <folion/DPHeadFootList.h>
 #include <folion/DPSection.h>
 
 #include <kernix/DArchive.h>
@@ -23,10 +24,10 @@ int DPHeadFootCommon::IndexOf(const DPHeadFoot* hf) const
 void DPHeadFootCommon::Add(DPHeadFoot* hf)
 {
     m_elements.append(hf);
-    m_containers.append(QList<DPRow*>());
+    m_containers.append(QList<DPHeadFootContainer*>());
 }
 
-void DPHeadFootCommon::Add(DPHeadFoot* hf, DPRow* container)
+void DPHeadFootCommon::Add(DPHeadFoot* hf, DPHeadFootContainer* container)
 {
     const int index = IndexOf(hf);
     if (index >= 0)
@@ -48,7 +49,7 @@ DPHeadFoot* DPHeadFootCommon::Get(int index) const
     return m_elements[index];
 }
 
-DPRow* DPHeadFootCommon::GetContainer(const DPHeadFoot* hf, int index) const
+DPHeadFootContainer* DPHeadFootCommon::GetContainer(const DPHeadFoot* hf, int index) const
 {
     if (index < 0)
         throw std::invalid_argument("DPHeadFootCommon::GetContainer");
@@ -64,9 +65,9 @@ int DPHeadFootCommon::ContainerCount(const DPHeadFoot* hf) const
 
 Folion* DPHeadFootCommon::GetPrint() const
 {
-    for (const QList<DPRow*>& rows : m_containers)
-        if (!rows.isEmpty())
-            return rows.first()->GetPrint();
+    for (const QList<DPHeadFootContainer*>& containers : m_containers)
+        if (!containers.isEmpty())
+            return containers.first()->GetPrint();
     return nullptr;
 }
 
@@ -76,28 +77,68 @@ void DPHeadFootCommon::RemoveAll()
     m_containers.clear();
 }
 
+void DPHeadFootCommon::ProcessHeadFootChange(DPHeadFoot* hf)
+{
+    const int entry = IndexOf(hf);
+    if (entry < 0)
+        return;
+    // Copied: a container told may not change the set, but the set is cheap to copy.
+    const QList<DPHeadFootContainer*> containers = m_containers[entry];
+    for (DPHeadFootContainer* container : containers)
+        container->ProcessHeadFootChange(hf);
+}
+
+void DPHeadFootCommon::PaginateHeadFootChange(DPHeadFoot* hf)
+{
+    const int entry = IndexOf(hf);
+    if (entry < 0)
+        return;
+    const QList<DPHeadFootContainer*> containers = m_containers[entry];
+    for (DPHeadFootContainer* container : containers)
+        container->PaginateHeadFootChange(hf);
+}
+
+void DPHeadFootCommon::ProcessHeadFootChangeAlign(DPHeadFoot* hf)
+{
+    const int entry = IndexOf(hf);
+    if (entry < 0)
+        return;
+    for (DPHeadFootContainer* container : m_containers[entry]) {
+        if (container->ProcessHeadFootIsChange(hf)) {
+            ProcessHeadFootChange(hf);
+            return;
+        }
+    }
+}
+
+void DPHeadFootCommon::ProcessHeadFootChangeAlign()
+{
+    for (int i = 0; i < m_elements.size(); ++i)
+        ProcessHeadFootChangeAlign(m_elements[i]);
+}
+
 void DPHeadFootCommon::SetLeftBorder(DPHeadFoot* hf, const DPBorder& border)
 {
     const int entry = IndexOf(hf);
     if (entry >= 0)
-        for (DPRow* row : m_containers[entry])
-            row->SetHeadFootLeftBorder(hf, border);
+        for (DPHeadFootContainer* container : m_containers[entry])
+            container->SetLeftBorder(hf, border);
 }
 
 void DPHeadFootCommon::SetRightBorder(DPHeadFoot* hf, const DPBorder& border)
 {
     const int entry = IndexOf(hf);
     if (entry >= 0)
-        for (DPRow* row : m_containers[entry])
-            row->SetHeadFootRightBorder(hf, border);
+        for (DPHeadFootContainer* container : m_containers[entry])
+            container->SetRightBorder(hf, border);
 }
 
 int DPHeadFootCommon::GetLeftBorder(const DPHeadFoot* hf, DPBorder& border) const
 {
     const int entry = IndexOf(hf);
     if (entry >= 0)
-        for (const DPRow* row : m_containers[entry])
-            if (row->GetHeadFootLeftBorder(hf, border))
+        for (const DPHeadFootContainer* container : m_containers[entry])
+            if (container->GetLeftBorder(hf, border))
                 return 1;
     return 0;
 }
@@ -106,8 +147,8 @@ int DPHeadFootCommon::GetRightBorder(const DPHeadFoot* hf, DPBorder& border) con
 {
     const int entry = IndexOf(hf);
     if (entry >= 0)
-        for (const DPRow* row : m_containers[entry])
-            if (row->GetHeadFootRightBorder(hf, border))
+        for (const DPHeadFootContainer* container : m_containers[entry])
+            if (container->GetRightBorder(hf, border))
                 return 1;
     return 0;
 }

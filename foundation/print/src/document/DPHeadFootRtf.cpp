@@ -5,6 +5,7 @@
 #include <folion/DPLanguageText.h>
 #include <folion/DPPage.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPRtfWriteArchive.h>
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
@@ -23,29 +24,6 @@
 #include <cmath>
 
 namespace {
-
-// The print fields of a document replaced, each keeping the format of its opening
-// brace.
-void ExpandFields(ScribaDocument& document, int pageNumber, int totalPages, const DAvedeer* printer)
-{
-    const std::function<QString(int)> indexText
-        = [printer](int level) { return printer ? printer->GetPageIndexText(level) : QString(); };
-    QTextDocument& text = document.GetTextDocument();
-    static const QRegularExpression field(QStringLiteral("\\{[^{}]*\\}"));
-    QTextCursor cursor(&text);
-    while (true) {
-        cursor = text.find(field, cursor);
-        if (cursor.isNull())
-            break;
-        const QString written = cursor.selectedText();
-        const QString value = DPExpandFieldsIndex(written, pageNumber, totalPages, indexText);
-        if (value == written)
-            continue;
-        QTextCursor first(&text);
-        first.setPosition(cursor.selectionStart() + 1);
-        cursor.insertText(value, first.charFormat());
-    }
-}
 
 void ApplyFont(ScribaDocument& document, const DPFont& font)
 {
@@ -222,7 +200,7 @@ QString DPHeadFootRtf::GetText(int pageNumber, int totalPages) const
 {
     ScribaDocument page;
     page.Copy(m_display.get());
-    ExpandFields(page, pageNumber, totalPages, GetPrinter());
+    SetParameter(page, pageNumber, totalPages);
     return PlainText(page);
 }
 
@@ -245,8 +223,18 @@ void DPHeadFootRtf::WriteRtf(ScribaWriteRtfArchive& ar)
     if (document.IsEmpty())
         return;
     const DAvedeer* printer = GetPrinter();
-    ExpandFields(document, 0, printer ? printer->GetTotalPage() : -1, GetPrinter());
+    SetParameter(document, 0, printer ? printer->GetTotalPage() : -1);
     PreparePage(document, printer ? printer->GetFont(GetFont()) : GetFont());
+    // A table cell takes no whole document: its plain text.
+    if (DPRtfCell::IsCell(ar)) {
+        QString text;
+        document.WriteText(text);
+        while (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        DPWriteRtfParagraph(ar, GetStyle(), printer ? printer->GetFont(GetFont()) : GetFont(),
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        return;
+    }
     ar.WriteDocument(document);
 }
 
@@ -268,6 +256,29 @@ void DPHeadFootRtf::OnPaginateInit(const QStringList* languages)
     GetRtf(*m_display, languages);
 }
 
+void DPHeadFootRtf::SetParameter(ScribaDocument& document, int pageNumber, int totalPages) const
+{
+    const DAvedeer* printer = GetPrinter();
+    const std::function<QString(int)> indexText
+        = [printer](int level) { return printer ? printer->GetPageIndexText(level) : QString(); };
+    QTextDocument& text = document.GetTextDocument();
+    static const QRegularExpression field(QStringLiteral("\\{[^{}]*\\}"));
+    QTextCursor cursor(&text);
+    while (true) {
+        cursor = text.find(field, cursor);
+        if (cursor.isNull())
+            break;
+        const QString written = cursor.selectedText();
+        const QString value = DPExpandFieldsIndex(written, pageNumber, totalPages, indexText);
+        if (value == written)
+            continue;
+        // The value keeps the format of the field's opening brace.
+        QTextCursor first(&text);
+        first.setPosition(cursor.selectionStart() + 1);
+        cursor.insertText(value, first.charFormat());
+    }
+}
+
 void DPHeadFootRtf::PreparePage(ScribaDocument&, const DPFont&) const
 {
 }
@@ -278,7 +289,7 @@ int DPHeadFootRtf::Layout(ScribaDocument& document, const DPFont& font, int ppi,
     document.Copy(m_display.get());
     if (document.IsEmpty())
         return 0;
-    ExpandFields(document, pageNumber, totalPages, GetPrinter());
+    SetParameter(document, pageNumber, totalPages);
     PreparePage(document, font);
     return document.WordWrap(&DPMeasureDevice(ppi), std::max(1, width));
 }

@@ -1,14 +1,17 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
+#include <folion/DPExcelWriteArchive.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPHeadFootCommon.h>
 #include <folion/DPObjectProperty.h>
 #include <folion/DPPropertyExchange.h>
+#include <folion/DPRtfWriteArchive.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
+#include <kernix/DParserToken.h>
 #include <kernix/DXMLDocument.h>
 #include <kernix/DXMLValue.h>
 
@@ -109,13 +112,25 @@ Folion* DPRow::GetPrint() const
     return m_pSection ? m_pSection->GetPrint() : nullptr;
 }
 
-void DPRow::ColumnAdd(DPColumn& column, long id, const DPSize& size, const QString& name)
+void DPRow::ColumnAdd(DPColumn& column, long id, const QString& name, const DPSize& size)
 {
     if (m_columns.size() >= maxColumns)
         throw DGenericException(FolionLoadString(15300).arg(maxColumns).arg(name));
     column.SetId(id, name);
-    column.SetSize(size);
-    ColumnAdd(&column);
+    ColumnAdd(&column, size);
+}
+
+void DPRow::ColumnAdd(DPColumn& column, long id, const DPSize& size)
+{
+    ColumnAdd(column, id, QString(), size);
+}
+
+void DPRow::ColumnAdd(DPColumn* column, const DPSize& size)
+{
+    if (m_columns.size() >= maxColumns)
+        throw DGenericException(FolionLoadString(15300).arg(maxColumns).arg(column->GetName()));
+    column->SetSize(size);
+    ColumnAdd(column);
 }
 
 void DPRow::ColumnAdd(DPColumn* column)
@@ -172,91 +187,27 @@ bool DPRow::ColumnRange(long first, long last, int& from, int& to) const
 void DPRow::RemoveAll()
 {
     m_columns.clear();
-    m_heads.clear();
-    m_feet.clear();
-    m_headCommon.clear();
-    m_footCommon.clear();
+    RemoveAllHead();
+    RemoveAllFoot();
     m_nArrange = 0;
-}
-
-void DPRow::HeadAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name)
-{
-    element.SetId(id, name);
-    element.SetSize(size);
-    element.SetRow(this);
-    m_heads.append(&element);
-}
-
-void DPRow::FootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name)
-{
-    element.SetId(id, name);
-    element.SetSize(size);
-    element.SetRow(this);
-    m_feet.append(&element);
-}
-
-void DPRow::HeadAdd(DPHeadFoot& element, int line)
-{
-    m_heads.append(&element);
-    m_headCommon.insert(&element, line);
-    if (DPHeadFootCommon* common = element.GetCommon())
-        common->Add(&element, this);
-}
-
-void DPRow::FootAdd(DPHeadFoot& element, int line)
-{
-    m_feet.append(&element);
-    m_footCommon.insert(&element, line);
-    if (DPHeadFootCommon* common = element.GetCommon())
-        common->Add(&element, this);
-}
-
-int DPRow::HeadFootLineOf(bool foot, const DPHeadFoot* element) const
-{
-    const QHash<const DPHeadFoot*, int>& lines = foot ? m_footCommon : m_headCommon;
-    const auto found = lines.constFind(element);
-    return found == lines.constEnd() ? element->GetLine() : found.value();
-}
-
-int DPRow::IsCommon(bool foot, int line) const
-{
-    const auto first = [&](int number) -> const DPHeadFoot* {
-        for (const DPHeadFoot* element : foot ? m_feet : m_heads)
-            if (HeadFootLineOf(foot, element) == number)
-                return element;
-        return nullptr;
-    };
-    if (const DPHeadFoot* element = first(line))
-        return element->IsCommon();
-    for (int number : HeadFootLineNumbers(foot)) {
-        if (number <= line)
-            continue;
-        if (const DPHeadFoot* element = first(number); element && !element->IsCommon())
-            return 0;
-    }
-    return 1;
 }
 
 void DPRow::SetBorder(bool foot, const BorderPage_t& page, int common)
 {
     if (common != 0 && common != 1)
         return;
-    const QList<DPHeadFoot*>& list = foot ? m_feet : m_heads;
+    DPHeadFootList& list = foot ? GetFoot() : GetHead();
     QList<int> counted;
-    for (int number : HeadFootLineNumbers(foot)) {
-        if (IsCommon(foot, number) != common)
+    for (int number = 0; number < list.LineCount(); ++number) {
+        if (list.IsCommon(number) != common)
             continue;
-        DPHeadFootLine& line = HeadFootLine(foot, number);
+        DPHeadFootList::Line_t& line = *list.LineObject(number);
         line.SetLeftBorder(page.left);
         line.SetRightBorder(page.right);
         line.SetProperty(propertyCustom | propertyChanged);
-        unsigned char kinds = 0;
-        bool any = false;
-        for (DPHeadFoot* element : list) {
-            if (HeadFootLineOf(foot, element) != number)
-                continue;
-            any = true;
-            kinds |= element->GetKind();
+        const int count = list.HeadFootCount(number);
+        for (int i = 0; i < count; ++i) {
+            DPHeadFoot* element = list.HeadFootGet(number, i);
             element->SetLeftBorder(page.vertical);
             element->SetRightBorder(page.vertical);
             element->SetTopBorder(page.horizontal);
@@ -264,156 +215,72 @@ void DPRow::SetBorder(bool foot, const BorderPage_t& page, int common)
             element->SetBackColor(page.back);
             element->SetProperty(propertyCustom | propertyChanged);
         }
-        if (!any)
+        if (count == 0)
             line.SetBackColor(page.back);
-        if (!any || (kinds & DPHeadFoot::kindPage))
+        if (count == 0 || (line.GetKinds() & DPHeadFootList::kindPage))
             counted.append(number);
     }
     if (counted.isEmpty())
         return;
-    for (DPHeadFoot* element : list) {
-        if (HeadFootLineOf(foot, element) == counted.first())
-            element->SetTopBorder(page.top);
-        if (HeadFootLineOf(foot, element) == counted.last())
-            element->SetBottomBorder(page.bottom);
-    }
+    for (int i = 0; i < list.HeadFootCount(counted.first()); ++i)
+        list.HeadFootGet(counted.first(), i)->SetTopBorder(page.top);
+    for (int i = 0; i < list.HeadFootCount(counted.last()); ++i)
+        list.HeadFootGet(counted.last(), i)->SetBottomBorder(page.bottom);
     m_nArrange = 0;
 }
 
-namespace {
-
-// The places of a line from left to right, and the position of an element there.
-QList<DPRow::HeadFootPlace_t> SortedPlaces(const DPRow& row, bool foot, int line)
+void DPRow::GetHeadInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
 {
-    QList<DPRow::HeadFootPlace_t> places = row.PlaceHeadFootLine(foot, 7, line);
-    std::stable_sort(places.begin(), places.end(),
-        [](const DPRow::HeadFootPlace_t& a, const DPRow::HeadFootPlace_t& b) {
-            return a.left < b.left;
-        });
-    return places;
-}
-
-int PlaceOf(const QList<DPRow::HeadFootPlace_t>& places, const DPHeadFoot* element)
-{
-    for (int i = 0; i < places.size(); ++i)
-        if (places[i].element == element)
-            return i;
-    return -1;
-}
-
-} // namespace
-
-void DPRow::SetHeadFootLeftBorder(const DPHeadFoot* element, const DPBorder& border)
-{
-    SetHeadFootSideBorder(element, border, false);
-}
-
-void DPRow::SetHeadFootRightBorder(const DPHeadFoot* element, const DPBorder& border)
-{
-    SetHeadFootSideBorder(element, border, true);
-}
-
-void DPRow::SetHeadFootSideBorder(const DPHeadFoot* element, const DPBorder& border, bool right)
-{
-    // The line between two neighbours is one: the neighbour on that side takes
-    // it too, or the line's own edge when the element stands at the end.
+    DPPageLayout* layout = page.GetLayout();
+    info.SetLinesHeight(layout ? layout->GetHeadFootHeight(this, false, kind) : 0);
     ArrangeColumn();
-    for (const bool foot : {false, true}) {
-        for (int number : HeadFootLineNumbers(foot)) {
-            const QList<HeadFootPlace_t> places = SortedPlaces(*this, foot, number);
-            const int at = PlaceOf(places, element);
-            if (at < 0)
-                continue;
-            DPHeadFoot* own = places[at].element;
-            right ? own->SetRightBorder(border) : own->SetLeftBorder(border);
-            own->SetProperty(propertyCustom | propertyChanged);
-            const int next = right ? at + 1 : at - 1;
-            if (next >= 0 && next < places.size()) {
-                DPHeadFoot* neighbour = places[next].element;
-                right ? neighbour->SetLeftBorder(border) : neighbour->SetRightBorder(border);
-                neighbour->SetProperty(propertyCustom | propertyChanged);
-            } else {
-                DPHeadFootLine& line = HeadFootLine(foot, number);
-                right ? line.SetRightBorder(border) : line.SetLeftBorder(border);
-                line.SetProperty(propertyCustom | propertyChanged);
-            }
-        }
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (GetColumnPixelWidth(c) > 0)
+            m_columns[c]->GetHeadInfo(page, kind, info);
+}
+
+void DPRow::GetFootInfo(DPPage& page, unsigned char kind, DPHeadFootInfo& info)
+{
+    ArrangeColumn();
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (GetColumnPixelWidth(c) > 0)
+            m_columns[c]->GetFootInfo(page, kind, info);
+    DPPageLayout* layout = page.GetLayout();
+    info.SetLinesHeight(layout ? layout->GetHeadFootHeight(this, true, kind) : 0);
+}
+
+void DPRow::CalcolateHeightHead(DPPage& page, int reset)
+{
+    // The lines and the bands of the columns, measured together: the
+    // container's own measure would give the lines only.
+    if (reset)
+        GetHead().HeightChange();
+    int* heights[] = {&m_nPageHeightHead, &m_nRowUseHeightHead, &m_nUserHeightHead};
+    const unsigned char kinds[]
+        = {DPHeadFootList::kindPage, DPHeadFootList::kindRowUse, DPHeadFootList::kindUser};
+    for (int k = 0; k < 3; ++k) {
+        DPHeadFootInfo info;
+        GetHeadInfo(page, kinds[k], info);
+        *heights[k] = info.GetHeight();
     }
+    GetHead().HeightChangeReset();
 }
 
-int DPRow::GetHeadFootLeftBorder(const DPHeadFoot* element, DPBorder& border) const
+void DPRow::CalcolateHeightFoot(DPPage& page, int reset)
 {
-    const_cast<DPRow*>(this)->ArrangeColumn();
-    for (const bool foot : {false, true}) {
-        for (int number : HeadFootLineNumbers(foot)) {
-            const QList<HeadFootPlace_t> places = SortedPlaces(*this, foot, number);
-            const int at = PlaceOf(places, element);
-            if (at < 0)
-                continue;
-            const DPHeadFootLine* line = FindHeadFootLine(foot, number);
-            if (at > 0 && !places[at - 1].element->GetRightBorder().IsNull())
-                border = places[at - 1].element->GetRightBorder();
-            else if (at == 0 && line && !line->GetLeftBorder().IsNull())
-                border = line->GetLeftBorder();
-            else
-                border = element->GetLeftBorder();
-            return 1;
-        }
+    // The lines and the bands of the columns, measured together: the
+    // container's own measure would give the lines only.
+    if (reset)
+        GetFoot().HeightChange();
+    int* heights[] = {&m_nPageHeightFoot, &m_nRowUseHeightFoot, &m_nUserHeightFoot};
+    const unsigned char kinds[]
+        = {DPHeadFootList::kindPage, DPHeadFootList::kindRowUse, DPHeadFootList::kindUser};
+    for (int k = 0; k < 3; ++k) {
+        DPHeadFootInfo info;
+        GetFootInfo(page, kinds[k], info);
+        *heights[k] = info.GetHeight();
     }
-    return 0;
-}
-
-int DPRow::GetHeadFootRightBorder(const DPHeadFoot* element, DPBorder& border) const
-{
-    const_cast<DPRow*>(this)->ArrangeColumn();
-    for (const bool foot : {false, true}) {
-        for (int number : HeadFootLineNumbers(foot)) {
-            const QList<HeadFootPlace_t> places = SortedPlaces(*this, foot, number);
-            const int at = PlaceOf(places, element);
-            if (at < 0)
-                continue;
-            const DPHeadFootLine* line = FindHeadFootLine(foot, number);
-            const bool last = at + 1 == places.size();
-            if (last && line && !line->GetRightBorder().IsNull())
-                border = line->GetRightBorder();
-            else if (!element->GetRightBorder().IsNull() || last)
-                border = element->GetRightBorder();
-            else
-                border = places[at + 1].element->GetLeftBorder();
-            return 1;
-        }
-    }
-    return 0;
-}
-
-DPHeadFootLine& DPRow::HeadFootLine(bool foot, int line)
-{
-    auto& lines = foot ? m_footLines : m_headLines;
-    std::shared_ptr<DPHeadFootLine>& entry = lines[line];
-    if (!entry)
-        entry = std::make_shared<DPHeadFootLine>(this, foot, line);
-    return *entry;
-}
-
-const DPHeadFootLine* DPRow::FindHeadFootLine(bool foot, int line) const
-{
-    const auto& lines = foot ? m_footLines : m_headLines;
-    const auto found = lines.constFind(line);
-    return found == lines.constEnd() ? nullptr : found.value().get();
-}
-
-QList<int> DPRow::HeadFootLineNumbers(bool foot) const
-{
-    QList<int> lines;
-    for (const DPHeadFoot* element : foot ? m_feet : m_heads)
-        if (const int line = HeadFootLineOf(foot, element); !lines.contains(line))
-            lines.append(line);
-    for (auto it = (foot ? m_footLines : m_headLines).cbegin();
-         it != (foot ? m_footLines : m_headLines).cend(); ++it)
-        if (it.value()->GetFillPage() && !lines.contains(it.key()))
-            lines.append(it.key());
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    GetFoot().HeightChangeReset();
 }
 
 QList<DPRow::HeadFootPlace_t> DPRow::PlaceHeadFootLine(
@@ -422,9 +289,11 @@ QList<DPRow::HeadFootPlace_t> DPRow::PlaceHeadFootLine(
     QList<HeadFootPlace_t> placed;
     QList<int> automatic;
     int fixed = 0;
-    for (DPHeadFoot* element : foot ? m_feet : m_heads) {
-        if (!(element->GetKind() & kind) || HeadFootLineOf(foot, element) != line)
-            continue;
+    const DPHeadFootList& list = foot ? GetFoot() : GetHead();
+    if (!list.IsAttrib(line, kind))
+        return placed;
+    for (int i = 0; i < list.HeadFootCount(line); ++i) {
+        DPHeadFoot* element = list.HeadFootGet(line, i);
         HeadFootPlace_t place;
         place.element = element;
         const DPSize& size = element->GetSize();
@@ -483,6 +352,8 @@ QList<DPRow::HeadFootPlace_t> DPRow::PlaceHeadFootLine(
 void DPRow::ResetArrange()
 {
     m_nArrange = 0;
+    GetHead().HeightChange();
+    GetFoot().HeightChange();
 }
 
 int DPRow::GetColumnWidth(const DPColumn* column) const
@@ -619,6 +490,9 @@ void DPRow::ArrangeColumn()
     }
     m_nTotal = total;
     m_nArrange = 1;
+    // The lines are laid out over the new columns: their heights go.
+    GetHead().HeightChange();
+    GetFoot().HeightChange();
     // The room of the border lines inside the visible cells.
     const int ppi = section.GetPPIx();
     m_leftShare.fill(0, count);
@@ -734,16 +608,8 @@ int DPRow::IsProperty(int mask) const
     for (DPColumn* column : m_columns)
         if (column->IsProperty(mask))
             return 1;
-    for (DPHeadFoot* element : m_heads)
-        if (!element->IsGeneral() && element->IsProperty(mask))
-            return 1;
-    for (DPHeadFoot* element : m_feet)
-        if (!element->IsGeneral() && element->IsProperty(mask))
-            return 1;
-    for (const auto* lines : {&m_headLines, &m_footLines})
-        for (const auto& line : *lines)
-            if (line->IsProperty(mask))
-                return 1;
+    if (IsPropertyHead(mask) || IsPropertyFoot(mask))
+        return 1;
     return 0;
 }
 
@@ -754,10 +620,115 @@ void DPRow::SetUsed()
     DPObject::SetUsed();
     for (DPColumn* column : std::as_const(m_columns))
         column->SetUsed();
-    for (DPHeadFoot* element : std::as_const(m_heads))
-        element->SetUsed();
-    for (DPHeadFoot* element : std::as_const(m_feet))
-        element->SetUsed();
+    GetHead().SetUsed();
+    GetFoot().SetUsed();
+}
+
+void DPRow::ProcessRead(DArchive& ar)
+{
+    for (DPColumn* column : std::as_const(m_columns)) {
+        column->PaginateResetCalcolated();
+        column->ProcessRead(ar);
+    }
+    // Columns that calculate from the others do so once all the data is read.
+    for (DPColumn* column : std::as_const(m_columns)) {
+        if (!column->PaginateIsCalcolated()) {
+            DParserResult result;
+            column->PaginateCalcolate(result);
+        }
+    }
+}
+
+namespace {
+
+void WriteTableBorder(ScribaWriteRtfArchive& ar, const DPBorder& border, const char* word)
+{
+    border.WriteRtf(ar, word);
+}
+
+} // namespace
+
+void DPRow::WriteRtf(DPRtfWriteArchive& ar)
+{
+    ArrangeColumn();
+    QList<int> visible;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_width.value(c) > 0)
+            visible.append(c);
+    ScribaWriteRtfArchive& rtf = ar.m_archive;
+    if (visible.size() <= 1 && m_leftBorder.IsNull() && m_rightBorder.IsNull()) {
+        for (int c : std::as_const(visible))
+            m_columns[c]->WriteRtf(rtf);
+    } else {
+        rtf.Control("trowd");
+        rtf.Control("trgaph", 70);
+        rtf.Control("trleft", -70);
+        rtf.Control(m_nAlign == 1 ? "trqc" : m_nAlign == 2 ? "trqr" : "trql");
+        WriteTableBorder(rtf, m_leftBorder, "trbrdrl");
+        WriteTableBorder(rtf, m_rightBorder, "trbrdrr");
+        int right = 0;
+        for (int c : std::as_const(visible)) {
+            const long id = m_columns[c]->GetId();
+            WriteTableBorder(rtf, GetLeftBorder(id), "clbrdrl");
+            WriteTableBorder(rtf, GetRightBorder(id), "clbrdrr");
+            const unsigned vertical = m_columns[c]->GetVerticalAlign();
+            if (vertical == DPPage::alignBottom)
+                rtf.Control("clvertalb");
+            else if (vertical == DPPage::alignVCenter)
+                rtf.Control("clvertalc");
+            right += m_pSection ? m_pSection->PixelToMetric(m_width[c]) : m_width[c];
+            rtf.Control("cellx", right);
+        }
+        for (int c : std::as_const(visible)) {
+            rtf.Control("pard");
+            rtf.Control("intbl");
+            {
+                DPRtfCell cell(rtf);
+                m_columns[c]->WriteRtf(rtf);
+            }
+            rtf.Control("cell");
+        }
+        rtf.Control("row");
+        rtf.Control("pard");
+    }
+    for (int c : std::as_const(visible))
+        m_columns[c]->ApplyPaginate();
+}
+
+void DPRow::WriteExcel(DPExcelWriteArchive& ar)
+{
+    ArrangeColumn();
+    ar.BeginRow();
+    int counter = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_width.value(c) <= 0)
+            continue;
+        ar.SetColumn(counter, counter);
+        m_columns[c]->WriteExcel(ar);
+        ++counter;
+    }
+    ar.EndRow();
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_width.value(c) > 0)
+            m_columns[c]->ApplyPaginate();
+}
+
+void DPRow::OnRtfInit()
+{
+    ResetArrange();
+    for (DPColumn* column : std::as_const(m_columns))
+        column->OnPaginateInit();
+    OnRtfInitHead();
+    OnRtfInitFoot();
+}
+
+void DPRow::OnExcelInit()
+{
+    ResetArrange();
+    for (DPColumn* column : std::as_const(m_columns))
+        column->OnPaginateInit();
+    OnExcelInitHead();
+    OnExcelInitFoot();
 }
 
 void DPRow::LoadFromXML(const DXMLNodePtr& node)
@@ -779,32 +750,14 @@ void DPRow::LoadFromXML(const DXMLNodePtr& node)
         if (DPColumn* column = ColumnFind(id))
             column->LoadFromXML(child);
     }
-    for (const char* kind : {"Head", "Foot"}) {
-        const QList<DPHeadFoot*>& list = qstrcmp(kind, "Head") == 0 ? m_heads : m_feet;
-        for (const DXMLNodePtr& child : DXMLSelect(node, kind)) {
-            long id = 0;
-            DXMLGetAttrib(child, "id", id);
-            if (id == 0)
-                continue;
-            for (DPHeadFoot* element : list) {
-                if (element->GetId() == id && !element->IsGeneral()) {
-                    element->LoadFromXML(child);
-                    break;
-                }
-            }
-        }
-    }
+    GetHead().LoadFromXML(node, "Head");
+    GetFoot().LoadFromXML(node, "Foot");
     if (border.XMLLoad(node, "LeftBorder"))
         m_leftBorder = border;
     if (border.XMLLoad(node, "RightBorder"))
         m_rightBorder = border;
-    for (const bool foot : {false, true}) {
-        for (const DXMLNodePtr& child : DXMLSelect(node, foot ? "FootLine" : "HeadLine")) {
-            long line = -1;
-            if (DXMLGetAttrib(child, "line", line) && line >= 0 && line <= 1000)
-                HeadFootLine(foot, static_cast<int>(line)).LoadFromXML(child);
-        }
-    }
+    GetHead().LoadLinesFromXML(node, "HeadLine");
+    GetFoot().LoadLinesFromXML(node, "FootLine");
     m_nArrange = 0;
 }
 
@@ -818,30 +771,12 @@ void DPRow::SaveToXML(const DXMLNodePtr& node)
         DXMLSetAttrib(child, "id", column->GetId());
         column->SaveToXML(child);
     }
-    // Common elements are saved by their document, not by every row showing them.
-    for (DPHeadFoot* element : m_heads) {
-        if (element->IsGeneral())
-            continue;
-        const DXMLNodePtr child = DXMLCreate(node, "Head");
-        DXMLSetAttrib(child, "id", element->GetId());
-        element->SaveToXML(child);
-    }
-    for (DPHeadFoot* element : m_feet) {
-        if (element->IsGeneral())
-            continue;
-        const DXMLNodePtr child = DXMLCreate(node, "Foot");
-        DXMLSetAttrib(child, "id", element->GetId());
-        element->SaveToXML(child);
-    }
+    GetHead().SaveToXML(node, "Head");
+    GetFoot().SaveToXML(node, "Foot");
     m_leftBorder.XMLWrite(node, "LeftBorder");
     m_rightBorder.XMLWrite(node, "RightBorder");
-    for (const bool foot : {false, true}) {
-        for (const auto& line : foot ? m_footLines : m_headLines) {
-            const DXMLNodePtr child = DXMLCreate(node, foot ? "FootLine" : "HeadLine");
-            DXMLSetAttrib(child, "line", long(line->GetLine()));
-            line->SaveToXML(child);
-        }
-    }
+    GetHead().SaveLinesToXML(node, "HeadLine");
+    GetFoot().SaveLinesToXML(node, "FootLine");
 }
 
 void DPRow::SerializeProperty(DArchive& ar, unsigned version)
@@ -896,164 +831,8 @@ void DPRow::SerializeProperty(DArchive& ar, unsigned version)
         }
         m_nArrange = 0;
     }
-    SerializeHeadFootList(ar, version, false);
-    SerializeHeadFootList(ar, version, true);
-}
-
-void DPRow::SerializeHeadFootList(DArchive& ar, unsigned version, bool foot)
-{
-    const QList<DPHeadFoot*>& list = foot ? m_feet : m_heads;
-    const QList<int> numbers = HeadFootLineNumbers(foot);
-    if (ar.IsStoring()) {
-        ar << quint8(4);
-        qint32 count = 0;
-        // Common elements are kept by their set, once for every row.
-        for (DPHeadFoot* element : list)
-            if (!element->IsGeneral() && element->IsProperty(propertyCustom))
-                ++count;
-        ar << count;
-        for (DPHeadFoot* element : list) {
-            if (element->IsGeneral() || !element->IsProperty(propertyCustom))
-                continue;
-            ar << qint32(element->GetId());
-            const long position = ar.BeginSession();
-            element->SerializeProperty(ar, version);
-            ar.EndSession(position);
-        }
-        for (int number : numbers) {
-            const DPHeadFootLine* line = FindHeadFootLine(foot, number);
-            DPBorder left = line ? line->GetLeftBorder() : DPBorder();
-            DPBorder right = line ? line->GetRightBorder() : DPBorder();
-            ar << qint32(1);
-            left.Serialize(ar);
-            right.Serialize(ar);
-            if (line && line->GetFillPage())
-                ar << quint32(line->GetBackColor());
-        }
-        ar << qint32(0);
-        return;
-    }
-    quint8 record = 0;
-    if (version > 102)
-        ar >> record;
-    qint32 count = 0;
-    ar >> count;
-    QList<DPHeadFoot*> read;
-    for (qint32 i = 0; i < count; ++i) {
-        qint32 id = 0;
-        ar >> id;
-        const long length = ar.ReadSession();
-        DPHeadFoot* match = nullptr;
-        for (DPHeadFoot* element : list) {
-            if (element->GetId() == id && !element->IsGeneral() && !read.contains(element)) {
-                match = element;
-                break;
-            }
-        }
-        if (!match) {
-            ar.SkipSession(length);
-            continue;
-        }
-        read.append(match);
-        match->SerializeProperty(ar, version);
-        match->SetProperty(propertyCustom);
-    }
-    if (record < 2)
-        return;
-    // The lines in order; records beyond the lines, and those of older lists,
-    // whose lines were another layout's, are read past.
-    qint32 marker = 0;
-    ar >> marker;
-    for (int index = 0; marker != 0; ++index) {
-        DPBorder left;
-        DPBorder right;
-        left.Serialize(ar);
-        right.Serialize(ar);
-        const DPHeadFootLine* known
-            = index < numbers.size() ? FindHeadFootLine(foot, numbers[index]) : nullptr;
-        // Only a fill-page line stores its background, and only a line that is
-        // one now can tell the record holds it.
-        quint32 back = 0xFFFFFFFFu;
-        if (known && known->GetFillPage() && record >= 4)
-            ar >> back;
-        if (record >= 4 && index < numbers.size()) {
-            DPHeadFootLine& line = HeadFootLine(foot, numbers[index]);
-            line.SetLeftBorder(left);
-            line.SetRightBorder(right);
-            if (line.GetFillPage())
-                line.SetBackColor(back);
-            line.SetProperty(propertyCustom);
-        }
-        ar >> marker;
-    }
-}
-
-// ---- DPHeadFootLine ----------------------------------------------------------------
-
-DPHeadFootLine::DPHeadFootLine(DPRow* row, bool foot, int line)
-    : m_pRow(row)
-    , m_bFoot(foot)
-    , m_nLine(line)
-{
-}
-
-DPHeadFootLine::~DPHeadFootLine() = default;
-
-QString DPHeadFootLine::GetName() const
-{
-    return QStringLiteral("%1 %2").arg(GetType()).arg(m_nLine + 1);
-}
-
-QString DPHeadFootLine::GetType() const
-{
-    return FolionLoadString(15078);
-}
-
-DPObject* DPHeadFootLine::GetParentObject() const
-{
-    return m_pRow;
-}
-
-void DPHeadFootLine::PropertyExchange(DPPropertyExchange& exchange)
-{
-    DPObject::PropertyExchange(exchange);
-    exchange.EX_HFLineBorderAndBackground(
-        exchange.EX_CategoryAppearance(), FolionLoadString(15079), *this);
-    // When the line prints follows from the elements the module put in it: shown,
-    // not edited.
-    unsigned char kinds = m_nFillPage;
-    if (m_pRow)
-        for (const DPHeadFoot* element : m_bFoot ? m_pRow->GetFeet() : m_pRow->GetHeads())
-            if (m_pRow->HeadFootLineOf(m_bFoot, element) == m_nLine)
-                kinds |= element->GetKind() & 7;
-    int page = (kinds & DPHeadFoot::kindPage) != 0;
-    int rowUse = (kinds & DPHeadFoot::kindRowUse) != 0;
-    int user = (kinds & DPHeadFoot::kindUser) != 0;
-    int fill = m_nFillPage != 0;
-    DPPropertyItem* misc = exchange.EX_CategoryMisc();
-    exchange.EX_Bool(misc, FolionLoadString(15080), page, true);
-    exchange.EX_Bool(misc, FolionLoadString(15081), rowUse, true);
-    exchange.EX_Bool(misc, FolionLoadString(15082), user, true);
-    exchange.EX_Bool(misc, FolionLoadString(15083), fill, true);
-}
-
-void DPHeadFootLine::LoadFromXML(const DXMLNodePtr& node)
-{
-    DPBorder border;
-    if (border.XMLLoad(node, "LeftBorder"))
-        m_leftBorder = border;
-    if (border.XMLLoad(node, "RightBorder"))
-        m_rightBorder = border;
-    long back = 0;
-    if (DXMLGetValue(node, "BackColor", back))
-        m_nBackColor = static_cast<unsigned>(back);
-}
-
-void DPHeadFootLine::SaveToXML(const DXMLNodePtr& node)
-{
-    m_leftBorder.XMLWrite(node, "LeftBorder");
-    m_rightBorder.XMLWrite(node, "RightBorder");
-    DXMLSetValue(node, "BackColor", long(static_cast<qint32>(m_nBackColor)));
+    SerializePropertyHead(ar, version);
+    SerializePropertyFoot(ar, version);
 }
 
 // ---- DPSection -------------------------------------------------------------------
@@ -1122,6 +901,29 @@ void DPSection::RemoveAll()
     m_common.RemoveAll();
 }
 
+void DPSection::WriteRtf(DPRtfWriteArchive& ar)
+{
+    ar.Section(this);
+}
+
+void DPSection::WriteExcel(DPExcelWriteArchive&)
+{
+}
+
+void DPSection::OnRtfInit()
+{
+    const DAvedeer* printer = m_pPrint ? m_pPrint->GetPrinter() : nullptr;
+    for (DPRow* row : std::as_const(m_rows))
+        row->OnRtfInit();
+    for (DPHeadFoot* element : m_common.Elements())
+        element->OnPaginateInit(printer ? &printer->GetLanguage() : nullptr);
+}
+
+void DPSection::OnExcelInit()
+{
+    OnRtfInit();
+}
+
 void DPSection::SetPrint(Folion* print)
 {
     m_pPrint = print;
@@ -1129,14 +931,24 @@ void DPSection::SetPrint(Folion* print)
         element->SetPrint(print);
 }
 
-void DPSection::HeadFootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name)
+void DPSection::HeadFootAdd(DPHeadFoot& element, long id, const QString& name, const DPSize& size)
 {
     element.SetId(id, name);
-    element.SetSize(size);
-    element.SetPrint(m_pPrint);
-    element.SetRow(nullptr);
-    element.SetCommon(&m_common);
-    m_common.Add(&element);
+    HeadFootAdd(&element, size);
+}
+
+void DPSection::HeadFootAdd(DPHeadFoot& element, long id, const DPSize& size)
+{
+    HeadFootAdd(element, id, QString(), size);
+}
+
+void DPSection::HeadFootAdd(DPHeadFoot* element, const DPSize& size)
+{
+    element->SetSize(size);
+    element->SetPrint(m_pPrint);
+    element->SetContainer(nullptr);
+    element->SetCommon(&m_common);
+    m_common.Add(element);
 }
 
 void DPSection::LoadAvedeer(int ppi, const QSize& physicalPixels)

@@ -112,14 +112,42 @@ DPSection* Folion::SectionFind(long id) const
     return nullptr;
 }
 
-void Folion::HeadFootAdd(DPHeadFoot& element, long id, const DPSize& size, const QString& name)
+void Folion::HeadFootAdd(DPHeadFoot& element, long id, const QString& name, const DPSize& size)
 {
     element.SetId(id, name);
-    element.SetSize(size);
-    element.SetPrint(this);
-    element.SetRow(nullptr);
-    element.SetCommon(&m_common);
-    m_common.Add(&element);
+    HeadFootAdd(&element, size);
+}
+
+void Folion::HeadFootAdd(DPHeadFoot& element, long id, const DPSize& size)
+{
+    HeadFootAdd(element, id, QString(), size);
+}
+
+void Folion::HeadFootAdd(DPHeadFoot* element, const DPSize& size)
+{
+    element->SetSize(size);
+    element->SetPrint(this);
+    element->SetContainer(nullptr);
+    element->SetCommon(&m_common);
+    m_common.Add(element);
+}
+
+void Folion::HeadFootUse(DPHeadFoot* hf)
+{
+    DPHeadFootContainer* container = hf ? hf->GetContainer() : nullptr;
+    if (!container || !m_pPrinter)
+        return;
+    if (m_pPrinter->GetProcessRow() == container->GetRow())
+        return;
+    DPSection* section = m_pPrinter->GetProcessSection();
+    if (!section)
+        return;
+    for (int r = 0; r < section->RowCount(); ++r) {
+        if (section->RowGet(r) == container->GetRow()) {
+            RowUse(section->RowGet(r), 1);
+            return;
+        }
+    }
 }
 
 DPHeadFoot* Folion::HeadFootFind(long id) const
@@ -373,6 +401,32 @@ void Folion::LoadProperty()
 }
 
 void Folion::OnPaginateSection(long, long)
+{
+}
+
+void Folion::OnRtfInit()
+{
+    const QStringList* languages = m_pPrinter ? &m_pPrinter->GetLanguage() : nullptr;
+    for (DPSection* section : std::as_const(m_sections))
+        section->OnRtfInit();
+    for (DPHeadFoot* element : m_common.Elements())
+        element->OnPaginateInit(languages);
+}
+
+void Folion::OnRtfSection(DPRtfWriteArchive&, long, long)
+{
+}
+
+void Folion::OnExcelInit()
+{
+    const QStringList* languages = m_pPrinter ? &m_pPrinter->GetLanguage() : nullptr;
+    for (DPSection* section : std::as_const(m_sections))
+        section->OnExcelInit();
+    for (DPHeadFoot* element : m_common.Elements())
+        element->OnPaginateInit(languages);
+}
+
+void Folion::OnExcelSection(DPExcelWriteArchive&, long, long)
 {
 }
 

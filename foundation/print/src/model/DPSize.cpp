@@ -242,6 +242,35 @@ QFont DPFont::ToQFont(int ppi) const
     return font;
 }
 
+void DPFont::GetLogFont(QFont& font) const
+{
+    font = QFont();
+    font.setFamily(m_strFace);
+    font.setItalic((m_nStyle & styleItalic) != 0);
+    font.setWeight((m_nStyle & styleBold) ? QFont::Bold : QFont::Normal);
+    font.setUnderline((m_nStyle & styleUnderline) != 0);
+    font.setStrikeOut((m_nStyle & styleStrikeOut) != 0);
+    if (m_nSize > 0)
+        font.setPointSizeF(m_nSize / 10.0);
+}
+
+void DPFont::SetLogFont(const QFont& font)
+{
+    m_nColor = 0;
+    m_strFace = font.family().left(31);
+    m_nStyle = 0;
+    if (font.italic())
+        m_nStyle |= styleItalic;
+    if (font.weight() == QFont::Bold)
+        m_nStyle |= styleBold;
+    if (font.underline())
+        m_nStyle |= styleUnderline;
+    if (font.strikeOut())
+        m_nStyle |= styleStrikeOut;
+    if (font.pointSizeF() > 0)
+        m_nSize = static_cast<short>(qRound(font.pointSizeF() * 10));
+}
+
 bool DPFont::operator!=(const DPFont& other) const
 {
     return m_nSize != other.m_nSize || m_nStyle != other.m_nStyle || m_nCharSet != other.m_nCharSet

@@ -3,7 +3,11 @@
 #include <folion/Folion.h>
 #include <folion/FolionOutput.h>
 
+#include "output/DPPdfEngine.h"
+#include "output/DPPlayPage.h"
+
 #include <kernix/DArchive.h>
+#include <kernix/DCodePage.h>
 #include <kernix/DException.h>
 #include <kernix/Kernix.h>
 
@@ -21,8 +25,10 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -192,10 +198,13 @@ FolionOutputRTF::FolionOutputRTF()
 {
 }
 
-int FolionOutputRTF::Execute(DAvedeer*, const QString&, int)
+int FolionOutputRTF::Execute(DAvedeer* printer, const QString&, int)
 {
-    DResourceLanguage::MessageBoxA(FolionLoadString(15382).arg(GetName()), DMB::OK);
-    return 0;
+    QString file = GetFile();
+    const int result = printer->PrintRtf(file);
+    if (result)
+        SetFile(file);
+    return result;
 }
 
 FolionOutputPDF::FolionOutputPDF()
@@ -203,97 +212,162 @@ FolionOutputPDF::FolionOutputPDF()
 {
 }
 
+// ---- PDF -----------------------------------------------------------------------------
+
 namespace {
 
-// A PDF file with the printer dialog's paper. It is written beside the chosen
-// file and takes its place only when the whole document was written: a failure
-// (a full disk) or a cancel leaves an earlier file as it was.
-class DPDFPagesIterator : public FolionPagesIterator
+// The engine's errors, but for its notices (code 5).
+void PdfError(long, long code, const char* text, long)
 {
-public:
-    DPDFPagesIterator(DAvedeer* printer, const QString& title, int silent)
-        : m_layout(printer->GetPrinterDialog().GetPrinter().pageLayout())
-        , m_strTitle(title)
-        , m_nSilent(silent)
-    {
-    }
-    ~DPDFPagesIterator() override { Discard(); }
-    int StartDoc() override
-    {
-        if (!(m_nSilent && !m_strFile.isEmpty()) && !AskFile(QStringLiteral("pdf"), 15387, 15388))
-            return 0;
-        m_file = std::make_unique<DPWholeFile>(m_strFile);
-        if (!m_file->Open()) {
-            m_file.reset();
-            throw DGenericException(FolionLoadString(15303).arg(m_strFile));
-        }
-        m_writer = std::make_unique<QPdfWriter>(m_file.get());
-        m_writer->setTitle(m_strTitle);
-        // The paper the pages were laid out on, the whole sheet drawn on.
-        const QPageSize paper = m_pPrinter ? m_pPrinter->GetPageSize() : m_layout.pageSize();
-        m_writer->setPageLayout(QPageLayout(paper, m_layout.orientation(), QMarginsF()));
-        m_bFirst = true;
-        return 1;
-    }
-    int PrintPage(DPMemPage& page) override
-    {
-        m_writer->setPageOrientation(
-            page.m_nOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-        if (m_bFirst) {
-            if (!m_painter.begin(m_writer.get()))
-                throw DGenericException(FolionLoadString(15303).arg(m_strFile));
-        } else if (!m_writer->newPage()) {
-            throw DGenericException(FolionLoadString(15304).arg(m_strFile));
-        }
-        m_bFirst = false;
-        m_painter.save();
-        const double scale = double(m_writer->resolution()) / std::max(1, page.m_nPPIy);
-        m_painter.scale(scale, scale);
-        QPicture(page.m_picture).play(&m_painter);
-        m_painter.restore();
-        return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
-    }
-    int EndDoc() override
-    {
-        const bool drawn = !m_painter.isActive() || m_painter.end();
-        m_writer.reset();
-        if (!drawn || !m_file->Commit()) {
-            m_file.reset();
-            throw DGenericException(FolionLoadString(15304).arg(m_strFile));
-        }
-        m_file.reset();
-        return 1;
-    }
-    int AbortDoc() override
-    {
-        Discard();
-        return 1;
-    }
+    if (code != 5)
+        DResourceLanguage::MessageBoxA(
+            QStringLiteral("PDF PRINT ERROR: ") + QString::fromLocal8Bit(text), DMB::OK);
+}
 
-private:
-    void Discard()
-    {
-        if (m_painter.isActive())
-            m_painter.end();
-        m_writer.reset();
-        if (m_file)
-            m_file->Discard();
-        m_file.reset();
-    }
-    QPageLayout m_layout;
-    QString m_strTitle;
-    int m_nSilent;
-    std::unique_ptr<DPWholeFile> m_file;
-    std::unique_ptr<QPdfWriter> m_writer;
-    QPainter m_painter;
-    bool m_bFirst = true;
-};
+void PutNumber(QByteArray& record, int offset, qint32 value)
+{
+    qToLittleEndian<qint32>(value, record.data() + offset);
+}
+
+// A text into its field; false when it does not fit (a text filling the field
+// whole has no terminating zero).
+bool PutText(QByteArray& record, int offset, int size, const QByteArray& text)
+{
+    if (text.size() > size)
+        return false;
+    std::memcpy(record.data() + offset, text.constData(), static_cast<size_t>(text.size()));
+    return true;
+}
 
 } // namespace
 
+DPDFPagesIterator::DPDFPagesIterator(const QString& title, int silent)
+    : m_strTitle(title)
+    , m_nSilent(silent)
+{
+}
+
+DPDFPagesIterator::~DPDFPagesIterator()
+{
+    if (m_nEngine)
+        DPPdfEngine::WPDF_Finalize(m_nEngine);
+    m_options.userPassword.fill(QLatin1Char(' '));
+    m_options.ownerPassword.fill(QLatin1Char(' '));
+}
+
+QString DPDFPagesIterator::ProposeFile(const QString& file, const QString& document)
+{
+    QString proposed = file.isEmpty() ? FolionOutput::MakeFileName(document) : file;
+    if (!proposed.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        proposed += QLatin1String(".pdf");
+    return proposed;
+}
+
+QSize DPDFPagesIterator::PagePoints(const QSize& pixels, int ppi)
+{
+    return QSize(
+        DPPixelToMetric(pixels.width(), ppi) / 20, DPPixelToMetric(pixels.height(), ppi) / 20);
+}
+
+int DPDFPagesIterator::ProtectionFlags(const DPDFFileDialog::Options_t& options)
+{
+    if (!options.protect)
+        return 0;
+    int flags = DPPdfEngine::protect;
+    if (!options.allowPrint)
+        flags |= DPPdfEngine::denyPrint;
+    if (!options.allowModify)
+        flags |= DPPdfEngine::denyModify;
+    if (!options.allowCopy)
+        flags |= DPPdfEngine::denyCopy;
+    return flags;
+}
+
+QByteArray DPDFPagesIterator::InfoRecord(
+    const DPDFFileDialog::Options_t& options, const QString& title)
+{
+    using namespace DPPdfEngine;
+    QByteArray record(recordSize, '\0');
+    PutNumber(record, offsetSize, recordSize);
+    PutNumber(record, 8, 3);
+    PutNumber(record, offsetFontOption, options.fontMode);
+    PutNumber(record, 36, 2);
+    PutNumber(record, 40, 72);
+    PutNumber(record, 44, 72);
+    PutNumber(record, offsetCallback, RegisterCallback(&PdfError));
+    const int flags = ProtectionFlags(options);
+    PutNumber(record, offsetProtection, flags);
+    if (flags) {
+        // Refused, not cut: a longer password would protect with another one.
+        if (!PutText(record, offsetUserPassword, passwordSize, DToAnsi(options.userPassword))
+            || !PutText(record, offsetOwnerPassword, passwordSize, DToAnsi(options.ownerPassword)))
+            return QByteArray();
+    }
+    PutText(record, offsetMaker, textSize - 1, QByteArrayLiteral("Quarvel"));
+    PutText(record, offsetProduct, textSize - 1, QByteArrayLiteral("Quarvel"));
+    PutText(record, offsetTitle, textSize - 1, DToAnsi(title).left(textSize - 1));
+    return record;
+}
+
+int DPDFPagesIterator::StartDoc()
+{
+    const QString proposed
+        = ProposeFile(m_strFile, m_pPrinter ? m_pPrinter->GetDocument() : QString());
+    if (m_nSilent && !m_strFile.isEmpty()) {
+        m_strFile = DFileNameUnique(proposed);
+        m_options = DPDFFileDialog::Options_t();
+    } else {
+        DPDFFileDialog dialog(QApplication::activeWindow(), FolionLoadString(15034), proposed,
+            FolionLoadString(15033), QStringLiteral("pdf"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return 0;
+        m_strFile = dialog.selectedFiles().constFirst();
+        m_options = dialog.GetOptions();
+    }
+    DPathCreate(m_strFile);
+    QByteArray record = InfoRecord(m_options, m_strTitle);
+    if (record.isEmpty())
+        throw DGenericException(FolionLoadString(15402));
+    DPPdfEngine::WPDF_SetIProp(0, DPPdfEngine::propertyPdfKind, m_options.pdfKind);
+    m_nEngine = DPPdfEngine::WPDF_InitializeEx(record.constData());
+    // The passwords went into the engine: the record forgets them.
+    record.fill('\0');
+    if (!m_nEngine
+        || !DPPdfEngine::WPDF_BeginDoc(m_nEngine, QFile::encodeName(m_strFile).constData(), 0))
+        throw DGenericException(FolionLoadString(15035));
+    return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
+}
+
+int DPDFPagesIterator::PrintPage(DPMemPage& page)
+{
+    const QSize points = PagePoints(page.m_physicalSize, page.m_nPPIy);
+    if (!DPPdfEngine::WPDF_DrawMetafile(m_nEngine, &page, 0, 0, points.width(), points.height()))
+        throw DGenericException(FolionLoadString(15035));
+    return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
+}
+
+int DPDFPagesIterator::EndDoc()
+{
+    const long written = m_nEngine ? DPPdfEngine::WPDF_EndDoc(m_nEngine) : 0;
+    if (m_nEngine)
+        DPPdfEngine::WPDF_Finalize(m_nEngine);
+    m_nEngine = 0;
+    if (written == 0)
+        throw DGenericException(FolionLoadString(15304).arg(m_strFile));
+    if (written < 0)
+        throw DGenericException(FolionLoadString(15035));
+    return 1;
+}
+
+int DPDFPagesIterator::AbortDoc()
+{
+    // The engine is finalized without its end: it leaves no file.
+    return 1;
+}
+
 int FolionOutputPDF::Execute(DAvedeer* printer, const QString& title, int flags)
 {
-    DPDFPagesIterator iterator(printer, title, flags);
+    DPDFPagesIterator iterator(title, flags);
     return Run(printer, iterator);
 }
 
@@ -302,10 +376,9 @@ FolionOutputExcel::FolionOutputExcel()
 {
 }
 
-int FolionOutputExcel::Execute(DAvedeer*, const QString&, int)
+int FolionOutputExcel::Execute(DAvedeer* printer, const QString&, int)
 {
-    DResourceLanguage::MessageBoxA(FolionLoadString(15382).arg(GetName()), DMB::OK);
-    return 0;
+    return printer->PrintExcel();
 }
 
 // ---- iterators -----------------------------------------------------------------------
@@ -382,11 +455,7 @@ int DAvedeerPagesIterator::PrintPage(DPMemPage& page)
             return 0;
     }
     m_bFirst = false;
-    m_painter->save();
-    const double scale = double(m_pDevice->resolution()) / std::max(1, page.m_nPPIy);
-    m_painter->scale(scale, scale);
-    QPicture(page.m_picture).play(m_painter.get());
-    m_painter->restore();
+    FolionPlayPage(*m_painter, page, m_pDevice->resolution());
     return m_pPrinter && m_pPrinter->MsgCheckCancel() ? 0 : 1;
 }
 
@@ -638,7 +707,7 @@ int DMetafilePagesIterator::PrintPage(DPMemPage& page)
         QPainter painter;
         if (!painter.begin(&generator))
             throw DGenericException(FolionLoadString(15303).arg(path));
-        QPicture(page.m_picture).play(&painter);
+        FolionPlayPage(painter, page, generator.resolution());
         if (!painter.end())
             throw DGenericException(FolionLoadString(15304).arg(path));
     }
@@ -817,8 +886,7 @@ QImage FolionRenderPage(const DPMemPage& page, int ppi)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.scale(scale, scale);
-    QPicture(page.m_picture).play(&painter);
+    FolionPlayPage(painter, page, ppi);
     painter.end();
     return image;
 }

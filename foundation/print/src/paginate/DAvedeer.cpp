@@ -6,11 +6,13 @@
 // record to the page file and only then appends its position to the page index under the same lock,
 // waking m_pagesReady, so a reader never sees a half-written page.
 
+#include "paginate/DPOutputGuards.h"
 #include "paginate/DPaginateThread.h"
 
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPPreview.h>
 #include <folion/DPPrinterDialog.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
@@ -64,46 +66,6 @@ QSize SheetPixels(const QPageSize& size, int orientation, int ppi)
 
 } // namespace
 
-namespace {
-
-// While it lives, Escape and Ctrl+Break pressed anywhere in the program call the
-// given cancel instead of reaching their widget.
-class CancelKeys : public QObject
-{
-public:
-    explicit CancelKeys(std::function<void()> cancel)
-        : m_cancel(std::move(cancel))
-    {
-        if (QCoreApplication* application = QCoreApplication::instance())
-            application->installEventFilter(this);
-    }
-    ~CancelKeys() override
-    {
-        if (QCoreApplication* application = QCoreApplication::instance())
-            application->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool control = key->modifiers() & Qt::ControlModifier;
-            if (key->key() == Qt::Key_Escape
-                || (control && (key->key() == Qt::Key_Pause || key->key() == Qt::Key_Cancel))) {
-                m_cancel();
-                return true;
-            }
-        }
-        return QObject::eventFilter(object, event);
-    }
-
-private:
-    std::function<void()> m_cancel;
-};
-
-} // namespace
-
 DAvedeer::DAvedeer(QObject* parent)
     : QObject(parent)
 {
@@ -121,6 +83,9 @@ DAvedeer::DAvedeer(QObject* parent)
 
 DAvedeer::~DAvedeer()
 {
+    // A preview still open shows nothing more of a printer that goes.
+    if (DPPreview* preview = std::exchange(m_pPreviewPane, nullptr))
+        preview->DetachPrinter();
     // Only the documents' own changes are offered for saving now.
     ResetProperty(3);
     m_nOutputBusy = 0;
@@ -626,7 +591,8 @@ bool DAvedeer::Reaches(const DPObject* object) const
                 return true;
             for (int r = 0; r < section->RowCount(); ++r) {
                 const DPRow* row = section->RowGet(r);
-                if (row == object || in(row->GetHeads()) || in(row->GetFeet()))
+                if (row == object || in(row->GetHead().GetHeadFoot())
+                    || in(row->GetFoot().GetHeadFoot()))
                     return true;
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     if (row->ColumnGet(c) == object)
@@ -691,16 +657,14 @@ void DAvedeer::BeginProcess()
                 DPRow* row = section->RowGet(r);
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     row->ColumnGet(c)->OnProcessInit();
-                for (DPHeadFoot* element : row->GetHeads())
-                    if (!element->IsGeneral())
-                        element->OnProcessInit();
-                for (DPHeadFoot* element : row->GetFeet())
-                    if (!element->IsGeneral())
-                        element->OnProcessInit();
-                for (DPHeadFoot* element : row->GetHeads())
+                row->OnProcessInitHead();
+                row->OnProcessInitFoot();
+                row->GetHead().DataChangeReset();
+                row->GetFoot().DataChangeReset();
+                for (DPHeadFoot* element : row->GetHead().GetHeadFoot())
                     if (element->UsesTotalPages())
                         m_bUseTotalPages = true;
-                for (DPHeadFoot* element : row->GetFeet())
+                for (DPHeadFoot* element : row->GetFoot().GetHeadFoot())
                     if (element->UsesTotalPages())
                         m_bUseTotalPages = true;
             }
@@ -764,7 +728,7 @@ void DAvedeer::PreparePrinting()
     }
     m_recordsReady.notify_all();
     // Escape or Ctrl+Break while waiting for the first page cancels the print.
-    CancelKeys keys([this] { Cancel(); });
+    DPCancelKeys keys([this] { Cancel(); });
     WaitPage(1);
 }
 
@@ -835,51 +799,7 @@ namespace {
 // thread must find it (the spooler's abort test).
 thread_local DAvedeer* t_pPrinting = nullptr;
 
-// The window that stays disabled while an output walks the pages.
-class DisableFrame
-{
-public:
-    explicit DisableFrame(QWidget* frame)
-        : m_frame(frame && frame->isEnabled() ? frame : nullptr)
-    {
-        if (m_frame)
-            m_frame->setEnabled(false);
-    }
-    ~DisableFrame()
-    {
-        if (m_frame)
-            m_frame->setEnabled(true);
-    }
-
-private:
-    QPointer<QWidget> m_frame;
-};
-
 } // namespace
-
-// While it lives an output reads the page store: ending printing meanwhile is
-// put off until it has let go.
-class DPOutputBusy
-{
-public:
-    explicit DPOutputBusy(DAvedeer& printer)
-        : m_printer(printer)
-    {
-        ++m_printer.m_nOutputBusy;
-    }
-    ~DPOutputBusy()
-    {
-        if (--m_printer.m_nOutputBusy != 0)
-            return;
-        if (m_printer.m_bEndPending)
-            m_printer.EndAvedeing();
-        else if (m_printer.m_bPaginatePending)
-            m_printer.PaginateExecute();
-    }
-
-private:
-    DAvedeer& m_printer;
-};
 
 namespace {
 
@@ -971,8 +891,8 @@ int DAvedeer::PrintPages(FolionPagesIterator* iterator)
     QString failure;
     {
         // The start may ask for a file: its dialog gets the keys and the window.
-        std::optional<DisableFrame> disabled;
-        std::optional<CancelKeys> keys;
+        std::optional<DPDisableFrame> disabled;
+        std::optional<DPCancelKeys> keys;
         try {
             if (iterator->StartDoc()) {
                 started = true;
@@ -1127,7 +1047,9 @@ void DAvedeer::ReleaseDevMode()
 
 void DAvedeer::Repaginate()
 {
-    if (IsPreview())
+    if (m_pPreviewPane)
+        m_pPreviewPane->RestartPaginate(1);
+    else if (IsPreview())
         PaginateExecute();
 }
 
@@ -1430,27 +1352,27 @@ struct HeadFootRecords
     quint8 bits = 0;
     QList<QByteArray> records;
 
-    explicit HeadFootRecords(const QList<DPHeadFoot*>& list)
+    explicit HeadFootRecords(const QList<DPHeadFootData_t>& list)
     {
-        for (DPHeadFoot* element : list) {
+        for (const DPHeadFootData_t& data : list) {
             QByteArray record;
             {
                 QBuffer buffer(&record);
                 buffer.open(QIODevice::WriteOnly);
                 DArchive ar(&buffer, DArchive::store);
-                element->ProcessWrite(ar);
+                data.element->ProcessWrite(ar);
                 ar.Flush();
             }
             if (!record.isEmpty())
-                bits |= quint8((element->GetKind() & 7) << 4);
+                bits |= quint8((data.kinds & 7) << 4);
             records.append(record);
         }
     }
     // Whether the element travels in the data: its kind is among the bits.
-    bool Carries(const DPHeadFoot* element) const { return element->GetKind() & (bits >> 4); }
+    bool Carries(const DPHeadFootData_t& data) const { return data.kinds & (bits >> 4); }
     // The stored form: the bits, then the records of the elements of those kinds
     // in order.
-    QByteArray Data(const QList<DPHeadFoot*>& list) const
+    QByteArray Data(const QList<DPHeadFootData_t>& list) const
     {
         QByteArray data(1, char(bits));
         for (int i = 0; i < list.size(); ++i)
@@ -1462,29 +1384,56 @@ struct HeadFootRecords
 
 } // namespace
 
-QList<DPHeadFoot*> DPHeadFootDataList(const DPRow* row, bool foot)
+QList<DPHeadFootData_t> DPHeadFootDataList(const DPRow* row, bool foot)
 {
-    QList<DPHeadFoot*> list = foot ? row->GetFeet() : row->GetHeads();
-    std::stable_sort(
-        list.begin(), list.end(), [row, foot](const DPHeadFoot* a, const DPHeadFoot* b) {
-            return row->HeadFootLineOf(foot, a) < row->HeadFootLineOf(foot, b);
-        });
+    const DPHeadFootList& lines = foot ? row->GetFoot() : row->GetHead();
+    QList<DPHeadFootData_t> list;
+    const auto holds = [&list](const DPHeadFoot* element) {
+        return std::any_of(list.cbegin(), list.cend(),
+            [element](const DPHeadFootData_t& data) { return data.element == element; });
+    };
     // The common elements the row shows travel in its lines' order, once.
+    for (DPHeadFoot* element : lines.GetHeadFoot())
+        if (!holds(element))
+            list.append(DPHeadFootData_t {element, lines.GetKinds(element)});
     if (const Folion* print = row->GetPrint())
         for (int h = 0; h < print->HeadFootCount(); ++h)
             if (DPHeadFoot* element = print->HeadFootGet(h);
-                element->IsFoot() == foot && !list.contains(element))
-                list.append(element);
+                element->IsFoot() == foot && !holds(element))
+                list.append(DPHeadFootData_t {
+                    element, DPHeadFootList::kindPage | DPHeadFootList::kindRowUse});
     return list;
 }
 
-void DPReadHeadFootData(const QList<DPHeadFoot*>& list, DArchive& ar)
+void DPReadHeadFootData(const QList<DPHeadFootData_t>& list, DArchive& ar)
 {
     quint8 bits = 0;
     ar >> bits;
-    for (DPHeadFoot* element : list)
-        if (element->GetKind() & (bits >> 4))
-            element->ProcessRead(ar);
+    for (const DPHeadFootData_t& data : list)
+        if (data.kinds & (bits >> 4))
+            data.element->ProcessRead(ar);
+}
+
+DPPage* DAvedeer::GetPaginateDC()
+{
+    return m_thread ? m_thread->GetOpenPage() : nullptr;
+}
+
+int DAvedeer::PaginateSetRow(DPRow* row)
+{
+    return m_thread ? m_thread->PaginateSetRow(row) : 0;
+}
+
+void DAvedeer::PaginatePrintHead()
+{
+    if (m_thread)
+        m_thread->PaginatePrintHead();
+}
+
+void DAvedeer::PaginateNewPage()
+{
+    if (m_thread)
+        m_thread->PaginateNewPage();
 }
 
 void DAvedeer::FlushRecord()
@@ -1526,13 +1475,13 @@ void DAvedeer::HeadFootSave()
     // elements hand their value over once and empty it: what is kept is what the
     // elements hold right after a hand-over, so an element that was not given a
     // new value writes nothing and the one read keeps showing.
-    auto save = [this](const QList<DPHeadFoot*>& list, quint8 kind) {
+    auto save = [this](const QList<DPHeadFootData_t>& list, quint8 kind) {
         const HeadFootRecords now(list);
         if (!now.bits)
             return;
         bool changed = false;
         for (int i = 0; i < list.size() && !changed; ++i)
-            changed = now.Carries(list[i]) && now.records[i] != m_sentData.value(list[i]);
+            changed = now.Carries(list[i]) && now.records[i] != m_sentData.value(list[i].element);
         if (!changed)
             return;
         m_processBuffer.append(char(kind));
@@ -1540,11 +1489,13 @@ void DAvedeer::HeadFootSave()
         const HeadFootRecords after(list);
         for (int i = 0; i < list.size(); ++i)
             if (now.Carries(list[i]))
-                m_sentData.insert(list[i], after.records[i]);
+                m_sentData.insert(list[i].element, after.records[i]);
         FlushRecord();
     };
     save(DPHeadFootDataList(row, true), recordFootData);
     save(DPHeadFootDataList(row, false), recordHeadData);
+    row->GetHead().DataChangeReset();
+    row->GetFoot().DataChangeReset();
 }
 
 void DAvedeer::WritePendingRow()

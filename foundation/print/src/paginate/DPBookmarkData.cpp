@@ -145,6 +145,21 @@ DPNumera_t& DPBookmarkData::Numbering(const QString& key)
     return m_numberings[key];
 }
 
+DPNumera_t* DPBookmarkData::GetNumera(const QString& name)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return &Numbering(name);
+}
+
+QString DPBookmarkData::GetNumeraName(const DPNumera_t* numbering) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto it = m_numberings.cbegin(); it != m_numberings.cend(); ++it)
+        if (&it.value() == numbering)
+            return it.key();
+    return QString();
+}
+
 QString DPNumeraLetters(int value)
 {
     QString letters;

@@ -3,6 +3,16 @@
 
 #include <QPen>
 
+DPPageLayout::~DPPageLayout() = default;
+
+void DPPage::AddUserPart(int height)
+{
+    if (m_pLayout)
+        m_pLayout->AddLayoutUserPart(height);
+    else
+        AddPart(DPPagePart::kindUser, 0, height);
+}
+
 DPPage::DPPage() = default;
 
 DPPage::~DPPage()

@@ -8,6 +8,7 @@
 // total carried at a page foot is the sum of the instances placed before it.
 
 #include "paginate/DPaginateThread.h"
+#include "paginate/DPProcessReader.h"
 
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
@@ -16,6 +17,7 @@
 
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
+#include <kernix/DParserToken.h>
 
 #include <QBuffer>
 
@@ -26,6 +28,7 @@
 DPPaginateThread::DPPaginateThread(DAvedeer& printer)
     : m_printer(printer)
 {
+    m_page.SetLayout(this);
     // Before processing starts: module code may record a use of the total.
     m_printer.m_nFirstTotalPage = -1;
 }
@@ -131,10 +134,10 @@ void DPPaginateThread::Paginate()
                 for (int c = 0; c < row->ColumnCount(); ++c)
                     row->ColumnGet(c)->OnPaginateInit();
                 // Common elements are prepared with their document or section.
-                for (DPHeadFoot* element : row->GetHeads())
+                for (DPHeadFoot* element : row->GetHead().GetHeadFoot())
                     if (!element->IsGeneral())
                         init(element);
-                for (DPHeadFoot* element : row->GetFeet())
+                for (DPHeadFoot* element : row->GetFoot().GetHeadFoot())
                     if (!element->IsGeneral())
                         init(element);
             }
@@ -155,6 +158,7 @@ void DPPaginateThread::Paginate()
     m_printer.m_nRowMarginLeft = 0;
     m_printer.m_nRowMarginRight = 0;
     qint64 position = 0;
+    DPProcessReader reader(m_printer);
     while (true) {
         CheckCancel();
         bool ended = false;
@@ -167,15 +171,15 @@ void DPPaginateThread::Paginate()
         DArchive ar(&buffer, DArchive::load);
         while (!buffer.atEnd()) {
             CheckCancel();
-            quint8 kind = 0;
-            ar >> kind;
-            if (kind < DAvedeer::recordPrint || kind > DAvedeer::recordBookmark)
-                kind = DAvedeer::recordRow;
+            DPProcessReader::Record_t record;
+            reader.Read(ar, record);
+            const quint8 kind = record.kind;
+            m_pReadPrint = reader.GetPrint();
+            m_pReadSection = reader.GetSection();
+            m_pReadRow = reader.GetRow();
             if (kind == DAvedeer::recordHeadData || kind == DAvedeer::recordFootData) {
                 // Data of the heads or feet of the row in use: it joins the group,
                 // and takes effect in its place when the group is placed.
-                if (!m_pReadRow)
-                    throw DArchiveException(DArchiveException::badData);
                 const bool head = kind == DAvedeer::recordHeadData;
                 const qint64 start = buffer.pos();
                 DPReadHeadFootData(DPHeadFootDataList(m_pReadRow, !head), ar);
@@ -186,27 +190,15 @@ void DPPaginateThread::Paginate()
                 continue;
             }
             if (kind == DAvedeer::recordRow) {
-                if (!m_pReadRow)
-                    throw DArchiveException(DArchiveException::badData);
-                quint8 flags = 0;
-                ar >> flags;
-                QList<qint32> columns;
-                if (flags & DAvedeer::rowColumn) {
-                    quint8 count = 0;
-                    ar >> count;
-                    for (int i = 0; i < count; ++i) {
-                        qint32 id = 0;
-                        ar >> id;
-                        columns.append(id);
-                    }
-                }
+                const quint8 flags = record.flags;
+                const QList<qint32>& columns = record.columns;
                 const qint64 start = buffer.pos();
                 if (!(flags & DAvedeer::rowLocked) && (flags & DAvedeer::rowCommonHead)
                     && GroupWaitsForCommonHead()) {
                     // The group ends with a common foot that this row's head may
                     // share: the row is looked at before the group is placed. One
                     // that does not print lets the group wait for the next.
-                    ReadRow(m_pReadRow, ar);
+                    m_pReadRow->ProcessRead(ar);
                     Instance next {entryRow, m_pReadPrint, m_pReadSection, m_pReadRow,
                         m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start, flags, true};
                     if (next.prints)
@@ -219,59 +211,36 @@ void DPPaginateThread::Paginate()
                 // instance.
                 if (!(flags & DAvedeer::rowLocked))
                     PlaceGroup();
-                ReadRow(m_pReadRow, ar);
+                m_pReadRow->ProcessRead(ar);
                 m_group.append(Instance {entryRow, m_pReadPrint, m_pReadSection, m_pReadRow,
                     m_nReadUseHead, CanPrintRow(m_pReadRow, columns), data, start, flags});
                 continue;
             }
             PlaceGroup();
             switch (kind) {
-            case DAvedeer::recordPrint: {
-                qint32 id = 0;
-                ar >> id;
-                Folion* print = m_printer.PrintFind(id);
-                if (!print)
-                    throw DArchiveException(DArchiveException::badData);
-                if (print != m_pReadPrint) {
-                    m_pReadPrint = print;
-                    m_pReadSection = nullptr;
-                    m_pReadRow = nullptr;
-                    print->OnPaginateInit();
-                }
+            case DAvedeer::recordPrint:
+                if (record.printChanged)
+                    m_pReadPrint->OnPaginateInit();
                 break;
-            }
             case DAvedeer::recordSection: {
-                qint32 id = 0, value = 0;
-                ar >> id >> value;
-                DPSection* section = m_pReadPrint ? m_pReadPrint->SectionFind(id) : nullptr;
-                if (!section)
-                    throw DArchiveException(DArchiveException::badData);
-                m_pReadSection = section;
-                m_pReadRow = nullptr;
+                DPSection* section = m_pReadSection;
                 if (section != m_pSection) {
                     EndRow();
                     const bool sheetChanges = m_pSection
                         && (m_pSection->GetOrientation() != section->GetOrientation()
                             || m_pSection->GetMargin() != section->GetMargin());
                     if (m_bOpen
-                        && (section->GetNewPage() || sheetChanges || m_pReadPrint != m_pPrint))
+                        && (section->BeginOnNewPage() || sheetChanges || m_pReadPrint != m_pPrint))
                         ClosePage();
                     m_pPrint = m_pReadPrint;
                     m_pSection = section;
                 }
-                m_pReadPrint->OnPaginateSection(id, value);
+                m_pReadPrint->OnPaginateSection(section->GetId(), record.value);
                 break;
             }
-            case DAvedeer::recordRowUse: {
-                qint32 id = 0, use = 0;
-                ar >> id >> use;
-                DPRow* row = m_pReadSection ? m_pReadSection->RowFind(id) : nullptr;
-                if (!row)
-                    throw DArchiveException(DArchiveException::badData);
-                m_pReadRow = row;
-                m_nReadUseHead = use;
+            case DAvedeer::recordRowUse:
+                m_nReadUseHead = record.value;
                 break;
-            }
             case DAvedeer::recordPage:
             case DAvedeer::recordPageBlank:
                 EndRow();
@@ -294,8 +263,7 @@ void DPPaginateThread::Paginate()
                     m_nHeadDue = 3;
                 break;
             case DAvedeer::recordPageNumber: {
-                qint32 number = 0;
-                ar >> number;
+                const qint32 number = record.value;
                 EndRow();
                 if (m_bOpen)
                     ClosePage();
@@ -310,45 +278,28 @@ void DPPaginateThread::Paginate()
                 m_nNextNumber = number;
                 break;
             }
-            case DAvedeer::recordBorder: {
-                DPBorder border;
-                DPSize size;
-                border.Serialize(ar);
-                size.Serialize(ar);
-                PlaceBorder(border, size);
+            case DAvedeer::recordBorder:
+                PlaceBorder(record.border, record.size);
                 break;
-            }
             case DAvedeer::recordRowBlank:
-                if (!m_pReadRow)
-                    throw DArchiveException(DArchiveException::badData);
-                ReadRow(m_pReadRow, ar);
+                m_pReadRow->ProcessRead(ar);
                 m_pPrint = m_pReadPrint;
                 m_pSection = m_pReadSection;
                 m_nUseHead = m_nReadUseHead;
                 PlaceBlank(m_pReadRow);
                 break;
-            case DAvedeer::recordRowMargin: {
-                qint32 left = 0, right = 0;
-                ar >> left >> right;
-                // No sheet is wider than this many twips (about 57 cm): beyond it
-                // the record is damaged, and the pixels would overflow.
-                if (left < -32767 || left > 32767 || right < -32767 || right > 32767)
-                    throw DArchiveException(DArchiveException::badData);
-                m_printer.m_nRowMarginLeft = left;
-                m_printer.m_nRowMarginRight = right;
+            case DAvedeer::recordRowMargin:
+                m_printer.m_nRowMarginLeft = record.value;
+                m_printer.m_nRowMarginRight = record.value2;
                 // The rows lay their columns out again within the new margins.
                 for (Folion* print : m_printer.m_prints)
                     for (int s = 0; s < print->SectionCount(); ++s)
                         for (int r = 0; r < print->SectionGet(s)->RowCount(); ++r)
                             print->SectionGet(s)->RowGet(r)->ResetArrange();
                 break;
-            }
-            case DAvedeer::recordBookmark: {
-                qint32 bookmark = 0;
-                ar >> bookmark;
-                m_pending.append(bookmark);
+            case DAvedeer::recordBookmark:
+                m_pending.append(record.value);
                 break;
-            }
             default:
                 throw DArchiveException(DArchiveException::badData);
             }
@@ -401,6 +352,8 @@ void DPPaginateThread::ReadData(const Instance& instance)
     const bool foot = instance.kind == entryFoot;
     DPReadHeadFootData(DPHeadFootDataList(instance.row, foot), ar);
     m_ahead[DataList(instance.row, foot)] |= quint8(bytes.at(instance.start));
+    // New data: the lines are measured again.
+    (foot ? instance.row->GetFoot() : instance.row->GetHead()).HeightChange();
 }
 
 void DPPaginateThread::TakeEffect(const Instance& instance)
@@ -420,9 +373,9 @@ void DPPaginateThread::RestoreData()
     // several lists ends with the latest of them, as it had.
     const QStringList* languages = &m_printer.GetLanguage();
     for (auto it = m_ahead.cbegin(); it != m_ahead.cend(); ++it)
-        for (DPHeadFoot* element : DPHeadFootDataList(it.key().first, it.key().second))
-            if (element->GetKind() & (it.value() >> 4))
-                element->OnPaginateInit(languages);
+        for (const DPHeadFootData_t& data : DPHeadFootDataList(it.key().first, it.key().second))
+            if (data.kinds & (it.value() >> 4))
+                data.element->OnPaginateInit(languages);
     m_ahead.clear();
     QList<Applied> applied = m_applied.values();
     std::sort(applied.begin(), applied.end(),
@@ -450,21 +403,12 @@ void DPPaginateThread::ApplyPendingFeet()
 
 void DPPaginateThread::ReadRow(DPRow* row, DArchive& ar)
 {
-    for (int c = 0; c < row->ColumnCount(); ++c)
-        row->ColumnGet(c)->ProcessRead(ar);
+    row->ProcessRead(ar);
 }
 
 bool DPPaginateThread::CanPrintRow(DPRow* row, const QList<qint32>& columns)
 {
-    if (columns.isEmpty())
-        return true;
-    row->ArrangeColumn();
-    for (qint32 id : columns) {
-        DPColumn* column = row->ColumnFind(id);
-        if (column && row->GetColumnPixelWidth(row->ColumnIndex(column)) <= 0)
-            return false;
-    }
-    return true;
+    return DPProcessReader::CanPrintRow(row, columns);
 }
 
 bool DPPaginateThread::GroupWaitsForCommonHead() const
@@ -668,8 +612,7 @@ void DPPaginateThread::SignalBookmark(int bookmark)
     bool indexFoot = false;
     for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
         DPHeadFoot* element = m_pPrint->HeadFootGet(i);
-        if (element->IsFoot() && (element->GetKind() & DPHeadFoot::kindPage)
-            && element->IsIndexRef() && !IsShownByRows(element))
+        if (element->IsFoot() && element->IsIndexRef() && !IsShownByRows(element))
             indexFoot = true;
     }
     if (indexFoot)
@@ -678,8 +621,9 @@ void DPPaginateThread::SignalBookmark(int bookmark)
     // feet of the document in their lines.
     if (m_pRow) {
         bool rowIndexFoot = false;
-        for (const DPHeadFoot* element : m_pRow->GetFeet())
-            if ((element->GetKind() & DPHeadFoot::kindPage) && element->IsIndexRef())
+        const DPHeadFootList& feet = m_pRow->GetFoot();
+        for (const DPHeadFoot* element : feet.GetHeadFoot())
+            if ((feet.GetKinds(element) & DPHeadFootList::kindPage) && element->IsIndexRef())
                 rowIndexFoot = true;
         if (rowIndexFoot)
             m_nPageFoot = RowHeadFootHeight(m_pRow, true, DPHeadFoot::kindPage);
@@ -710,8 +654,7 @@ int DPPaginateThread::CommonHeight(bool foot)
     int height = 0;
     for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
         DPHeadFoot* element = m_pPrint->HeadFootGet(i);
-        if (element->IsFoot() == foot && (element->GetKind() & DPHeadFoot::kindPage)
-            && !IsShownByRows(element))
+        if (element->IsFoot() == foot && !IsShownByRows(element))
             height += ElementHeight(element, width);
     }
     return height;
@@ -723,8 +666,7 @@ void DPPaginateThread::DrawCommon(bool foot, int top)
     int y = top;
     for (int i = 0; i < m_pPrint->HeadFootCount(); ++i) {
         DPHeadFoot* element = m_pPrint->HeadFootGet(i);
-        if (element->IsFoot() != foot || !(element->GetKind() & DPHeadFoot::kindPage)
-            || IsShownByRows(element))
+        if (element->IsFoot() != foot || IsShownByRows(element))
             continue;
         const int height = ElementHeight(element, area.width());
         element->DrawBlock(m_page, m_printer.GetFont(element->GetFont()), m_pSection->GetPPIy(),
@@ -738,128 +680,19 @@ void DPPaginateThread::DrawCommon(bool foot, int top)
 DPPaginateThread::HeadFootLayout_t DPPaginateThread::ArrangeHeadFoot(
     DPRow* row, bool foot, unsigned char kind)
 {
-    row->ArrangeColumn();
-    HeadFootLayout_t layout;
-    const QList<DPHeadFoot*>& elements = foot ? row->GetFeet() : row->GetHeads();
-    QList<int> numbers;
-    for (const DPHeadFoot* element : elements)
-        if (const int number = row->HeadFootLineOf(foot, element);
-            (element->GetKind() & kind) && !numbers.contains(number))
-            numbers.append(number);
-    if (foot)
-        for (int number : row->HeadFootLineNumbers(true)) {
-            const DPHeadFootLine* look = row->FindHeadFootLine(true, number);
-            if (look && (look->GetFillPage() & kind) && !numbers.contains(number))
-                numbers.append(number);
-        }
-    std::sort(numbers.begin(), numbers.end());
-    for (int number : numbers) {
-        HeadFootLine_t line;
-        line.number = number;
-        const DPHeadFootLine* look = row->FindHeadFootLine(foot, number);
-        line.look = look;
-        if (foot && look && (look->GetFillPage() & kind)) {
-            line.fill = true;
-            line.bound = false;
-            line.kinds = look->GetFillPage();
-            layout.lines.append(line);
-            continue;
-        }
-        for (const DPHeadFoot* element : elements) {
-            if (row->HeadFootLineOf(foot, element) != number)
-                continue;
-            line.kinds |= element->GetKind() & 7;
-            if ((element->GetKind() & kind) && element->GetColumn() == 0
-                && !element->GetSize().IsReference())
-                line.bound = false;
-        }
-        for (const DPRow::HeadFootPlace_t& place : row->PlaceHeadFootLine(foot, kind, number))
-            line.pieces.append(HeadFootPiece_t {place});
-        layout.lines.append(line);
-    }
-    // The stretches of the row's width that no piece of a line covers.
-    const int rowLeft = row->GetRowLeft();
-    const int rowRight = rowLeft + row->GetRowWidth();
-    auto gaps = [&](const HeadFootLine_t& line) {
-        QList<std::pair<int, int>> spans;
-        for (const HeadFootPiece_t& piece : line.pieces)
-            spans.append({piece.place.left, piece.place.left + piece.place.width});
-        std::sort(spans.begin(), spans.end());
-        QList<std::pair<int, int>> free;
-        int cursor = rowLeft;
-        for (const auto& span : spans) {
-            if (span.first > cursor)
-                free.append({cursor, span.first});
-            cursor = std::max(cursor, span.second);
-        }
-        if (cursor < rowRight)
-            free.append({cursor, rowRight});
-        return free;
-    };
-    // Between two lines of the same kinds that both stand on the columns, a piece
-    // that fits wholly in what the other line leaves free goes on into it: the
-    // element becomes one block over both lines.
-    auto extend = [&](int from, int to) {
-        HeadFootLine_t& source = layout.lines[from];
-        HeadFootLine_t& target = layout.lines[to];
-        if (!source.bound || !target.bound || source.kinds != target.kinds)
-            return;
-        const bool down = to > from;
-        for (const auto& gap : gaps(target)) {
-            for (int i = 0; i < source.pieces.size(); ++i) {
-                HeadFootPiece_t& piece = source.pieces[i];
-                if ((down ? piece.below : piece.above) >= 0)
-                    continue;
-                const int left = piece.place.left;
-                if (left < gap.first || left + piece.place.width > gap.second)
-                    continue;
-                HeadFootPiece_t copy {piece.place};
-                (down ? copy.above : copy.below) = i;
-                (down ? piece.below : piece.above) = static_cast<int>(target.pieces.size());
-                target.pieces.append(copy);
-            }
-        }
-    };
-    const int count = static_cast<int>(layout.lines.size());
-    for (int i = 1; i < count; ++i)
-        extend(i - 1, i);
-    for (int i = count - 2; i >= 0; --i)
-        extend(i + 1, i);
-    for (HeadFootLine_t& line : layout.lines) {
-        for (HeadFootPiece_t& piece : line.pieces) {
-            for (int j = 0; j < line.pieces.size(); ++j) {
-                const DPRow::HeadFootPlace_t& other = line.pieces[j].place;
-                if (other.left + other.width == piece.place.left)
-                    piece.left = j;
-                if (piece.place.left + piece.place.width == other.left)
-                    piece.right = j;
-            }
-        }
-    }
+    HeadFootLayout_t layout = DPArrangeHeadFoot(row, foot, kind);
     MeasureHeadFoot(layout, foot);
     return layout;
 }
 
 DPBorder DPPaginateThread::LeftEdge(const HeadFootLine_t& line, const HeadFootPiece_t& piece)
 {
-    const DPBorder& own = piece.place.element->GetLeftBorder();
-    if (piece.left >= 0) {
-        const DPBorder& shared = line.pieces[piece.left].place.element->GetRightBorder();
-        return shared.IsNull() ? own : shared;
-    }
-    if (line.look && !line.look->GetLeftBorder().IsNull())
-        return line.look->GetLeftBorder();
-    return own;
+    return DPHeadFootLeftEdge(line, piece);
 }
 
 DPBorder DPPaginateThread::RightEdge(const HeadFootLine_t& line, const HeadFootPiece_t& piece)
 {
-    const DPBorder& own = piece.place.element->GetRightBorder();
-    if (piece.right < 0 && line.look && !line.look->GetRightBorder().IsNull())
-        return line.look->GetRightBorder();
-    if (!own.IsNull() || piece.right < 0)
-        return own;
-    return line.pieces[piece.right].place.element->GetLeftBorder();
+    return DPHeadFootRightEdge(line, piece);
 }
 
 void DPPaginateThread::BlockEdges(
@@ -1170,37 +1003,110 @@ void DPPaginateThread::DrawRowHeadFoot(DPRow* row, bool foot, unsigned char kind
     m_nFillBottom = 0;
 }
 
-int DPPaginateThread::CarryHeight(DPRow* row, bool head)
+namespace {
+
+// The columns' part of a row's page head or foot: the carried-total band.
+DPHeadFootInfo CarryInfo(DPRow* row, DPPage& page, bool head)
 {
-    int height = 0;
+    DPHeadFootInfo info;
+    row->ArrangeColumn();
     for (int c = 0; c < row->ColumnCount(); ++c) {
-        const int width = row->GetColumnPixelWidth(c);
-        if (width > 0)
-            height = std::max(height, row->ColumnGet(c)->GetCarryHeight(m_page, width, head));
+        if (row->GetColumnPixelWidth(c) <= 0)
+            continue;
+        if (head)
+            row->ColumnGet(c)->GetHeadInfo(page, DPHeadFootList::kindPage, info);
+        else
+            row->ColumnGet(c)->GetFootInfo(page, DPHeadFootList::kindPage, info);
     }
-    return height;
+    return info;
 }
 
-bool DPPaginateThread::CarryHasValue(DPRow* row) const
+} // namespace
+
+int DPPaginateThread::CarryHeight(DPRow* row, bool head)
 {
-    for (int c = 0; c < row->ColumnCount(); ++c)
-        if (row->GetColumnPixelWidth(c) > 0 && row->ColumnGet(c)->HasCarryValue())
-            return true;
-    return false;
+    return CarryInfo(row, m_page, head).GetHeight();
 }
 
 void DPPaginateThread::DrawCarry(DPRow* row, bool head, int top, int height)
 {
     // The band is reserved whenever a column carries, but drawn, labels included,
     // only when some carried total is not zero.
-    if (height <= 0 || !CarryHasValue(row))
+    if (height <= 0)
+        return;
+    const DPHeadFootInfo info = CarryInfo(row, m_page, head);
+    if (!info.IsPrintCarry())
         return;
     for (int c = 0; c < row->ColumnCount(); ++c) {
         const int width = row->GetColumnPixelWidth(c);
-        if (width > 0)
-            row->ColumnGet(c)->DrawCarry(
-                m_page, QRect(row->GetColumnLeft(c), top, width, height), head);
+        if (width <= 0)
+            continue;
+        const QRect band(row->GetColumnLeft(c), top, width, height);
+        if (head)
+            row->ColumnGet(c)->DrawHead(m_page, band, DPHeadFootList::kindPage, info);
+        else
+            row->ColumnGet(c)->DrawFoot(m_page, band, DPHeadFootList::kindPage, info);
     }
+}
+
+int DPPaginateThread::GetLayoutHeight() const
+{
+    if (!m_pSection)
+        return 0;
+    auto* self = const_cast<DPPaginateThread*>(this);
+    // What a page opened now gives the content of the row in use.
+    int top = m_pSection->GetDrawRect().top() + self->CommonHeight(false);
+    if (m_pRow)
+        top += self->RowHeadFootHeight(m_pRow, false, DPHeadFoot::kindPage)
+            + self->CarryHeight(m_pRow, true);
+    return std::max(0, FootLimit() - top);
+}
+
+void DPPaginateThread::AddLayoutUserPart(int height)
+{
+    m_page.AddPart(DPPagePart::kindUser, 0, height);
+    m_nY += height;
+}
+
+int DPPaginateThread::GetHeadFootHeight(DPRow* row, bool foot, unsigned char kind)
+{
+    if (!row || !m_pSection)
+        return 0;
+    return RowHeadFootHeight(row, foot, kind);
+}
+
+int DPPaginateThread::PaginateSetRow(DPRow* row)
+{
+    if (!row || row == m_pRow)
+        return 0;
+    if (row->GetSection() && row->GetSection() != m_pSection) {
+        EndRow();
+        if (m_bOpen)
+            ClosePage();
+        m_pSection = row->GetSection();
+        m_pPrint = m_pSection->GetPrint();
+    }
+    BeginRow(row);
+    return 1;
+}
+
+void DPPaginateThread::PaginatePrintHead()
+{
+    if (!m_pSection)
+        return;
+    if (!m_bOpen)
+        OpenPage();
+    PrintDueHead();
+    SetPendingBookmarks();
+}
+
+void DPPaginateThread::PaginateNewPage()
+{
+    if (!m_pSection)
+        return;
+    if (m_bOpen)
+        ClosePage();
+    OpenPage();
 }
 
 void DPPaginateThread::OpenPage()
@@ -1220,6 +1126,11 @@ void DPPaginateThread::OpenPage()
     m_bOpen = true;
     m_pPageTopRow = m_pRow;
     m_nY = area.top();
+    // Fields of the page may change the heights of the lines.
+    for (int r = 0; r < m_pSection->RowCount(); ++r) {
+        m_pSection->RowGet(r)->GetHead().HeightChange();
+        m_pSection->RowGet(r)->GetFoot().HeightChange();
+    }
     // The index marks waiting for this page are reached before its heads are
     // drawn, so that the heads show the page's own entry; they take their
     // position with the content that follows them.

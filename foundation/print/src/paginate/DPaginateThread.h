@@ -8,6 +8,8 @@
 #include <folion/DPPage.h>
 #include <folion/DPSection.h>
 
+#include "paginate/DPHeadFootLayout.h"
+
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -20,15 +22,23 @@ class DPColumn;
 class DPHeadFoot;
 class Folion;
 
+// An element whose data travels in the head or foot data of a row, with the
+// kinds it travels with: those of the row's lines that hold it, or, for a common
+// element of the document that no line of the row holds, page and row use.
+struct DPHeadFootData_t
+{
+    DPHeadFoot* element;
+    unsigned char kinds;
+};
 // Reads the head or foot data of a row written by the printer (the data bits,
 // then the data of the elements of the kinds they name, in line order).
-void DPReadHeadFootData(const QList<DPHeadFoot*>& list, DArchive& ar);
-// The elements whose data travels in the head or foot data of a row: the row's
-// own, then the common heads or feet of its document, which the module fills
-// while that row is in use and which print on every page.
-QList<DPHeadFoot*> DPHeadFootDataList(const DPRow* row, bool foot);
+void DPReadHeadFootData(const QList<DPHeadFootData_t>& list, DArchive& ar);
+// The elements whose data travels in the head or foot data of a row, each once:
+// the row's own in line order, then the common heads or feet of its document,
+// which the module fills while that row is in use and which print on every page.
+QList<DPHeadFootData_t> DPHeadFootDataList(const DPRow* row, bool foot);
 
-class DPPaginateThread
+class DPPaginateThread : public DPPageLayout
 {
 public:
     explicit DPPaginateThread(DAvedeer& printer);
@@ -40,6 +50,23 @@ public:
     // waited for already).
     void Start();
     void Wait();
+
+    // For rows of modules that draw content of their own while the page is
+    // paginated (the document's OnPaginateSection): the row comes into use (1
+    // when it changed), the head that is due is printed, the page is broken.
+    int PaginateSetRow(DPRow* row);
+    void PaginatePrintHead();
+    void PaginateNewPage();
+    // The page being drawn; null while none is open.
+    DPPage* GetOpenPage() { return m_bOpen ? &m_page : nullptr; }
+
+    DPRow* GetLayoutRow() const override { return m_pRow; }
+    DPSection* GetLayoutSection() const override { return m_pSection; }
+    int GetLayoutPosition() const override { return m_nY; }
+    int GetLayoutBottom() const override { return FootLimit(); }
+    int GetLayoutHeight() const override;
+    void AddLayoutUserPart(int height) override;
+    int GetHeadFootHeight(DPRow* row, bool foot, unsigned char kind) override;
 
 private:
     void run();
@@ -63,51 +90,10 @@ private:
     void EndRow();
     // Heads and feet of a row of the given kind: height, and drawing at y.
     int RowHeadFootHeight(DPRow* row, bool foot, unsigned char kind);
-    // The lines of a row's heads or feet of a kind, laid out and measured: an
-    // element may go on into the lines below it (a block), and the top and
-    // bottom lines of the elements merge into one separator between two lines.
-    struct HeadFootPiece_t
-    {
-        DPRow::HeadFootPlace_t place;
-        // The piece of the same block in the line above and below; -1 none.
-        int above = -1;
-        int below = -1;
-        // Height the block still needs from this line down (measuring).
-        int remaining = 0;
-        // The pieces of the same line that touch this one on the left and on
-        // the right; -1 none.
-        int left = -1;
-        int right = -1;
-    };
-    struct HeadFootLine_t
-    {
-        int number = 0;
-        // The kinds of all the elements of the line.
-        unsigned char kinds = 0;
-        // Every element stands on the row's columns.
-        bool bound = true;
-        // A fill-page line: no elements, the height left on the page.
-        bool fill = false;
-        // The line's own look (outer edges, background), when it has one.
-        const DPHeadFootLine* look = nullptr;
-        QList<HeadFootPiece_t> pieces;
-        // The lines below the line, and the separator drawn there (merged with
-        // those of the hidden lines under it).
-        DPBorderList borders;
-        DPBorderList separator;
-        int separatorHeight = 0;
-        int content = 0;
-        bool shown = false;
-    };
-    struct HeadFootLayout_t
-    {
-        // The separator above the first line.
-        DPBorderList top;
-        DPBorderList topSeparator;
-        int topHeight = 0;
-        QList<HeadFootLine_t> lines;
-        int height = 0;
-    };
+    // The lines of a row's heads or feet of a kind, laid out and measured.
+    using HeadFootPiece_t = DPHeadFootPiece_t;
+    using HeadFootLine_t = DPHeadFootLine_t;
+    using HeadFootLayout_t = DPHeadFootLayout_t;
     HeadFootLayout_t ArrangeHeadFoot(DPRow* row, bool foot, unsigned char kind);
     // The lines drawn at the left and right edge of a piece: between two pieces
     // the left one's right line, else the right one's left line; at the ends of
@@ -126,8 +112,9 @@ private:
     static bool IsShownByRows(const DPHeadFoot* element);
     int CommonHeight(bool foot);
     void DrawCommon(bool foot, int top);
+    // The carried-total band of a row's page head or foot: its height, and the
+    // drawing, which shows something only when a column has a total to show.
     int CarryHeight(DPRow* row, bool head);
-    bool CarryHasValue(DPRow* row) const;
     void DrawCarry(DPRow* row, bool head, int top, int height);
     // One piece of a row instance: the head band, the lines from..to of each
     // column, the foot band; 'closing' draws the line that ends the instance.

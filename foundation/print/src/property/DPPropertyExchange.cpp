@@ -634,7 +634,7 @@ DPPropertyItem* DPPropertyExchange::EX_RowBorderAndBackground(
 }
 
 DPPropertyItem* DPPropertyExchange::EX_HFLineBorderAndBackground(
-    DPPropertyItem* category, const QString& caption, DPHeadFootLine& line)
+    DPPropertyItem* category, const QString& caption, DPHeadFootList::Line_t& line)
 {
     DPPropertyItem* group = Item(category, caption, DPPropertyItem::kindText, QString(), true);
     if (!group)
