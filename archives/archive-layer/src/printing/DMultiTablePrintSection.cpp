@@ -48,36 +48,30 @@ void DMultiTablePrintSection::RowAdd(DPRow* row, const QString& name)
     ++m_nNextRowId;
 }
 
-namespace {
-
-int nextLine(const DPRow* row, bool foot)
-{
-    const QList<int> lines = row->HeadFootLineNumbers(foot);
-    return lines.isEmpty() ? 0 : lines.last() + 1;
-}
-
-} // namespace
-
+// The section's common heads and feet print with each new page: each goes on a
+// line of its own, after the row's own lines.
 void DMultiTablePrintSection::AddHead(DPRow* row)
 {
     if (!row || !m_pHeaderData)
         return;
-    row->HeadAdd(*m_pHeaderData, nextLine(row, false));
+    row->HeadLinePageAdd();
+    row->HeadAdd(*m_pHeaderData);
 }
 
 void DMultiTablePrintSection::AddFoot(DPRow* row)
 {
     if (!row)
         return;
-    if (m_pSignaturesData)
-        row->FootAdd(*m_pSignaturesData, nextLine(row, true));
+    if (m_pSignaturesData) {
+        row->FootLinePageAdd();
+        row->FootAdd(*m_pSignaturesData);
+    }
     if (m_pFooterData) {
         // The footer stands at the bottom of the page, the signatures right
         // after the table.
-        const int fill = nextLine(row, true);
-        row->FootFillPageAdd(
-            fill, DPHeadFoot::kindPage | DPHeadFoot::kindRowUse | DPHeadFoot::kindUser);
-        row->FootAdd(*m_pFooterData, fill + 1);
+        row->FootFillPagePageAdd();
+        row->FootLinePageAdd();
+        row->FootAdd(*m_pFooterData);
     }
 }
 
