@@ -1,6 +1,8 @@
 // Painting a frame and scrolling cost what the rows on screen cost, not what
 // the grid holds: a grid over a row store of 1,000,000 rows is repainted whole
-// and jumped to its last row. Runs on Qt's offscreen platform.
+// and jumped to its last row. Deleting many rows and expanding or collapsing a
+// whole tree are measured against loading the rows and against the tree's
+// size. Runs on Qt's offscreen platform.
 
 #include <lattix/Lattix.h>
 
@@ -10,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -187,6 +190,130 @@ void BM_SortTwoKeys(benchmark::State& state)
     state.counters["rows"] = grid->DataRowVisibleCount();
 }
 BENCHMARK(BM_SortTwoKeys)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Deleting 100,000 selected rows against reading them again: the removal
+// (with its progress shown) should cost no more than twice the load.
+class DeleteGrid : public Lattix
+{
+public:
+    BenchColumn column;
+
+    DeleteGrid()
+    {
+        ColAdd(1, &column, QStringLiteral("Colonna"), 110);
+        resize(600, 400);
+    }
+    void Reload(long rows)
+    {
+        DataRowRemoveAll();
+        LattixDataRow* after = nullptr;
+        for (long r = 0; r < rows; ++r) {
+            after = DataRowAdd(after, nullptr);
+            after->SetId(r);
+        }
+        DataRowLoad(rowRemove | rowInsert | rowEdit, 1);
+    }
+    int OnRowRemoveConfirm() override { return 1; }
+};
+
+double Milliseconds(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void BM_DeleteSelectedAgainstReload(benchmark::State& state)
+{
+    constexpr long kRows = 100000;
+    DeleteGrid grid;
+    grid.show();
+    QApplication::processEvents();
+    double reload = 0;
+    double remove = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        grid.Reload(kRows);
+        const double loaded = Milliseconds(start);
+        grid.RowSelect(LattixCore::selectAll, LattixCore::NoIndex, LattixCore::NoIndex, 0);
+        start = std::chrono::steady_clock::now();
+        grid.RowRemoveSelected();
+        const double removed = Milliseconds(start);
+        if (grid.RowLast() >= grid.RowFirst())
+            state.SkipWithError("rows left after the removal");
+        reload += loaded;
+        remove += removed;
+        state.SetIterationTime(removed / 1000.0);
+    }
+    const double n = double(state.iterations());
+    state.counters["reload_ms"] = reload / n;
+    state.counters["delete_ms"] = remove / n;
+    state.counters["delete_per_reload"] = remove / reload;
+}
+BENCHMARK(BM_DeleteSelectedAgainstReload)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// "Espandi tutto" and "Collassa tutto" over a tree of N rows (N / 2 parents with
+// one child each), at 200,000 and 400,000 rows: the time per row should not
+// grow with the rows (ratio near 1).
+class TreeBenchGrid : public Lattix
+{
+public:
+    BenchColumn column;
+
+    explicit TreeBenchGrid(long rows)
+    {
+        ColAdd(1, &column, QStringLiteral("Colonna"), 110);
+        TreeSetCol(1);
+        LattixDataRow* after = nullptr;
+        for (long r = 0; r < rows / 2; ++r) {
+            after = DataRowAdd(after, nullptr);
+            after->SetId(2 * r);
+            DataRowAdd(nullptr, after)->SetId(2 * r + 1);
+        }
+        DataRowLoad(rowEdit, 1);
+        resize(600, 400);
+    }
+};
+
+double ExpandCollapseNsPerRow(long rows, double& expandMs, double& collapseMs)
+{
+    TreeBenchGrid grid(rows);
+    grid.EventOnSize(600, 400);
+    auto start = std::chrono::steady_clock::now();
+    grid.RowExpandAll(1);
+    expandMs = Milliseconds(start);
+    if (grid.RowLast() != rows)
+        return -1;
+    start = std::chrono::steady_clock::now();
+    grid.RowCollapseAll(1);
+    collapseMs = Milliseconds(start);
+    if (grid.RowLast() != rows / 2)
+        return -1;
+    return (expandMs + collapseMs) * 1e6 / double(rows);
+}
+
+void BM_ExpandCollapseAllScale(benchmark::State& state)
+{
+    double small = 0;
+    double large = 0;
+    double expand[2] = {};
+    double collapse[2] = {};
+    for (auto _ : state) {
+        small = ExpandCollapseNsPerRow(200000, expand[0], collapse[0]);
+        large = ExpandCollapseNsPerRow(400000, expand[1], collapse[1]);
+        if (small < 0 || large < 0)
+            state.SkipWithError("the rows shown are not the tree's");
+        state.SetIterationTime((expand[1] + collapse[1]) / 1000.0);
+    }
+    state.counters["expand_200k_ms"] = expand[0];
+    state.counters["collapse_200k_ms"] = collapse[0];
+    state.counters["expand_400k_ms"] = expand[1];
+    state.counters["collapse_400k_ms"] = collapse[1];
+    state.counters["per_row_400k_per_200k"] = large / small;
+}
+BENCHMARK(BM_ExpandCollapseAllScale)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 } // namespace
 

@@ -107,6 +107,8 @@ void ArchiviBackendTest::SetUp()
     TabexSetForceCheckProcedure(IsPostgres() ? 1 : 0);
     TestControl().events.clear();
     TestControl().refuseOpen = false;
+    TestControl().refuseImport.clear();
+    TestControl().links.clear();
     // The test's database is the current one: the library keeps the current
     // database while archives on others come and go.
     const QString connection = NewConnection();

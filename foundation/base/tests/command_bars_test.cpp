@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMainWindow>
+#include <QPainter>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -44,6 +46,32 @@ TEST(CommandBars, CommandsWithoutShortNameUseTheWholeText)
     KernixInitialize();
     for (unsigned id : {49100u, 49130u, 49138u, 49139u, 57642u})
         EXPECT_TRUE(DImageManager::HasIcon(id)) << id;
+}
+
+TEST(CommandBars, IconStripsGiveOneIconPerCommandAndSize)
+{
+    QImage strip(48, 16, QImage::Format_RGB32);
+    strip.fill(qRgb(255, 0, 255));
+    QPainter painter(&strip);
+    painter.fillRect(QRect(4, 4, 8, 8), Qt::red);
+    painter.fillRect(QRect(20, 4, 8, 8), Qt::green);
+    painter.fillRect(QRect(36, 4, 8, 8), Qt::blue);
+    painter.end();
+
+    EXPECT_EQ(DImageManager::SetIcons(strip, {64101, 64102, 64103, 64104}, QSize(16, 16)), 3);
+    EXPECT_TRUE(DImageManager::HasIcon(64102, 16));
+    EXPECT_FALSE(DImageManager::HasIcon(64102, 32));
+    EXPECT_FALSE(DImageManager::HasIcon(64104, 16)) << "beyond the strip's pictures";
+    const QImage green = DImageManager::GetIcon(64102, 16).pixmap(16, 16).toImage();
+    EXPECT_EQ(green.pixelColor(8, 8), QColor(Qt::green));
+    EXPECT_EQ(green.pixelColor(1, 1).alpha(), 0) << "magenta is transparent";
+
+    // An icon for every size serves where none of the size is registered.
+    QImage any(16, 16, QImage::Format_ARGB32);
+    any.fill(Qt::black);
+    DImageManager::SetIcon(64105, QIcon(QPixmap::fromImage(any)));
+    EXPECT_FALSE(DImageManager::GetIcon(64105, 32).isNull());
+    EXPECT_FALSE(DImageManager::HasIcon(64105, 32));
 }
 
 TEST(PopupInfo, ShowsTheNoticeOverTheWindowUntilClosed)

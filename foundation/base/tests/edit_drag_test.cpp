@@ -139,4 +139,37 @@ TEST(DropImage, WithoutAnImageNoDragStarts)
     DDataSource::SetDragHandler({});
 }
 
+TEST(DropImage, AnImageThatRefusesToBeginStopsTheDrag)
+{
+    int drags = 0;
+    DDataSource::SetDragHandler([&drags](QDrag*, Qt::DropActions) {
+        ++drags;
+        return Qt::CopyAction;
+    });
+    // Refuses every drag but the first it is asked about.
+    struct Once : DOleDropSourceImage
+    {
+        int asked = 0;
+        int OnBeginDrag(QWidget* window) override
+        {
+            return ++asked == 1 && DOleDropSourceImage::OnBeginDrag(window);
+        }
+    } image;
+    image.Text(QStringLiteral("Voce"), Qt::white, QFont());
+    QWidget source;
+    for (const Qt::DropAction expected : {Qt::CopyAction, Qt::IgnoreAction}) {
+        DDataSource data;
+        data.CacheTEXTData(QStringLiteral("x"));
+        EXPECT_EQ(data.DoDragDrop(&source, Qt::CopyAction, image), expected);
+    }
+    EXPECT_EQ(image.asked, 2);
+    EXPECT_EQ(drags, 1);
+    // No drag begins without a window to start from.
+    DOleDropSourceImage plain;
+    plain.Text(QStringLiteral("Voce"), Qt::white, QFont());
+    EXPECT_EQ(plain.OnBeginDrag(nullptr), 0);
+    EXPECT_EQ(plain.OnBeginDrag(&source), 1);
+    DDataSource::SetDragHandler({});
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <kernix/DNumber.h>
 #include <kernix/DNumberControl.h>
 #include <kernix/DNumberSelect.h>
+#include <kernix/DResourceHandle.h>
 #include <kernix/DTooltip.h>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,63 @@ TEST(BrowseEdit, MenuCommandsGoToTheParent)
     });
     edit->OnBrowse();
     EXPECT_EQ(parent.commands.size(), 1);
+}
+
+TEST(BrowseEdit, TheDialogExchangeSetsTheEditUpOnceWithTheLibrarysResources)
+{
+    const DResourceHandle program(QStringLiteral(":/no-program"));
+    const DResourceHandle module(QStringLiteral(":/no-module"));
+    const DUseResource current(&program);
+    DMenu::RegisterMenu(78, [](QWidget* parent) {
+        auto* top = new QMenu(parent);
+        top->addMenu(QStringLiteral("Sfoglia"))->addAction(QStringLiteral("Uno"))->setData(601u);
+        return top;
+    });
+    struct Case
+    {
+        const char* name;
+        const DResourceHandle* module;
+        const DResourceHandle* expected;
+    };
+    const Case cases[] = {
+        {"the current resources", nullptr, &program},
+        {"the module's resources", &module, &module},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandSink parent;
+        auto* edit = new DBrowseEdit(&parent);
+        DDataExchange save;
+        save.m_bSaveAndValidate = 1;
+        DDataExchange load;
+        const auto exchange = [&](DDataExchange* dx) {
+            if (c.module)
+                DDX_EditBrowse_Control(dx, *edit, DBrowseEdit::PopupMenu, c.module, 78, 0);
+            else
+                DDX_EditBrowse_Control(dx, *edit, DBrowseEdit::PopupMenu, 78, 0);
+        };
+        // Saving sets nothing up; loading does, once.
+        exchange(&save);
+        EXPECT_FALSE(edit->IsInitialized());
+        exchange(&load);
+        ASSERT_TRUE(edit->IsInitialized());
+        EXPECT_EQ(edit->GetResource(), c.expected);
+        EXPECT_EQ(DGetResourceHandle(), &program) << "the current resources stay";
+        {
+            const DUseResource other(&module);
+            exchange(&load);
+        }
+        EXPECT_EQ(edit->GetResource(), c.expected) << "set up once";
+        // The menu's command reaches the parent of the edit.
+        QTimer::singleShot(0, [] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        });
+        edit->OnBrowse();
+        EXPECT_EQ(parent.commands, QList<unsigned> {601u});
+    }
 }
 
 TEST(FormatFields, ButtonsAndBrowseEditsOpenTheFormatDialogs)

@@ -277,6 +277,49 @@ TEST_P(RecordsetSharedTest, AddingAfterTheOriginalClosedKeepsTheRows)
     EXPECT_EQ(Stored(b.GetFieldValue(QStringLiteral("Id")).toLongLong()), QStringLiteral("Tetto"));
 }
 
+// Counts the rows it is given to take in, and what it sees of them then.
+class Counting : public TabexRecordsetBase
+{
+public:
+    using TabexRecordsetBase::TabexRecordsetBase;
+    int taken = 0;
+    long fieldsSeen = 0;
+    int openSeen = 0;
+
+protected:
+    void SetOpen(std::shared_ptr<TabexRowStore> rows, const QList<TabexFieldInfo>& fields) override
+    {
+        TabexRecordsetBase::SetOpen(std::move(rows), fields);
+        ++taken;
+        fieldsSeen = CountField();
+        openSeen = IsStateOpen();
+    }
+};
+
+TEST_P(RecordsetSharedTest, EveryOpenTakesItsRowsInThroughSetOpen)
+{
+    Counting a(&m_db);
+    EXPECT_EQ(a.CanBookmark(), 0) << "not open";
+    a.Open(&m_db, QString::fromLatin1(kQuery), 0);
+    EXPECT_EQ(a.taken, 1);
+    EXPECT_EQ(a.openSeen, 1);
+    EXPECT_EQ(a.fieldsSeen, a.CountField());
+    EXPECT_GT(a.fieldsSeen, 0);
+    EXPECT_EQ(a.CanBookmark(), 1);
+    // Reading the rows again takes them in again; so does a recordset that
+    // works on another's rows.
+    a.RequeryBase();
+    EXPECT_EQ(a.taken, 2);
+    Counting b;
+    b.Open(&a);
+    EXPECT_EQ(b.taken, 1);
+    EXPECT_EQ(b.fieldsSeen, a.CountField());
+    EXPECT_EQ(b.CanBookmark(), 1);
+    EXPECT_FALSE(b.IsEOF()) << "on the first row";
+    b.Close();
+    EXPECT_EQ(b.CanBookmark(), 0);
+}
+
 } // namespace
 
 TABEX_BACKENDS(RecordsetSharedTest);

@@ -3,6 +3,7 @@
 // data or leaves a half-filled row behind.
 
 #include <lattix/Lattix.h>
+#include <lattix/LattixDataObject.h>
 #include <lattix/LattixTypedColumns.h>
 
 #include <QApplication>
@@ -64,9 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         mime.setText(QString::fromLatin1(data));
     PasteGrid grid;
     const int before = grid.RowLast();
-    const int inserted = grid.RowDataLoad(&mime, bytes[0] & 2 ? grid.RowLast() : 1);
-    if (inserted < 0 || grid.RowLast() != before + inserted) {
-        fprintf(stderr, "before %d inserted %d last %d first byte %d\n", before, inserted,
+    LattixDataObject object(&grid, bytes[0] & 2 ? grid.RowLast() : 1, LattixCore::NoIndex, &mime, 0,
+        Qt::CopyAction, Qt::CopyAction);
+    grid.RowAskHasData(object);
+    const int effect = grid.RowDataLoad(object);
+    // Rows are kept only by a paste that reports them.
+    const int inserted = grid.RowLast() - before;
+    if (inserted < 0 || (effect == 0) != (inserted == 0)) {
+        fprintf(stderr, "before %d effect %d last %d first byte %d\n", before, effect,
             grid.RowLast(), bytes[0]);
         std::abort();
     }

@@ -1,6 +1,8 @@
 // Button cells: a yes/no column and a three-state box, clicked, pasted, shown in
 // the row data pane.
 
+#include "LattixTestPaste.h"
+
 #include <lattix/Lattix.h>
 #include <lattix/LattixClipboard.h>
 #include <lattix/LattixRowDataView.h>
@@ -126,7 +128,7 @@ TEST(ButtonCells, PastedIntegersBecomeStates)
         QMimeData mime;
         mime.setData(LattixCore::ClipboardMime(),
             Int(2) + Int(0) + Int(c.yes) + Int(2) + Int(0) + Int(c.tri) + Int(1) + Int(0));
-        ASSERT_EQ(grid.RowDataLoad(&mime, grid.RowLast()), 1);
+        ASSERT_EQ(LattixPasteRows(grid, &mime, grid.RowLast()), 1);
         EXPECT_EQ(grid.table[0].yes, c.storedYes);
         EXPECT_EQ(grid.table[0].tri, c.storedTri);
     }

@@ -1,7 +1,10 @@
 // Drops onto one cell: texts, rich texts, numbers and dates read as outside
 // input by the cell they land on, and rows of a grid that never go into a cell.
 
+#include "LattixTestPaste.h"
+
 #include <lattix/Lattix.h>
+#include <lattix/LattixOleDropTarget.h>
 #include <lattix/LattixTypedColumns.h>
 
 #include <kernix/DClipboard.h>
@@ -85,17 +88,17 @@ TEST(CellDrop, NumbersKeepTheirOwnFormatAndTextIsReadByTheCell)
     DropGrid grid;
     DDataSource source;
     source.CacheNUMBERData(3.25, QStringLiteral("0,00"));
-    EXPECT_EQ(grid.CellHasData(1, 0, source.GetOleDataSource()), 1);
-    EXPECT_EQ(grid.CellDataLoad(1, 0, source.GetOleDataSource()), 1);
+    EXPECT_EQ(LattixCellTakes(grid, 1, 0, source.GetOleDataSource()), 1);
+    EXPECT_EQ(LattixDropOnCell(grid, 1, 0, source.GetOleDataSource()), 1);
     EXPECT_DOUBLE_EQ(grid.table[0].amount, 3.25);
     EXPECT_EQ(grid.table[0].format, QStringLiteral("0,00")) << "the dropped number's format";
 
     grid.EditError(QString());
-    EXPECT_EQ(grid.CellDataLoad(1, 0, Text(QStringLiteral("abc")).get()), 0);
+    EXPECT_EQ(LattixDropOnCell(grid, 1, 0, Text(QStringLiteral("abc")).get()), 0);
     EXPECT_EQ(grid.GetLastEditError(), QStringLiteral("Digitare un numero."));
     EXPECT_DOUBLE_EQ(grid.table[0].amount, 3.25) << "the stored value stays";
 
-    EXPECT_EQ(grid.CellDataLoad(1, 0, Text(QStringLiteral("  7")).get()), 1);
+    EXPECT_EQ(LattixDropOnCell(grid, 1, 0, Text(QStringLiteral("  7")).get()), 1);
     EXPECT_DOUBLE_EQ(grid.table[0].amount, 7.0);
 }
 
@@ -104,15 +107,15 @@ TEST(CellDrop, DatesAndTextsAndRichTexts)
     DropGrid grid;
     DDataSource source;
     source.CacheDATEData(CDate(2025, 6, 30), QString());
-    ASSERT_EQ(grid.CellDataLoad(1, 1, source.GetOleDataSource()), 1);
+    ASSERT_EQ(LattixDropOnCell(grid, 1, 1, source.GetOleDataSource()), 1);
     EXPECT_TRUE(grid.table[0].day == CDate(2025, 6, 30));
 
-    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("un nome lungo")).get()), 1);
+    EXPECT_EQ(LattixDropOnCell(grid, 1, 2, Text(QStringLiteral("un nome lungo")).get()), 1);
     EXPECT_EQ(grid.table[0].name, QStringLiteral("un nome ")) << "cut to the column's length";
 
     QMimeData rtf;
     rtf.setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1\\ansi {\\b Rosa}}"));
-    EXPECT_EQ(grid.CellDataLoad(1, 2, &rtf), 1);
+    EXPECT_EQ(LattixDropOnCell(grid, 1, 2, &rtf), 1);
     EXPECT_EQ(grid.table[0].name, QStringLiteral("Rosa"));
 }
 
@@ -121,7 +124,7 @@ TEST(CellDrop, BrokenDataAndGridRowsNeverReachACell)
     DropGrid grid;
     QMimeData broken;
     broken.setData(QLatin1String(DClipboard::s_nNUMBERFormat), QByteArray("\x01\x02", 2));
-    EXPECT_EQ(grid.CellDataLoad(1, 0, &broken), 0);
+    EXPECT_EQ(LattixDropOnCell(grid, 1, 0, &broken), 0);
     EXPECT_DOUBLE_EQ(grid.table[0].amount, 1.0);
 
     grid.resize(300, 200);
@@ -130,16 +133,21 @@ TEST(CellDrop, BrokenDataAndGridRowsNeverReachACell)
     QMimeData rows;
     rows.setData(LattixCore::ClipboardMime(), QByteArray(4, '\0'));
     rows.setText(QStringLiteral("5"));
-    int row = LattixCore::NoIndex;
-    int col = LattixCore::NoIndex;
-    EXPECT_EQ(grid.DropCellAt(&rows, grid.CellGetPosition(1, 0, 0, 0).center(), row, col), 0);
-    EXPECT_EQ(grid.DropCellAt(Text(QStringLiteral("5")).get(),
-                  grid.CellGetPosition(1, 0, 0, 0).center(), row, col),
+    // Rows dropped onto a cell go in as rows (none here), never into the cell;
+    // text dropped there goes into it.
+    const QPoint cell = grid.CellGetPosition(1, 0, 0, 0).center();
+    const int last = grid.RowLast();
+    EXPECT_EQ(
+        grid.GetDropTarget()->OnDropEx(nullptr, &rows, Qt::CopyAction, Qt::CopyAction, cell), 0);
+    EXPECT_DOUBLE_EQ(grid.table[0].amount, 1.0);
+    EXPECT_EQ(grid.RowLast(), last);
+    EXPECT_EQ(grid.GetDropTarget()->OnDropEx(
+                  nullptr, Text(QStringLiteral("5")).get(), Qt::CopyAction, Qt::CopyAction, cell),
         1);
-    EXPECT_EQ(row, 1);
-    EXPECT_EQ(col, 0);
+    EXPECT_DOUBLE_EQ(grid.table[0].amount, 5.0);
+    EXPECT_EQ(grid.RowLast(), last);
     QMimeData nothing;
-    EXPECT_EQ(grid.CellHasData(1, 0, &nothing), 0);
+    EXPECT_EQ(LattixCellTakes(grid, 1, 0, &nothing), 0);
 }
 
 namespace {
@@ -220,16 +228,19 @@ void ChooseInNextMenu(int n)
 TEST(CellDrop, ADropThatMayMoveAsksHow)
 {
     DropGrid grid;
-    grid.SetDropActions(Qt::CopyAction, Qt::CopyAction | Qt::MoveAction);
+    const int both = Qt::CopyAction | Qt::MoveAction;
     ChooseInNextMenu(1); // "Sposta qui"
-    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("spostato")).get()), int(Qt::MoveAction));
+    EXPECT_EQ(
+        LattixDropOnCell(grid, 1, 2, Text(QStringLiteral("spostato")).get(), Qt::CopyAction, both),
+        int(Qt::MoveAction));
     EXPECT_EQ(grid.table[0].name, QStringLiteral("spostato"));
     ChooseInNextMenu(0);
-    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("altro")).get()), 0);
+    EXPECT_EQ(
+        LattixDropOnCell(grid, 1, 2, Text(QStringLiteral("altro")).get(), Qt::CopyAction, both), 0);
     EXPECT_EQ(grid.table[0].name, QStringLiteral("spostato")) << "declined: nothing dropped";
     // A drop that may only copy asks nothing.
-    grid.SetDropActions(Qt::CopyAction, Qt::CopyAction);
-    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("copia")).get()), int(Qt::CopyAction));
+    EXPECT_EQ(
+        LattixDropOnCell(grid, 1, 2, Text(QStringLiteral("copia")).get()), int(Qt::CopyAction));
     EXPECT_EQ(grid.table[0].name, QStringLiteral("copia"));
 }
 
@@ -239,10 +250,10 @@ TEST(CellDrop, ACellThatMayNotBeEditedTakesNoDrop)
     {
         int OnEditCell(int, int col) override { return col != 2; }
     } grid;
-    EXPECT_EQ(grid.CellHasData(1, 2, Text(QStringLiteral("x")).get()), 0);
-    EXPECT_EQ(grid.CellDataLoad(1, 2, Text(QStringLiteral("x")).get()), 0);
+    EXPECT_EQ(LattixCellTakes(grid, 1, 2, Text(QStringLiteral("x")).get()), 0);
+    EXPECT_EQ(LattixDropOnCell(grid, 1, 2, Text(QStringLiteral("x")).get()), 0);
     EXPECT_EQ(grid.table[0].name, QStringLiteral("nome"));
-    EXPECT_EQ(grid.CellHasData(1, 0, Text(QStringLiteral("5")).get()), 1);
+    EXPECT_EQ(LattixCellTakes(grid, 1, 0, Text(QStringLiteral("5")).get()), 1);
 }
 
 TEST(CellDrag, AWholeNumberDraggedFromTheEditorKeepsItsValue)

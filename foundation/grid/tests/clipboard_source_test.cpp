@@ -118,6 +118,48 @@ TEST(ClipboardSource, AGridGoneLeavesNothingReadable)
     EXPECT_EQ(ClipboardText(), QString());
 }
 
+// A grid whose window closes (or is put away to be deleted) writes its copy
+// while it is whole: the rows stay on the clipboard after it is gone.
+TEST(ClipboardSource, AGridThatClosesLeavesItsCopyReadable)
+{
+    enum End { closeHolder, closeGrid, deleteHolderLater };
+    for (const End end : {closeHolder, closeGrid, deleteHolderLater}) {
+        SCOPED_TRACE(int(end));
+        auto* holder = new QWidget;
+        auto* grid = new TestGrid(2, holder);
+        if (end == closeGrid)
+            grid->setParent(nullptr);
+        for (const char* name : {"a", "b"}) {
+            grid->table.push_back({QString::fromLatin1(name), QStringLiteral("1")});
+            grid->DataRowAdd(grid->DataRowGetLast(), nullptr)
+                ->SetId(static_cast<long>(grid->table.size()) - 1);
+        }
+        grid->Load();
+        holder->show();
+        grid->show();
+        ASSERT_TRUE(grid->RowDataSave(1, 2, 0));
+        switch (end) {
+        case closeHolder:
+            holder->close();
+            break;
+        case closeGrid:
+            grid->close();
+            break;
+        case deleteHolderLater:
+            holder->deleteLater();
+            QCoreApplication::sendPostedEvents(holder, QEvent::DeferredDelete);
+            holder = nullptr;
+            grid = nullptr;
+            break;
+        }
+        if (end == closeGrid)
+            delete grid;
+        delete holder;
+        EXPECT_EQ(ClipboardText(), QStringLiteral("a\t1\r\nb\t1"));
+        QGuiApplication::clipboard()->clear();
+    }
+}
+
 namespace {
 class SecretGrid : public Lattix
 {

@@ -1,5 +1,7 @@
 // Colour cells and percentage bars.
 
+#include "LattixTestPaste.h"
+
 #include <lattix/Lattix.h>
 #include <lattix/LattixClipboard.h>
 #include <lattix/LattixTypedColumns.h>
@@ -91,7 +93,7 @@ TEST(ColourCells, CopyPasteAndChoose)
     QMimeData pasted;
     pasted.setData(LattixCore::ClipboardMime(),
         Int(3) + Int(0) + Int(0x00FF00) + Int(5) + QByteArray(1, 0) + Int(1) + Int(0));
-    ASSERT_EQ(grid.RowDataLoad(&pasted, grid.RowLast()), 1);
+    ASSERT_EQ(LattixPasteRows(grid, &pasted, grid.RowLast()), 1);
     EXPECT_EQ(grid.colours.back(), 0x00FF00u);
 
     grid.show();

@@ -1,6 +1,8 @@
 // Combo cells: the index of an item of a list, chosen in the combo editor or
 // pasted; an index that is no item reads as no choice.
 
+#include "LattixTestPaste.h"
+
 #include <lattix/DGCtrlCombo.h>
 #include <lattix/Lattix.h>
 #include <lattix/LattixClipboard.h>
@@ -121,7 +123,7 @@ TEST(Combo, PastedIndexOutsideTheListIsNoChoice)
             mime.setData(LattixCore::ClipboardMime(), c.stream);
         else
             mime.setText(c.text);
-        ASSERT_EQ(grid.RowDataLoad(&mime, grid.RowLast()), 1);
+        ASSERT_EQ(LattixPasteRows(grid, &mime, grid.RowLast()), 1);
         ASSERT_EQ(grid.table.size(), 2u);
         EXPECT_EQ(grid.table[1], c.stored);
     }

@@ -7,6 +7,7 @@
 
 #include <lattix/LattixMouseTrack.h>
 #include <lattix/LattixOleDataSource.h>
+#include <lattix/LattixOleDropTarget.h>
 
 #include <kernix/DDataSource.h>
 
@@ -165,13 +166,15 @@ TEST(Drag, OwnRowsGoNeitherBelowTheRowsNorOntoTheFocusCell)
     const QPoint focusCell = grid.CellGetPosition(2, 0, 0, 0).center();
     const QPoint otherCell = grid.CellGetPosition(3, 1, 0, 0).center();
     // From another grid the rows may go anywhere.
-    EXPECT_EQ(grid.EventOnDragOver(rows.get(), below), 1);
-    EXPECT_EQ(grid.EventOnDragOver(rows.get(), focusCell), 1);
+    EXPECT_EQ(grid.GetDropTarget()->OnDragOver(nullptr, rows.get(), 0, below), 1);
+    EXPECT_EQ(grid.GetDropTarget()->OnDragOver(nullptr, rows.get(), 0, focusCell), 1);
     grid.SetDragSource(true);
-    EXPECT_EQ(grid.EventOnDragOver(rows.get(), below), 0);
-    EXPECT_EQ(grid.EventOnDragOver(rows.get(), focusCell), 0);
-    EXPECT_EQ(grid.EventOnDragOver(rows.get(), grid.CellGetPosition(1, 1, 0, 0).center()), 0);
-    EXPECT_EQ(grid.EventOnDragOver(rows.get(), otherCell), 1);
+    EXPECT_EQ(grid.GetDropTarget()->OnDragOver(nullptr, rows.get(), 0, below), 0);
+    EXPECT_EQ(grid.GetDropTarget()->OnDragOver(nullptr, rows.get(), 0, focusCell), 0);
+    EXPECT_EQ(grid.GetDropTarget()->OnDragOver(
+                  nullptr, rows.get(), 0, grid.CellGetPosition(1, 1, 0, 0).center()),
+        0);
+    EXPECT_EQ(grid.GetDropTarget()->OnDragOver(nullptr, rows.get(), 0, otherCell), 1);
     grid.SetDragSource(false);
 }
 

@@ -67,6 +67,9 @@ protected:
         grid->show();
         QApplication::setActiveWindow(grid.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        // Activation is delivered later; on a loaded machine it may come after the
+        // first gesture, which then finds the grid without the window's focus.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
     }
     void TearDown() override { grid.reset(); }
 

@@ -168,7 +168,7 @@ TEST(Popup, AnyCommandClosesTheTree)
     editor->setPlainText(QStringLiteral("testo"));
     const std::function<QEvent*()> commands[] = {
         [] { return new DMenuCommandEvent(57634); },
-        [] { return new LattixCommandBarEvent(nullptr, 57637); },
+        [] { return new DCreateControlEvent(nullptr, 57637); },
     };
     for (const auto& command : commands) {
         QPointer<LattixPopupTreeBox> tree = new LattixPopupTreeBox;

@@ -1,8 +1,11 @@
 // Copy and paste of rows: the text and grid-stream forms of a copy, byte for
 // byte, and pasting them into another grid, also from broken data.
 
+#include "LattixTestPaste.h"
+
 #include <lattix/Lattix.h>
 #include <lattix/LattixClipboard.h>
+#include <lattix/LattixOleDropTarget.h>
 #include <lattix/LattixTypedColumns.h>
 
 #include <QApplication>
@@ -126,10 +129,10 @@ TEST(RowCopy, TwoRowsPastedIntoAnotherGrid)
     ItemGrid to({{"zero", 0}});
     from.RowSelect(LattixCore::selectRows, 2, 3, 0);
     ASSERT_EQ(from.RowDataSave(LattixCore::NoIndex, LattixCore::NoIndex, 0), 1);
-    EXPECT_EQ(to.RowDataLoad(QGuiApplication::clipboard()->mimeData(), 1), 2);
+    EXPECT_EQ(LattixPasteRows(to, QGuiApplication::clipboard()->mimeData(), 1), 2);
     EXPECT_EQ(to.Names(), (QStringList {"due=null", "tre=3", "zero=0"}));
     // Onto the append row: at the end.
-    EXPECT_EQ(to.RowDataLoad(QGuiApplication::clipboard()->mimeData(), to.RowLast()), 2);
+    EXPECT_EQ(LattixPasteRows(to, QGuiApplication::clipboard()->mimeData(), to.RowLast()), 2);
     EXPECT_EQ(to.Names(), (QStringList {"due=null", "tre=3", "zero=0", "due=null", "tre=3"}));
 }
 
@@ -177,7 +180,7 @@ TEST(RowCopy, PastedDataIsCheckedAsOutsideInput)
         grid.number.SetRange(0, 100);
         grid.EditError(QString());
         auto mime = Mime(c.stream, c.text);
-        EXPECT_EQ(grid.RowDataLoad(mime.get(), 1), c.inserted);
+        EXPECT_EQ(LattixPasteRows(grid, mime.get(), 1), c.inserted);
         EXPECT_EQ(grid.Names(), c.names);
         EXPECT_EQ(grid.GetLastEditError(), c.error);
         EXPECT_EQ(grid.RowLast(), static_cast<int>(c.names.size()) + 1) << "no row left behind";
@@ -215,11 +218,13 @@ TEST(RowDrop, RowsDroppedOnAGridGoBeforeTheRowUnderThePoint)
     // A grid's own selected rows are no place for its own drag.
     to.RowSelect(LattixCore::selectRows, 1, 1, 0);
     to.SetDragSource(true);
-    EXPECT_EQ(to.EventOnDragOver(mime.get(), to.CellGetPosition(1, 0, 0, 0).center()), 0);
-    EXPECT_EQ(to.EventOnDragOver(mime.get(), onSecond), 1);
+    EXPECT_EQ(to.GetDropTarget()->OnDragOver(
+                  nullptr, mime.get(), 0, to.CellGetPosition(1, 0, 0, 0).center()),
+        0);
+    EXPECT_EQ(to.GetDropTarget()->OnDragOver(nullptr, mime.get(), 0, onSecond), 1);
     to.SetDragSource(false);
     to.SetReadOnly(true);
-    EXPECT_EQ(to.EventOnDragOver(mime.get(), onSecond), 0);
+    EXPECT_EQ(to.GetDropTarget()->OnDragOver(nullptr, mime.get(), 0, onSecond), 0);
 }
 
 TEST(ColumnCopy, CopyAndPasteOneColumn)
@@ -325,7 +330,7 @@ TEST(RowCopyXml, XmlFormCopiedAndPasted)
     to.ColFromId(2)->SetXMLNodeName(QStringLiteral("numero"));
     QMimeData only;
     only.setData(LattixCore::ClipboardXmlMime(), mime->data(LattixCore::ClipboardXmlMime()));
-    EXPECT_EQ(to.RowDataLoad(&only, to.RowLast()), 2);
+    EXPECT_EQ(LattixPasteRows(to, &only, to.RowLast()), 2);
     EXPECT_EQ(to.Names(), (QStringList {"uno & due=1", "=null"}));
 }
 
@@ -362,7 +367,7 @@ TEST(RowCopyXml, PastedXmlIsOutsideInput)
         grid.EditError(QString());
         QMimeData mime;
         mime.setData(LattixCore::ClipboardXmlMime(), QByteArray(c.xml));
-        EXPECT_EQ(grid.RowDataLoad(&mime, grid.RowLast()), c.inserted);
+        EXPECT_EQ(LattixPasteRows(grid, &mime, grid.RowLast()), c.inserted);
         EXPECT_EQ(grid.Names(), c.names);
         EXPECT_EQ(!grid.GetLastEditError().isEmpty(), c.error);
         if (c.error) {

@@ -1,5 +1,7 @@
 #include "LattixTestGrid.h"
 
+#include <QElapsedTimer>
+
 #include <kernix/DProgress.h>
 
 #include <gtest/gtest.h>
@@ -153,10 +155,13 @@ struct ProgressGrid : TestGrid
     int position = -1;
     QString status;
     bool cancelAfterFirst = false;
+    int statusChanges = 0;
 
     void OnRowRemoveProgressStepIt(int count) override
     {
         TestGrid::OnRowRemoveProgressStepIt(count);
+        if (GetRowRemoveProgress()->GetStatus() != status)
+            ++statusChanges;
         status = GetRowRemoveProgress()->GetStatus();
     }
     void OnRowRemoveProgressDestroy() override
@@ -188,4 +193,21 @@ TEST(RowRemoval, SelectedRunsGoWithTheirProgress)
     EXPECT_EQ(grid.position, 3);
     EXPECT_EQ(grid.status, QStringLiteral("Rimozione dell'elemento 3 di 3"));
     EXPECT_EQ(grid.GetRowRemoveProgress(), nullptr);
+}
+
+// The progress text is written at most every few milliseconds (and for the
+// last row), not once per row removed.
+TEST(RowRemoval, TheProgressTextFollowsTheClockNotEachRow)
+{
+    ProgressGrid grid;
+    grid.Fill(500);
+    grid.Load();
+    grid.RowSelect(LattixCore::selectRows, 1, 500, 0);
+    QElapsedTimer clock;
+    clock.start();
+    grid.RowRemoveSelected();
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(grid.RowLast(), 1) << "the append row only";
+    EXPECT_EQ(grid.status, QStringLiteral("Rimozione dell'elemento 500 di 500"));
+    EXPECT_LE(grid.statusChanges, 2 + elapsed / 10) << elapsed << " ms";
 }

@@ -2,6 +2,8 @@
 // and the mouse, what a paste, drop or clipboard exchange puts into a cell,
 // and the row data pane.
 
+#include "LattixTestPaste.h"
+
 #include <lattix/DGRtfEditData.h>
 #include <lattix/Lattix.h>
 #include <lattix/LattixClipboard.h>
@@ -312,9 +314,9 @@ TEST(RtfCell, DropsReadRtfTextAndPictures)
 
     // Through the grid, onto a cell: the row takes the dropped text.
     RtfGrid grid(false);
-    EXPECT_EQ(grid.CellDataLoad(2, 0, &plain), 1);
+    EXPECT_EQ(LattixDropOnCell(grid, 2, 0, &plain), 1);
     EXPECT_EQ(grid.table[1].text, QStringLiteral("uno due tre"));
-    EXPECT_EQ(grid.CellDataLoad(2, 0, &nothing), 0);
+    EXPECT_EQ(LattixDropOnCell(grid, 2, 0, &nothing), 0);
 }
 
 TEST(RtfCell, FrameTooltipsShowForLineBreaksAndWideTexts)
@@ -685,8 +687,8 @@ TEST(RtfCell, ADropTakesTheEffectTheDropAllows)
     for (const bool inPlace : {false, true})
         for (const Case& c : cases) {
             RtfGrid grid(inPlace);
-            grid.SetDropActions(c.allowed, c.allowed);
-            EXPECT_EQ(grid.CellDataLoad(2, 0, &plain), c.effect) << inPlace << c.allowed;
+            EXPECT_EQ(LattixDropOnCell(grid, 2, 0, &plain, c.allowed, c.allowed), c.effect)
+                << inPlace << c.allowed;
             EXPECT_EQ(grid.table[1].text,
                 c.effect ? QStringLiteral("nuovo testo") : QStringLiteral("Riga grassetta"))
                 << inPlace << c.allowed;

@@ -1,6 +1,8 @@
 // Typed columns driven through the grid: typing into the editor, the refusals
 // with their messages, and what a password cell gives away.
 
+#include "LattixTestPaste.h"
+
 #include <lattix/Lattix.h>
 #include <lattix/LattixClipboard.h>
 #include <lattix/LattixPopup.h>
@@ -286,7 +288,7 @@ TEST(DateCells, ClipboardFormsAndPaste)
     EXPECT_EQ(mime->data(LattixCore::ClipboardMime()), expected);
 
     DateGrid to({});
-    EXPECT_EQ(to.RowDataLoad(mime.get(), to.RowLast()), 2);
+    EXPECT_EQ(LattixPasteRows(to, mime.get(), to.RowLast()), 2);
     ASSERT_EQ(to.table.size(), 2u);
     EXPECT_TRUE(to.table[0] == CDate(2024, 3, 15));
     EXPECT_TRUE(to.table[1].IsNull());
@@ -294,7 +296,7 @@ TEST(DateCells, ClipboardFormsAndPaste)
     // Text that is no date gives a null date, never an error.
     QMimeData text;
     text.setText(QStringLiteral("31/12/2023\r\nnon una data"));
-    EXPECT_EQ(to.RowDataLoad(&text, to.RowLast()), 2);
+    EXPECT_EQ(LattixPasteRows(to, &text, to.RowLast()), 2);
     ASSERT_EQ(to.table.size(), 4u);
     EXPECT_TRUE(to.table[2] == CDate(2023, 12, 31));
     EXPECT_TRUE(to.table[3].IsNull());

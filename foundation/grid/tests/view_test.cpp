@@ -102,24 +102,24 @@ TEST(View, CommandBarRequestsGoToTheOwner)
 {
     struct Owner : QWidget
     {
-        QWidget made;
+        DRibbonControl made;
         unsigned asked = 0;
         bool event(QEvent* event) override
         {
-            if (event->type() != LattixCommandBarEvent::EventType())
+            if (event->type() != DCreateControlEvent::EventType())
                 return QWidget::event(event);
-            auto* request = static_cast<LattixCommandBarEvent*>(event);
+            auto* request = static_cast<DCreateControlEvent*>(event);
             asked = request->id;
             request->control = &made;
             return true;
         }
     } owner;
     LattixView view;
-    LattixCommandBarEvent unowned(nullptr, 4711);
+    DCreateControlEvent unowned(nullptr, 4711);
     QApplication::sendEvent(&view, &unowned);
     EXPECT_EQ(unowned.control, nullptr);
     view.SetOwner(&owner);
-    LattixCommandBarEvent owned(nullptr, 4711);
+    DCreateControlEvent owned(nullptr, 4711);
     QApplication::sendEvent(&view, &owned);
     EXPECT_EQ(owner.asked, 4711u);
     EXPECT_EQ(owned.control, &owner.made);

@@ -179,6 +179,40 @@ TEST_F(GridWidget, WheelScrollsLinesPerNotch)
     EXPECT_EQ(grid->RowGetFirstVisible(), grid->RowFirst() + QApplication::wheelScrollLines());
 }
 
+// A touchpad or a fine wheel sends many small steps: they add up to lines.
+TEST_F(GridWidget, SmallWheelStepsAddUpToLines)
+{
+    struct Case
+    {
+        std::vector<int> deltas;
+        int moved; // rows down
+    };
+    const Case cases[] = {
+        {std::vector<int>(12, -10), 3},
+        {std::vector<int>(8, -15), 3},
+        {{-30, -30, -30, -30, -30, -30}, 4},
+        {{-30, 30, -30, 30}, 0},
+        {{-39, -39, -39, -3}, 3},
+    };
+    for (const Case& c : cases) {
+        grid->RowSetFirstVisible(grid->RowFirst() + 10, 0);
+        grid->EventOnMouseWheel(-120, -1);
+        grid->RowSetFirstVisible(grid->RowFirst() + 10, 0);
+        const int first = grid->RowGetFirstVisible();
+        for (const int delta : c.deltas)
+            grid->EventOnMouseWheel(delta, 3);
+        EXPECT_EQ(grid->RowGetFirstVisible() - first, c.moved) << c.deltas.size();
+    }
+    // The same through the window, with the system's lines per notch.
+    grid->RowSetFirstVisible(grid->RowFirst(), 0);
+    for (int i = 0; i < 12; ++i) {
+        QWheelEvent wheel(QPointF(100, 100), grid->viewport()->mapToGlobal(QPointF(100, 100)),
+            QPoint(0, -3), QPoint(0, -10), Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+        QApplication::sendEvent(grid->viewport(), &wheel);
+    }
+    EXPECT_EQ(grid->RowGetFirstVisible(), grid->RowFirst() + QApplication::wheelScrollLines());
+}
+
 TEST_F(GridWidget, DraggingAColumnBorderResizesTheColumn)
 {
     const int border = grid->ColGetFinish(0);

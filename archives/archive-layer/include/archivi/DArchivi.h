@@ -89,8 +89,8 @@ public:
     virtual void OnNew();
     virtual int GetType() = 0;
     virtual DArchiviCreate* GetTypeCreate();
-    virtual void InitFrameManager(
-        QObject* document, QWidget* ribbon, DDockingPaneSection* section, QObject* paneManager);
+    virtual void InitFrameManager(QObject* document, DRibbonBar* ribbon,
+        DDockingPaneSection* section, DDockingPaneManager* paneManager);
     using DDockingPaneFrameManager::InitFrameManager;
     virtual long OnCommandHelp();
     virtual void ImportExportGetListType(DArchiviImportExport& list);
@@ -105,6 +105,13 @@ public:
     virtual void ExportArchiviData(DArchive& archive);
     virtual int ExportModel(const QString& file);
     virtual void DatiImportCommand(int command);
+    // The state of the data-import commands in a command bar; nothing here.
+    virtual void DatiImportCommandUpdate(QObject* controls, int first, int last)
+    {
+        (void)controls;
+        (void)first;
+        (void)last;
+    }
     virtual int AllineaFile(const QString& file);
     virtual void RiferimentiShowElement(long id);
     virtual void RecycledDelete();
@@ -132,7 +139,8 @@ public:
     void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
     bool IsBancaDati() const { return m_bBancaDati; }
     bool IsOpenInBancaDati() const { return m_bOpenInBancaDati; }
-    void SetOpenInBancaDati(bool on) { m_bOpenInBancaDati = on; }
+    // Marks the archive as open inside a data bank.
+    void SetOpenInBancaDati(bool on = true) { m_bOpenInBancaDati = on; }
     DArchivi* GetMainArchive() const { return m_pMainArchive; }
     DArchivi* GetRootArchive() { return m_pMainArchive ? m_pMainArchive : this; }
     int CountChildArchive() const { return int(m_aChildArchive.size()); }

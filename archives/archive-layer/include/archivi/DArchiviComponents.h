@@ -37,6 +37,8 @@ public:
     static QString GetName(int component);
 
     int GetSize() const { return int(size()); }
+    // Throws std::out_of_range for an index outside the set.
+    int operator[](int index) const;
     bool IsEmpty() const { return isEmpty(); }
     void RemoveAll() { clear(); }
     void Copy(const DArchiviComponents& other) { *this = other; }

@@ -78,8 +78,10 @@ public:
     DArchiviCreate();
     virtual ~DArchiviCreate();
 
-    DArchiviCreate(const DArchiviCreate&) = delete;
-    DArchiviCreate& operator=(const DArchiviCreate&) = delete;
+    // A type object has no state: a copy is set up (registered) as any other,
+    // and an assignment changes nothing.
+    DArchiviCreate(const DArchiviCreate& other);
+    DArchiviCreate& operator=(const DArchiviCreate&) { return *this; }
 
     virtual TabexArchiveDef* GetDatabaseSchema() = 0;
     // Brings the type's tables up to date; 0 when the database holds them.

@@ -28,11 +28,21 @@ class TabexDatabase;
 class ARCHIVI_EXPORT DArchiviCopyMap : public TabexTableMaps
 {
 public:
-    DArchiviCopyMap(int flag, DArchiviTable* to, DArchiviTable* from);
+    explicit DArchiviCopyMap(
+        int flag = 0, DArchiviTable* to = nullptr, DArchiviTable* from = nullptr);
     ~DArchiviCopyMap();
     DArchiviTable* m_pTo;
     DArchiviTable* m_pFrom;
 };
+
+// Copies a catalogue node under a parent of another (or the same) catalogue:
+// the row, its components and formats and, through its archive type, its data;
+// with `subtree` its descendants too. A node that the map of "Archivi" maps to
+// itself is left out with its descendants. In one transaction of the destination:
+// on any failure nothing stays and 0 is answered; otherwise the new id of the
+// node (also in `result`).
+ARCHIVI_EXPORT long DArchiviCopy(DArchiviTable* from, long id, DArchiviTable* to, long parent,
+    DArchiviCopyMap& map, int subtree, long* result);
 
 class ARCHIVI_EXPORT DArchiviImportExport
 {
@@ -45,6 +55,13 @@ public:
     QList<Item_t> m_aList;
     int m_nIndex = -1;
     int m_bImport = 0;
+
+    int IsImport() const { return m_bImport; }
+    int IsExport() const { return !m_bImport; }
+    // The type and the file-name filter of the chosen entry; std::out_of_range
+    // when no entry of the list is chosen.
+    int GetType() const;
+    QString GetFileNameType() const;
 };
 
 // The new-archive sheet.

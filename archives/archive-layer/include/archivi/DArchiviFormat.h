@@ -34,6 +34,9 @@ public:
     static bool IsFormatNumber(int kind);
 
     QString GetFormat(int kind) const { return m_formats.value(kind); }
+    // The format of a kind; std::out_of_range outside 0..33.
+    QString Get(int kind) const;
+    QString GetControlFormat(int kind) const { return Get(kind); }
     void SetFormat(int kind, const QString& format);
 
     void Load(TabexDatabase* database, long id, DExist& types);

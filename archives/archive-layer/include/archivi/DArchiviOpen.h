@@ -30,6 +30,9 @@ ARCHIVI_EXPORT DArchivi* DArchiviOpenUnique(
 ARCHIVI_EXPORT DArchivi* DArchiviOpenUnique(
     TabexDatabase* database, const QString& name, int asReference, const QString& initFile);
 
+// Lets the user find an archive with the find dialog and opens it for work.
+ARCHIVI_EXPORT DArchivi* DArchiviTrova(TabexDatabase* database);
+
 // ---- creating ----
 ARCHIVI_EXPORT DArchivi* DArchiviNew(TabexDatabase* database, long parent, int asReference);
 ARCHIVI_EXPORT long DArchiviCreateNew(TabexDatabase* database, const QList<int>& types);

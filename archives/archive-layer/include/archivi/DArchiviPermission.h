@@ -32,6 +32,7 @@
 #include <QVariantList>
 
 class DArchiviCreate;
+class DXMLNodePtr;
 class TabexDatabase;
 
 ARCHIVI_EXPORT bool DArchiviPermissionInForce(TabexDatabase* database);
@@ -83,6 +84,7 @@ class ARCHIVI_EXPORT DArchiviPermissionItems : public QList<DArchiviPermissionIt
 public:
     DArchiviPermissionItems();
     virtual ~DArchiviPermissionItems();
+    bool IsEmpty() const { return isEmpty(); }
 
     int Populate(DArchiviCreate* type, int archiveSpecific, int withReferenced);
     int Populate(int archiveType, int archiveSpecific, int withReferenced);
@@ -99,6 +101,11 @@ public:
     void Analize();
     int HasInheritsPermission() const;
     void Save(TabexDatabase& database, const QString& name, bool isUser, long level);
+
+    // The stored settings as "grant" (allow) and "deny" children of an element
+    // of a permission file; reading marks the matching items' edited access.
+    void SaveXML(const DXMLNodePtr& node) const;
+    void LoadXML(const DXMLNodePtr& node);
 
 protected:
     int PopulateComponent(DArchiviCreate* type);

@@ -13,9 +13,12 @@
 #include <tabex/TabexColumn.h>
 #include <tabex/TabexListRecordset.h>
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class DByteBuffer;
+class DProgress;
 class QIODevice;
 
 struct ARCHIVI_EXPORT DArchiviTableItem
@@ -45,7 +48,7 @@ public:
     enum TOpen { openLive = 0, openDeleted = 1, openAll = 2 };
     enum TUnici { unicoNo = 0, unicoSi = 1, unicoAll = 2 };
 
-    explicit DArchiviTable(TabexDatabase* database);
+    explicit DArchiviTable(TabexDatabase* database = nullptr);
     ~DArchiviTable() override;
 
     void Open(
@@ -72,9 +75,47 @@ public:
     int Compare(Item* a, Item* b) override;
     void OnItemGetData(Item* item) override;
     // Saves the row; a folder or job whose name changed takes its document
-    // folder along.
+    // folder along. When the folder cannot be moved the row is not saved: the
+    // failure is shown and a silent exception ends the update.
     void Update() override;
     using TabexTreeRecordset<DArchiviTableItem>::Update;
+
+    // ---- recycle bin, moves and deletion ----
+    // Each of these keeps the documents on disk in step with the catalogue: the
+    // files move first, the rows follow, and a failure on either side puts the
+    // files back; a document folder or file that cannot be moved leaves the
+    // catalogue as it was and is shown to the user (1 done, 0 not). Only files
+    // that lie inside a node's own documents folder are ever moved or deleted.
+
+    // Puts a node with its subtree in the recycle bin: the node is marked 1 and
+    // goes to the root, remembering where it was, its descendants are marked 2,
+    // its documents go to its recycled folder.
+    int MarkAsDelete(Item* item);
+    // Restores a node under the parent (0: the root); throws DGenericException
+    // (string 15282) when a live node of the same type and name is there.
+    int MarkAsUndelete(Item* item, long parentId);
+    // Moves a node under a new parent (0: the root) as its last child.
+    int ReParent(long id, long parentId);
+    using TabexRecordset::ReParent;
+    // Deletes a node and its subtree for good, after the delete check across the
+    // archive types; with a progress window when asked. The files of the deleted
+    // nodes go once the rows are gone.
+    void Delete(long id, int withProgress);
+    using TabexTreeRecordset<DArchiviTableItem>::Delete;
+    // Deletes the data of one node (files, side rows, module data) but not its
+    // row; failures are shown.
+    void DeleteData(long id);
+    // The data of the current row.
+    void ExecuteDelete();
+    int OnDelete(Item* item, DProgress* progress) override;
+
+    // The delete check: no live archive outside the subtree being deleted may
+    // still refer to one of its nodes. References of modules whose tables the
+    // database does not hold are passed over.
+    int DeleteCheck(long id) override;
+    using TabexRecordset::DeleteCheck;
+    QString GetMessageName(TabexRecordset* recordset, long id, long archiveId) override;
+    QString GetMessageDetail(TabexDatabase* database, long value, AddDelete_t& reference) override;
 
     static TabexLongColumn* AddColumnType(
         TabexRecordset* recordset, TabexLongColumn* column = nullptr);
@@ -110,6 +151,27 @@ public:
     TabexBoolColumn m_Lavoro;
     TabexTextColumn m_Modello;
     TabexBoolColumn m_IncludiInGantt;
+
+protected:
+    // Marks the descendants of a node 2 (on) or live (off).
+    void MarkAsSubDelete(Item* item, int on);
+
+private:
+    struct OpenArgs
+    {
+        int open = openLive;
+        int unici = unicoNo;
+        QString extra;
+        QVariantList parameters;
+    };
+    // Reads the rows again as the last open did.
+    void Reload();
+
+    OpenArgs m_openArgs;
+    QSet<long> m_checkIds;
+    DProgress* m_pDeleteProgress = nullptr;
+    bool m_bDeferRemovals = false;
+    QStringList m_pendingRemovals;
 };
 
 // Splits a catalogue path; 0 for an empty path. The type is -1 when the

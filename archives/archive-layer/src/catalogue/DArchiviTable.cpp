@@ -1,5 +1,7 @@
 #include <archivi/DArchiviTable.h>
 
+#include "ArchiviInternal.h"
+
 #include <archivi/Archivi.h>
 #include <archivi/DArchiviCreate.h>
 #include <archivi/DArchiviDatabase.h>
@@ -7,6 +9,7 @@
 
 #include <kernix/DByteBuffer.h>
 #include <kernix/DPath.h>
+#include <kernix/DResourceLanguage.h>
 
 #include <tabex/Tabex.h>
 #include <tabex/TabexDatabase.h>
@@ -16,32 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
-
-namespace {
-
-// The document folder of a node, as a path on disk; empty without a root path.
-// Nothing is created.
-QString elaboratiFolder(DArchiviTable* table, long id, int jobFolder, QString* base = nullptr)
-{
-    const QString root = DArchiviGetDatabaseAsRootPath(table ? table->GetDatabase() : nullptr);
-    if (root.isEmpty())
-        return QString();
-    const QString folder = root + QStringLiteral("/Elaborati");
-    if (base)
-        *base = folder;
-    DArchiviTable::Item* item = table ? table->Get(id) : nullptr;
-    if (!item)
-        return folder;
-    if (jobFolder) {
-        while (item && item->m_lType != DArchiviCreate::typeLavoro)
-            item = item->GetParent();
-        if (!item)
-            return folder;
-    }
-    return folder + u'/' + table->GetPath(item, 0, 1).replace(u'\\', u'/');
-}
-
-} // namespace
 
 DArchiviTable::DArchiviTable(TabexDatabase* database)
     : TabexTreeRecordset<DArchiviTableItem>(database)
@@ -123,6 +100,7 @@ void DArchiviTable::Open(int open, int unici, const QString& extra, const QVaria
 {
     if (IsStateOpen())
         Close();
+    m_openArgs = {open, unici, extra, parameters};
     SetOpenOrder(FormatOpenOrder());
     SetOpenFilter(FormatOpenFilter(GetDatabase(), open, unici, extra), parameters);
     SetExtraData(int(sizeof(Item)));
@@ -199,10 +177,10 @@ void DArchiviTable::OnItemGetData(Item* item)
 {
     item->m_strName = m_Name.GetValue();
     item->m_lType = m_Type.GetValue();
-    item->m_nFlags = (m_Lavoro.GetValue() ? DArchiviTableItem::flagLavoro : 0)
-        | (m_Delete.GetValue() ? DArchiviTableItem::flagDeleted : 0)
-        | (m_IsUnico.GetValue() ? DArchiviTableItem::flagUnico : 0)
-        | (m_BancaDati.GetValue() ? DArchiviTableItem::flagBancaDati : 0);
+    item->m_nFlags = (m_Lavoro.GetValue() ? unsigned(DArchiviTableItem::flagLavoro) : 0u)
+        | (m_Delete.GetValue() ? unsigned(DArchiviTableItem::flagDeleted) : 0u)
+        | (m_IsUnico.GetValue() ? unsigned(DArchiviTableItem::flagUnico) : 0u)
+        | (m_BancaDati.GetValue() ? unsigned(DArchiviTableItem::flagBancaDati) : 0u);
 }
 
 void DArchiviTable::Update()
@@ -212,26 +190,37 @@ void DArchiviTable::Update()
     // archives' "~" names included).
     if (!DArchiviIsValidName(name))
         TabexThrowText(ArchiviLoadString(ArchiviString::NomeNonValido));
-    QString oldName;
-    QString oldFolder;
-    const bool folder = IsUpdateEdit() && m_Type.GetValue() == DArchiviCreate::typeLavoro;
     const long id = GetIdValue();
-    if (folder) {
+    QString oldFolder;
+    QString newFolder;
+    if (IsUpdateEdit() && m_Type.GetValue() == DArchiviCreate::typeLavoro) {
+        QString oldName;
         GetDatabase()->Lookup(oldName, QStringLiteral("Name"), QStringLiteral("Archivi"),
             QStringLiteral("[Id]=?"), {qlonglong(id)});
-        oldFolder = elaboratiFolder(this, id, 1);
-    }
-    TabexTreeRecordset<DArchiviTableItem>::Update();
-    // The folder follows the name; a change of letter case alone moves it too,
-    // since the file system tells the cases apart.
-    if (folder && !oldName.isEmpty() && oldName != name) {
-        const QString newFolder = elaboratiFolder(this, id, 1);
-        if (!oldFolder.isEmpty() && !newFolder.isEmpty() && oldFolder != newFolder
-            && QFileInfo(oldFolder).isDir()) {
-            QDir().mkpath(QFileInfo(newFolder).path());
-            QDir().rmdir(newFolder); // an empty folder made in the meantime
-            QDir().rename(oldFolder, newFolder);
+        // A change of letter case alone moves the folder too, since the file
+        // system tells the cases apart.
+        if (!oldName.isEmpty() && oldName != name) {
+            oldFolder = archivi_internal::ElaboratiFolder(this, id, 1);
+            if (!oldFolder.isEmpty() && QFileInfo(oldFolder).isDir())
+                newFolder = QFileInfo(oldFolder).path() + u'/' + DPathRemoveInvalidChars(name);
         }
+    }
+    // The folder goes first: when it cannot, the row keeps its old name, so the
+    // name and the folder never part.
+    if (!newFolder.isEmpty() && newFolder != oldFolder
+        && !archivi_internal::MoveFolder(oldFolder, newFolder)) {
+        CancelUpdate();
+        DResourceLanguage::MessageBoxA(
+            TabexFormat(ArchiviLoadString(ArchiviString::CartellaNonSpostata), {oldFolder}),
+            DMB::OK | DMB::ICONERROR);
+        TabexThrowException(-1);
+    }
+    try {
+        TabexTreeRecordset<DArchiviTableItem>::Update();
+    } catch (...) {
+        if (!newFolder.isEmpty() && newFolder != oldFolder)
+            archivi_internal::MoveFolder(newFolder, oldFolder);
+        throw;
     }
 }
 
@@ -366,15 +355,4 @@ int DArchiviGetType(const QString& path)
     int type = -1;
     DArchiviSplitPath(path, nullptr, nullptr, &type);
     return type;
-}
-
-QString DArchiviGetElaboratiPath(DArchiviTable* table, long id, int jobFolder)
-{
-    QString base;
-    const QString folder = elaboratiFolder(table, id, jobFolder, &base);
-    if (folder.isEmpty())
-        return QString();
-    if (!QDir().mkpath(folder))
-        return QString();
-    return folder;
 }

@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace {
 
 void report(const DException& e)
@@ -93,6 +95,20 @@ DArchiviCopyMap::DArchiviCopyMap(int flag, DArchiviTable* to, DArchiviTable* fro
 }
 
 DArchiviCopyMap::~DArchiviCopyMap() = default;
+
+int DArchiviImportExport::GetType() const
+{
+    if (m_nIndex < 0 || m_nIndex >= m_aList.size())
+        throw std::out_of_range("DArchiviImportExport::GetType");
+    return m_aList.at(m_nIndex).nType;
+}
+
+QString DArchiviImportExport::GetFileNameType() const
+{
+    if (m_nIndex < 0 || m_nIndex >= m_aList.size())
+        throw std::out_of_range("DArchiviImportExport::GetFileNameType");
+    return m_aList.at(m_nIndex).strFilter;
+}
 
 // ---- new-archive sheet ----
 

@@ -4,6 +4,8 @@
 
 #include <archivi/DArchiviOpen.h>
 
+#include "ArchiviInternal.h"
+
 #include <archivi/Archivi.h>
 #include <archivi/DArchivi.h>
 #include <archivi/DArchiviAperti.h>
@@ -13,6 +15,7 @@
 #include <archivi/DArchiviLookup.h>
 #include <archivi/DArchiviSchema.h>
 #include <archivi/DArchiviTable.h>
+#include <archivi/DArchiviTrova.h>
 
 #include <kernix/DResourceLanguage.h>
 
@@ -28,9 +31,7 @@ namespace {
 
 void report(const DException& e)
 {
-    const QString text = e.GetErrorMessage();
-    if (!text.isEmpty())
-        DResourceLanguage::MessageBoxA(text, DMB::OK | DMB::ICONERROR);
+    archivi_internal::Report(e);
 }
 
 TabexDatabase* openDatabase(TabexDatabase* database)
@@ -71,23 +72,28 @@ bool alreadyOpen(TabexDatabase* database, long id, int type)
     return true;
 }
 
-// Removes an archive that could not be made: the rows its type and the shared
-// tables hold for it, then its catalogue row.
 void deleteRow(TabexDatabase* database, long id, int type = -1)
 {
-    try {
-        if (DArchiviCreate* create = type >= 0 ? DArchiviCreate::Find(type) : nullptr)
-            create->Delete(database, id);
-        database->ArchiveDelete(DArchiviSchema(), id, nullptr);
-        database->Delete(QStringLiteral("Archivi"), QStringLiteral("[Id]=?"), {qlonglong(id)});
-    } catch (const DException& e) {
-        report(e);
-    }
+    archivi_internal::RemoveRow(database, id, type);
+}
+
+QString uniqueName(TabexDatabase* database, long parent, int type, QString name)
+{
+    return archivi_internal::UniqueName(database, parent, type, std::move(name));
+}
+
+} // namespace
+
+void archivi_internal::Report(const DException& e)
+{
+    const QString text = e.GetErrorMessage();
+    if (!text.isEmpty())
+        DResourceLanguage::MessageBoxA(text, DMB::OK | DMB::ICONERROR);
 }
 
 // The name made unique under the parent for the type: the name, then the name
 // followed by (1), (2), ...
-QString uniqueName(TabexDatabase* database, long parent, int type, QString name)
+QString archivi_internal::UniqueName(TabexDatabase* database, long parent, int type, QString name)
 {
     name.remove(u'\'');
     name.remove(u'"');
@@ -107,7 +113,17 @@ QString uniqueName(TabexDatabase* database, long parent, int type, QString name)
     }
 }
 
-} // namespace
+void archivi_internal::RemoveRow(TabexDatabase* database, long id, int type)
+{
+    try {
+        if (DArchiviCreate* create = type >= 0 ? DArchiviCreate::Find(type) : nullptr)
+            create->Delete(database, id);
+        database->ArchiveDelete(DArchiviSchema(), id, nullptr);
+        database->Delete(QStringLiteral("Archivi"), QStringLiteral("[Id]=?"), {qlonglong(id)});
+    } catch (const DException& e) {
+        Report(e);
+    }
+}
 
 // ---- opening ----
 
@@ -195,6 +211,24 @@ DArchivi* DArchiviOpenUnique(
         return nullptr;
     std::unique_ptr<DArchivi> archive = createOf(type, database);
     if (!archive || !archive->OpenUnique(database, name, asReference, initFile))
+        return nullptr;
+    return archive.release();
+}
+
+DArchivi* DArchiviTrova(TabexDatabase* database)
+{
+    database = openDatabase(database);
+    if (!database || noTypes(ArchiviString::NessunaProceduraTrova))
+        return nullptr;
+    DArchiviTrovaDlg dialog(nullptr, database);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return nullptr;
+    if (alreadyOpen(dialog.m_pDatabase, dialog.m_lId, dialog.m_nType))
+        return nullptr;
+    std::unique_ptr<DArchivi> archive = createOf(dialog.m_nType, dialog.m_pDatabase);
+    if (!archive
+        || !archive->SetOpen(dialog.m_pDatabase, dialog.m_lId, dialog.m_lIdLavoro, dialog.m_nType,
+            pathOf(dialog.m_strPath, dialog.m_strName, dialog.m_nType), 0))
         return nullptr;
     return archive.release();
 }

@@ -57,6 +57,14 @@ void DArchivi::PopulateSection(DDockingPaneSection* section)
     if (!GetFrameManagerInfo() || !section)
         return;
     section->Populate(this);
+    // The section hears of the archive's changes to list its sections again.
+    if (m_pMainArchive) {
+        m_pMainArchive->RemoveComponentSink(section);
+        m_pMainArchive->AddComponentSink(section);
+    } else {
+        SinkRemoveClient(section);
+        SinkAddClient(section);
+    }
 }
 
 void DArchivi::OnShowFrame(long id)
@@ -104,8 +112,8 @@ DArchiviCreate* DArchivi::GetTypeCreate()
     return DArchiviCreate::Find(GetType());
 }
 
-void DArchivi::InitFrameManager(
-    QObject* document, QWidget* ribbon, DDockingPaneSection* section, QObject* paneManager)
+void DArchivi::InitFrameManager(QObject* document, DRibbonBar* ribbon, DDockingPaneSection* section,
+    DDockingPaneManager* paneManager)
 {
     DArchiviCreate* type = GetTypeCreate();
     DDockingPaneFrameManager::InitFrameManager(

@@ -11,8 +11,17 @@
 
 #include <QSqlQuery>
 
+#include <stdexcept>
+
 DArchiviComponents::DArchiviComponents() = default;
 DArchiviComponents::DArchiviComponents(const DArchiviComponents&) = default;
+
+int DArchiviComponents::operator[](int index) const
+{
+    if (index < 0 || index >= size())
+        throw std::out_of_range("DArchiviComponents::operator[]");
+    return at(index);
+}
 DArchiviComponents& DArchiviComponents::operator=(const DArchiviComponents&) = default;
 DArchiviComponents::~DArchiviComponents() = default;
 

@@ -9,8 +9,17 @@
 
 #include <QSqlQuery>
 
+#include <stdexcept>
+
 DArchiviFormat::DArchiviFormat() = default;
 DArchiviFormat::~DArchiviFormat() = default;
+
+QString DArchiviFormat::Get(int kind) const
+{
+    if (kind < 0 || kind >= formatTypes)
+        throw std::out_of_range("DArchiviFormat::Get");
+    return m_formats.value(kind);
+}
 
 QString DArchiviFormat::s_TipiName(int kind)
 {

@@ -4,6 +4,7 @@
 #include <archivi/DArchiviOptions.h>
 
 #include <archivi/Archivi.h>
+#include <archivi/DArchiviAggiorna.h>
 #include <archivi/DArchiviDatabase.h>
 
 #include <kernix/DPath.h>
@@ -107,7 +108,7 @@ COptionAdvanced::COptionAdvanced(QWidget* parent)
     auto* last = new QHBoxLayout;
     last->addWidget(new QLabel(text(15614), this));
     m_pLastRun = new QLabel(this);
-    const QDate date = QDate::fromString(GetLastAutoUpdateDate(), Qt::ISODate);
+    const QDate date = DArchiviGetLastAutoUpdate();
     m_pLastRun->setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     last->addWidget(m_pLastRun);
     layout->addLayout(last);

@@ -112,7 +112,9 @@ int DArchiviHelp(unsigned type, const QString& topic)
 
 int GetAutoUpdateCheckOn()
 {
-    return int(DConfigRegistry().GetProfileIntA(program, key("AutoUpdateCheck"), 14));
+    // A value outside the range the page offers is no choice of the user's.
+    const int days = int(DConfigRegistry().GetProfileIntA(program, key("AutoUpdateCheck"), 14));
+    return days < 0 || days > 365 ? 14 : days;
 }
 
 void SetAutoUpdateCheckOn(int days)
@@ -137,12 +139,12 @@ void SetProxyUse(int on)
 
 QString GetProxyName()
 {
-    return DRegistry().GetProfileStringA(program, key("ProxyName"));
+    return DRegistry().GetProfileStringA(program, key("ProxyUrl"));
 }
 
 void SetProxyName(const QString& name)
 {
-    DRegistry().WriteProfileStringA(program, key("ProxyName"), name);
+    DRegistry().WriteProfileStringA(program, key("ProxyUrl"), name);
 }
 
 QString GetProxyUserName()

@@ -22,6 +22,11 @@ DArchiviCreate::DArchiviCreate()
     s_aArchiviCreate().append(this);
 }
 
+DArchiviCreate::DArchiviCreate(const DArchiviCreate&)
+{
+    s_aArchiviCreate().append(this);
+}
+
 DArchiviCreate::~DArchiviCreate()
 {
     s_aArchiviCreate().removeOne(this);

@@ -5,11 +5,18 @@
 
 #include "testtype/ArchiviTestType.h"
 
+#include <archivi/Archivi.h>
 #include <archivi/DArchivi.h>
 #include <archivi/DArchiviAperti.h>
 #include <archivi/DArchiviComponents.h>
 #include <archivi/DArchiviCreate.h>
+#include <archivi/DArchiviTable.h>
+#include <archivi/DDockingPaneFrame.h>
 
+#include <kernix/DMenu.h>
+#include <kernix/DResourceLanguage.h>
+
+#include <kernix/DArchive.h>
 #include <kernix/DExist.h>
 #include <kernix/DProgress.h>
 
@@ -17,6 +24,9 @@
 #include <tabex/TabexSchema.h>
 
 #include <QFile>
+#include <QSqlQuery>
+#include <QLabel>
+#include <QMenu>
 
 namespace {
 
@@ -50,11 +60,111 @@ TabexArchiveDef& schema()
     return def;
 }
 
-class FrameProva : public DDockingPaneFrame
+// The windows of the test archives: two sections, "Voci" and "Capitoli", each
+// a frame of two panes. A pane shows its name on a colour of its own; the main
+// view of a frame records its end.
+class ProvaView : public QLabel
 {
 public:
-    ~FrameProva() override { control().events << QStringLiteral("frames"); }
+    ProvaView(QWidget* parent, const DDockingPaneCreateContext& context)
+        : QLabel(parent)
+        , m_bMain(context.pEntry && context.pEntry->bMainView)
+    {
+        const long id = context.pEntry ? context.pEntry->lPaneId : 0;
+        setText(QStringLiteral("Riquadro %1").arg(id));
+        setAlignment(Qt::AlignCenter);
+        setAutoFillBackground(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, QColor::fromHsv(int(id * 47) % 360, 60, 240));
+        setPalette(colours);
+    }
+    ~ProvaView() override
+    {
+        if (m_bMain)
+            control().events << QStringLiteral("frames");
+    }
+
+private:
+    bool m_bMain;
 };
+const DDockingPaneClassRegistrar<ProvaView> provaView("ProvaView");
+
+bool english()
+{
+    return DResourceLanguage::GetLanguage(false) == QLatin1String("EN");
+}
+
+QAction* addItem(QMenu* menu, const QString& text, unsigned id)
+{
+    QAction* action = menu->addAction(text);
+    action->setData(id);
+    return action;
+}
+
+QMenu* frameMenu(
+    QWidget* parent, const QString& title, unsigned first, const QString& a, const QString& b)
+{
+    auto* top = new QMenu(parent);
+    QMenu* popup = top->addMenu(title);
+    QMenu* panes = popup->addMenu(english() ? QStringLiteral("Panes") : QStringLiteral("Riquadri"));
+    addItem(panes, a, first);
+    addItem(panes, b, first + 1);
+    panes->addSeparator();
+    addItem(panes, QStringLiteral("Ripristina riquadri"), 49503);
+    addItem(popup, QStringLiteral("Comando riservato"), first + 5);
+    return top;
+}
+
+struct ProvaMenus
+{
+    ProvaMenus()
+    {
+        DMenu::RegisterMenu(7100, [](QWidget* parent) {
+            auto* top = new QMenu(parent);
+            QMenu* popup = top->addMenu(QStringLiteral("Sezioni"));
+            popup->addAction(english() ? QStringLiteral("Items\\nItems of the list")
+                                       : QStringLiteral("Voci\\nVoci dell'elenco"));
+            popup->addAction(english() ? QStringLiteral("Chapters") : QStringLiteral("Capitoli"));
+            return top;
+        });
+        DMenu::RegisterMenu(7101, [](QWidget* parent) {
+            return frameMenu(parent, QStringLiteral("Voci\tProva Voci"), 7111,
+                english() ? QStringLiteral("List") : QStringLiteral("Elenco"),
+                english() ? QStringLiteral("Detail") : QStringLiteral("Dettaglio"));
+        });
+        DMenu::RegisterMenu(7102, [](QWidget* parent) {
+            return frameMenu(parent, QStringLiteral("Capitoli\tProva Capitoli"), 7121,
+                english() ? QStringLiteral("Tree") : QStringLiteral("Albero"),
+                english() ? QStringLiteral("Notes") : QStringLiteral("Note"));
+        });
+    }
+    // The menus' code goes with the library: they are taken back before.
+    ~ProvaMenus()
+    {
+        for (unsigned id : {7100u, 7101u, 7102u})
+            DMenu::RegisterMenu(id, nullptr);
+    }
+};
+const ProvaMenus provaMenus;
+
+// Component 20 grants the reserved command and the notes pane.
+const int permissionNote[] = {20, 0};
+const DDockingPaneFramePaneInfo panesVoci[]
+    = {{1, 0, nullptr, 2, 0, 0, 0, 0, 0, 0, 7101, 0, nullptr, nullptr},
+        {2, 101, "ProvaView", 0, 0, 260, 300, 0, 0, 1, 7111, 1, nullptr, nullptr},
+        {2, 102, "ProvaView", 0, 0, 300, 160, 3, 0, 1, 7112, 0, nullptr, nullptr},
+        {0, 0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr}};
+const DDockingPaneFramePaneInfo panesCapitoli[]
+    = {{1, 0, nullptr, 1, 0, 0, 0, 0, 0, 0, 7102, 0, nullptr, nullptr},
+        {2, 201, "ProvaView", 0, 0, 200, 300, 0, 0, 1, 7121, 1, nullptr, nullptr},
+        {2, 202, "ProvaView", 0, 0, 300, 200, 1, 0, 1, 7122, 0, permissionNote, nullptr},
+        {0, 0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr}};
+const DDockingPaneFrameInfoComponentMenu menuVoci[] = {{7116, 20}, {0, 0}};
+const DDockingPaneFrameInfo frameVoci {&ArchiviResourceLanguage(), panesVoci, menuVoci};
+const DDockingPaneFrameInfo frameCapitoli {&ArchiviResourceLanguage(), panesCapitoli, nullptr};
+DDockingPaneFrameManagerInfo frameTable[] = {
+    {-1, 0, &ArchiviResourceLanguage(), 7100, nullptr, 0, 1}, {1, 0, nullptr, 0, &frameVoci, 0, 1},
+    {2, 0, nullptr, 0, &frameCapitoli, 0, 1}, {-2, 0, nullptr, 0, nullptr, 0, 0}};
 
 template <int Type> class DArchiviProva : public DArchivi
 {
@@ -66,7 +176,8 @@ public:
         control().events << QStringLiteral("OnOpenArchive");
         if (control().refuseOpen)
             return 0;
-        AddFrame(std::make_unique<FrameProva>());
+        DArchivi::InitFrameManager(nullptr, nullptr, nullptr, nullptr);
+        CreateFrame(1);
         return 1;
     }
     void OnOpen(int asReference) override
@@ -85,7 +196,40 @@ public:
         control().events << QStringLiteral("OnCloseArchive %1").arg(listed ? 1 : 0);
     }
     void OnNew() override { control().events << QStringLiteral("OnNew"); }
-    int Import(DArchive&, TabexTableMaps*, DProgress*) override { return 1; }
+    // The stream form: the number of texts, the texts, and a marker that a
+    // reader that stops early leaves unread.
+    int Export(DArchive& archive, DProgress*) override
+    {
+        QStringList texts;
+        QSqlQuery q = GetDatabase()->Query(
+            QStringLiteral("SELECT [Testo] FROM [ProvaDati] WHERE [IdArchivio]=? ORDER BY [Id]"),
+            {qlonglong(GetId())});
+        while (q.next())
+            texts << q.value(0).toString();
+        archive << qint32(texts.size());
+        for (const QString& t : std::as_const(texts))
+            archive << t;
+        archive << QStringLiteral("fine");
+        control().events << QStringLiteral("Export %1").arg(GetPath());
+        return 1;
+    }
+    int Import(DArchive& archive, TabexTableMaps*, DProgress*) override
+    {
+        qint32 count = 0;
+        archive >> count;
+        QString name;
+        DArchiviSplitPath(GetPath(), nullptr, &name, nullptr);
+        if (control().refuseImport.contains(name))
+            return 0;
+        for (qint32 i = 0; i < count; ++i) {
+            QString text;
+            archive >> text;
+            GetDatabase()->Execute(
+                QStringLiteral("INSERT INTO [ProvaDati] ([IdArchivio], [Testo]) VALUES (?, ?)"),
+                {qlonglong(GetId()), text});
+        }
+        return 1;
+    }
     int Import(const QString& file, DArchiviImportExport*, int, QWidget*) override
     {
         QFile f(file);
@@ -119,9 +263,19 @@ public:
     }
     void ImageSmall(QPixmap&) override { }
     void Image(QPixmap&) override { }
-    int Copy(TabexDatabase*, long, TabexDatabase*, long, DByteBuffer&, DArchiviCopyMap&,
-        DProgress&) override
+    int Copy(TabexDatabase* from, long fromId, TabexDatabase* to, long toId, DByteBuffer&,
+        DArchiviCopyMap&, DProgress&) override
     {
+        QStringList texts;
+        QSqlQuery q = from->Query(
+            QStringLiteral("SELECT [Testo] FROM [ProvaDati] WHERE [IdArchivio]=? ORDER BY [Id]"),
+            {qlonglong(fromId)});
+        while (q.next())
+            texts << q.value(0).toString();
+        for (const QString& t : std::as_const(texts))
+            to->Execute(
+                QStringLiteral("INSERT INTO [ProvaDati] ([IdArchivio], [Testo]) VALUES (?, ?)"),
+                {qlonglong(toId), t});
         return 1;
     }
     void PrintAdd(DAvedeer&) override { }
@@ -130,6 +284,7 @@ public:
     void PrintProcess(DArchiviPrintProcess&) override { }
     DArchivi* Create() override { return new DArchiviProva<Type>; }
     QString GetName() override { return m_strName; }
+    DDockingPaneFrameManagerInfo* GetFrameManagerInfo() override { return frameTable; }
     QString GetExtensionIO() override { return m_strExtension; }
     QString GetExtension() override { return m_strExtension; }
     QString GetPrint() override { return m_strExtension; }
@@ -150,6 +305,10 @@ public:
         formats.Set(1);
     }
     void ArchiveTypeReference(QList<long>& types) override { types << m_references; }
+    void Link(TabexDatabase*, long id, QList<long>& links) override
+    {
+        links << control().links.value(id);
+    }
     void GetRecycledList(DRecycledList& list) override
     {
         list << qMakePair(QStringLiteral("ProvaDati"), QStringLiteral("IdArchivio"));

@@ -4,12 +4,17 @@
 // archives ran, and switches that make them fail. Resolved by name from the
 // library once it is loaded.
 
+#include <QMap>
 #include <QStringList>
 
 struct ArchiviTestControl
 {
     QStringList events;
     bool refuseOpen = false;
+    // Archives whose import from a stream fails, by name.
+    QStringList refuseImport;
+    // The archives each archive refers to, by id.
+    QMap<long, QList<long>> links;
 };
 
 using ArchiviTestControlFunction = ArchiviTestControl* (*)();

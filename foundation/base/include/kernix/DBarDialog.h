@@ -5,7 +5,8 @@
 //   the bars are made, RecalcBarLayout makes room for them above the controls;
 // - DBitmapDC: an image with a painter on it, for drawing off screen;
 // - DBrowseEdit: an edit with a browse button that opens a folder or file
-//   chooser, or a menu whose chosen command goes to the edit's parent.
+//   chooser, or a menu whose chosen command goes to the edit's parent; a
+//   dialog sets it up in its exchange with DDX_EditBrowse_Control.
 
 #include <kernix/kernix_export.h>
 
@@ -19,6 +20,8 @@
 #include <memory>
 
 class DMenu;
+class DResourceHandle;
+struct DDataExchange;
 class QAction;
 class QMenuBar;
 class QSizeGrip;
@@ -86,9 +89,11 @@ public:
     ~DBrowseEdit() override;
 
     // The parent that receives the menu's commands, the style, and the menu
-    // resource (0 for none) with its submenu.
+    // resource (0 for none) with its submenu. The resources current now (the
+    // calling library's) are the edit's: its menu is loaded with them.
     virtual void Initialize(QWidget* parent, unsigned long style, unsigned menuId, int submenu);
     bool IsInitialized() const { return m_bInitialized; }
+    const DResourceHandle* GetResource() const { return m_hResource; }
     QAction* GetBrowseAction() const { return m_pBrowse; }
     bool IsBrowsing() const { return m_bBrowsing; }
 
@@ -108,6 +113,7 @@ protected:
 
 private:
     QAction* m_pBrowse = nullptr;
+    const DResourceHandle* m_hResource = nullptr;
     QWidget* m_pNotify = nullptr;
     unsigned long m_nStyle = 0;
     unsigned m_nMenu = 0;
@@ -116,3 +122,11 @@ private:
     bool m_bBrowsing = false;
     std::function<void()> m_browseHandler;
 };
+
+// Sets a browse edit of a dialog up when the dialog loads its controls: the
+// first time, the edit is initialised with its parent as the receiver of its
+// menu's commands. The second form makes the module's resources the edit's.
+KERNIX_EXPORT void DDX_EditBrowse_Control(
+    DDataExchange* dx, DBrowseEdit& edit, unsigned long style, unsigned menuId, int submenu);
+KERNIX_EXPORT void DDX_EditBrowse_Control(DDataExchange* dx, DBrowseEdit& edit, unsigned long style,
+    const DResourceHandle* module, unsigned menuId, int submenu);

@@ -23,6 +23,8 @@
 
 #include <functional>
 
+class DRibbonBar;
+class DRibbonControl;
 class QAction;
 class QObject;
 class QToolButton;
@@ -77,4 +79,10 @@ public:
     // Choosing an item puts it on the clipboard and runs the paste action.
     static QToolButton* CreatePopupControl(
         QAction* paste, std::function<bool()> update, QWidget* parent);
+    // The same Paste split button as a control of the ribbon's command bars
+    // (command IdPaste): its pop-up opens with the history, each item enabled as
+    // the owner's update of IdPaste answers with the item's probe position, and
+    // can take further controls after it. Running an item puts it on the
+    // clipboard and runs Paste. The bar that adopts the control owns it.
+    static DRibbonControl* CreatePopupControl(DRibbonBar* bar);
 };

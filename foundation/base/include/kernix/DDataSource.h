@@ -78,9 +78,10 @@ public:
     Qt::DropAction DoDragDrop(QWidget* source, Qt::DropActions allowed,
         const QPixmap* image = nullptr, const QPoint& hotSpot = QPoint());
 
-    // The same with a drag image; without an image no drag starts.
+    // The same with a drag image, when the image lets the drag begin
+    // (DOleDropSourceImage::OnBeginDrag: without an image no drag starts).
     Qt::DropAction DoDragDrop(
-        QWidget* source, Qt::DropActions allowed, const class DOleDropSourceImage& image);
+        QWidget* source, Qt::DropActions allowed, class DOleDropSourceImage& image);
 
     // Runs drags in place of the platform, where it has no drag and drop of its
     // own (the offscreen platform of the widget tests): the handler carries the

@@ -19,12 +19,18 @@
 
 class QModelIndex;
 class QTreeView;
+class QWidget;
 
 class KERNIX_EXPORT DOleDropSourceImage
 {
 public:
     DOleDropSourceImage();
-    ~DOleDropSourceImage();
+    virtual ~DOleDropSourceImage();
+
+    // Asked when a drag is about to start from the window: 1 lets it start
+    // (with the image under the cursor), 0 stops it. Here a drag starts only
+    // from a window and with an image.
+    virtual int OnBeginDrag(QWidget* window);
 
     void Bitmap(const QPixmap& bitmap, const QColor& mask);
     void Text(const QString& text, const QColor& background, const QFont& font);

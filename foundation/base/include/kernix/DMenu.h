@@ -20,17 +20,23 @@
 
 class QWidget;
 
-// A command chosen in a menu, posted to the owner window.
+class DRibbonControl;
+
+// A command chosen in a menu, posted to the owner window, or run from a control
+// of a command bar, sent to the bar's owner with the control (for its tag and
+// state; valid while the event is being sent).
 class KERNIX_EXPORT DMenuCommandEvent : public QEvent
 {
 public:
-    explicit DMenuCommandEvent(unsigned id);
+    explicit DMenuCommandEvent(unsigned id, DRibbonControl* control = nullptr);
     ~DMenuCommandEvent() override;
     static QEvent::Type EventType();
     unsigned GetId() const { return m_nId; }
+    DRibbonControl* GetControl() const { return m_pControl; }
 
 private:
     unsigned m_nId;
+    DRibbonControl* m_pControl;
 };
 
 class KERNIX_EXPORT DMenu : public QMenu

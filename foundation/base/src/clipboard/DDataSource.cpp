@@ -212,9 +212,9 @@ Qt::DropAction DDataSource::DoDragDrop(
 }
 
 Qt::DropAction DDataSource::DoDragDrop(
-    QWidget* source, Qt::DropActions allowed, const DOleDropSourceImage& image)
+    QWidget* source, Qt::DropActions allowed, DOleDropSourceImage& image)
 {
-    if (!image.HasImage())
+    if (!image.OnBeginDrag(source))
         return Qt::IgnoreAction;
     return DoDragDrop(source, allowed, &image.GetImage(), image.GetHotSpot());
 }

@@ -14,6 +14,11 @@ DOleDropSourceImage::DOleDropSourceImage() = default;
 
 DOleDropSourceImage::~DOleDropSourceImage() = default;
 
+int DOleDropSourceImage::OnBeginDrag(QWidget* window)
+{
+    return window && HasImage() ? 1 : 0;
+}
+
 void DOleDropSourceImage::Bitmap(const QPixmap& bitmap, const QColor& mask)
 {
     if (bitmap.isNull()) {

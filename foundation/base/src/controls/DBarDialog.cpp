@@ -3,6 +3,8 @@
 #include <kernix/DBarDialog.h>
 
 #include <kernix/DMenu.h>
+#include <kernix/DNumberControl.h>
+#include <kernix/DResourceHandle.h>
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +16,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <memory>
 
 // ---- DBarDialog ----------------------------------------------------------------
 
@@ -109,6 +113,7 @@ DBrowseEdit::~DBrowseEdit() = default;
 
 void DBrowseEdit::Initialize(QWidget* parent, unsigned long style, unsigned menuId, int submenu)
 {
+    m_hResource = DGetResourceHandle();
     m_pNotify = parent ? parent : parentWidget();
     m_nStyle = style;
     m_nMenu = menuId;
@@ -154,6 +159,10 @@ void DBrowseEdit::OnBrowse()
     if (m_browseHandler) {
         m_browseHandler();
     } else if (m_nMenu) {
+        // The menu is the library's that set the edit up.
+        std::unique_ptr<DUseResource> resources;
+        if (m_hResource)
+            resources = std::make_unique<DUseResource>(m_hResource);
         if (QMenu* loaded = DMenu::LoadMenu(m_nMenu, this)) {
             DMenu menu;
             menu.AddMenu(*loaded, -1, -1, 0);
@@ -179,4 +188,22 @@ void DBrowseEdit::OnPopupMenu(DMenu& menu, const QPoint& point)
         DMenuCommandEvent command(id);
         QCoreApplication::sendEvent(m_pNotify, &command);
     }
+}
+
+// ---- Dialog exchange ----------------------------------------------------------
+
+void DDX_EditBrowse_Control(
+    DDataExchange* dx, DBrowseEdit& edit, unsigned long style, unsigned menuId, int submenu)
+{
+    if (dx && !dx->m_bSaveAndValidate && !edit.IsInitialized())
+        edit.Initialize(edit.parentWidget(), style, menuId, submenu);
+}
+
+void DDX_EditBrowse_Control(DDataExchange* dx, DBrowseEdit& edit, unsigned long style,
+    const DResourceHandle* module, unsigned menuId, int submenu)
+{
+    std::unique_ptr<DUseResource> resources;
+    if (module)
+        resources = std::make_unique<DUseResource>(module);
+    DDX_EditBrowse_Control(dx, edit, style, menuId, submenu);
 }

@@ -92,9 +92,10 @@ bool isSeparatorAt(QMenu* menu, int position)
 
 } // namespace
 
-DMenuCommandEvent::DMenuCommandEvent(unsigned id)
+DMenuCommandEvent::DMenuCommandEvent(unsigned id, DRibbonControl* control)
     : QEvent(EventType())
     , m_nId(id)
+    , m_pControl(control)
 {
 }
 

@@ -317,7 +317,7 @@ public:
     virtual QString ToString() { return QString(); }
 
 protected:
-    void OnOpen() override;
+    void SetOpen(std::shared_ptr<TabexRowStore> rows, const QList<TabexFieldInfo>& fields) override;
     void OnMove() override;
 
     // Called with the recordset on the row each time the row has been read into

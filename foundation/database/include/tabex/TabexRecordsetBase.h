@@ -179,9 +179,17 @@ public:
     QString GetTableName() const { return m_strTable; }
     QString GetKeyName() const { return m_strKey; }
 
+    // Whether the open recordset can come back to a row by its bookmark: every
+    // open recordset can, since its rows stay with it.
+    int CanBookmark() const { return IsStateOpen(); }
+
 protected:
-    // Called after the rows are read (subclasses bind their columns there).
-    virtual void OnOpen() { }
+    // Takes the rows of an open query in (the rows read, or the rows of another
+    // recordset this one works on) with their fields: the recordset is open
+    // afterwards, on its first row (on no row yet when it works on another's).
+    // Subclasses that bind their columns or load their rows override it and
+    // call it first.
+    virtual void SetOpen(std::shared_ptr<TabexRowStore> rows, const QList<TabexFieldInfo>& fields);
     // Called after every move; subclasses load their columns.
     virtual void OnMove() { }
     // True for a row the subclass hides: moves, finds, filters and the rows in

@@ -541,8 +541,10 @@ void TabexRecordset::BindColumns()
     }
 }
 
-void TabexRecordset::OnOpen()
+void TabexRecordset::SetOpen(
+    std::shared_ptr<TabexRowStore> rows, const QList<TabexFieldInfo>& fields)
 {
+    TabexRecordsetBase::SetOpen(std::move(rows), fields);
     // A table without an id column is a plain recordset; an id name that is not
     // among the fields only means that.
     const QString idName = m_strIdName;

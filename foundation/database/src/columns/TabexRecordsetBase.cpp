@@ -127,11 +127,26 @@ void TabexRecordsetBase::Open(TabexRecordsetBase* other)
     m_strTable = other->m_strTable;
     m_strKey = other->m_strKey;
     m_nKeyField = other->m_nKeyField;
-    m_bSkipped = false;
-    m_nCurrent = 0;
-    OnOpen();
+    SetOpen(other->m_pRows, other->m_fields);
     m_nCurrent = FirstRow();
     OnMove();
+}
+
+void TabexRecordsetBase::SetOpen(
+    std::shared_ptr<TabexRowStore> rows, const QList<TabexFieldInfo>& fields)
+{
+    m_pRows = std::move(rows);
+    m_fields = fields;
+    m_bSkipped = false;
+    m_bState |= stateOpen;
+    if (IsShared()) {
+        m_nCurrent = 0;
+        return;
+    }
+    DescribeFields();
+    if (!m_strFilter.isEmpty() || !m_strSort.isEmpty())
+        BuildView();
+    m_nCurrent = FirstRow();
 }
 
 int TabexRecordsetBase::IsOpen()
@@ -209,12 +224,8 @@ void TabexRecordsetBase::ReadRows(QSqlQuery& query)
     }
     m_pClosedRows.reset();
     m_closedFields.clear();
-    m_bState |= stateOpen;
-    DescribeFields();
-    if (!m_strFilter.isEmpty() || !m_strSort.isEmpty())
-        BuildView();
-    m_nCurrent = FirstRow();
-    OnOpen();
+    const QList<TabexFieldInfo> fields = m_fields;
+    SetOpen(m_pRows, fields);
     OnMove();
 }
 

@@ -193,12 +193,14 @@ public:
                 this->m_lContext, this->m_pRecordset, static_cast<Item_t*>(item)->bookmark, view);
     }
     // The grid copies the record's bound fields.
-    long OnCopy(Item_t* item, long afterId, long parentId, int) override
+    long OnCopy(Item_t* item, long afterId, long parentId, int top) override
     {
         if (!m_pGrid || !item)
             return 0;
-        this->m_pRecordset->MoveItem(item);
-        return m_pGrid->OnItemCopy(this->m_pRecordset, afterId, parentId);
+        int flags = 0;
+        const LattixDbGridBase::CopySource_t source(m_pGrid, this->m_pRecordset);
+        return m_pGrid->OnRowDataCopy(
+            this->m_lContext, item->bookmark, afterId, parentId, !top, flags);
     }
     void OnCopyError(const QString& message) override
     {

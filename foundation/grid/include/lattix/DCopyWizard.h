@@ -73,12 +73,15 @@ public:
         Item_t* first = nullptr;
     };
 
-    // One entry of a copy's work list: the entry's item and the position of its
-    // parent entry in the list (-1 for a top entry).
-    struct Entry_t
+    // One entry of a copy's work list: the entry's item, the position of its
+    // parent entry in the list (-1 for a top entry), and, once copied, the id
+    // of its copy (0 while none) and of the last copy made under it.
+    struct StackData_t
     {
         void* item = nullptr;
         int parent = -1;
+        long copy = 0;
+        long lastChild = 0;
     };
 
     explicit DCopyWizard(QWidget* parent = nullptr);
@@ -134,7 +137,7 @@ public:
     // subtree: the ticked nodes when the tree of choices was built (the dialog
     // was shown), else the top items with their descendants that OnIsSelected
     // offers.
-    std::vector<Entry_t> BuildWorkList();
+    std::vector<StackData_t> BuildWorkList();
 
 protected:
     // The loop shared by the copies: each entry is copied by `copy(item, after

@@ -9,6 +9,7 @@
 // A text cell with the password style (DGEditStyle::flagPassword) shows stars and
 // gives nothing readable away: no clipboard text, no tooltip, no sort value.
 
+#include <lattix/LattixCore.h>
 #include <lattix/LattixData.h>
 #include <lattix/LattixEdit.h>
 #include <lattix/lattix_export.h>
@@ -39,6 +40,23 @@ LATTIX_EXPORT void DGEditData(LattixData& data, CDate& value, QString& format,
 // list or tree the column fills (edit events 3 to 6).
 LATTIX_EXPORT void DGEditDataListBox(LattixData& data);
 LATTIX_EXPORT void DGEditDataTreeBox(LattixData& data);
+// A text cell whose value has a format of its own (a formula shown as a number
+// of the row's format): on an edit the editor offers the format for the kind
+// (1 number, 2 date) and types the format's decimal separator (the default one
+// when the format has none); the format chosen in the editor, or the one a
+// pasted XML cell carries, comes back into `format` when the edit is saved,
+// cut to formatLimit characters (whole below 0, not at all for 0).
+LATTIX_EXPORT void DGEditDataFormat(LattixData& data, QString& format, int kind, int formatLimit);
+// On an edit only, the editor types the format's decimal separator (the
+// default one when the format has none).
+LATTIX_EXPORT void DGEditDataDecimal(LattixData& data, const QString& format);
+
+// Helpers for a data column that answers some requests itself: the button
+// request (typeButtonType) with the given kind of cell button, and the tooltip
+// requests with the text (a tooltip shows only for a text that is not empty);
+// any other request is left alone.
+LATTIX_EXPORT void DGExtendedButtonData(LattixData& data, LattixCore::buttonType type);
+LATTIX_EXPORT void DGTooltipData(LattixData& data, const QString* text);
 
 // Bounds checks for the requests that bring a value in (typed, pasted, dropped).
 LATTIX_EXPORT void DGEditCheckMinMax(LattixData& data, long value, long min, long max);

@@ -4,12 +4,15 @@
 // and whose events it handles. Module grids derive from it (or embed a core in
 // a window of their own) and override the engine's hooks.
 
+#include <kernix/DRibbonControl.h>
 #include <lattix/LattixCore.h>
 #include <lattix/lattix_export.h>
 
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPointer>
+
+#include <vector>
 
 // Library start and end, called once by the program.
 LATTIX_EXPORT void LattixInitialize();
@@ -26,22 +29,6 @@ public:
     unsigned apply = 0;
     LattixRowDataLink* link = nullptr;
     int result = 0;
-};
-
-// A command bar asking the window it serves for the control of one of its
-// commands. A grid view passes it on to its owner window, which knows the
-// commands; without an owner the request stays unanswered (no control).
-class LATTIX_EXPORT LattixCommandBarEvent : public QEvent
-{
-public:
-    // Registered once per process.
-    static QEvent::Type EventType();
-    LattixCommandBarEvent(QObject* bar, unsigned id);
-    ~LattixCommandBarEvent() override;
-
-    QObject* bar = nullptr;
-    unsigned id = 0;
-    QWidget* control = nullptr;
 };
 
 class LATTIX_EXPORT Lattix : public QAbstractScrollArea, public LattixCore
@@ -73,6 +60,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent* event) override;
@@ -82,8 +70,12 @@ protected:
 
 private:
     void UpdateCursor(QPoint point);
+    // The windows that hold the grid are watched for their closing: a grid
+    // that goes away with them writes its copy on the clipboard first.
+    void WatchHolders();
 
     bool m_bCreated = false;
+    std::vector<QPointer<QWidget>> m_holders;
 };
 
 // The grid as the view of a document window: the same grid window, always in

@@ -11,6 +11,7 @@
 #include <QString>
 
 class DFilterItemBase;
+class DResourceHandle;
 class LattixCore;
 class LattixDataColumn;
 
@@ -44,6 +45,13 @@ public:
     LattixColumn* SetInfoHead(const QString& info);
     LattixColumn* SetXMLNodeName(const QString& name);
     LattixColumn* SetParserName(const QString& name);
+    // The module's menu of the column's head button (the menu resource of the
+    // module, or a menu registered under the number when the module has none):
+    // the head shows the button from now on. The button's menu offers the
+    // column's sorting and then these items.
+    LattixColumn* SetButtonHeadMenu(const DResourceHandle* module, unsigned menuId);
+    const DResourceHandle* GetButtonHeadModule() const { return m_hButtonHeadModule; }
+    unsigned GetButtonHeadMenu() const { return m_nButtonHeadMenu; }
 
     int GetId() const { return m_nId; }
     int GetIndex() const { return m_nIndex; }
@@ -84,4 +92,6 @@ private:
     unsigned m_nState = stateNoRowData;
     LattixDataColumn* m_pData = nullptr;
     LattixCore* m_pGrid = nullptr;
+    const DResourceHandle* m_hButtonHeadModule = nullptr;
+    unsigned m_nButtonHeadMenu = 0;
 };

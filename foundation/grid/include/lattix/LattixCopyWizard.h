@@ -3,7 +3,7 @@
 // The copy wizard of database grids: it offers the records marked selected in
 // a source recordset (a list or a tree held in memory) and copies the chosen
 // ones into a grid, subtree by subtree, through the grid's copy of one record
-// (LattixDbGridBase::OnItemCopy). Texts, images and descriptions of the rows
+// (LattixDbGridBase::OnRowDataCopy). Texts, images and descriptions of the rows
 // come from the grid's copy-wizard hooks, so module grids choose them.
 //
 // The rows offered are the selected records whose ancestors are not selected,
@@ -51,7 +51,7 @@ public:
     virtual int Copy(
         long afterId, long parentId, DProgress* progress, QList<long>* copied = nullptr);
     // Copies one record of the source after `afterId` under `parentId`; the
-    // new record's id, 0 for none. The grid's OnItemCopy here.
+    // new record's id, 0 for none. The grid's OnRowDataCopy here.
     virtual long OnCopy(const TabexBookmark& bookmark, long afterId, long parentId, int top);
 
     // The hooks, answered from the source and the grid.

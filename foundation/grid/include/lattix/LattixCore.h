@@ -15,30 +15,38 @@
 // Row and column numbers are int; NoIndex (the largest int) means no row or no
 // column wherever one is stored.
 
+#include <lattix/LattixClipboard.h>
 #include <lattix/LattixColumn.h>
 #include <lattix/LattixData.h>
 #include <lattix/LattixDataColumn.h>
 #include <lattix/LattixDataRow.h>
 #include <lattix/LattixEdit.h>
 #include <lattix/LattixOrderState.h>
+#include <lattix/LattixSelectedForEach.h>
 #include <lattix/LattixTheme.h>
 #include <lattix/lattix_export.h>
 
+#include <kernix/DArchive.h>
 #include <kernix/DSinkServer.h>
+#include <kernix/DXMLDocument.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 class DDataSource;
+class DResourceHandle;
 class DExist;
 class DProgress;
 class DState;
@@ -46,6 +54,8 @@ class LattixPropExchange;
 class LattixClipboardArchive;
 class QMimeData;
 class LattixOleDataSource;
+class LattixOleDropTarget;
+class LattixDataObject;
 class DFilterItemBase;
 class DParserExpression;
 class LattixDataParserColumn;
@@ -590,12 +600,18 @@ public:
     int DataRowGetRow(LattixDataRow* row) const;
     int DataRowShow(LattixDataRow* row);
     bool DataRowIsUsed() const { return m_bDataRowUsed; }
+    // Changes whenever a row enters or leaves the store: what was found in the
+    // store holds while it stays the same.
+    unsigned DataRowStoreVersion() const { return m_nDataRowStoreVersion; }
     bool DataRowIsUseSelected() const { return m_bDataRowUseSelected; }
     void DataRowSetUseSelected(bool use) { m_bDataRowUseSelected = use; }
     void DataRowResetSelected();
     void DataRowLoadSelectedFromFilter();
     int DataRowCountExpandedChild(LattixDataRow* row) const;
     void DataRowGetInsertPosition(int row, LattixDataRow*& after, LattixDataRow*& parent) const;
+    // The same place as record ids: the id of the row after which and of the
+    // parent under which a row inserted at the row goes (0 for none).
+    void GetPrevRecordId(int row, long& afterId, long& parentId) const;
     int DataRowVisibleCount() const { return static_cast<int>(m_dataRowIndex.size()); }
     virtual int DataRowLoad(unsigned attrib, int useRecords);
     // A change notice: a grid that keeps its own row store lays it out again
@@ -651,6 +667,18 @@ public:
     void TreeSetCol(int id) { m_nTreeCol = id; }
     int TreeGetCol() const { return m_nTreeCol; }
     bool TreeIsUsed() const { return m_nTreeCol > 0; }
+    // The images of the tree rows, drawn after the expand button (image 0 a
+    // collapsed row with children, 1 an expanded one, 2 a row without
+    // children; OnTreeGetImage chooses): one strip of images side by side,
+    // `width` pixels each, from the bitmap resource of that number of the
+    // current resources (the module's, made current with DUseResource), in
+    // any image format Qt reads; the mask colour is transparent. A later load
+    // replaces the images; a resource that is missing or unreadable leaves the
+    // tree without images. TreeLoadImage24 takes the bitmap in full colour,
+    // as TreeLoadImage does.
+    void TreeLoadImage(unsigned bitmapId, int width, QRgb mask);
+    void TreeLoadImage24(unsigned bitmapId, int width, QRgb mask);
+    const QList<QPixmap>& TreeGetImage() const { return m_treeImages; }
     virtual unsigned OnTreeGetAttrib(int row);
     virtual int OnTreeGetImage(int row, unsigned attrib);
     int TreePosition(int part, unsigned attrib) const;
@@ -694,10 +722,26 @@ public:
     virtual void ColPaintHeadButton(QPainter& dc, QRect rect, int col, int focused, int hot);
     virtual void ColPaintHead(QPainter& dc, QRect rect, int col, int focused, int hot);
     virtual int ColHasButtonHead(int col) const;
+    // The head button of a column shows the column's menu: its sorting, then the
+    // module's items (SetButtonHeadMenu), then what its data column adds; a
+    // chosen command goes to the column (ColCommand).
     virtual void OnColButtonHeadPress(int col);
+    virtual void OnColLoadButtonHeadMenu(int col, QMenu& menu);
+    void ColSetButtonHeadMenu(int id, const DResourceHandle* module, unsigned menuId)
+    {
+        ColFromId(id)->SetButtonHeadMenu(module, menuId);
+    }
     virtual void HeadPaint(QPainter& dc, QRect rect, int hot);
+    // The button of the top-left head cell: shown when the grid sorts, or when
+    // a module gives it a menu (HeadSetButtonMenu). Its menu holds the sorting
+    // by insertion order and the sort orders, then the module's items; a
+    // chosen command goes to the head (HeadCommand).
+    void HeadSetButtonMenu(const DResourceHandle* module, unsigned menu);
     virtual void OnHeadButtonPress();
     virtual int HeadHasButton();
+    // The text the head of a column shows: the name part of its title and its
+    // info line, with the placeholders replaced (OnColTextHeadReplace).
+    QString ColGetTextHeadPaint(int col);
     virtual void OnColTextHeadReplace(int col, QString& text, bool menu);
     virtual QString OnRowTooltipText(int row);
 
@@ -901,6 +945,16 @@ public:
     virtual int OnRowCanCommand(unsigned id, int row, LattixCmdState& state);
     int RowCanCommand(unsigned id, int row);
     int RowCommand(unsigned id, int row);
+    // The row commands' share of the window's command routing (menus, ribbons,
+    // tool bars, keys). Code -1 asks for the command's state (filled into
+    // state), code 0 runs the command when it is enabled; any other code
+    // carries a message in its high word (0 standing for the command message,
+    // the only one routed here) and one of those two in its low word. A null
+    // row stands for the position row (the focus row, else the last one). 1
+    // when the id is a row command; module grids add theirs through
+    // OnRowCanCommand and OnRowCommand.
+    enum : int { cmdMsgCommand = 0, cmdMsgUpdate = -1 };
+    int RowCmdMsg(unsigned id, int code, LattixCmdState* state, int row);
     virtual void OnRowTrackMenuLoad(QMenu& menu, int row);
     void RowTrackMenu(QPoint point, int row);
     virtual int OnColCanCommand(unsigned id, int col, LattixCmdState& state);
@@ -920,6 +974,9 @@ public:
     static void LoadMenu(QMenu& menu, unsigned id);
     // Builds a menu from the text of a menu resource (the form LoadMenu reads).
     static void LoadMenuText(QMenu& menu, const QString& text);
+    // Fills a menu from a module's menu resource, or from a menu registered
+    // under the number (DMenu) when the module has none; false when neither.
+    static bool LoadMenu(QMenu& menu, const DResourceHandle* module, unsigned id);
     virtual int OnRowCommand(unsigned id, int row);
     LattixMouseTrack* GetMouseTrack() const { return m_pTrack; }
     void SetMouseTrack(LattixMouseTrack* track);
@@ -982,31 +1039,189 @@ public:
     // The RTF form of a row copy (written, never read): a table of the visible
     // columns holding the text form of each cell.
     static QString ClipboardRtfMime();
-    QByteArray RowDataRtf(const std::vector<int>& rows, int withHeadings);
     bool ColHasXMLNodeNames() const;
+
+    // The writers that collect the forms of one copy while its rows are written.
+    struct LATTIX_EXPORT ClipboardWriter_t
+    {
+        virtual ~ClipboardWriter_t();
+    };
+    // A form written through the foundation's archive (a module's own format,
+    // the record list of a database grid).
+    struct LATTIX_EXPORT ClipboardFile_t : ClipboardWriter_t
+    {
+        ClipboardFile_t();
+        ~ClipboardFile_t() override;
+        DArchive& GetArchive() { return *m_pArchive; }
+        // The bytes written so far (the archive is flushed first).
+        QByteArray GetBytes();
+
+    private:
+        QBuffer m_file;
+        std::unique_ptr<DArchive> m_pArchive;
+    };
+    // A form of cell records that the cell handlers write (the grid stream).
+    struct LATTIX_EXPORT ClipboardStream_t : ClipboardWriter_t
+    {
+        LattixClipboardArchive& GetArchive() { return m_archive; }
+
+    protected:
+        LattixClipboardArchive m_archive;
+    };
+    // The text form: cells separated by a TAB, rows by CR LF, ended by a zero.
+    struct LATTIX_EXPORT ClipboardTEXT_t : ClipboardStream_t
+    {
+        void WriteRow();
+        void WriteCell();
+        void WriteEnd();
+
+    private:
+        bool m_bFirstRow = true;
+        bool m_bFirstCell = true;
+    };
+    // The RTF form: a table, one table row a row, one cell a visible column;
+    // the cell handlers write each cell's text into the current cell.
+    struct LATTIX_EXPORT ClipboardRTF_t : ClipboardWriter_t
+    {
+        void WriteRow();
+        void WriteCell(int width);
+        void Write(const QString& text) { m_cell.WriteChars(text); }
+        LattixClipboardArchive& GetArchive() { return m_cell; }
+        // The table as RTF.
+        QByteArray Save();
+
+    private:
+        void EndCell();
+        std::vector<QStringList> m_rows;
+        LattixClipboardArchive m_cell;
+        bool m_bCell = false;
+    };
+    // The XML form: the document, its element and the current row and cell.
+    struct LATTIX_EXPORT ClipboardXML_t : ClipboardWriter_t
+    {
+        ClipboardXML_t();
+        ~ClipboardXML_t() override;
+        DXMLDocumentPtr m_document;
+        DXMLNodePtr m_element;
+        DXMLNodePtr m_row;
+        DXMLNodePtr m_cell;
+    };
+    // The forms of one copy: one entry a form, each with its writer while the
+    // rows are written and its data once finished. A copy asked for one form
+    // only (a form rendered on request) adds no other; a form may be marked
+    // delayed, announced now and rendered when asked for.
+    struct LATTIX_EXPORT ClipboardData_t
+    {
+        struct LATTIX_EXPORT Format_t
+        {
+            ClipboardWriter_t* writer = nullptr;
+            int delayed = 0;
+            int ready = 0;
+            bool hasData = false;
+            QByteArray medium;
+            QString format;
+
+            void SetGlobalData(const QByteArray& bytes)
+            {
+                medium = bytes;
+                hasData = true;
+            }
+            // The finished bytes of a writer; an empty text leaves no data.
+            void SetData(ClipboardFile_t* file);
+            void SetData(ClipboardStream_t* stream);
+            void SetData(const QString& text);
+            void SetData(const QByteArray& bytes);
+            // Destroys the writer (the entry keeps its data).
+            void DeleteWriter();
+        };
+
+        // requested: the form asked for; null for a whole copy.
+        ClipboardData_t(int clipboard, const QString* requested);
+        ~ClipboardData_t();
+        ClipboardData_t(const ClipboardData_t&) = delete;
+        ClipboardData_t& operator=(const ClipboardData_t&) = delete;
+
+        // The entry takes the writer over.
+        void Add(const QString& format, ClipboardWriter_t* writer);
+        Format_t* GetFormat(const QString& format);
+        // The writer of a form written now: none for a form not added, not
+        // ready or delayed.
+        ClipboardWriter_t* GetData(const QString& format);
+        template <typename T> T* GetData(const QString& format)
+        {
+            return dynamic_cast<T*>(GetData(format));
+        }
+        void Remove(const QString& format);
+        int GetSize() const { return static_cast<int>(m_entries.size()); }
+        // The entry at the index; an index out of range raises the foundation's
+        // exception.
+        Format_t* GetItem(int index);
+        int IsClipboard() const { return m_bClipboard; }
+        const QString* GetRequested() const { return m_bRequested ? &m_strRequested : nullptr; }
+        // A form may be added: a whole copy takes every form, one asked for
+        // only that one.
+        int CanCacheFormat(const QString& format) const;
+        // A form must be written now: only the one asked for.
+        int MustCacheFormat(const QString& format) const;
+        // Marks the form delayed unless it is the one asked for.
+        void DelayFormat(const QString& format);
+
+    private:
+        std::vector<Format_t> m_entries;
+        QString m_strRequested;
+        bool m_bRequested = false;
+        int m_bClipboard = 0;
+    };
+    // The finished forms of a copy as data to paste or drop.
+    static QMimeData* ClipboardDataToMime(ClipboardData_t& data);
+
     // The data of rows first to last, or of the selected rows when either is not
     // a row; withHeadings puts the column titles first in the text.
     QMimeData* RowDataCreate(int first, int last, int withHeadings);
-    QMimeData* RowDataCreateRows(const std::vector<int>& rows, int withHeadings);
+    QMimeData* RowDataCreateRows(
+        const std::vector<int>& rows, int withHeadings, const QString* requested = nullptr);
+    // The forms a row copy of this grid offers.
+    QStringList RowDataFormats();
     // A copy to the clipboard offers its forms and writes them only when they are
     // asked for (LattixOleDataSource): from the rows marked stateCopied, with the
-    // source's row-render argument as the headings flag.
-    virtual int OnRowDataRender(
-        const LattixOleDataSource* source, QHash<QString, QByteArray>& forms, int rowRender);
-    virtual int OnColDataRender(
-        const LattixOleDataSource* source, QHash<QString, QByteArray>& forms);
+    // source's row-render argument as the headings flag. With a format only that
+    // form is written, without one every form; 1 when the forms were written.
+    virtual int OnRowDataRender(const LattixOleDataSource* source, const QString* format,
+        QHash<QString, QByteArray>& media, int withHeadings);
+    virtual int OnColDataRender(const LattixOleDataSource* source, const QString* format,
+        QHash<QString, QByteArray>& media);
     // Writes the forms of this grid's copy on the clipboard before its rows change.
     void ClipboardSourceFlush();
     // The offer of rows first to last (or of the selected rows) in every form,
     // for the clipboard or a drag.
     LattixOleDataSource* RowDataSource(int first, int last, int clipboard, int withHeadings);
     virtual int RowDataSave(int first, int last, int withHeadings);
-    virtual void OnRowDataSaveHead(LattixClipboardArchive& text);
-    virtual void OnRowDataSave(
-        int row, LattixClipboardArchive& text, LattixClipboardArchive& stream);
-    // Inserts the rows of the data before the row (the append row: at the end);
-    // returns the number of rows inserted and kept.
-    virtual int RowDataLoad(const QMimeData* data, int row);
+    // The hooks of a row copy: the writers of the forms are made, the heading
+    // line written, each row written into every form, and the forms finished.
+    // A module grid adds a form of its own: a writer for it when CanCacheFormat
+    // allows, its part of each row, and its data at the end.
+    virtual void OnRowDataSaveBegin(ClipboardData_t& data);
+    virtual void OnRowDataSaveHead(ClipboardData_t& data);
+    virtual void OnRowDataSave(int row, ClipboardData_t& data);
+    virtual void OnRowDataSaveEnd(ClipboardData_t& data);
+    // Called after the head of a database grid's record list (database and
+    // archive), so that a grid can add data of its own before the ids; nothing.
+    virtual void OnRowDataDatabaseSaveBegin(DArchive& archive);
+
+    // Pasting and dropping rows. RowHasData offers the formats the grid takes
+    // at the object's target row, in its order (LattixDataObject); the default
+    // takes the XML form (with XML node names), the grid stream and text, each
+    // inserted as new rows with the copy effect. RowDataLoad inserts the rows
+    // of the chosen format before the target row (the append row: at the end)
+    // and gives the effect, 0 when no row was placed. A grid bound to records
+    // takes its record lists first (dbRowDataLoadRecycled, dbRowDataLoad).
+    virtual void RowHasData(LattixDataObject& data);
+    virtual int RowDataLoad(LattixDataObject& data);
+    virtual int dbRowDataLoad(LattixDataObject& data);
+    virtual int dbRowDataLoadRecycled(LattixDataObject& data);
+    // Asks RowHasData and catches the end of its search; whether a format was
+    // chosen with an effect.
+    int RowAskHasData(LattixDataObject& data);
     // Copy and paste of one column: the selected rows (or every row but the
     // append row), one cell a line in the text and one cell record a row in the
     // grid stream; a paste overwrites the column in the existing rows, from the
@@ -1030,32 +1245,24 @@ public:
     // Runs the drag of a cell's data, the editor's focus set aside meanwhile.
     virtual int CellDragDrop(DDataSource& source, Qt::DropActions allowed);
     void SetDragSource(bool source) { m_bDragSource = source; }
-    // The row a drop at the point goes before (NoIndex: none), and the drop.
+    // The row a drop at the point goes before (NoIndex: none).
     int DropRowAt(QPoint point);
-    // A drop onto one cell: whether the cell at the point takes the data (rows
-    // of a grid never go into one cell), and whether a cell takes it; the drop
-    // itself saves the row, or keeps the stored value with the cell's message.
-    int DropCellAt(const QMimeData* data, QPoint point, int& row, int& col);
-    virtual int CellHasData(int row, int col, const QMimeData* data);
-    virtual int CellDataLoad(int row, int col, const QMimeData* data);
-    int EventOnDragOver(const QMimeData* data, QPoint point);
+    // A drop onto one cell: whether the cell at the object's row and column
+    // takes the data (the column offers its formats, typeDropQuery; a cell that
+    // may not be edited takes none), and the drop itself, which saves the row,
+    // or keeps the stored value with the cell's message; the effect.
+    virtual void CellHasData(LattixDataObject& data);
+    virtual int CellDataLoad(LattixDataObject& data);
+    // The grid window's drop target (OnDragOver, OnDropEx).
+    LattixOleDropTarget* GetDropTarget() { return m_pDropTarget.get(); }
     // While something is dragged over the grid, a pointer held over the column
     // heads or the status line beside the row heads scrolls one row up or down,
     // and one held over the horizontal bar's band one column left or right; one
     // step every 50 ms at most (the first of a drag at once). 1 when it scrolled.
     int DragAutoScroll(QPoint point);
     void DragResetScrollTick() { m_nDragScrollTick = 0; }
-    // The drop under way: its proposed and allowed effects (copy alone when
-    // nobody set them). A drop that allows both asks the user which it is.
-    void SetDropActions(int proposed, int allowed)
-    {
-        m_nDropDefault = proposed;
-        m_nDropAllowed = allowed;
-    }
-    // The effect performed (1 copy, 2 move), 0 when nothing was dropped.
-    int EventOnDrop(const QMimeData* data, QPoint point);
     // The commands: the selected rows (or the focus row) to the clipboard, and
-    // the clipboard's rows at the focus row.
+    // the clipboard's rows at the focus row (the number of rows the paste added).
     int RowCopy();
     int RowPaste();
     // The paste of the open editor: grid rows on the clipboard go in as rows at
@@ -1118,6 +1325,10 @@ protected:
     virtual void ColInvalidate(int x1, int x2);
     void Invalidate(const QRect& rect);
     void InvalidateAll();
+    // Where the text of a column head ends, from the right of the head's
+    // rectangle: before the head button, the filter mark or the custom status
+    // area, and the sort mark.
+    int ColGetHeadTextEnd(int col, const QRect& rect) const;
     int RowAddInternal(int row, int count, int how);
     void RowRemoveInternal(int row, int count, int redraw);
     void RowRemoveFields(int first, int count);
@@ -1140,6 +1351,13 @@ protected:
     // Takes `count` shown rows from `row` out of the index of shown data rows;
     // the data rows stay in the store.
     void DataRowIndexRemove(int row, int count);
+    // Puts a new index of shown data rows in place of the current one in one
+    // pass, the rows kept in the same order (rows are only left out or added):
+    // each kept row keeps its states, the record window is read again, and the
+    // first shown row, the last focus row and the exchange record follow their
+    // data rows. The focus must be off the cells; the rows left out must still
+    // be in the store.
+    void DataRowIndexReplace(std::vector<LattixDataRow*> index);
     void PaintCellNow(int row, int col);
     void DataExchangeAlloc(unsigned char*& buffer);
     void DataExchangeFree(unsigned char*& buffer);
@@ -1155,13 +1373,15 @@ protected:
     // The end of every tree move: the module is told, the grid repainted and the
     // focus follows the row.
     int RowMoveDone(int target, int column);
+    // The rows of the XML form, or of the grid stream (binary) or the text,
+    // inserted before the row; the number of rows inserted and kept.
     int RowDataLoadXML(const QByteArray& bytes, int row);
+    int RowDataLoadStream(const QByteArray& bytes, int binary, int row);
     // A paste that broke off inside a row: that row and the rows its filling
     // added go, their record freed.
     void RowPasteRemoveBroken(int pending, int lastBefore, void*& record);
-    // Whether a drop at the point would be taken (the drag-over answer without
-    // its scrolling).
-    int DragOverQuery(const QMimeData* data, QPoint point);
+    // Whether the last paste broke off inside a row (the row was taken out).
+    bool RowPasteIsBroken() const { return m_bRowPasteBroken; }
     void ThumbTooltip(const QString& text, QPoint at);
     void SortRebuildIndex(
         int row, LattixDataRow* parent, const std::vector<LattixDataRow*>& topLevel);
@@ -1183,6 +1403,8 @@ private:
 
     LattixColumn* ColTake(int pos);
     void ColDelete(int col);
+    // Deletes this grid's editors that live in its window and forgets them all.
+    void EditDestroyAll();
 
     QWidget* m_pWnd = nullptr;
     QScrollBar* m_pVScroll = nullptr;
@@ -1240,6 +1462,7 @@ private:
     std::vector<LattixDataColumn*> m_dataColumns; // registered, with or without a column
     std::vector<LattixDataColumn*> m_dataColumnsExtra; // added without a column of their own
     int m_nTreeCol = -1;
+    QList<QPixmap> m_treeImages;
     std::vector<unsigned char> m_rowStates;
     int m_nRowSelected = 0;
     int m_nRowSelectAnchor = NoIndex;
@@ -1267,6 +1490,7 @@ private:
     LattixDataRow* m_pDataRowLast = nullptr;
     int m_nDataRowSize = 0;
     bool m_bDataRowUsed = false;
+    unsigned m_nDataRowStoreVersion = 0;
     bool m_bDataRowUseSelected = false;
     std::vector<LattixDataRow*> m_dataRowIndex;
     int m_nExchangeSize = 0;
@@ -1280,15 +1504,22 @@ private:
     bool m_bKeyToEditor = false;
     bool m_bFocusLeaving = false;
     DProgress* m_pRemoveProgress = nullptr;
+    qint64 m_nRemoveStatusTick = -1; // when the removal progress was last shown
+    int m_nRemoveStepsPending = 0; // rows removed since
+    unsigned m_nRemoveSteps = 0; // rows removed under the progress, for the periodic looks
+    int m_nRowRemoveNext = NoIndex; // where the last RowRemove left off
+    bool m_bRowPasteBroken = false;
+    int m_nWheelRest = 0; // wheel steps not yet worth a line, signed by direction
     QString m_strThumbTip;
     bool m_bDragSource = false;
     qint64 m_nDragScrollTick = 0;
     int m_nButtonState = 0;
-    int m_nDropDefault = 1;
-    int m_nDropAllowed = 1;
+    std::unique_ptr<LattixOleDropTarget> m_pDropTarget;
     QString m_strAutosaveKey;
     int m_nAutosaveVersion = 0;
     LattixOrderState* m_pOrderState = nullptr;
     bool m_bOrderCanInsert = false;
     bool m_bColNewSortable = false;
+    const DResourceHandle* m_hHeadButtonModule = nullptr;
+    unsigned m_nHeadButtonMenu = 0;
 };

@@ -17,6 +17,7 @@
 #include <lattix/LattixDbColumn.h>
 #include <lattix/LattixDbList.h>
 #include <lattix/LattixDbRtfColumn.h>
+#include <lattix/LattixSelectedForEach.h>
 #include <lattix/LattixTypedColumns.h>
 #include <lattix/lattix_export.h>
 
@@ -52,35 +53,11 @@ public:
     ~LattixDBCore() override;
 };
 
-// Visits the selected rows of a grid, or one given row:
-//     for (LattixDBSelectedForEach it(grid, row); it.next();) ... it.GetRow() ...
-// A row of the grid yields that row only; a row before the first (-1) yields
-// every selected row in ascending order; a row beyond the last yields nothing.
-// The record members need a database grid (LattixDbGridBase).
-class LATTIX_EXPORT LattixDBSelectedForEach
+// The walk over the selected rows of a database grid: LattixSelectedForEach.
+class LATTIX_EXPORT LattixDBSelectedForEach : public LattixSelectedForEach
 {
 public:
-    LattixDBSelectedForEach(LattixCore* grid, int row);
-    ~LattixDBSelectedForEach();
-
-    void start(LattixCore* grid, int row);
-    bool next();
-    bool operator++() { return next(); }
-    bool operator++(int) { return next(); }
-
-    int GetRow() const { return m_nRow; }
-    // The record id and bookmark of the current row (0 and null for a grid
-    // without records).
-    long GetId() const;
-    TabexBookmark GetBookmark() const;
-    // Positions the grid's recordset on the current row; the database layer's
-    // exception (code 6) when it cannot.
-    void MoveRecordset();
-
-private:
-    int m_nRow = 0;
-    LattixCore* m_pGrid = nullptr;
-    unsigned char m_nPhase = 0;
+    using LattixSelectedForEach::LattixSelectedForEach;
 };
 
 // ---- columns ----

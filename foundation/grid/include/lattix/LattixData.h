@@ -32,6 +32,7 @@ class QMimeData;
 class DDataSource;
 class LattixEdit;
 class LattixClipboardArchive;
+class LattixDataObject;
 class QPainter;
 
 class LATTIX_EXPORT LattixData
@@ -228,6 +229,11 @@ public:
     // What a drop carries is outside input: number and date data are read through
     // the foundation's guarded data object and a broken one reads as nothing.
     enum DropKind_e { dropNone = 0, dropNumber = 1, dropDate = 2, dropRtf = 3, dropText = 4 };
+    // The paste or drop the request asks about (typeDropQuery, typeDrop): a
+    // column offers the formats it takes through it (SetTEXTDataAvailable and
+    // the others), which ends the query.
+    void SetDataObject(LattixDataObject* object) { m_pDataObject = object; }
+    LattixDataObject* GetDataObject() const { return m_pDataObject; }
     void SetDropData(const QMimeData* data) { m_pDropData = data; }
     const QMimeData* GetDropData() const { return m_pDropData; }
     void SetDropEffect(int effect) { m_nDropEffect = effect; }
@@ -270,6 +276,7 @@ private:
     unsigned m_flags = 0;
     std::intptr_t m_arg[7] = {};
     const QMimeData* m_pDropData = nullptr;
+    LattixDataObject* m_pDataObject = nullptr;
     int m_nDropEffect = 0;
     int m_nDropDefault = 1;
     int m_nDropAllowed = 1;

@@ -30,11 +30,13 @@
 #include <QList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class DProgress;
 class LattixCopyWizard;
 class ScribaView;
+class LattixDataObject;
 
 class LATTIX_EXPORT LattixDbGridBase : public Lattix, public LattixDbSource
 {
@@ -85,6 +87,10 @@ public:
 
     // Adds a bound column under a grid column; the grid deletes it with the column.
     LattixColumn* ColAddBound(int id, LattixDataColumn* column, const QString& title, int width);
+    // Adds a bound column that takes part in the row record without a grid
+    // column of its own (its field is read and written with the row); the grid
+    // deletes it. 1 when added.
+    int ColRecordAdd(LattixDataColumn* column);
     // A grid column over a field of the main recordset, its data column made
     // and owned by the grid. The format adders name the text field that holds
     // each row's format; the rich-text adder the field of the plain text.
@@ -199,6 +205,8 @@ public:
     void OnRowRemove(int row) override;
     void OnRowReparent(int row) override;
     void OnRowRemoveEnd(int first, int count) override;
+    // A failure met while rows are pasted undoes the whole paste.
+    void EditError(const QString& message) override;
     // A tree's expanded rows are marked in their records (bit 0x4 of the
     // record's attributes), so the branches open again at the next load.
     int RowExpand(int row, int redraw) override;
@@ -224,7 +232,9 @@ public:
     void RowSinkRemove(long id);
     void RowSinkEdit(long id);
     void RowSinkReparent(long id);
-    // The data row of a record, shown or inside a collapsed branch.
+    // The data row of a record, shown or inside a collapsed branch. Found
+    // through a map of the rows by id, made again when rows entered or left
+    // the store since.
     LattixDataRow* dbFindDataRow(long id) const;
     // Applies the column filters and reads the records again, each asked to
     // dbLoadFilterRecord (a select-mode load becomes a plain one).
@@ -257,37 +267,90 @@ public:
     void SetClipboardName(const QString& name);
     QString GetRowFormat() const { return m_strRowFormat; }
     int RowDataSave(int first, int last, int withHeadings) override;
-    int RowDataLoad(const QMimeData* data, int row) override;
+    // The record list is a form of the row copy, written by the copy hooks: the
+    // database, the archive, whatever OnRowDataDatabaseSaveBegin adds, the id
+    // of each copied row that has a record, then 0.
+    void OnRowDataSaveBegin(ClipboardData_t& data) override;
+    void OnRowDataSave(int row, ClipboardData_t& data) override;
+    void OnRowDataSaveEnd(ClipboardData_t& data) override;
+    // Besides the grid's forms, a paste or drop takes the recycle bin's entries
+    // (moved back) and the grid's record lists (inserted), in that order.
+    void RowHasData(LattixDataObject& data) override;
+    // Pasted cell values are written in one transaction; record lists and bin
+    // entries go through dbRowDataLoad and dbRowDataLoadRecycled.
+    int RowDataLoad(LattixDataObject& data) override;
+    // Copies the records of a record list before the object's row, or moves
+    // them there when they come from this grid's archive by a drag out of this
+    // grid (a move only relinks records); the effect chosen, 0 when nothing
+    // was placed.
+    int dbRowDataLoad(LattixDataObject& data) override;
+    // Restores entries dragged out of the recycle bin before the object's row;
+    // 2 (move, so the bin lets them go) when any was restored, else 0.
+    int dbRowDataLoadRecycled(LattixDataObject& data) override;
     // Dragged rows leave as records too. A drop that moves them relinks them
     // (within their table and archive) or copies them; the grid they came from
     // never deletes its rows after the drop, so a drop that placed nothing
     // loses nothing. Rows dropped on their own grid are moved there.
     void RowDragBegin(QPoint point, Qt::MouseButtons buttons) override;
+    // The record list of rows first to last (or of the selected rows).
     QByteArray RecordDataCreate(int first, int last);
-    // Copies (effect 1) or moves (effect 2, records of this grid's own archive)
-    // the records of the data before the row; the number of records placed.
-    int RecordDataLoad(const QByteArray& data, int row, int effect);
-    // Restores entries dragged out of the recycle bin before the row; the
-    // number of entries restored.
-    int RecycledDataLoad(const QByteArray& data, int row);
     // An open database of the program, other than the grid's, with the
     // identity; none here.
     virtual TabexDatabase* OnFindOpenDatabase(const TabexDatabase& identity);
-    // The recordset pasted records are read from: the grid's own for its own
-    // archive; none for others unless a module grid gives one (with `owned`
-    // set, the grid deletes it when the paste ends).
-    virtual TabexRecordset* OnItemCopyOpen(
-        TabexDatabase* database, int sameArchive, long archiveId, bool& owned);
-    virtual void OnItemCopyClose(TabexRecordset* source);
-    // Copies the source's current record after `afterId` under `parentId`
-    // (the fields of the bound columns); the new record's id, 0 for none.
-    virtual long OnItemCopy(TabexRecordset* source, long afterId, long parentId);
+    // The recordset pasted records are read from, asked once the list has named
+    // its source: `list` stands after the source's archive id (a grid that
+    // wrote data of its own in OnRowDataDatabaseSaveBegin reads it here), the
+    // database is the open one the records come from, the mode is 0 for
+    // another archive or database, 1 for a copy and 2 for a move within this
+    // grid's archive. `copyData` is the hooks' own: every later hook gets it
+    // and OnRowDataCopyClose releases it. The grid's own recordset for its own
+    // archive; none (nothing is pasted) for others unless a module grid opens
+    // one.
+    virtual TabexRecordset* OnRowDataCopyOpen(
+        DArchive& list, TabexDatabase* source, int mode, long archiveId, long& copyData);
+    // Prepares the selection marks of the source before records are copied
+    // from it (the copy wizard offers the marked ones): the analysis chosen
+    // with SetRowDataCopyAnalize over its tree.
+    virtual void OnRowDataCopyAnalize(long copyData, TabexRecordset* source);
+    // Copies one record of the source after `idAfter` (under `idParent` when
+    // `idAfter` is 0): the fields of the bound columns; the new record's id, 0
+    // for none. asChild is set for a record copied under another copy; flags
+    // belong to the module.
+    virtual long OnRowDataCopy(
+        long copyData, TabexBookmark record, long idAfter, long idParent, int asChild, int& flags);
+    // Releases what OnRowDataCopyOpen handed out; failed when nothing was kept.
+    virtual void OnRowDataCopyClose(long copyData, int failed);
+    // The analysis of the source's selection before a copy (the types of
+    // TabexRecordset::AnalizeSelect); 0 by default.
+    void SetRowDataCopyAnalize(int type) { m_nCopyAnalize = type; }
+    int GetRowDataCopyAnalize() const { return m_nCopyAnalize; }
+    // The source of the copy under way (for the copy hooks), null when none;
+    // a copy made outside a paste (a copy wizard of its own) names its source
+    // for its length with a CopySource_t.
+    TabexRecordset* GetRowDataCopySource() const { return m_pCopySource; }
+    class CopySource_t
+    {
+    public:
+        CopySource_t(LattixDbGridBase* grid, TabexRecordset* source)
+            : m_pGrid(grid)
+            , m_pPrevious(grid->m_pCopySource)
+        {
+            grid->m_pCopySource = source;
+        }
+        ~CopySource_t() { m_pGrid->m_pCopySource = m_pPrevious; }
+        CopySource_t(const CopySource_t&) = delete;
+        CopySource_t& operator=(const CopySource_t&) = delete;
+
+    private:
+        LattixDbGridBase* m_pGrid;
+        TabexRecordset* m_pPrevious;
+    };
 
     // ---- the copy wizard ----
     // With the option on, records pasted or dropped from another archive or
     // database are first shown in a copy wizard (LattixCopyWizard.h) with
     // their subtrees, and only the rows the user keeps ticked are copied; a
-    // move never shows it. The wizard's context is the source archive.
+    // move never shows it. The wizard's context is the copy data of OnRowDataCopyOpen.
     void SetRowDataCopyWizard(int show) { m_bCopyWizard = show != 0; }
     int GetRowDataCopyWizard() const { return m_bCopyWizard ? 1 : 0; }
     // The label and description of a row: the text with each field name
@@ -297,7 +360,7 @@ public:
     const QString& GetRowDataCopyWizardAddItem() const { return m_strCopyWizardAddItem; }
     const QString& GetRowDataCopyWizardViewItem() const { return m_strCopyWizardViewItem; }
     // The images of the wizard's rows (groups of closed-branch, open-branch and
-    // leaf images); none here.
+    // leaf images): the grid's tree images.
     virtual void OnRowDataCopyWizardLoadImage(
         long context, TabexRecordset* source, QList<QIcon>& images);
     // A row's label (the label text filled in) and image group (0).
@@ -314,6 +377,9 @@ public:
         const QString& text, TabexRecordset* source, const TabexBookmark& bookmark);
 
 protected:
+    // Whether an OnRowAdd tells of a row that stays because its removal failed,
+    // rather than of a new record.
+    bool RowAddIsKept(int row);
     // Rebuilds the rows from the recordset; `flags` gives the editing rows
     // attributes (remove, insert, append row, change, move).
     int LoadRows(TabexRecordset* recordset, unsigned flags);
@@ -346,7 +412,30 @@ protected:
     // Shown and asked for a cancel by the walk of a cursor load, when set.
     DProgress* m_pLoadProgress = nullptr;
     std::unique_ptr<TabexTransaction> m_pAddTransaction;
+    // While rows are pasted: whether a step failed, its message, and the
+    // notices for other views, sent once the paste is written.
+    bool m_bPasting = false;
+    bool m_bPasteFailed = false;
+    QString m_strPasteError;
+    std::vector<std::pair<int, long>> m_pasteNotices;
+    // The rows by id, as of a version of the store; `whole` when every row had
+    // an id then (a record not found is then not among the rows).
+    mutable std::unordered_map<long, LattixDataRow*> m_rowsById;
+    mutable unsigned m_nRowsByIdVersion = 0;
+    mutable bool m_bRowsByIdMade = false;
+    mutable bool m_bRowsByIdWhole = false;
+    void RowsByIdMake() const;
+    // The map follows rows this grid itself takes out of or adds to the store.
+    void RowsByIdForget(LattixDataRow* row, bool current);
+    void RowsByIdLearn(LattixDataRow* row, bool current);
+    bool RowsByIdCurrent() const
+    {
+        return m_bRowsByIdMade && m_nRowsByIdVersion == DataRowStoreVersion();
+    }
     bool m_bCopyWizard = false;
+    int m_nCopyAnalize = 0;
+    long m_lRemovingId = 0;
+    TabexRecordset* m_pCopySource = nullptr;
     QString m_strCopyWizardAddItem;
     QString m_strCopyWizardViewItem;
     struct DbRecordset_t
@@ -369,7 +458,12 @@ private:
     void InsertPlace(int row, long& afterId, long& parentId) const;
     bool IsInSubtree(long id, long ancestorId) const;
     // Copies a source record and, in a tree, its subtree; the new root's id.
-    long CopySubtree(TabexRecordset* source, long id, long afterId, long parentId);
+    long CopySubtree(long copyData, TabexRecordset* source, long id, long afterId, long parentId);
+    // Places the records of a record list before the row (a move only within
+    // this grid's archive, told in `moved`); the number of records placed.
+    int RecordsPlace(const QByteArray& data, int row, int move, bool* moved);
+    // Restores the entries of a bin list before the row; the number restored.
+    int RecycledPlace(const QByteArray& data, int row);
     void AddNewPlaced(long afterId, long parentId);
     // Marks the records and their subtrees selected in the source; `marked`
     // gets the marks that were not there before.
@@ -405,6 +499,57 @@ public:
     }
     virtual int dbLoadFilter(Item_t*) { return 1; }
 
+    // The item of a row: a record was added for it, its record was saved, or
+    // its record is about to be deleted. Nothing here.
+    virtual void OnItemAdd(Item_t*) { }
+    virtual void OnItemEdit(Item_t*) { }
+    virtual void OnItemRemove(Item_t*) { }
+
+    // The id of the record after which a record for the row goes: the nearest
+    // item above the row in the grid, or for a row with none above the item
+    // before it in the recordset; for a new row the recordset's last item; 0
+    // for none.
+    void GetInsertAfterId(int row, long* id) const
+    {
+        *id = 0;
+        Recordset_t* recordset = GetListRecordset();
+        if (!recordset || !recordset->IsOpen())
+            return;
+        Item_t* item = GetItem(row);
+        if (!item) {
+            Item_t* last = recordset->GetLast();
+            *id = last ? last->GetId() : 0;
+            return;
+        }
+        for (int above = row - 1; above >= RowFirst(); --above)
+            if (Item_t* previous = GetItem(above)) {
+                *id = previous->GetId();
+                return;
+            }
+        Item_t* previous = item->GetPrev();
+        *id = previous ? previous->GetId() : 0;
+    }
+
+    void OnRowAdd(int row) override
+    {
+        LattixDbGridBase::OnRowAdd(row);
+        if (!RowAddIsKept(row))
+            if (Item_t* item = GetItem(row))
+                OnItemAdd(item);
+    }
+    void OnRowEdit(int row) override
+    {
+        LattixDbGridBase::OnRowEdit(row);
+        if (Item_t* item = GetItem(row))
+            OnItemEdit(item);
+    }
+    void OnRowRemove(int row) override
+    {
+        if (Item_t* item = GetItem(row))
+            OnItemRemove(item);
+        LattixDbGridBase::OnRowRemove(row);
+    }
+
 protected:
     int dbLoadFilterRecord(const TabexBookmark& bookmark) override
     {
@@ -434,6 +579,76 @@ public:
         return id ? GetTreeRecordset()->Get(id) : nullptr;
     }
     virtual int dbLoadFilter(Item_t*) { return 1; }
+
+    // The item of a row: a record was added for it, its record was saved, or
+    // its record is about to be deleted. Nothing here.
+    virtual void OnItemAdd(Item_t*) { }
+    virtual void OnItemEdit(Item_t*) { }
+    virtual void OnItemRemove(Item_t*) { }
+
+    // Where records dropped at the row go in the tree: under `*parentId` after
+    // `*afterId` (0: none). After the row above, on its level, or as the first
+    // child of an expanded row above; a drop below the last child of a subtree
+    // goes after the outermost ancestor that ends there.
+    void GetInsertPosition(int row, long* parentId, long* afterId) const
+    {
+        *parentId = 0;
+        *afterId = 0;
+        Recordset_t* recordset = GetTreeRecordset();
+        if (!recordset || !recordset->IsOpen())
+            return;
+        Item_t* item = GetItem(row);
+        Item_t* above = nullptr;
+        if (item)
+            above = row > RowFirst() ? GetItem(row - 1) : item->GetPrev();
+        for (int r = item ? row - 2 : row - 1; !above && r >= RowFirst(); --r)
+            above = GetItem(r);
+        if (above) {
+            if (above->GetAttrib() & 0x4) {
+                // An expanded row takes the record as its first child.
+                *parentId = above->GetId();
+            } else {
+                Item_t* parent = above->GetParent();
+                *parentId = parent ? parent->GetId() : 0;
+                if (!item)
+                    above = parent ? parent->GetLastChild() : recordset->GetLast();
+                *afterId = above ? above->GetId() : 0;
+            }
+        } else if (!item) {
+            Item_t* last = recordset->GetLast();
+            *afterId = last ? last->GetId() : 0;
+        }
+        // A place at the end of a sibling run climbs out of the branches that
+        // end there.
+        Item_t* place = *afterId ? recordset->Get(*afterId) : recordset->Get(*parentId);
+        if (!*afterId && place && place->GetFirstChild())
+            place = nullptr;
+        while (place && !place->GetNext()) {
+            *afterId = place->GetId();
+            place = place->GetParent();
+            *parentId = place ? place->GetId() : 0;
+        }
+    }
+
+    void OnRowAdd(int row) override
+    {
+        LattixDbGridBase::OnRowAdd(row);
+        if (!RowAddIsKept(row))
+            if (Item_t* item = GetItem(row))
+                OnItemAdd(item);
+    }
+    void OnRowEdit(int row) override
+    {
+        LattixDbGridBase::OnRowEdit(row);
+        if (Item_t* item = GetItem(row))
+            OnItemEdit(item);
+    }
+    void OnRowRemove(int row) override
+    {
+        if (Item_t* item = GetItem(row))
+            OnItemRemove(item);
+        LattixDbGridBase::OnRowRemove(row);
+    }
 
 protected:
     int dbLoadFilterRecord(const TabexBookmark& bookmark) override

@@ -146,6 +146,10 @@ public:
     void SetTreeBox() { m_nKind = kindTreeBox; }
     enum : int { kindDate = 2, kindListBox = 3, kindTreeBox = 4 };
     const QString& GetFormat() const { return m_strFormat; }
+    // The decimal separator that the decimal key of the numeric keypad types
+    // (empty: the key types what it always does).
+    void SetDecimal(const QString& decimal) { m_strDecimal = decimal; }
+    const QString& GetDecimal() const { return m_strDecimal; }
     // The editor's menu (the library's menu 4011): the edit commands, and the
     // calendar for a date. Built for a context-menu request; the caller shows it.
     void LoadContextMenu(QMenu& menu);
@@ -193,6 +197,7 @@ private:
     QString m_strFormat;
     int m_nFormatLimit = 0;
     bool m_bTextOnly = false;
+    QString m_strDecimal;
     // 1 (left) or 2 (right) while a button pressed inside the selection waits
     // to see whether the pointer moves far enough to drag it.
     int m_nDragState = 0;

@@ -88,6 +88,20 @@ LattixColumn* LattixColumn::SetSortable()
     return this;
 }
 
+LattixColumn* LattixColumn::SetButtonHeadMenu(const DResourceHandle* module, unsigned menuId)
+{
+    if (IsNullColumn())
+        return this;
+    m_hButtonHeadModule = module;
+    m_nButtonHeadMenu = menuId;
+    if (!(m_nState & stateButtonHead)) {
+        m_nState |= stateButtonHead;
+        if (m_pGrid->ColIsVisible(m_nIndex))
+            m_pGrid->ColRedrawHead(m_nIndex, 0);
+    }
+    return this;
+}
+
 LattixColumn* LattixColumn::SetInfoHead(const QString& info)
 {
     if (IsNullColumn())

@@ -1,3 +1,4 @@
+#include <lattix/DGEditData.h>
 #include <lattix/LattixCore.h>
 #include <lattix/LattixData.h>
 #include <lattix/LattixDataParserColumn.h>
@@ -77,7 +78,7 @@ void LattixDataParserColumn::DataExchange(LattixData& data)
 {
     if (data.GetType() == LattixData::typeButtonType) {
         if (m_nFxMenu)
-            data.SetButtonType(LattixCore::buttonFormula);
+            DGExtendedButtonData(data, LattixCore::buttonFormula);
         return;
     }
     LattixDbParserColumn::DataExchange(data);

@@ -4,6 +4,7 @@
 #include <lattix/LattixCore.h>
 #include <lattix/LattixMouseTrack.h>
 #include <lattix/LattixOleDataSource.h>
+#include <lattix/LattixOleDropTarget.h>
 
 #include <kernix/DProgress.h>
 
@@ -38,6 +39,7 @@ LattixCore::LattixCore()
     // The dialog look until a window is made; its saved colours load on first use.
     m_pTheme = LattixThemeDialog::GetInstance();
     m_font = QFont(QStringLiteral("Sans Serif"), m_nDefaultFontSize);
+    m_pDropTarget = std::make_unique<LattixOleDropTarget>(this);
 }
 
 LattixCore::~LattixCore()
@@ -61,10 +63,13 @@ LattixCore::~LattixCore()
     RecordDestroyAll();
     m_records.clear();
     m_nRecordCount = -1;
-    for (LattixColumn* column : m_columns) {
+    // Every column lets go of its data object before any column is freed: a data
+    // object shared by several columns is deleted by the last one to let go,
+    // which looks at all the others.
+    for (LattixColumn* column : m_columns)
         column->SetData(nullptr);
+    for (LattixColumn* column : m_columns)
         delete column;
-    }
     m_columns.clear();
     for (LattixDataColumn* data : m_dataColumns) {
         data->m_pGrid = nullptr;
@@ -72,9 +77,7 @@ LattixCore::~LattixCore()
     }
     m_dataColumns.clear();
     m_dataColumnsExtra.clear();
-    // Editors are children of the grid window and go with it.
-    m_edits.clear();
-    m_pEdit = nullptr;
+    EditDestroyAll();
     m_dataRowIndex.clear();
     // The buffers are freed without the module's hooks: the module part of
     // the object is already gone.

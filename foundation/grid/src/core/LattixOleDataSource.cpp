@@ -89,8 +89,8 @@ bool LattixOleDataSource::Render(const QString& format) const
         return false;
     m_bRendering = true;
     QHash<QString, QByteArray> forms;
-    const int done = m_nColId != 0 ? m_pGrid->OnColDataRender(this, forms)
-                                   : m_pGrid->OnRowDataRender(this, forms, m_nRowRender);
+    const int done = m_nColId != 0 ? m_pGrid->OnColDataRender(this, nullptr, forms)
+                                   : m_pGrid->OnRowDataRender(this, nullptr, forms, m_nRowRender);
     m_bRendering = false;
     if (!done)
         return false;

@@ -75,6 +75,7 @@ enum : unsigned {
     DbRtfEditorOnly = 15105,
     DbFormulaNotComputable = 15106,
     DbRtfUnreadable = 15107,
+    DbPasteFailed = 15108,
     DbFormulaTooLong = 15130,
     OrderComposeTitle = 5000,
     OrderComposeColumns = 5005,

@@ -377,13 +377,13 @@ void DCopyWizard::OnPrevious()
         SelectNode(previous);
 }
 
-std::vector<DCopyWizard::Entry_t> DCopyWizard::BuildWorkList()
+std::vector<DCopyWizard::StackData_t> DCopyWizard::BuildWorkList()
 {
-    std::vector<Entry_t> list;
+    std::vector<StackData_t> list;
     if (HasChoices()) {
         const std::function<void(Item_t*, int)> visit = [&](Item_t* node, int parent) {
             const int index = int(list.size());
-            list.push_back({node->item, parent});
+            list.push_back({node->item, parent, 0, 0});
             for (Item_t* child = node->first; child; child = child->next)
                 if (child->selected)
                     visit(child, index);
@@ -394,7 +394,7 @@ std::vector<DCopyWizard::Entry_t> DCopyWizard::BuildWorkList()
     } else {
         const std::function<void(void*, int)> visit = [&](void* item, int parent) {
             const int index = int(list.size());
-            list.push_back({item, parent});
+            list.push_back({item, parent, 0, 0});
             for (void* child = OnGetFirstChildren(item); child; child = OnGetNextSibling(child))
                 if (OnIsSelected(child))
                     visit(child, index);
@@ -408,13 +408,11 @@ std::vector<DCopyWizard::Entry_t> DCopyWizard::BuildWorkList()
 int DCopyWizard::RunCopy(long afterId, long parentId, DProgress* progress,
     const std::function<long(void*, long, long, int)>& copy, QList<long>* copied)
 {
-    const std::vector<Entry_t> list = BuildWorkList();
+    std::vector<StackData_t> list = BuildWorkList();
     if (list.empty())
         return 0;
     const int total = int(list.size());
     const int base = DProgress::SafeOffsetPos(progress, 0);
-    std::vector<long> made(list.size(), 0);
-    std::vector<long> lastChild(list.size(), 0);
     int top = 0;
     long after = afterId;
     for (int i = 0; i < total; ++i) {
@@ -423,21 +421,21 @@ int DCopyWizard::RunCopy(long afterId, long parentId, DProgress* progress,
                 return -top;
             progress->SetPos(base + LattixMulDiv(i + 1, 100, total));
         }
-        const Entry_t& entry = list[size_t(i)];
-        const bool isTop = entry.parent < 0 || !made[size_t(entry.parent)];
-        const long id = isTop
-            ? copy(entry.item, after, parentId, 1)
-            : copy(entry.item, lastChild[size_t(entry.parent)], made[size_t(entry.parent)], 0);
+        StackData_t& entry = list[size_t(i)];
+        StackData_t* parent = entry.parent < 0 ? nullptr : &list[size_t(entry.parent)];
+        const bool isTop = !parent || !parent->copy;
+        const long id = isTop ? copy(entry.item, after, parentId, 1)
+                              : copy(entry.item, parent->lastChild, parent->copy, 0);
         if (!id)
             return -top;
-        made[size_t(i)] = id;
+        entry.copy = id;
         if (isTop) {
             ++top;
             after = id;
             if (copied)
                 copied->append(id);
         } else {
-            lastChild[size_t(entry.parent)] = id;
+            parent->lastChild = id;
         }
     }
     return top;

@@ -90,10 +90,11 @@ void LattixCopyWizard::OnViewItem(void* item, ScribaView* view)
         m_pGrid->OnRowDataCopyWizardViewItem(m_lContext, m_pRecordset, BookmarkOf(item), view);
 }
 
-long LattixCopyWizard::OnCopy(const TabexBookmark& bookmark, long afterId, long parentId, int)
+long LattixCopyWizard::OnCopy(const TabexBookmark& bookmark, long afterId, long parentId, int top)
 {
-    m_pRecordset->MoveBookmark(bookmark);
-    return m_pGrid->OnItemCopy(m_pRecordset, afterId, parentId);
+    int flags = 0;
+    const LattixDbGridBase::CopySource_t source(m_pGrid, m_pRecordset);
+    return m_pGrid->OnRowDataCopy(m_lContext, bookmark, afterId, parentId, !top, flags);
 }
 
 int LattixCopyWizard::Copy(long afterId, long parentId, DProgress* progress, QList<long>* copied)

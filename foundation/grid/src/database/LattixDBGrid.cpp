@@ -35,22 +35,22 @@ LattixDBLongColumn::~LattixDBLongColumn() = default;
 
 // ---- walker ----
 
-LattixDBSelectedForEach::LattixDBSelectedForEach(LattixCore* grid, int row)
+LattixSelectedForEach::LattixSelectedForEach(LattixCore* grid, int row)
     : m_nRow(row)
 {
     start(grid, row);
 }
 
-LattixDBSelectedForEach::~LattixDBSelectedForEach() = default;
+LattixSelectedForEach::~LattixSelectedForEach() = default;
 
-void LattixDBSelectedForEach::start(LattixCore* grid, int row)
+void LattixSelectedForEach::start(LattixCore* grid, int row)
 {
     m_nRow = row;
     m_pGrid = grid;
     m_nPhase = 0;
 }
 
-bool LattixDBSelectedForEach::next()
+bool LattixSelectedForEach::next()
 {
     if (m_nPhase == 2 || !m_pGrid)
         return false;
@@ -76,19 +76,19 @@ bool LattixDBSelectedForEach::next()
     return true;
 }
 
-long LattixDBSelectedForEach::GetId() const
+long LattixSelectedForEach::GetId() const
 {
     const auto* grid = dynamic_cast<const LattixDbGridBase*>(m_pGrid);
     return grid ? grid->dbGetId(m_nRow) : 0;
 }
 
-TabexBookmark LattixDBSelectedForEach::GetBookmark() const
+TabexBookmark LattixSelectedForEach::GetBookmark() const
 {
     const auto* grid = dynamic_cast<const LattixDbGridBase*>(m_pGrid);
     return grid ? grid->dbGetBookmark(m_nRow) : TabexBookmark();
 }
 
-void LattixDBSelectedForEach::MoveRecordset()
+void LattixSelectedForEach::MoveRecordset()
 {
     if (!m_pGrid || !m_pGrid->dbMove(m_nRow, 1))
         TabexThrowException(6);

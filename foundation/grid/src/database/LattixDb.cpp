@@ -111,7 +111,7 @@ int LattixDb::dbLoad(TabexRecordset* recordset, DProgress* progress, unsigned fl
     if (recordset && recordset->IsOpen() && recordset->GetIdIndex() < 0 && !recordset->IsBOF()
         && !recordset->IsEOF()) {
         recordset->MoveFirst();
-        if (!recordset->IsEOF() && recordset->GetBookmark().IsNull())
+        if (!recordset->CanBookmark() || (!recordset->IsEOF() && recordset->GetBookmark().IsNull()))
             TabexThrowException(5);
     }
     m_pLoadProgress = progress;

@@ -257,6 +257,21 @@ LattixColumn* LattixDbGridBase::ColAddBound(
     return added;
 }
 
+int LattixDbGridBase::ColRecordAdd(LattixDataColumn* column)
+{
+    column->SetAutoDelete();
+    if (!ColAdd(column))
+        return 0;
+    if (m_pRecordset && column->dbIsBindable()) {
+        try {
+            column->dbBind();
+        } catch (const DException& e) {
+            EditError(e.GetErrorMessage());
+        }
+    }
+    return 1;
+}
+
 LattixColumn* LattixDbGridBase::ColTextAdd(
     int id, const QString& field, const QString& title, int width)
 {
@@ -693,7 +708,8 @@ void LattixDbGridBase::ReloadAfterFailure(const QString& title, const QString& m
     LoadRows(m_pRecordset, m_nLoadFlags);
     m_bReloading = false;
     UpdateGrid(1);
-    EditError(QStringLiteral("%1: nessuna modifica è stata salvata.\n%2").arg(title, message));
+    const QString text = QStringLiteral("%1: nessuna modifica è stata salvata.").arg(title);
+    EditError(message.isEmpty() ? text : text + QLatin1Char('\n') + message);
 }
 
 bool LattixDbGridBase::dbIsUsed() const
@@ -760,7 +776,9 @@ int LattixDbGridBase::dbUpdate()
     if (m_pRecordset->IsUpdate()) {
         const bool adding = m_pRecordset->IsUpdateAdd();
         m_pRecordset->Update();
-        if (!m_bCursor) {
+        // Only a record just created goes to the row being added; an edit of a
+        // record hands nothing on, or the next row inserted would take it.
+        if (adding && !m_bCursor) {
             m_lSavedId = m_pRecordset->GetIdValue();
         } else if (adding) {
             m_bookmarks.push_back(m_pRecordset->GetBookmark());
@@ -777,6 +795,7 @@ int LattixDbGridBase::dbUpdate()
 int LattixDbGridBase::dbCancelUpdate()
 {
     m_bAddPending = false;
+    m_lSavedId = 0;
     if (m_pRecordset && m_pRecordset->IsUpdate())
         m_pRecordset->CancelUpdate();
     if (m_pAddTransaction) {
@@ -832,22 +851,49 @@ void LattixDbGridBase::OnDataRowAddData(LattixDataRow* row)
 void LattixDbGridBase::OnRowAdd(int row)
 {
     if (m_pSinkServer)
-        if (const long id = dbGetId(row))
-            m_pSinkServer->SinkAdviseItemAdd(id, m_pRecordset, this);
+        if (const long id = dbGetId(row)) {
+            if (m_bPasting)
+                m_pasteNotices.emplace_back(DSinkServer::SinkItemAdd, id);
+            else
+                m_pSinkServer->SinkAdviseItemAdd(id, m_pRecordset, this);
+        }
 }
 
 void LattixDbGridBase::OnRowEdit(int row)
 {
     if (m_pSinkServer)
-        if (const long id = dbGetId(row))
-            m_pSinkServer->SinkAdviseItemEdit(id, m_pRecordset, this);
+        if (const long id = dbGetId(row)) {
+            if (m_bPasting)
+                m_pasteNotices.emplace_back(DSinkServer::SinkItemEdit, id);
+            else
+                m_pSinkServer->SinkAdviseItemEdit(id, m_pRecordset, this);
+        }
+}
+
+void LattixDbGridBase::EditError(const QString& message)
+{
+    if (m_bPasting && !message.isEmpty()) {
+        m_bPasteFailed = true;
+        m_strPasteError = message;
+    }
+    Lattix::EditError(message);
 }
 
 void LattixDbGridBase::OnRowRemove(int row)
 {
+    m_lRemovingId = dbGetId(row);
     if (m_pSinkServer)
         if (const long id = dbGetId(row))
             m_pSinkServer->SinkAdviseItemRemove(id, m_pRecordset, this);
+}
+
+bool LattixDbGridBase::RowAddIsKept(int row)
+{
+    const long id = dbGetId(row);
+    const bool kept = id && id == m_lRemovingId;
+    if (kept)
+        m_lRemovingId = 0;
+    return kept;
 }
 
 void LattixDbGridBase::OnRowReparent(int row)
@@ -874,6 +920,7 @@ void LattixDbGridBase::OnRowReparent(int row)
 
 void LattixDbGridBase::OnRowRemoveEnd(int first, int count)
 {
+    m_lRemovingId = 0;
     Lattix::OnRowRemoveEnd(first, count);
     if (m_pSinkServer && count > 0)
         m_pSinkServer->SinkAdviseItemRemoveEnd(m_pRecordset, this);
@@ -969,11 +1016,72 @@ void LattixDbGridBase::SinkFocusBack(int row, int col)
         MoveFocus(row, col, 1, 1, 0);
 }
 
+void LattixDbGridBase::RowsByIdMake() const
+{
+    m_rowsById.clear();
+    m_bRowsByIdWhole = true;
+    FindDataRow(DataRowGetFirst(), [this](LattixDataRow* row) {
+        if (const long id = row->GetId())
+            m_rowsById[id] = row;
+        else
+            m_bRowsByIdWhole = false;
+        return false;
+    });
+    m_nRowsByIdVersion = DataRowStoreVersion();
+    m_bRowsByIdMade = true;
+}
+
+void LattixDbGridBase::RowsByIdForget(LattixDataRow* row, bool current)
+{
+    if (!current)
+        return;
+    FindDataRow(row->GetFirstChildren(), [this](LattixDataRow* child) {
+        m_rowsById.erase(child->GetId());
+        return false;
+    });
+    m_rowsById.erase(row->GetId());
+}
+
+void LattixDbGridBase::RowsByIdLearn(LattixDataRow* row, bool current)
+{
+    // Taken when the map was current before the rows came and nothing but
+    // them has changed the store since.
+    if (!current)
+        return;
+    auto learn = [this](LattixDataRow* added) {
+        if (const long id = added->GetId())
+            m_rowsById[id] = added;
+        else
+            m_bRowsByIdWhole = false;
+        return false;
+    };
+    learn(row);
+    FindDataRow(row->GetFirstChildren(), learn);
+    m_nRowsByIdVersion = DataRowStoreVersion();
+}
+
 LattixDataRow* LattixDbGridBase::dbFindDataRow(long id) const
 {
     if (!id)
         return nullptr;
-    return FindDataRow(DataRowGetFirst(), [id](LattixDataRow* row) { return row->GetId() == id; });
+    if (!RowsByIdCurrent())
+        RowsByIdMake();
+    if (const auto it = m_rowsById.find(id); it != m_rowsById.end()) {
+        if (it->second->GetId() == id)
+            return it->second;
+        // A row that took another id: the map is made again.
+        RowsByIdMake();
+        const auto again = m_rowsById.find(id);
+        return again != m_rowsById.end() ? again->second : nullptr;
+    }
+    if (m_bRowsByIdWhole)
+        return nullptr;
+    // Rows without an id when the map was made may have one now.
+    LattixDataRow* found
+        = FindDataRow(DataRowGetFirst(), [id](LattixDataRow* row) { return row->GetId() == id; });
+    if (found)
+        m_rowsById[id] = found;
+    return found;
 }
 
 void LattixDbGridBase::RowSinkAdd(long id)
@@ -1011,6 +1119,7 @@ void LattixDbGridBase::RowSinkAdd(long id)
         position = previousRow != NoIndex ? previousRow + DataRowCountExpandedChild(previous)
                                           : parentRow;
     }
+    const bool current = RowsByIdCurrent();
     LattixDataRow* data = DataRowAdd(previous, previous ? nullptr : parent);
     data->SetId(id);
     // Its subtree comes collapsed, each record asked to the load filter as a
@@ -1018,6 +1127,7 @@ void LattixDbGridBase::RowSinkAdd(long id)
     if (tree)
         if (const TabexBookmark child = m_pRecordset->GetFirstChildren(bookmark); !child.IsNull())
             AddChildren(data, child);
+    RowsByIdLearn(data, current);
     if (position == NoIndex) {
         // Under a collapsed parent: its row may now need an expand button.
         if (parentRow != NoIndex)
@@ -1068,7 +1178,11 @@ void LattixDbGridBase::RowSinkRemove(long id)
         if (focusRow != NoIndex && focusRow >= row + count)
             focusRow -= count;
     }
+    const bool current = RowsByIdCurrent();
+    RowsByIdForget(data, current);
     DataRowDelete(data);
+    if (current)
+        m_nRowsByIdVersion = DataRowStoreVersion();
     SinkFocusBack(focusRow, focusCol);
 }
 

@@ -1,3 +1,4 @@
+#include <lattix/DGEditData.h>
 #include <lattix/LattixClipboard.h>
 #include <lattix/LattixCore.h>
 #include <lattix/LattixData.h>
@@ -378,8 +379,12 @@ void LattixDbParserColumn::DataExchange(LattixData& data)
         const int limit = FormulaLimit();
         DGEditData(data, text, &m_style, limit < 0 ? 0xFFFFFFFF : unsigned(limit));
         // Rows with a format of their own let the editor choose another one.
-        if (data.GetType() == LattixData::typeEditBegin && !m_bUseGeneralFormat)
-            DGCtrlEdit::Get(data.GetGrid())->SetFormat(1, ResolveFormat(record), -1, true);
+        if (!m_bUseGeneralFormat) {
+            QString format = ResolveFormat(record);
+            DGEditDataFormat(data, format, 1, -1);
+        } else {
+            DGEditDataDecimal(data, ResolveFormat(record));
+        }
         break;
     }
     case LattixData::typeEditSave:

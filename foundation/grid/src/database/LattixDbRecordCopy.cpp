@@ -1,6 +1,9 @@
 #include <lattix/LattixDbList.h>
 
 #include <lattix/LattixCopyWizard.h>
+#include <lattix/LattixDataObject.h>
+
+#include "core/LattixStrings.h"
 
 #include <tabex/TabexColumn.h>
 #include <tabex/TabexRecordset.h>
@@ -8,6 +11,7 @@
 #include <kernix/DArchive.h>
 #include <kernix/DException.h>
 #include <kernix/DProgress.h>
+#include <kernix/DSinkServer.h>
 #include <kernix/DVariant.h>
 
 #include <QBuffer>
@@ -29,31 +33,48 @@ namespace {
 // More ids than any copy of rows could carry: data claiming more is damaged.
 constexpr int kMaxIds = 1000000;
 
+// A record list being read: the database and archive it names, then the ids.
 struct CopyData
 {
+    QBuffer buffer;
+    std::unique_ptr<DArchive> archive;
     TabexDatabase identity;
-    long archive = 0;
+    long archiveId = 0;
     QList<long> ids;
 };
 
-bool readCopyData(const QByteArray& bytes, CopyData& out)
+// Reads the head of the list (database identity, archive id); false when it
+// is damaged.
+bool readCopyHead(const QByteArray& bytes, CopyData& out)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
+    out.buffer.setData(bytes);
+    if (!out.buffer.open(QIODevice::ReadOnly))
         return false;
     try {
-        DArchive ar(&buffer, DArchive::load);
-        ar >> out.identity;
+        out.archive = std::make_unique<DArchive>(&out.buffer, DArchive::load);
+        *out.archive >> out.identity;
         qint32 archive = 0;
-        ar >> archive;
-        out.archive = archive;
+        *out.archive >> archive;
+        if (out.archive->status() != QDataStream::Ok)
+            return false;
+        out.archiveId = archive;
+    } catch (const DException&) {
+        return false;
+    }
+    return true;
+}
+
+// Reads the ids that follow up to the closing 0; false when the list is
+// damaged or holds none.
+bool readCopyIds(CopyData& out)
+{
+    try {
         for (;;) {
-            if (buffer.bytesAvailable() < 4)
+            if (out.buffer.bytesAvailable() < 4)
                 return false;
             qint32 id = 0;
-            ar >> id;
-            if (ar.status() != QDataStream::Ok)
+            *out.archive >> id;
+            if (out.archive->status() != QDataStream::Ok)
                 return false;
             if (id == 0)
                 break;
@@ -64,7 +85,7 @@ bool readCopyData(const QByteArray& bytes, CopyData& out)
     } catch (const DException&) {
         return false;
     }
-    return true;
+    return !out.ids.isEmpty();
 }
 
 } // namespace
@@ -82,25 +103,48 @@ void LattixDbGridBase::SetClipboardName(const QString& name)
     RowSetDefaultAttrib(rowDragDrop);
 }
 
+void LattixDbGridBase::OnRowDataSaveBegin(ClipboardData_t& data)
+{
+    Lattix::OnRowDataSaveBegin(data);
+    if (m_strRowFormat.isEmpty() || !m_pRecordset || !m_pRecordset->GetDatabase()
+        || !m_pRecordset->IsOpen() || !data.CanCacheFormat(m_strRowFormat))
+        return;
+    auto* file = new ClipboardFile_t;
+    data.Add(m_strRowFormat, file);
+    DArchive& ar = file->GetArchive();
+    ar << *m_pRecordset->GetDatabase();
+    ar << qint32(m_pRecordset->GetArchiveDefault());
+    OnRowDataDatabaseSaveBegin(ar);
+}
+
+void LattixDbGridBase::OnRowDataSave(int row, ClipboardData_t& data)
+{
+    Lattix::OnRowDataSave(row, data);
+    if (m_strRowFormat.isEmpty())
+        return;
+    if (auto* file = data.GetData<ClipboardFile_t>(m_strRowFormat))
+        if (const long id = dbGetId(row))
+            file->GetArchive() << qint32(id);
+}
+
+void LattixDbGridBase::OnRowDataSaveEnd(ClipboardData_t& data)
+{
+    if (!m_strRowFormat.isEmpty())
+        if (ClipboardData_t::Format_t* entry = data.GetFormat(m_strRowFormat)) {
+            if (entry->ready && !entry->delayed && entry->writer) {
+                auto* file = dynamic_cast<ClipboardFile_t*>(entry->writer);
+                file->GetArchive() << qint32(0);
+                entry->SetData(file);
+            }
+            entry->DeleteWriter();
+        }
+    Lattix::OnRowDataSaveEnd(data);
+}
+
 QByteArray LattixDbGridBase::RecordDataCreate(int first, int last)
 {
-    QList<long> ids;
-    const bool range = !RowIsNull(first) && !RowIsNull(last);
-    for (int row = range ? first : RowFirst(); row <= (range ? last : RowLast()); ++row)
-        if ((range || RowIsSelected(row)) && dbGetId(row))
-            ids.append(dbGetId(row));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        DArchive ar(&buffer, DArchive::store);
-        ar << *m_pRecordset->GetDatabase();
-        ar << qint32(m_pRecordset->GetArchiveDefault());
-        for (long id : ids)
-            ar << qint32(id);
-        ar << qint32(0);
-        ar.Flush();
-    }
-    return buffer.data();
+    const std::unique_ptr<QMimeData> mime(RowDataCreate(first, last, 0));
+    return m_strRowFormat.isEmpty() ? QByteArray() : mime->data(m_strRowFormat);
 }
 
 int LattixDbGridBase::RowDataSave(int first, int last, int withHeadings)
@@ -111,7 +155,6 @@ int LattixDbGridBase::RowDataSave(int first, int last, int withHeadings)
     std::unique_ptr<QMimeData> mime;
     try {
         mime.reset(RowDataCreate(first, last, withHeadings));
-        mime->setData(m_strRowFormat, RecordDataCreate(first, last));
     } catch (const DException& e) {
         EditError(e.GetErrorMessage());
         return 0;
@@ -132,7 +175,6 @@ void LattixDbGridBase::RowDragBegin(QPoint point, Qt::MouseButtons buttons)
     QMimeData* mime = nullptr;
     try {
         mime = RowDataCreate(NoIndex, NoIndex, 0);
-        mime->setData(m_strRowFormat, RecordDataCreate(NoIndex, NoIndex));
     } catch (const DException& e) {
         delete mime;
         EditError(e.GetErrorMessage());
@@ -144,16 +186,96 @@ void LattixDbGridBase::RowDragBegin(QPoint point, Qt::MouseButtons buttons)
     RowDragDrop(mime, allowed);
 }
 
-int LattixDbGridBase::RowDataLoad(const QMimeData* data, int row)
+void LattixDbGridBase::RowHasData(LattixDataObject& data)
 {
-    if (data && m_pRecordset && !IsReadOnly()) {
-        if (!m_strRowFormat.isEmpty() && data->hasFormat(m_strRowFormat))
-            return RecordDataLoad(data->data(m_strRowFormat), row, IsDragSource() ? 2 : 1);
-        const QString bin = m_pRecordset->GetRecycledClipboardFormat();
-        if (!bin.isEmpty() && data->hasFormat(bin))
-            return RecycledDataLoad(data->data(bin), row);
+    if (m_pRecordset && m_pRecordset->IsOpen()) {
+        if (dbIsRecycledSupported())
+            data.SetRecycledDataAvailable(dbGetRecycledClipboardFormat(), Qt::MoveAction);
+        if (!m_strRowFormat.isEmpty())
+            data.SetInsertDataAvailable(m_strRowFormat, Qt::CopyAction, 1);
     }
-    return Lattix::RowDataLoad(data, row);
+    Lattix::RowHasData(data);
+}
+
+int LattixDbGridBase::dbRowDataLoad(LattixDataObject& data)
+{
+    if (m_strRowFormat.isEmpty() || !data.IsFormat(m_strRowFormat) || !m_pRecordset || IsReadOnly())
+        return 0;
+    const int effect = data.AskDropEffect();
+    if (!effect)
+        return 0;
+    QByteArray bytes;
+    if (!data.GetData(m_strRowFormat, bytes))
+        return 0;
+    // Rows dropped on their own grid are moved there; the move reports a copy,
+    // so that the grid they came from lets none of them go.
+    bool moved = false;
+    if (RecordsPlace(bytes, data.GetRow(), IsDragSource() ? 1 : 0, &moved) <= 0)
+        return 0;
+    return moved ? int(Qt::CopyAction) : effect;
+}
+
+int LattixDbGridBase::dbRowDataLoadRecycled(LattixDataObject& data)
+{
+    const QString bin = m_pRecordset ? dbGetRecycledClipboardFormat() : QString();
+    if (bin.isEmpty() || !data.IsFormat(bin) || IsReadOnly())
+        return 0;
+    QByteArray bytes;
+    if (!data.GetData(bin, bytes))
+        return 0;
+    return RecycledPlace(bytes, data.GetRow()) > 0 ? int(Qt::MoveAction) : 0;
+}
+
+int LattixDbGridBase::RowDataLoad(LattixDataObject& data)
+{
+    // Record lists and bin entries are written by their own paths, each in a
+    // transaction of its own.
+    if (!m_strRowFormat.isEmpty() && data.IsFormat(m_strRowFormat))
+        return Lattix::RowDataLoad(data);
+    if (m_pRecordset && data.IsFormat(dbGetRecycledClipboardFormat()))
+        return Lattix::RowDataLoad(data);
+    TabexDatabase* database = m_pRecordset && m_pRecordset->IsOpen() && !m_bPasting
+        ? m_pRecordset->GetDatabase()
+        : nullptr;
+    if (!database || database->IsTrans())
+        return Lattix::RowDataLoad(data);
+    // The pasted rows are one write: a paste that breaks off, or any of whose
+    // steps fails, writes nothing, and the rows are read again as stored.
+    TabexTransaction transaction(database, 0, 1);
+    m_bPasting = true;
+    m_bPasteFailed = false;
+    m_strPasteError.clear();
+    m_pasteNotices.clear();
+    int effect = 0;
+    try {
+        effect = Lattix::RowDataLoad(data);
+        if (!m_bPasteFailed && !RowPasteIsBroken())
+            transaction.CommitTrans();
+    } catch (const DException& e) {
+        m_bPasteFailed = true;
+        m_strPasteError = e.GetErrorMessage();
+    }
+    m_bPasting = false;
+    const std::vector<std::pair<int, long>> notices = std::move(m_pasteNotices);
+    m_pasteNotices.clear();
+    if (!m_bPasteFailed && !RowPasteIsBroken()) {
+        for (const auto& [event, id] : notices) {
+            if (!m_pSinkServer)
+                break;
+            if (event == DSinkServer::SinkItemAdd)
+                m_pSinkServer->SinkAdviseItemAdd(id, m_pRecordset, this);
+            else
+                m_pSinkServer->SinkAdviseItemEdit(id, m_pRecordset, this);
+        }
+        return effect;
+    }
+    try {
+        transaction.RollbackTrans();
+    } catch (const DException&) {
+        // The rows are read again below from whatever the database holds.
+    }
+    ReloadAfterFailure(LattixLoadString(LattixString::DbPasteFailed), m_strPasteError);
+    return 0;
 }
 
 TabexDatabase* LattixDbGridBase::OnFindOpenDatabase(const TabexDatabase&)
@@ -161,13 +283,20 @@ TabexDatabase* LattixDbGridBase::OnFindOpenDatabase(const TabexDatabase&)
     return nullptr;
 }
 
-TabexRecordset* LattixDbGridBase::OnItemCopyOpen(TabexDatabase*, int sameArchive, long, bool& owned)
+TabexRecordset* LattixDbGridBase::OnRowDataCopyOpen(
+    DArchive&, TabexDatabase*, int mode, long, long& copyData)
 {
-    owned = false;
-    return sameArchive ? m_pRecordset : nullptr;
+    copyData = 0;
+    return mode != 0 ? m_pRecordset : nullptr;
 }
 
-void LattixDbGridBase::OnItemCopyClose(TabexRecordset*)
+void LattixDbGridBase::OnRowDataCopyAnalize(long, TabexRecordset* source)
+{
+    if (source)
+        source->AnalizeSelect(m_nCopyAnalize);
+}
+
+void LattixDbGridBase::OnRowDataCopyClose(long, int)
 {
 }
 
@@ -179,8 +308,15 @@ void LattixDbGridBase::AddNewPlaced(long afterId, long parentId)
         m_pRecordset->AddNewFirst(parentId);
 }
 
-long LattixDbGridBase::OnItemCopy(TabexRecordset* source, long afterId, long parentId)
+long LattixDbGridBase::OnRowDataCopy(
+    long, TabexBookmark record, long idAfter, long idParent, int, int&)
 {
+    TabexRecordset* source = m_pCopySource;
+    if (!source || record.IsNull())
+        return 0;
+    source->MoveBookmark(record);
+    const long afterId = idAfter;
+    const long parentId = idParent;
     // The values are read before the add: the source may be this recordset.
     QList<QPair<QString, TabexColumn*>> columns;
     bool bound = false;
@@ -214,7 +350,8 @@ long LattixDbGridBase::OnItemCopy(TabexRecordset* source, long afterId, long par
     return m_pRecordset->GetIdValue();
 }
 
-long LattixDbGridBase::CopySubtree(TabexRecordset* source, long id, long afterId, long parentId)
+long LattixDbGridBase::CopySubtree(
+    long copyData, TabexRecordset* source, long id, long afterId, long parentId)
 {
     // The whole subtree is listed before anything is written: a copy placed
     // inside its own source subtree is then never copied again.
@@ -241,8 +378,9 @@ long LattixDbGridBase::CopySubtree(TabexRecordset* source, long id, long afterId
             if (!parent)
                 continue;
         }
-        source->Move(entry.id);
-        made[i] = OnItemCopy(source, after, parent);
+        int flags = 0;
+        made[i] = OnRowDataCopy(
+            copyData, source->GetBookmark(entry.id), after, parent, entry.parent >= 0, flags);
         if (entry.parent >= 0)
             lastChild[entry.parent] = made[i] ? made[i] : lastChild[entry.parent];
     }
@@ -271,44 +409,56 @@ bool LattixDbGridBase::IsInSubtree(long id, long ancestorId) const
     return false;
 }
 
-int LattixDbGridBase::RecordDataLoad(const QByteArray& bytes, int row, int effect)
+int LattixDbGridBase::RecordsPlace(const QByteArray& bytes, int row, int move, bool* moved)
 {
     CopyData data;
     TabexDatabase* target = m_pRecordset ? m_pRecordset->GetDatabase() : nullptr;
     if (!target || !m_pRecordset->IsOpen() || !m_pRecordset->CanUpdate()
-        || !readCopyData(bytes, data) || data.ids.isEmpty())
+        || !readCopyHead(bytes, data))
         return 0;
     TabexDatabase* database = target->IsSame(data.identity) ? target : nullptr;
     if (!database)
         database = OnFindOpenDatabase(data.identity);
     if (!database || !database->IsOpen())
         return 0;
-    const int sameArchive = database == target && data.archive == m_pRecordset->GetArchiveDefault();
-    if (!sameArchive || effect != 2)
-        effect = 1;
+    const int sameArchive
+        = database == target && data.archiveId == m_pRecordset->GetArchiveDefault();
+    const int effect = sameArchive && move ? 2 : 1;
+    const int mode = !sameArchive ? 0 : effect;
+    if (moved)
+        *moved = effect == 2;
     long afterId = 0;
     long parentId = 0;
     InsertPlace(row, afterId, parentId);
-    bool owned = false;
+    long copyData = 0;
     TabexRecordset* source = nullptr;
     QList<long> placed;
     std::unique_ptr<LattixCopyWizard> wizard;
     std::vector<TabexBookmark> marked;
     try {
-        source = OnItemCopyOpen(database, sameArchive, data.archive, owned);
+        source = OnRowDataCopyOpen(*data.archive, database, mode, data.archiveId, copyData);
+        // The ids follow whatever the grid that wrote the list added.
+        if (source && !readCopyIds(data)) {
+            OnRowDataCopyClose(copyData, 1);
+            return 0;
+        }
+        const CopySource_t copySource(this, source);
         bool cancelled = false;
         // The user chooses before anything is written, so no transaction
         // waits on the dialog.
         if (source && effect == 1 && !sameArchive && m_bCopyWizard && source->IsData()) {
-            wizard.reset(OnRowDataCopyWizardGetDialog(data.archive, source));
-            if (wizard) {
+            wizard.reset(OnRowDataCopyWizardGetDialog(copyData, source));
+            if (wizard)
                 MarkCopySource(source, data.ids, marked);
-                wizard->SetGrid(this);
-                wizard->SetContext(data.archive);
-                wizard->SetInsertRow(row);
-                wizard->SetRecordset(source);
-                cancelled = !wizard->LoadData() || wizard->DoModal() != DCopyWizard::IDOK;
-            }
+        }
+        if (source && effect == 1)
+            OnRowDataCopyAnalize(copyData, source);
+        if (wizard) {
+            wizard->SetGrid(this);
+            wizard->SetContext(copyData);
+            wizard->SetInsertRow(row);
+            wizard->SetRecordset(source);
+            cancelled = !wizard->LoadData() || wizard->DoModal() != DCopyWizard::IDOK;
         }
         TabexTransaction transaction(target, 0, 1);
         if (wizard && !cancelled) {
@@ -330,7 +480,7 @@ int LattixDbGridBase::RecordDataLoad(const QByteArray& bytes, int row, int effec
                         continue;
                     afterId = id;
                 } else {
-                    const long made = CopySubtree(source, id, afterId, parentId);
+                    const long made = CopySubtree(copyData, source, id, afterId, parentId);
                     if (!made)
                         continue;
                     afterId = made;
@@ -348,9 +498,7 @@ int LattixDbGridBase::RecordDataLoad(const QByteArray& bytes, int row, int effec
     if (source) {
         for (const TabexBookmark& b : marked)
             source->ResetSelected(b);
-        OnItemCopyClose(source);
-        if (owned)
-            delete source;
+        OnRowDataCopyClose(copyData, placed.isEmpty());
     }
     if (placed.isEmpty()) {
         // What the rolled-back writes left in memory is read again.
@@ -392,8 +540,11 @@ void LattixDbGridBase::MarkCopySource(
     }
 }
 
-void LattixDbGridBase::OnRowDataCopyWizardLoadImage(long, TabexRecordset*, QList<QIcon>&)
+void LattixDbGridBase::OnRowDataCopyWizardLoadImage(long, TabexRecordset*, QList<QIcon>& images)
 {
+    // The wizard's rows look like the grid's tree rows.
+    for (const QPixmap& image : TreeGetImage())
+        images.append(QIcon(image));
 }
 
 void LattixDbGridBase::OnRowDataCopyWizardAddItem(
@@ -454,15 +605,15 @@ QString LattixDbGridBase::FillCopyTemplate(
     return out;
 }
 
-int LattixDbGridBase::RecycledDataLoad(const QByteArray& bytes, int row)
+int LattixDbGridBase::RecycledPlace(const QByteArray& bytes, int row)
 {
     CopyData data;
     TabexDatabase* target = m_pRecordset ? m_pRecordset->GetDatabase() : nullptr;
     if (!target || !m_pRecordset->IsOpen() || !m_pRecordset->IsRecycledSupported()
-        || !m_pRecordset->CanUpdate() || !readCopyData(bytes, data) || data.ids.isEmpty())
+        || !m_pRecordset->CanUpdate() || !readCopyHead(bytes, data) || !readCopyIds(data))
         return 0;
     // Bin entries come back only into the table and archive they were taken from.
-    if (!target->IsSame(data.identity) || data.archive != m_pRecordset->GetArchiveDefault())
+    if (!target->IsSame(data.identity) || data.archiveId != m_pRecordset->GetArchiveDefault())
         return 0;
     long afterId = 0;
     long parentId = 0;

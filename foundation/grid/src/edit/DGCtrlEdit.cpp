@@ -243,6 +243,7 @@ void DGCtrlEdit::SetText(LattixData& data, const QString& text, const DGEditStyl
     m_nKind = 0;
     m_strFormat.clear();
     m_nFormatLimit = 0;
+    m_strDecimal.clear();
     m_back = m_style.back == 0xFFFFFFFF ? data.GetBackColor() : m_style.back;
     const QRgb fore = m_style.text == 0xFFFFFFFF ? data.GetForeColor() : m_style.text;
     QPalette colours = palette();
@@ -314,6 +315,11 @@ void DGCtrlEdit::keyPressEvent(QKeyEvent* event)
         return;
     if (!IsMultiLine() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
         return;
+    if (!m_strDecimal.isEmpty() && (event->modifiers() & Qt::KeypadModifier)
+        && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma)) {
+        insertPlainText(m_strDecimal);
+        return;
+    }
     if (m_style.maxLength > 0 && !event->text().isEmpty() && event->text().at(0).isPrint()
         && toPlainText().size() - textCursor().selectedText().size() >= m_style.maxLength)
         return;

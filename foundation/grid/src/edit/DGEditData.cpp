@@ -10,6 +10,8 @@
 #include <kernix/DNumberControl.h>
 #include <kernix/DParserExpression.h>
 #include <kernix/DPicture.h>
+#include <kernix/DXMLDocument.h>
+#include <kernix/DXMLValue.h>
 
 #include "core/LattixStrings.h"
 
@@ -554,4 +556,74 @@ void DGEditCheckMinMax(LattixData& data, double value, double min, double max)
     data.Fail(LattixLoadString(LattixString::TypeNumberRange)
                   .replace(QLatin1String("%1"), QString::number(min, 'g', 15))
                   .replace(QLatin1String("%2"), QString::number(max, 'g', 15)));
+}
+
+void DGExtendedButtonData(LattixData& data, LattixCore::buttonType type)
+{
+    if (data.GetType() == LattixData::typeButtonType)
+        data.SetButtonType(type);
+}
+
+void DGTooltipData(LattixData& data, const QString* text)
+{
+    switch (data.GetType()) {
+    case LattixData::typeTooltipHitTest:
+        if (text && !text->isEmpty())
+            data.ShowTooltip();
+        break;
+    case LattixData::typeTooltipText:
+        if (text)
+            data.SetTooltipText(*text);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+// The decimal separator of a number format, or the default one.
+QString FormatDecimal(const QString& format)
+{
+    DNumberInfo info;
+    if (!format.isEmpty() && DNumberGetInfo(format, info) && !info.m_strDecimal.isEmpty())
+        return info.m_strDecimal;
+    return DNumberDefaultDecimal();
+}
+} // namespace
+
+void DGEditDataFormat(LattixData& data, QString& format, int kind, int formatLimit)
+{
+    switch (data.GetType()) {
+    case LattixData::typeEditBegin:
+        if (auto* edit = dynamic_cast<DGCtrlEdit*>(data.GetEdit())) {
+            edit->SetFormat(kind, format, formatLimit, true);
+            edit->SetDecimal(FormatDecimal(format));
+        }
+        break;
+    case LattixData::typeEditSave:
+        WriteBackFormat(data, format, formatLimit);
+        break;
+    case LattixData::typeClipboardRead: {
+        const DXMLNodePtr* cell = data.IsClipboardXML() ? data.GetClipboardCell() : nullptr;
+        QString pasted;
+        if (formatLimit != 0 && cell && *cell && DXMLGetAttrib(*cell, "format", pasted)) {
+            if (formatLimit > 0 && formatLimit != INT_MAX)
+                pasted = pasted.left(formatLimit);
+            if (pasted != format) {
+                format = pasted;
+                data.SetModify(1);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DGEditDataDecimal(LattixData& data, const QString& format)
+{
+    if (data.GetType() == LattixData::typeEditBegin)
+        if (auto* edit = dynamic_cast<DGCtrlEdit*>(data.GetEdit()))
+            edit->SetDecimal(FormatDecimal(format));
 }

@@ -25,6 +25,26 @@ LattixEdit* LattixCore::GetEdit(LattixEdit::LattixEditCreate& kind)
     return m_edits[index];
 }
 
+void LattixCore::EditDestroyAll()
+{
+    // The editors' windows are children of the grid window, which outlives the
+    // grid's engine: left there, one that loses the focus while the window
+    // closes would report to a grid that is gone. They go while the grid is
+    // whole; an editor is deleted with its window.
+    std::vector<LattixEdit*> edits;
+    edits.swap(m_edits);
+    m_pEdit = nullptr;
+    for (LattixEdit* edit : edits) {
+        if (!edit)
+            continue;
+        QWidget* window = dynamic_cast<QWidget*>(edit);
+        if (!window)
+            window = edit->EditWindow();
+        if (window && m_pWnd && m_pWnd->isAncestorOf(window))
+            delete window;
+    }
+}
+
 void LattixCore::EditError(const QString& message)
 {
     m_strLastEditError = message;

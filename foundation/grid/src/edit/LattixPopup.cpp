@@ -307,7 +307,7 @@ bool LattixPopupTreeBox::event(QEvent* event)
     // Any command reaching the tree (a menu's or a command bar's) closes it
     // first: the popup never stays open under a command's work.
     if (event->type() == DMenuCommandEvent::EventType()
-        || event->type() == LattixCommandBarEvent::EventType()) {
+        || event->type() == DCreateControlEvent::EventType()) {
         Close();
         return true;
     }

@@ -249,17 +249,6 @@ int LattixCore::ColHasButtonHead(int col) const
     return m_columns[col]->HasButtonHead();
 }
 
-void LattixCore::OnColButtonHeadPress(int)
-{
-}
-void LattixCore::OnHeadButtonPress()
-{
-}
-int LattixCore::HeadHasButton()
-{
-    return 0;
-}
-
 void LattixCore::ColPaintHeadBackground(QPainter& dc, QRect rect, int col, int focused, int)
 {
     const bool focus = focused || col == m_nColFocus;
@@ -277,22 +266,32 @@ void LattixCore::ColPaintHeadBackground(QPainter& dc, QRect rect, int col, int f
     VLine(dc, rect.x() + rect.width(), rect.y(), rect.height(), right);
 }
 
-void LattixCore::ColPaintHeadText(QPainter& dc, QRect rect, int col, int, int)
+int LattixCore::ColGetHeadTextEnd(int col, const QRect& rect) const
 {
-    QRect area = rect.adjusted(1, 1, -1, -1);
-    int end = area.x() + area.width();
-    const LattixColumn* column = m_columns[col];
-    const bool sorted
-        = (column->m_nState & (LattixColumn::stateOrderAsc | LattixColumn::stateOrderDesc)) != 0;
+    const int end = rect.x() + rect.width();
     if (ColHasButtonHead(col))
-        end -= m_HeadColumnButtonWidth;
-    else if (sorted)
-        end -= 4;
-    area.setRight(end - 1);
+        return end - m_HeadColumnButtonWidth;
+    const bool sorted
+        = (m_columns[col]->m_nState & (LattixColumn::stateOrderAsc | LattixColumn::stateOrderDesc))
+        != 0;
+    return sorted ? end - 4 : end;
+}
+
+QString LattixCore::ColGetTextHeadPaint(int col)
+{
+    const LattixColumn* column = m_columns[col];
     QString text = column->GetTitleName();
     if (!column->m_strInfo.isEmpty())
         text += QLatin1Char('\n') + column->m_strInfo;
     OnColTextHeadReplace(col, text, false);
+    return text;
+}
+
+void LattixCore::ColPaintHeadText(QPainter& dc, QRect rect, int col, int, int)
+{
+    QRect area = rect.adjusted(1, 1, -1, -1);
+    area.setRight(ColGetHeadTextEnd(col, area) - 1);
+    const QString text = ColGetTextHeadPaint(col);
     dc.setFont(m_font);
     dc.setPen(m_pTheme->clrTextHead);
     const QRect bound = dc.boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, text);

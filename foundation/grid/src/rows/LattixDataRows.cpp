@@ -66,6 +66,7 @@ LattixDataRow* LattixCore::DataRowNew()
         m_dataRowBlocks.push_back(std::move(block));
         m_dataRowBlockSlots.push_back(element);
     }
+    ++m_nDataRowStoreVersion;
     LattixDataRow* slot = m_pDataRowFree;
     m_pDataRowFree = *reinterpret_cast<LattixDataRow**>(slot);
     auto* row = new (slot) LattixDataRow;
@@ -78,6 +79,7 @@ LattixDataRow* LattixCore::DataRowNew()
 
 void LattixCore::DataRowFree(LattixDataRow* row)
 {
+    ++m_nDataRowStoreVersion;
     if (m_nDataRowSize > 0)
         OnDataRowDestructData(row->GetData());
     row->~LattixDataRow();
@@ -87,6 +89,7 @@ void LattixCore::DataRowFree(LattixDataRow* row)
 
 void LattixCore::DataRowRemoveAll()
 {
+    ++m_nDataRowStoreVersion;
     m_pDataRowFree = nullptr;
     m_dataRowBlocks.clear();
     m_dataRowBlockSlots.clear();
@@ -222,6 +225,92 @@ void LattixCore::DataRowIndexRemove(int row, int count)
     const int index = std::clamp(row - 1, 0, size);
     m_dataRowIndex.erase(
         m_dataRowIndex.begin() + index, m_dataRowIndex.begin() + std::min(index + count, size));
+}
+
+void LattixCore::DataRowIndexReplace(std::vector<LattixDataRow*> index)
+{
+    const int oldSize = static_cast<int>(m_dataRowIndex.size());
+    const int newSize = static_cast<int>(index.size());
+    // Each kept data row carries its new place in its sort block while the
+    // fields move (the block is -1 outside a sort); rows without a data row
+    // keep their places in order.
+    std::vector<int> nullPlaces;
+    for (int j = 0; j < newSize; ++j) {
+        if (index[j])
+            index[j]->m_nSortBlock = j;
+        else
+            nullPlaces.push_back(j);
+    }
+    std::vector<int> placeOf(static_cast<size_t>(oldSize), -1);
+    size_t nulls = 0;
+    for (int i = 0; i < oldSize; ++i) {
+        if (LattixDataRow* data = m_dataRowIndex[i])
+            placeOf[i] = data->m_nSortBlock;
+        else if (nulls < nullPlaces.size())
+            placeOf[i] = nullPlaces[nulls++];
+    }
+    for (LattixDataRow* data : index)
+        if (data)
+            data->m_nSortBlock = -1;
+
+    // A row that stays goes to its new place; one that goes gives none, or with
+    // `near` the place of the nearest row kept above it (below, at the top).
+    auto follow = [&](int row, bool near) {
+        const int i = row - 1;
+        if (row == NoIndex || i < 0 || i >= oldSize)
+            return row == NoIndex || i < 0 ? row : row + newSize - oldSize;
+        if (placeOf[i] >= 0)
+            return placeOf[i] + 1;
+        if (!near)
+            return NoIndex;
+        for (int n = i - 1; n >= 0; --n)
+            if (placeOf[n] >= 0)
+                return placeOf[n] + 1;
+        for (int n = i + 1; n < oldSize; ++n)
+            if (placeOf[n] >= 0)
+                return placeOf[n] + 1;
+        return NoIndex;
+    };
+
+    Rollover(nullptr);
+    RedrawFocus();
+    RecordDestroyAll();
+    if (m_pRecordExchange && m_nRecordExchangeRow != NoIndex) {
+        const int row = follow(m_nRecordExchangeRow, false);
+        if (row == NoIndex) {
+            RecordDestroy(m_nRecordExchangeRow, m_pRecordExchange);
+            m_pRecordExchange = nullptr;
+        }
+        m_nRecordExchangeRow = row;
+    }
+    m_nRowFocus = follow(m_nRowFocus, false);
+    m_nRowLastFocus = follow(m_nRowLastFocus, false);
+    m_nRowSelectAnchor = follow(m_nRowSelectAnchor, false);
+    m_nRowFirstVisible = follow(m_nRowFirstVisible, true);
+
+    const int rowLast = m_nRowLast + newSize - oldSize;
+    std::vector<unsigned char> states(
+        static_cast<size_t>(std::max(((rowLast - m_nRowFirst + 1 + 49) / 50) * 50, 0)), 0);
+    m_nRowSelected = 0;
+    for (int i = 0; i < oldSize; ++i) {
+        const int from = i + 1 - m_nRowFirst;
+        const int to = placeOf[i] + 1 - m_nRowFirst;
+        if (placeOf[i] < 0 || from < 0 || from >= static_cast<int>(m_rowStates.size()) || to < 0
+            || to >= static_cast<int>(states.size()))
+            continue;
+        states[to] = m_rowStates[from];
+        if (states[to] & stateSelected)
+            ++m_nRowSelected;
+    }
+    m_rowStates.swap(states);
+    m_dataRowIndex.swap(index);
+    m_nRowLast = rowLast;
+    if (RowIsNull(m_nRowFirstVisible))
+        m_nRowFirstVisible = m_nRowLast >= m_nRowFirst ? m_nRowFirst : NoIndex;
+    if (!m_bInRowLoad)
+        RowCalcolate(m_nRowFirstVisible, 0);
+    RowSetScroll();
+    InvalidateAll();
 }
 
 int LattixCore::DataRowCountExpandedChild(LattixDataRow* row) const
@@ -384,4 +473,13 @@ void LattixCore::OnDataRowAddData(LattixDataRow*)
 }
 void LattixCore::OnDataRowSaveData(LattixDataRow*)
 {
+}
+
+void LattixCore::GetPrevRecordId(int row, long& afterId, long& parentId) const
+{
+    LattixDataRow* after = nullptr;
+    LattixDataRow* parent = nullptr;
+    DataRowGetInsertPosition(row, after, parent);
+    afterId = after ? after->GetId() : 0;
+    parentId = parent ? parent->GetId() : 0;
 }

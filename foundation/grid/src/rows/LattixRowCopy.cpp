@@ -3,12 +3,15 @@
 // Each copied row is written once per form: the text form holds the visible
 // columns as the user sees them, the grid stream every column as its handler
 // stores it, so that a paste into a grid of the same columns gives the same
-// values. A paste reads the grid stream when there is one, the text otherwise.
+// values. A paste reads the form the grid chose among those the data holds
+// (RowHasData): the XML form, the grid stream, or the text.
 
 #include <lattix/LattixClipboard.h>
 #include <lattix/LattixCore.h>
+#include <lattix/LattixDataObject.h>
 #include <lattix/LattixOleDataSource.h>
 
+#include <kernix/DClipboard.h>
 #include <kernix/DCodePage.h>
 #include <kernix/DDataSource.h>
 #include <kernix/DException.h>
@@ -65,56 +68,6 @@ QString LattixCore::ClipboardRtfMime()
     return ScribaCore::RtfMimeTypes().first();
 }
 
-QByteArray LattixCore::RowDataRtf(const std::vector<int>& rows, int withHeadings)
-{
-    // A table of the visible columns; each cell holds the cell's plain text (the
-    // text form's value, but whole: line breaks and TABs stay), so a cell that
-    // gives no text (a password) gives nothing here either.
-    std::vector<int> columns;
-    for (int col = 0; col < ColCount(); ++col)
-        if (ColGetSize(col) > 0)
-            columns.push_back(col);
-    QTextDocument document;
-    if (columns.empty())
-        return ScribaWriteRtf(document);
-    std::vector<QStringList> cells;
-    if (withHeadings) {
-        QStringList titles;
-        for (int col : columns)
-            titles << m_columns[col]->GetTitleName();
-        cells.push_back(titles);
-    }
-    for (int row : rows) {
-        if (RowGetState(row, stateAppend) && !DataRowGet(row) && m_bDataRowUsed)
-            continue;
-        LattixData data(this, LattixData::typeClipboardWrite, row, NoIndex, nullptr);
-        void* record = nullptr;
-        const bool loaded = DataLoad(row, &record, 0);
-        data.SetRecord(record);
-        QStringList line;
-        for (int col : columns) {
-            LattixClipboardArchive cell;
-            data.SetClipboard(&cell, LattixData::clipRTF);
-            data.SetColumn(col);
-            data.SetNull(0);
-            DataExchange(data);
-            line << DFromAnsi(cell.GetData());
-        }
-        if (loaded)
-            DataSave(row, &record, 0, 1);
-        cells.push_back(line);
-    }
-    if (cells.empty())
-        return ScribaWriteRtf(document);
-    QTextCursor cursor(&document);
-    QTextTable* table
-        = cursor.insertTable(static_cast<int>(cells.size()), static_cast<int>(columns.size()));
-    for (int r = 0; r < static_cast<int>(cells.size()); ++r)
-        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-            table->cellAt(r, c).firstCursorPosition().insertText(cells[r][c]);
-    return ScribaWriteRtf(document);
-}
-
 bool LattixCore::ColHasXMLNodeNames() const
 {
     for (const LattixColumn* column : m_columns)
@@ -123,53 +76,158 @@ bool LattixCore::ColHasXMLNodeNames() const
     return false;
 }
 
-void LattixCore::OnRowDataSaveHead(LattixClipboardArchive& text)
+// ---- The forms of a row copy --------------------------------------------------------------------
+
+void LattixCore::OnRowDataSaveBegin(ClipboardData_t& data)
 {
-    bool first = true;
-    for (int col = 0; col < ColCount(); ++col) {
-        if (ColGetSize(col) <= 0)
-            continue;
-        if (!first)
-            text.WriteChars(QStringLiteral("\t"));
-        first = false;
-        text.WriteChars(m_columns[col]->GetTitleName());
+    const QString text = QStringLiteral("text/plain");
+    if (data.CanCacheFormat(text))
+        data.Add(text, new ClipboardTEXT_t);
+    if (data.CanCacheFormat(ClipboardMime()))
+        data.Add(ClipboardMime(), new ClipboardStream_t);
+    if (data.CanCacheFormat(ClipboardRtfMime()))
+        data.Add(ClipboardRtfMime(), new ClipboardRTF_t);
+    // The XML form only for a grid whose columns name their XML nodes.
+    if (ColHasXMLNodeNames() && data.CanCacheFormat(ClipboardXmlMime())) {
+        auto* xml = new ClipboardXML_t;
+        xml->m_element = DXMLCreate(xml->m_document, "brontelxmlgrid");
+        data.Add(ClipboardXmlMime(), xml);
     }
 }
 
-void LattixCore::OnRowDataSave(
-    int row, LattixClipboardArchive& text, LattixClipboardArchive& stream)
+void LattixCore::OnRowDataSaveHead(ClipboardData_t& data)
 {
+    auto* text = data.GetData<ClipboardTEXT_t>(QStringLiteral("text/plain"));
+    auto* rtf = data.GetData<ClipboardRTF_t>(ClipboardRtfMime());
+    if (text)
+        text->WriteRow();
+    if (rtf)
+        rtf->WriteRow();
+    for (int col = 0; col < ColCount(); ++col) {
+        if (ColGetSize(col) <= 0)
+            continue;
+        const QString title = m_columns[col]->GetTitleName();
+        if (text) {
+            text->WriteCell();
+            text->GetArchive().WriteChars(title);
+        }
+        if (rtf) {
+            rtf->WriteCell(ColGetSize(col));
+            rtf->Write(title);
+        }
+    }
+}
+
+void LattixCore::OnRowDataSave(int row, ClipboardData_t& clipboard)
+{
+    auto* text = clipboard.GetData<ClipboardTEXT_t>(QStringLiteral("text/plain"));
+    auto* rtf = clipboard.GetData<ClipboardRTF_t>(ClipboardRtfMime());
+    auto* xml = clipboard.GetData<ClipboardXML_t>(ClipboardXmlMime());
+    auto* stream = clipboard.GetData<ClipboardStream_t>(ClipboardMime());
+    if (!text && !rtf && !xml && !stream)
+        return;
     LattixData data(this, LattixData::typeClipboardWrite, row, NoIndex, nullptr);
     void* record = nullptr;
     const bool loaded = DataLoad(row, &record, 0);
     data.SetRecord(record);
-    data.SetClipboard(&text, LattixData::clipText);
-    bool first = true;
-    for (int col = 0; col < ColCount(); ++col) {
-        if (ColGetSize(col) <= 0)
-            continue;
-        if (!first)
-            text.WriteChars(QStringLiteral("\t"));
-        first = false;
-        data.SetColumn(col);
-        data.SetNull(0);
-        DataExchange(data);
-    }
-    data.SetClipboard(&stream, LattixData::clipBinary);
-    for (int col = 0; col < ColCount(); ++col) {
-        data.SetColumn(col);
-        data.SetNull(0);
-        const qsizetype before = stream.GetData().size();
-        DataExchange(data);
-        // A column without a handler still takes its place, as an empty text.
-        if (stream.GetData().size() == before) {
-            stream.WriteInt32(LattixClipboardTag::String);
-            stream.WriteString(QString());
+    if (text) {
+        data.SetClipboard(&text->GetArchive(), LattixData::clipText);
+        text->WriteRow();
+        for (int col = 0; col < ColCount(); ++col) {
+            if (ColGetSize(col) <= 0)
+                continue;
+            text->WriteCell();
+            data.SetColumn(col);
+            data.SetNull(0);
+            DataExchange(data);
         }
     }
-    stream.WriteInt32(LattixClipboardTag::EndRow);
+    if (rtf) {
+        // Each cell holds the cell's plain text (the text form's value, but
+        // whole: line breaks and TABs stay), so a cell that gives no text (a
+        // password) gives nothing here either.
+        rtf->WriteRow();
+        for (int col = 0; col < ColCount(); ++col) {
+            if (ColGetSize(col) <= 0)
+                continue;
+            rtf->WriteCell(ColGetSize(col));
+            data.SetClipboard(&rtf->GetArchive(), LattixData::clipRTF);
+            data.SetColumn(col);
+            data.SetNull(0);
+            DataExchange(data);
+        }
+    }
+    if (stream) {
+        LattixClipboardArchive& archive = stream->GetArchive();
+        data.SetClipboard(&archive, LattixData::clipBinary);
+        for (int col = 0; col < ColCount(); ++col) {
+            data.SetColumn(col);
+            data.SetNull(0);
+            const qsizetype before = archive.GetData().size();
+            DataExchange(data);
+            // A column without a handler still takes its place, as an empty text.
+            if (archive.GetData().size() == before) {
+                archive.WriteInt32(LattixClipboardTag::String);
+                archive.WriteString(QString());
+            }
+        }
+        archive.WriteInt32(LattixClipboardTag::EndRow);
+    }
+    if (xml) {
+        xml->m_row = DXMLCreate(xml->m_element, "row");
+        data.SetClipboard(nullptr, LattixData::clipXML);
+        for (int col = 0; col < ColCount(); ++col) {
+            const QString name = m_columns[col]->GetXMLNodeName();
+            if (name.isEmpty())
+                continue;
+            xml->m_cell = DXMLCreate(xml->m_row, name.toUtf8().constData());
+            data.SetClipboardCell(&xml->m_cell);
+            data.SetColumn(col);
+            data.SetNull(0);
+            DataExchange(data);
+            data.SetClipboardCell(nullptr);
+            xml->m_cell = DXMLNodePtr();
+        }
+    }
+    data.SetRecord(nullptr);
     if (loaded)
         DataSave(row, &record, 0, 1);
+}
+
+void LattixCore::OnRowDataSaveEnd(ClipboardData_t& data)
+{
+    auto finished = [&](const QString& format) -> ClipboardData_t::Format_t* {
+        ClipboardData_t::Format_t* entry = data.GetFormat(format);
+        return entry && entry->ready && !entry->delayed && entry->writer ? entry : nullptr;
+    };
+    if (ClipboardData_t::Format_t* entry = finished(ClipboardXmlMime())) {
+        auto* xml = dynamic_cast<ClipboardXML_t*>(entry->writer);
+        QString text;
+        DXMLSave(xml->m_document, text);
+        entry->SetData(text);
+    }
+    if (ClipboardData_t::Format_t* entry = finished(ClipboardMime())) {
+        auto* stream = dynamic_cast<ClipboardStream_t*>(entry->writer);
+        stream->GetArchive().WriteInt32(LattixClipboardTag::End);
+        entry->SetData(stream);
+    }
+    if (ClipboardData_t::Format_t* entry = finished(ClipboardRtfMime()))
+        entry->SetData(dynamic_cast<ClipboardRTF_t*>(entry->writer)->Save());
+    if (ClipboardData_t::Format_t* entry = finished(QStringLiteral("text/plain"))) {
+        auto* text = dynamic_cast<ClipboardTEXT_t*>(entry->writer);
+        text->WriteEnd();
+        QByteArray bytes = text->GetArchive().GetData();
+        bytes.truncate(bytes.indexOf('\0'));
+        entry->SetData(DFromAnsi(bytes));
+    }
+    for (const QString& format :
+        {ClipboardXmlMime(), ClipboardMime(), ClipboardRtfMime(), QStringLiteral("text/plain")})
+        if (ClipboardData_t::Format_t* entry = data.GetFormat(format))
+            entry->DeleteWriter();
+}
+
+void LattixCore::OnRowDataDatabaseSaveBegin(DArchive&)
+{
 }
 
 QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
@@ -186,62 +244,33 @@ QMimeData* LattixCore::RowDataCreate(int first, int last, int withHeadings)
     return RowDataCreateRows(rows, withHeadings);
 }
 
-QMimeData* LattixCore::RowDataCreateRows(const std::vector<int>& rows, int withHeadings)
+QMimeData* LattixCore::RowDataCreateRows(
+    const std::vector<int>& rows, int withHeadings, const QString* requested)
 {
-    LattixClipboardArchive text;
-    LattixClipboardArchive stream;
-    const bool xml = ColHasXMLNodeNames();
-    DXMLDocumentPtr document;
-    DXMLNodePtr root;
-    if (xml) {
-        document = DXMLCreate();
-        root = DXMLCreate(document, "brontelxmlgrid");
-    }
-    bool line = false;
-    if (withHeadings) {
-        OnRowDataSaveHead(text);
-        line = true;
-    }
+    ClipboardData_t data(1, requested);
+    OnRowDataSaveBegin(data);
+    if (withHeadings)
+        OnRowDataSaveHead(data);
     for (int row : rows) {
+        // The append row of a row store holds nothing to copy.
         if (RowGetState(row, stateAppend) && !DataRowGet(row) && m_bDataRowUsed)
             continue;
-        if (line)
-            text.WriteChars(QStringLiteral("\r\n"));
-        line = true;
-        OnRowDataSave(row, text, stream);
-        if (xml) {
-            const DXMLNodePtr element = DXMLCreate(root, "row");
-            LattixData data(this, LattixData::typeClipboardWrite, row, NoIndex, nullptr);
-            void* record = nullptr;
-            const bool loaded = DataLoad(row, &record, 0);
-            data.SetRecord(record);
-            data.SetClipboard(nullptr, LattixData::clipXML);
-            for (int col = 0; col < ColCount(); ++col) {
-                const QString name = m_columns[col]->GetXMLNodeName();
-                if (name.isEmpty())
-                    continue;
-                const DXMLNodePtr cell = DXMLCreate(element, name.toUtf8().constData());
-                data.SetClipboardCell(&cell);
-                data.SetColumn(col);
-                data.SetNull(0);
-                DataExchange(data);
-                data.SetClipboardCell(nullptr);
-            }
-            if (loaded)
-                DataSave(row, &record, 0, 1);
-        }
+        OnRowDataSave(row, data);
     }
-    stream.WriteInt32(LattixClipboardTag::End);
-    auto* mime = new QMimeData;
-    mime->setText(DFromAnsi(text.GetData()));
-    mime->setData(ClipboardMime(), stream.GetData());
-    mime->setData(ClipboardRtfMime(), RowDataRtf(rows, withHeadings));
-    if (xml) {
-        QString xmlText;
-        DXMLSave(document, xmlText);
-        mime->setData(ClipboardXmlMime(), xmlText.toUtf8());
-    }
-    return mime;
+    OnRowDataSaveEnd(data);
+    return ClipboardDataToMime(data);
+}
+
+QStringList LattixCore::RowDataFormats()
+{
+    // The forms are those the copy hooks make for a copy of no row.
+    ClipboardData_t data(1, nullptr);
+    OnRowDataSaveBegin(data);
+    QStringList formats;
+    for (int i = 0; i < data.GetSize(); ++i)
+        formats.append(data.GetItem(i)->format);
+    OnRowDataSaveEnd(data);
+    return formats;
 }
 
 LattixOleDataSource* LattixCore::RowDataSource(int first, int last, int clipboard, int withHeadings)
@@ -252,10 +281,7 @@ LattixOleDataSource* LattixCore::RowDataSource(int first, int last, int clipboar
     // now, before a new source takes the marks over.
     ClipboardSourceFlush();
     auto* source = new LattixOleDataSource(this, first, last, clipboard, withHeadings);
-    QStringList formats {QStringLiteral("text/plain"), ClipboardMime(), ClipboardRtfMime()};
-    if (ColHasXMLNodeNames())
-        formats.append(ClipboardXmlMime());
-    source->Offer(formats);
+    source->Offer(RowDataFormats());
     return source;
 }
 
@@ -278,40 +304,46 @@ std::vector<int> CopiedRows(const LattixCore& grid)
     return rows;
 }
 
-void TakeForms(const QMimeData& mime, QHash<QString, QByteArray>& forms)
+int TakeForms(const QMimeData& mime, const QString* format, QHash<QString, QByteArray>& forms)
 {
-    for (const QString& format : mime.formats())
-        forms.insert(format, mime.data(format));
+    if (format) {
+        if (!mime.hasFormat(*format))
+            return 0;
+        forms.insert(*format, mime.data(*format));
+        return 1;
+    }
+    for (const QString& form : mime.formats())
+        forms.insert(form, mime.data(form));
+    return 1;
 }
 } // namespace
 
-int LattixCore::OnRowDataRender(
-    const LattixOleDataSource*, QHash<QString, QByteArray>& forms, int rowRender)
+int LattixCore::OnRowDataRender(const LattixOleDataSource*, const QString* format,
+    QHash<QString, QByteArray>& media, int withHeadings)
 {
     try {
-        const std::unique_ptr<QMimeData> mime(RowDataCreateRows(CopiedRows(*this), rowRender));
-        TakeForms(*mime, forms);
+        const std::unique_ptr<QMimeData> mime(
+            RowDataCreateRows(CopiedRows(*this), withHeadings, format));
+        return TakeForms(*mime, format, media);
     } catch (const DException& e) {
         EditError(e.GetErrorMessage());
         return 0;
     }
-    return 1;
 }
 
 int LattixCore::OnColDataRender(
-    const LattixOleDataSource* source, QHash<QString, QByteArray>& forms)
+    const LattixOleDataSource* source, const QString* format, QHash<QString, QByteArray>& media)
 {
     const int column = ColFindId(source->GetColId());
     if (ColIsNull(column))
         return 0;
     try {
         const std::unique_ptr<QMimeData> mime(ColDataCreateRows(column, CopiedRows(*this)));
-        TakeForms(*mime, forms);
+        return TakeForms(*mime, format, media);
     } catch (const DException& e) {
         EditError(e.GetErrorMessage());
         return 0;
     }
-    return 1;
 }
 
 void LattixCore::ClipboardSourceFlush()
@@ -326,20 +358,18 @@ int LattixCore::CellPaste()
 {
     if (IsFocusNull() || m_bReadOnly)
         return 0;
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    // Rows of a grid go in as rows at the focus row; text and rich text are the
-    // editor's to paste.
-    if (!mime
-        || !(mime->hasFormat(ClipboardMime())
-            || (mime->hasFormat(ClipboardXmlMime()) && ColHasXMLNodeNames())))
-        return 0;
     const int row = m_nRowFocus;
     const int col = m_nColFocus;
+    // Rows of a grid go in as rows at the focus row; text and rich text are the
+    // editor's to paste.
+    LattixDataObject object(this, row, col, nullptr, 0, Qt::CopyAction, Qt::CopyAction);
+    if (!RowAskHasData(object) || object.IsTEXTFormat() || object.IsRTFFormat())
+        return 0;
     if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
         return 0;
-    const int inserted = RowDataLoad(mime, row);
+    const int effect = RowDataLoad(object);
     MoveFocus(RowIsNull(row) ? m_nRowLast : row, col, 1, 1, 0);
-    return inserted > 0 ? int(Qt::CopyAction) : 0;
+    return effect;
 }
 
 int LattixCore::RowCopy()
@@ -353,19 +383,50 @@ int LattixCore::RowCopy()
 
 int LattixCore::RowPaste()
 {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime)
-        return 0;
     int row = m_nRowFocus;
     if (RowIsNull(row))
         row = RowHasAttrib(rowAppend) ? m_nRowLast : m_nRowLast + 1;
     if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
         return 0;
-    return RowDataLoad(mime, row);
+    LattixDataObject object(this, row, NoIndex, nullptr, 0, Qt::CopyAction, Qt::CopyAction);
+    if (!RowAskHasData(object))
+        return 0;
+    const int before = m_nRowLast;
+    if (!RowDataLoad(object))
+        return 0;
+    return std::max(0, m_nRowLast - before);
+}
+
+int LattixCore::RowAskHasData(LattixDataObject& data)
+{
+    try {
+        RowHasData(data);
+    } catch (const LattixDataObject::DataAvailableException&) {
+    }
+    return data.IsDataFormatAvailable();
+}
+
+void LattixCore::RowHasData(LattixDataObject& data)
+{
+    if (ColHasXMLNodeNames())
+        data.SetInsertDataAvailable(ClipboardXmlMime(), Qt::CopyAction, 1);
+    data.SetInsertDataAvailable(ClipboardMime(), Qt::CopyAction, 1);
+    data.SetInsertDataAvailable(QStringLiteral("text/plain"), Qt::CopyAction, 1);
+}
+
+int LattixCore::dbRowDataLoad(LattixDataObject&)
+{
+    return 0;
+}
+
+int LattixCore::dbRowDataLoadRecycled(LattixDataObject&)
+{
+    return 0;
 }
 
 void LattixCore::RowPasteRemoveBroken(int pending, int lastBefore, void*& record)
 {
+    m_bRowPasteBroken = !RowIsNull(pending);
     if (RowIsNull(pending))
         return;
     RowSetModify(pending, 0);
@@ -385,20 +446,45 @@ void LattixCore::RowPasteRemoveBroken(int pending, int lastBefore, void*& record
     }
 }
 
-int LattixCore::RowDataLoad(const QMimeData* mime, int row)
+int LattixCore::RowDataLoad(LattixDataObject& object)
 {
-    if (!mime || m_bReadOnly)
+    m_bRowPasteBroken = false;
+    if (m_bReadOnly)
         return 0;
-    if (mime->hasFormat(ClipboardXmlMime()) && ColHasXMLNodeNames())
-        return RowDataLoadXML(mime->data(ClipboardXmlMime()), row);
-    const bool binary = mime->hasFormat(ClipboardMime());
-    if (!binary && !mime->hasText())
+    if (dbIsUsed()) {
+        if (const int effect = dbRowDataLoadRecycled(object))
+            return effect;
+        if (const int effect = dbRowDataLoad(object))
+            return effect;
+    }
+    if (!object.IsDataFormatAvailable())
         return 0;
-    // The text form is read as the stream of characters the grid writes: code
-    // page 1252, ended by a zero.
-    QByteArray bytes = binary ? mime->data(ClipboardMime()) : DToAnsi(mime->text());
-    if (!binary)
+    const bool xml = object.IsFormat(ClipboardXmlMime()) && ColHasXMLNodeNames();
+    const bool binary = object.IsFormat(ClipboardMime());
+    if (!xml && !binary && !object.IsTEXTFormat())
+        return 0;
+    const int effect = object.AskDropEffect();
+    if (!effect)
+        return 0;
+    QByteArray bytes;
+    if (object.IsTEXTFormat()) {
+        // The text form is read as the stream of characters the grid writes:
+        // code page 1252, ended by a zero.
+        QString text;
+        if (!object.GetTEXTData(text))
+            return 0;
+        bytes = DToAnsi(text);
         bytes.append('\0');
+    } else if (!object.GetData(object.GetFormat(), bytes)) {
+        return 0;
+    }
+    const int inserted = xml ? RowDataLoadXML(bytes, object.GetRow())
+                             : RowDataLoadStream(bytes, binary, object.GetRow());
+    return inserted > 0 ? effect : 0;
+}
+
+int LattixCore::RowDataLoadStream(const QByteArray& bytes, int binary, int row)
+{
     LattixClipboardArchive archive(bytes);
     LattixData data(this, LattixData::typeClipboardRead, NoIndex, NoIndex, nullptr);
     data.SetClipboard(&archive, binary ? LattixData::clipBinary : LattixData::clipText);
@@ -546,52 +632,87 @@ int LattixCore::DropRowAt(QPoint point)
     }
 }
 
-int LattixCore::DropCellAt(const QMimeData* data, QPoint point, int& row, int& col)
+namespace {
+// The format a cell's handler took when it answered the drop query by setting
+// the request's effect rather than through the data object.
+QString CellDropFormat(const LattixData& request, const QMimeData* data)
 {
-    // Rows of a grid go in as rows; a text, a rich text, a number or a date
-    // dropped onto a cell that takes it goes into that cell.
-    if (data->hasFormat(ClipboardMime()) || data->hasFormat(ClipboardXmlMime()))
-        return 0;
-    HitTest_t hit;
-    HitTest(point, hit);
-    if (hit.zone != zoneCell)
-        return 0;
-    if (m_bDragSource && hit.row == m_nRowFocus && hit.column == m_nColFocus)
-        return 0;
-    row = hit.row;
-    col = hit.column;
-    return CellHasData(row, col, data);
+    switch (request.DropKind(true)) {
+    case LattixData::dropNumber:
+        return QLatin1String(DClipboard::s_nNUMBERFormat);
+    case LattixData::dropDate:
+        return QLatin1String(DClipboard::s_nDATEFormat);
+    case LattixData::dropRtf:
+        for (const QString& type : ScribaCore::RtfMimeTypes())
+            if (data->hasFormat(type))
+                return type;
+        return QString();
+    case LattixData::dropText:
+        return QLatin1String(DClipboard::s_nTEXTFormat);
+    default:
+        return QString();
+    }
 }
+} // namespace
 
-int LattixCore::CellHasData(int row, int col, const QMimeData* mime)
+void LattixCore::CellHasData(LattixDataObject& object)
 {
+    const int row = object.GetRow();
+    const int col = object.GetColumn();
     // A cell that may not be edited takes no drop (the row may still take rows).
-    if (!mime || RowIsNull(row) || ColIsNull(col) || m_bReadOnly || !RowHasAttrib(rowEdit)
+    if (RowIsNull(row) || ColIsNull(col) || m_bReadOnly || !RowHasAttrib(rowEdit)
         || !RowCanUpdate(row) || !OnEditCell(row, col))
-        return 0;
+        return;
+    const QMimeData* mime = object.GetMimeData();
+    if (!mime)
+        return;
     LattixData data(this, LattixData::typeDropQuery, row, col, nullptr);
+    data.SetDataObject(&object);
     data.SetDropData(mime);
+    data.SetDropActions(object.GetDropDefault(), object.GetDropList());
     void* record = nullptr;
     const bool loaded = DataLoad(row, &record, 0);
     data.SetRecord(record);
     data.SetNull(0);
+    bool answered = false;
     try {
         DataExchange(data);
+    } catch (const LattixDataObject::DataAvailableException&) {
+        answered = true;
     } catch (const DException&) {
         data.SetDropEffect(0);
     }
+    data.SetRecord(nullptr);
     if (loaded)
         DataSave(row, &record, 0, 1);
-    return data.GetDropEffect() != 0 ? 1 : 0;
+    if (!answered && data.GetDropEffect() != 0) {
+        try {
+            object.EndDataAvailable(CellDropFormat(data, mime), data.GetDropEffect());
+        } catch (const LattixDataObject::DataAvailableException&) {
+        }
+    }
 }
 
-int LattixCore::CellDataLoad(int row, int col, const QMimeData* mime)
+int LattixCore::CellDataLoad(LattixDataObject& object)
 {
-    if (!CellHasData(row, col, mime) || !OnEditCell(row, col))
+    const int row = object.GetRow();
+    const int col = object.GetColumn();
+    if (RowIsNull(row) || ColIsNull(col) || m_bReadOnly || !RowHasAttrib(rowEdit)
+        || !RowCanUpdate(row) || !OnEditCell(row, col))
+        return 0;
+    const QMimeData* mime = object.GetMimeData();
+    if (!mime)
+        return 0;
+    // Only a cell that takes what is dropped reads it.
+    LattixDataObject query(this, row, col, object.GetMimeData(), object.GetKeyState(),
+        object.GetDropDefault(), object.GetDropList());
+    CellHasData(query);
+    if (!query.IsDataFormatAvailable())
         return 0;
     LattixData data(this, LattixData::typeDrop, NoIndex, col, nullptr);
+    data.SetDataObject(&object);
     data.SetDropData(mime);
-    data.SetDropActions(m_nDropDefault, m_nDropAllowed);
+    data.SetDropActions(object.GetDropDefault(), object.GetDropList());
     data.SetRow(row);
     void* record = data.GetRecord();
     data.SetColumn(col);
@@ -655,66 +776,6 @@ int LattixCore::DragAutoScroll(QPoint point)
     UpdateGrid(1);
     ShowEditFocus(1, 0);
     return 1;
-}
-
-int LattixCore::EventOnDragOver(const QMimeData* data, QPoint point)
-{
-    DragAutoScroll(point);
-    return DragOverQuery(data, point);
-}
-
-int LattixCore::DragOverQuery(const QMimeData* data, QPoint point)
-{
-    if (!data || m_bReadOnly || !RowHasAttrib(rowDragDrop))
-        return 0;
-    if (m_bDragSource) {
-        // What leaves this grid goes neither below its own rows nor back onto
-        // the cell it came from.
-        HitTest_t hit;
-        HitTest(point, hit);
-        if (hit.zone == zoneNone
-            || (hit.zone == zoneCell && hit.row == m_nRowFocus && hit.column == m_nColFocus))
-            return 0;
-    }
-    int cellRow = NoIndex;
-    int cellCol = NoIndex;
-    if (DropCellAt(data, point, cellRow, cellCol))
-        return 1;
-    const int row = DropRowAt(point);
-    if (row == NoIndex)
-        return 0;
-    // Rows dragged from here make no sense dropped onto themselves.
-    if (m_bDragSource && !RowIsNull(row) && RowIsSelected(row))
-        return 0;
-    if (!data->hasFormat(ClipboardMime()) && !data->hasText())
-        return 0;
-    return RowCanAdd(row, !RowIsNull(row) && RowGetState(row, stateAppend) ? 0x02 : 0x04) ? 1 : 0;
-}
-
-int LattixCore::EventOnDrop(const QMimeData* data, QPoint point)
-{
-    if (!DragOverQuery(data, point))
-        return 0;
-    int cellRow = NoIndex;
-    int cellCol = NoIndex;
-    if (DropCellAt(data, point, cellRow, cellCol)) {
-        if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
-            return 0;
-        return CellDataLoad(cellRow, cellCol, data);
-    }
-    const int row = DropRowAt(point);
-    const int col = ColIsNull(ColGetPosition()) ? 0 : ColGetPosition();
-    // Rows that may be moved as well as copied go as the user says.
-    const Qt::DropAction effect
-        = DAskDropEffect(Qt::DropActions(m_nDropAllowed & (Qt::CopyAction | Qt::MoveAction)));
-    if (effect == Qt::IgnoreAction)
-        return 0;
-    if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
-        return 0;
-    const int inserted = RowDataLoad(data, row);
-    if (inserted > 0 && !RowIsNull(row))
-        MoveFocus(row, col, 1, 1, 0);
-    return inserted > 0 ? int(effect) : 0;
 }
 
 // ---- Columns ------------------------------------------------------------------------------------

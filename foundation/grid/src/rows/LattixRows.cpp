@@ -12,11 +12,19 @@
 #include <kernix/DProgress.h>
 #include <kernix/DResourceLanguage.h>
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QWidget>
 
 #include "core/LattixStrings.h"
+
+namespace {
+// The least time between two showings of the removal progress, and the rows
+// removed between two looks at the clock or at the progress's cancel.
+constexpr qint64 kRemoveStatusMs = 25;
+constexpr int kRemoveCheckRows = 16;
+} // namespace
 
 // ---- Row states --------------------------------------------------------------------
 
@@ -748,12 +756,17 @@ int LattixCore::RowRemove(int first, int count, int redraw)
             blockStart = r;
             continue;
         }
+        // The rows shown under a deleted row go with it, even past the range:
+        // their data rows are gone.
         r += span;
         OnRowRemoveProgressStepIt(span);
-        if (m_pRemoveProgress && m_pRemoveProgress->CheckCancel())
+        if (m_pRemoveProgress && m_nRemoveSteps % kRemoveCheckRows == 0
+            && m_pRemoveProgress->CheckCancel())
             break;
     }
-    takeOut(blockStart, std::min(r - 1, last));
+    takeOut(blockStart, r - 1);
+    // The row that now follows what is left of the examined rows.
+    m_nRowRemoveNext = blockStart;
     OnRowRemoveEnd(first, removed);
     if (removed > 0)
         OnModify();
@@ -924,8 +937,11 @@ void LattixCore::RowRemoveSelected()
         // left of it.
         int from = m_nRowFirst;
         while (!RowIsNull(from) && RowStateRange(stateSelected, from, first, last)) {
+            m_nRowRemoveNext = NoIndex;
             const int removed = RowRemove(first, last - first + 1, 1);
-            from = last - removed + 1;
+            // A deleted tree row may take rows past the run with it.
+            from = m_nRowRemoveNext != NoIndex ? m_nRowRemoveNext
+                                               : std::max(first, last - removed + 1);
             if (m_pRemoveProgress && m_pRemoveProgress->IsCancelled())
                 break;
         }
@@ -938,6 +954,9 @@ void LattixCore::RowRemoveSelected()
 
 void LattixCore::OnRowRemoveProgressCreate()
 {
+    m_nRemoveStatusTick = -1;
+    m_nRemoveStepsPending = 0;
+    m_nRemoveSteps = 0;
     delete m_pRemoveProgress;
     m_pRemoveProgress = new DProgress(m_pWnd, 0);
     m_pRemoveProgress->SetTitle(LattixLoadString(LattixString::RowRemoveTitle));
@@ -959,7 +978,25 @@ void LattixCore::OnRowRemoveProgressStepIt(int count)
 {
     if (!m_pRemoveProgress)
         return;
-    m_pRemoveProgress->OffsetPos(count);
+    // Showing the progress (its bar repainted, its text laid out) costs far
+    // more than removing a row: the rows removed are shown at most every few
+    // milliseconds, and once the last row is gone.
+    // Even the clock is read only every few rows.
+    m_nRemoveStepsPending += count;
+    ++m_nRemoveSteps;
+    const bool last = m_pRemoveProgress->GetPos() + m_nRemoveStepsPending
+        >= m_pRemoveProgress->GetRangeUpper() - 1;
+    if (m_nRemoveStatusTick >= 0 && !last && m_nRemoveSteps % kRemoveCheckRows != 0)
+        return;
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    const qint64 now = clock.elapsed();
+    if (m_nRemoveStatusTick >= 0 && now - m_nRemoveStatusTick < kRemoveStatusMs && !last)
+        return;
+    m_nRemoveStatusTick = now;
+    m_pRemoveProgress->OffsetPos(m_nRemoveStepsPending);
+    m_nRemoveStepsPending = 0;
     const QString format = LattixLoadString(LattixString::RowRemoveStep);
     m_pRemoveProgress->SetStatus(QString::asprintf(format.toUtf8().constData(),
         m_pRemoveProgress->GetPos(), m_pRemoveProgress->GetRangeUpper() - 1));
@@ -967,6 +1004,9 @@ void LattixCore::OnRowRemoveProgressStepIt(int count)
 
 void LattixCore::OnRowRemoveProgressDestroy()
 {
+    if (m_pRemoveProgress && m_nRemoveStepsPending > 0)
+        m_pRemoveProgress->OffsetPos(m_nRemoveStepsPending);
+    m_nRemoveStepsPending = 0;
     delete m_pRemoveProgress;
     m_pRemoveProgress = nullptr;
 }

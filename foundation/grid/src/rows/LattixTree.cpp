@@ -9,8 +9,10 @@
 #include <lattix/LattixCore.h>
 
 #include <kernix/DExist.h>
+#include <kernix/DResourceHandle.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPainter>
 
 unsigned LattixCore::OnTreeGetAttrib(int row)
@@ -73,13 +75,39 @@ int LattixCore::TreePosition(int part, unsigned attrib) const
     case 4:
         return 19 * (level + 1) + 6;
     case 5:
-        return 19 * level + 2 + 15;
+        return 19 * level + 2 + 15 + (m_treeImages.isEmpty() ? 0 : 20);
     default:
         return 19 * level + 2;
     }
 }
 
-void LattixCore::TreePaint(QPainter& dc, QRect cell, unsigned attrib, int, QRgb back)
+void LattixCore::TreeLoadImage(unsigned bitmapId, int width, QRgb mask)
+{
+    m_treeImages.clear();
+    const DResourceHandle* resources = DGetResourceHandle();
+    if (!resources || width <= 0)
+        return;
+    QImage strip = QImage::fromData(resources->LoadResource(QStringLiteral("BITMAP"), bitmapId));
+    if (strip.isNull())
+        return;
+    strip = strip.convertToFormat(QImage::Format_ARGB32);
+    // The mask colour shows what lies under the image.
+    for (int y = 0; y < strip.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
+        for (int x = 0; x < strip.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (mask & 0xFFFFFF))
+                line[x] = 0;
+    }
+    for (int x = 0; x + width <= strip.width(); x += width)
+        m_treeImages.append(QPixmap::fromImage(strip.copy(x, 0, width, strip.height())));
+}
+
+void LattixCore::TreeLoadImage24(unsigned bitmapId, int width, QRgb mask)
+{
+    TreeLoadImage(bitmapId, width, mask);
+}
+
+void LattixCore::TreePaint(QPainter& dc, QRect cell, unsigned attrib, int image, QRgb back)
 {
     if (attrib == 0xFFFFFFFF)
         return;
@@ -116,8 +144,16 @@ void LattixCore::TreePaint(QPainter& dc, QRect cell, unsigned attrib, int, QRgb 
         vline(stem, cell.top(), children ? mid - 3 : mid);
     if (attrib & 0x800)
         vline(stem, children ? mid + 6 : mid, cell.bottom() + 1);
+    // The image, and under it the line down to the children.
+    int bottom = mid;
+    if (!m_treeImages.isEmpty() && image >= 0 && image < m_treeImages.size()) {
+        const QPixmap& picture = m_treeImages.at(image);
+        const int top = mid - picture.height() / 2;
+        dc.drawPixmap(x0 + TreePosition(3, attrib), top, picture);
+        bottom = top + picture.height();
+    }
     if ((attrib & 0x300) == 0x300)
-        vline(x0 + TreePosition(4, attrib), mid, cell.bottom() + 1);
+        vline(x0 + TreePosition(4, attrib), bottom, cell.bottom() + 1);
     for (int i = 0; i < level; ++i)
         if (attrib & (1u << (16 + i)))
             vline(x0 + TreePosition(2, static_cast<unsigned>(i)), cell.top(), cell.bottom() + 1);
@@ -209,21 +245,41 @@ void LattixCore::RowExpandAll(int redraw)
             }
         }
     };
-    for (int i = 0; i < static_cast<int>(m_dataRowIndex.size()); ++i) {
-        LattixDataRow* data = m_dataRowIndex[i];
-        if (!data || !data->m_pFirstChild || data->IsExpanded())
-            continue;
-        data->SetExpanded();
-        expandAll(data);
-        const int n = DataRowCountExpandedChild(data);
-        if (n > 0) {
-            m_dataRowIndex.insert(m_dataRowIndex.begin() + i + 1, n, nullptr);
-            int position = i + 1;
-            DataRowSetLoad(data, position);
-            RowAddInternal(i + 2, n, 0);
-            Sort(i + 2);
+    // The index is built again once: each root row with the rows shown under
+    // it. Each shown row that was collapsed opens with its whole subtree; the
+    // children of those are sorted afterwards, from the rows they are shown at.
+    std::vector<LattixDataRow*> index;
+    index.reserve(m_dataRowIndex.size());
+    std::vector<int> openedRows;
+    std::function<void(LattixDataRow*)> visit = [&](LattixDataRow* row) {
+        index.push_back(row);
+        const int shownAt = static_cast<int>(index.size());
+        const bool opening = row->m_pFirstChild && !row->IsExpanded();
+        if (opening) {
+            row->SetExpanded();
+            expandAll(row);
         }
-        i += n;
+        if (!row->IsExpanded())
+            return;
+        for (LattixDataRow* child = row->m_pFirstChild; child; child = child->m_pNext)
+            if (!m_bDataRowUseSelected || child->IsSelected())
+                visit(child);
+        if (opening && static_cast<int>(index.size()) > shownAt)
+            openedRows.push_back(shownAt);
+    };
+    for (LattixDataRow* data : m_dataRowIndex) {
+        if (data && data->m_pParent)
+            continue;
+        if (data)
+            visit(data);
+        else
+            index.push_back(nullptr);
+    }
+    if (!openedRows.empty()) {
+        DataRowIndexReplace(std::move(index));
+        if (m_pOrderState && m_pOrderState->Count() > 0)
+            for (const int row : openedRows)
+                Sort(row + 1);
     }
     QApplication::restoreOverrideCursor();
     RowSetScroll();
@@ -240,17 +296,21 @@ void LattixCore::RowCollapseAll(int redraw)
         for (LattixDataRow* child = row->m_pFirstChild; child; child = child->m_pNext)
             collapseAll(child);
     };
-    for (int i = 0; i < static_cast<int>(m_dataRowIndex.size()); ++i) {
-        LattixDataRow* data = m_dataRowIndex[i];
-        if (!data || !data->IsExpanded())
+    // Only the root rows stay shown: the index is built again once.
+    std::vector<LattixDataRow*> index;
+    index.reserve(m_dataRowIndex.size());
+    bool changed = false;
+    for (LattixDataRow* data : m_dataRowIndex) {
+        if (data && data->m_pParent) {
+            changed = true;
             continue;
-        const int n = DataRowCountExpandedChild(data);
-        if (n <= 0)
-            continue;
-        collapseAll(data);
-        m_dataRowIndex.erase(m_dataRowIndex.begin() + i + 1, m_dataRowIndex.begin() + i + 1 + n);
-        RowRemoveInternal(i + 2, n, 0);
+        }
+        index.push_back(data);
+        if (data && data->IsExpanded() && DataRowCountExpandedChild(data) > 0)
+            collapseAll(data);
     }
+    if (changed)
+        DataRowIndexReplace(std::move(index));
     RowSetScroll();
     if (redraw)
         InvalidateAll();

@@ -16,6 +16,32 @@ LattixDataRow* NearestDataRow(const LattixCore& grid, int row)
     return nullptr;
 }
 
+// The sibling shown nearest above the row, or null. The rows of its block end
+// right above the row; hidden siblings are not in the index and are stepped
+// over.
+LattixDataRow* ShownPrevSibling(const LattixCore& grid, int row)
+{
+    LattixDataRow* data = grid.DataRowGet(row);
+    if (!data || row <= grid.RowFirst())
+        return nullptr;
+    LattixDataRow* parent = data->GetParent();
+    LattixDataRow* above = grid.DataRowGet(row - 1);
+    while (above && above != parent && above->GetParent() != parent)
+        above = above->GetParent();
+    return above == parent ? nullptr : above;
+}
+
+// The sibling shown nearest below the row (after the rows shown under it), or
+// null.
+LattixDataRow* ShownNextSibling(const LattixCore& grid, int row)
+{
+    LattixDataRow* data = grid.DataRowGet(row);
+    if (!data)
+        return nullptr;
+    LattixDataRow* below = grid.DataRowGet(row + 1 + grid.DataRowCountExpandedChild(data));
+    return below && below->GetParent() == data->GetParent() ? below : nullptr;
+}
+
 } // namespace
 
 int LattixCore::RowIsRoot(int row) const
@@ -59,8 +85,8 @@ int LattixCore::RowCanUp(int row)
 {
     if (!MoveAllowed(*this, row))
         return 0;
-    if (LattixDataRow* data = DataRowGet(row))
-        return data->m_pPrev != nullptr;
+    if (DataRowGet(row))
+        return ShownPrevSibling(*this, row) != nullptr;
     return RowGetState(row, stateModified) && NearestDataRow(*this, row - 1) != nullptr;
 }
 
@@ -68,8 +94,7 @@ int LattixCore::RowCanDown(int row)
 {
     if (!MoveAllowed(*this, row))
         return 0;
-    LattixDataRow* data = DataRowGet(row);
-    return data && data->m_pNext;
+    return ShownNextSibling(*this, row) != nullptr;
 }
 
 int LattixCore::RowCanLeft(int row)
@@ -135,15 +160,15 @@ int LattixCore::RowUp(int row)
     if (!RowMoveBase(row, column))
         return 0;
     LattixDataRow* data = DataRowGet(row);
-    if (!data || !data->m_pPrev)
+    LattixDataRow* partner = ShownPrevSibling(*this, row);
+    if (!data || !partner)
         return 0;
-    LattixDataRow* partner = data->m_pPrev;
     const int n = DataRowCountExpandedChild(data);
-    const int partnerRows = DataRowCountExpandedChild(partner) + 1;
-    // The partner goes right after the row.
-    DataRowReparent(partner, data, nullptr);
+    const int target = row - 1 - DataRowCountExpandedChild(partner);
+    // The row goes right before the partner; rows hidden between them stay
+    // after it, as they were.
+    DataRowReparent(data, partner->m_pPrev, partner->m_pParent);
     RowTakeOut(row, n + 1);
-    const int target = row - partnerRows;
     RowMovePlace(row, data, target);
     return RowMoveDone(target, column);
 }
@@ -156,9 +181,9 @@ int LattixCore::RowDown(int row)
     if (!RowMoveBase(row, column))
         return 0;
     LattixDataRow* data = DataRowGet(row);
-    if (!data || !data->m_pNext)
+    LattixDataRow* partner = ShownNextSibling(*this, row);
+    if (!data || !partner)
         return 0;
-    LattixDataRow* partner = data->m_pNext;
     const int n = DataRowCountExpandedChild(data);
     const int partnerRows = DataRowCountExpandedChild(partner) + 1;
     DataRowReparent(data, partner, nullptr);
@@ -179,14 +204,17 @@ int LattixCore::RowLeft(int row)
     if (!data || !data->m_pParent)
         return 0;
     LattixDataRow* parent = data->m_pParent;
+    int parentRow = row - 1;
+    while (parentRow >= m_nRowFirst && DataRowGet(parentRow) != parent)
+        --parentRow;
+    if (parentRow < m_nRowFirst)
+        return 0;
     const int n = DataRowCountExpandedChild(data);
-    // The siblings that followed the row stay under the parent, above its new place.
-    int following = 0;
-    for (LattixDataRow* next = data->m_pNext; next; next = next->m_pNext)
-        following += 1 + DataRowCountExpandedChild(next);
-    DataRowReparent(data, parent, nullptr);
     RowTakeOut(row, n + 1);
-    const int target = row + following;
+    // The siblings that followed the row stay under the parent, above its new
+    // place: the row comes back after the parent's block.
+    DataRowReparent(data, parent, nullptr);
+    const int target = parentRow + 1 + DataRowCountExpandedChild(parent);
     RowMovePlace(row, data, target);
     return RowMoveDone(target, column);
 }
@@ -199,22 +227,30 @@ int LattixCore::RowRight(int row)
     if (!RowMoveBase(row, column))
         return 0;
     LattixDataRow* data = DataRowGet(row);
-    if (!data || !data->m_pPrev)
+    LattixDataRow* parent = ShownPrevSibling(*this, row);
+    if (!data || !parent)
         return 0;
-    LattixDataRow* parent = data->m_pPrev;
-    LattixDataRow* last = parent->GetLastChildren();
-    const bool expanded = parent->IsExpanded();
     const int n = DataRowCountExpandedChild(data);
-    DataRowReparent(data, last, last ? nullptr : parent);
+    const int shown = DataRowCountExpandedChild(parent);
+    const int parentRow = row - 1 - shown;
+    // Whether the new parent shows its children now: its mark alone may be
+    // left over from children that have since moved out.
+    const bool open = parent->IsExpanded();
     RowTakeOut(row, n + 1);
-    int target = row;
-    if (!expanded) {
-        // The new parent stands right above and opens with the row inside it.
-        const int parentRow = row - 1;
-        RowExpand(parentRow, 1);
-        target = parentRow + DataRowCountExpandedChild(parent) - n;
-    } else {
+    LattixDataRow* last = parent->GetLastChildren();
+    DataRowReparent(data, last, last ? nullptr : parent);
+    int target = parentRow + 1 + shown;
+    if (open) {
         RowMovePlace(row, data, target);
+    } else {
+        // The new parent opens with the row inside it, after its other children.
+        parent->SetExpanded();
+        const int count = DataRowCountExpandedChild(parent);
+        m_dataRowIndex.insert(m_dataRowIndex.begin() + parentRow, count, nullptr);
+        int position = parentRow;
+        DataRowSetLoad(parent, position);
+        RowAddInternal(parentRow + 1, count, 0);
+        target = parentRow + 1 + count - (n + 1);
     }
     return RowMoveDone(target, column);
 }

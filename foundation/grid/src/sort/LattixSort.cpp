@@ -301,17 +301,18 @@ void LattixCore::Sort()
         return;
     ClipboardSourceFlush();
 
-    // Every row forgets that its children were ordered. The rows are visited where
-    // they are stored rather than along their links, which after a sort lead all
-    // over memory; a slot on the free list has no flags that anyone reads.
-    {
-        for (size_t b = 0; b < m_dataRowBlocks.size(); ++b) {
-            const size_t element = m_dataRowBlockSlots[b];
-            unsigned char* base = DataRowBlockBase(m_dataRowBlocks[b].get());
-            for (int i = 0; i < m_nDataRowBlockSize; ++i)
-                reinterpret_cast<LattixDataRow*>(base + element * i)->m_flags
-                    &= ~LattixDataRow::flagChildrenOrdered;
+    // Every row forgets that its children were ordered: a walk of the tree that
+    // reaches each live row once (the slots on the free list hold no row).
+    for (LattixDataRow* dataRow = m_pDataRowFirst; dataRow;) {
+        dataRow->m_flags &= ~LattixDataRow::flagChildrenOrdered;
+        if (dataRow->m_pFirstChild) {
+            dataRow = dataRow->m_pFirstChild;
+            continue;
         }
+        while (dataRow && !dataRow->m_pNext)
+            dataRow = dataRow->m_pParent;
+        if (dataRow)
+            dataRow = dataRow->m_pNext;
     }
 
     for (int i = 0; i < m_pOrderState->Count();) {

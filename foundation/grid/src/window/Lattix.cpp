@@ -3,6 +3,7 @@
 
 #include <lattix/Lattix.h>
 #include <lattix/LattixEdit.h>
+#include <lattix/LattixOleDropTarget.h>
 
 #include <kernix/Kernix.h>
 
@@ -120,10 +121,14 @@ Lattix::Lattix(QWidget* parent)
         }
         ColSetScroll();
     });
+    WatchHolders();
 }
 
 Lattix::~Lattix()
 {
+    for (const QPointer<QWidget>& holder : m_holders)
+        if (holder)
+            holder->removeEventFilter(this);
     EventOnDestroy();
     SetWnd(nullptr);
     SetScrollBars(nullptr, nullptr);
@@ -146,15 +151,7 @@ int Lattix::OnCmdMsg(unsigned id, LattixCmdState* state)
             return 1;
         }
     }
-    const int row = RowGetPosition();
-    LattixCmdState rowState;
-    if (!OnRowCanCommand(id, row, rowState))
-        return 0;
-    if (state)
-        *state = rowState;
-    else if (rowState.enabled)
-        RowCommand(id, row);
-    return 1;
+    return RowCmdMsg(id, state ? cmdMsgUpdate : cmdMsgCommand, state, int(0x80000000));
 }
 
 QImage Lattix::RenderImage()
@@ -313,8 +310,51 @@ bool Lattix::viewportEvent(QEvent* event)
     return QAbstractScrollArea::viewportEvent(event);
 }
 
+void Lattix::WatchHolders()
+{
+    for (const QPointer<QWidget>& holder : m_holders)
+        if (holder)
+            holder->removeEventFilter(this);
+    m_holders.clear();
+    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        holder->installEventFilter(this);
+        m_holders.emplace_back(holder);
+    }
+}
+
+bool Lattix::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    // A window closing, or put away to be deleted, is still whole and so is the
+    // grid in it: the copy is written now, since the grid's own rows and its
+    // module's data are gone by the time its destructor runs. Qt sends no
+    // close to a window that is being destroyed.
+    case QEvent::Close:
+    case QEvent::DeferredDelete:
+        ClipboardSourceFlush();
+        break;
+    case QEvent::ParentChange:
+        WatchHolders();
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 bool Lattix::event(QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::Close:
+    case QEvent::DeferredDelete:
+        ClipboardSourceFlush();
+        break;
+    case QEvent::ParentChange:
+        WatchHolders();
+        break;
+    default:
+        break;
+    }
     // The grid's keyboard table comes before the shortcuts of the windows that
     // hold the grid; keys it does not translate still reach them.
     if (event->type() == QEvent::ShortcutOverride && KeyTranslate(static_cast<QKeyEvent*>(event))) {
@@ -336,21 +376,6 @@ LattixRowDataLinkEvent::LattixRowDataLinkEvent(unsigned applyLink, LattixRowData
 
 LattixRowDataLinkEvent::~LattixRowDataLinkEvent() = default;
 
-QEvent::Type LattixCommandBarEvent::EventType()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
-LattixCommandBarEvent::LattixCommandBarEvent(QObject* commandBar, unsigned command)
-    : QEvent(EventType())
-    , bar(commandBar)
-    , id(command)
-{
-}
-
-LattixCommandBarEvent::~LattixCommandBarEvent() = default;
-
 // ---- Drag and drop
 // --------------------------------------------------------------------------------
 
@@ -367,15 +392,14 @@ int Lattix::RowDragDrop(QMimeData* data, Qt::DropActions allowed)
 void Lattix::dragEnterEvent(QDragEnterEvent* event)
 {
     DragResetScrollTick();
-    if (EventOnDragOver(event->mimeData(), event->position().toPoint()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void Lattix::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (EventOnDragOver(event->mimeData(), event->position().toPoint()))
+    const unsigned keyState = LattixOleDropTarget::KeyState(event->buttons(), event->modifiers());
+    if (GetDropTarget()->OnDragOver(
+            GetWnd(), event->mimeData(), keyState, event->position().toPoint()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -383,9 +407,8 @@ void Lattix::dragMoveEvent(QDragMoveEvent* event)
 
 void Lattix::dropEvent(QDropEvent* event)
 {
-    SetDropActions(int(event->proposedAction()), int(event->possibleActions()));
-    const int effect = EventOnDrop(event->mimeData(), event->position().toPoint());
-    SetDropActions(Qt::CopyAction, Qt::CopyAction);
+    const int effect = GetDropTarget()->OnDropEx(GetWnd(), event->mimeData(),
+        int(event->proposedAction()), int(event->possibleActions()), event->position().toPoint());
     if (effect) {
         // The source learns what was done: a move removes what it gave.
         event->setDropAction(Qt::DropAction(effect));
@@ -406,7 +429,7 @@ LattixView::~LattixView() = default;
 
 bool LattixView::event(QEvent* event)
 {
-    if (event->type() == LattixCommandBarEvent::EventType()) {
+    if (event->type() == DCreateControlEvent::EventType()) {
         if (m_pOwner)
             QCoreApplication::sendEvent(m_pOwner, event);
         return true;

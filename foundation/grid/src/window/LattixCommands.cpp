@@ -4,7 +4,10 @@
 // key or a button is checked the same way as one chosen from a menu.
 
 #include <lattix/LattixCore.h>
+#include <lattix/LattixDataObject.h>
 
+#include <kernix/DMenu.h>
+#include <kernix/DResourceHandle.h>
 #include <kernix/DResourceLanguage.h>
 
 #include "core/LattixStrings.h"
@@ -15,6 +18,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QWidget>
+
+#include <algorithm>
+#include <memory>
 
 // ---- Menus
 // ---------------------------------------------------------------------------------------
@@ -82,6 +88,143 @@ unsigned ExecMenu(QMenu& menu, QWidget* window, QPoint point)
 }
 
 } // namespace
+
+namespace {
+
+// Takes the items of those commands out of the menu, wherever they stand.
+void RemoveItems(QMenu& menu, std::initializer_list<unsigned> ids)
+{
+    for (QAction* action : menu.actions()) {
+        if (QMenu* sub = action->menu())
+            RemoveItems(*sub, ids);
+        else if (action->data().isValid()
+            && std::find(ids.begin(), ids.end(), action->data().toUInt()) != ids.end())
+            menu.removeAction(action);
+    }
+}
+
+// Puts the items of a module's menu in the place of the item of that command.
+void ReplaceItem(QMenu& menu, unsigned id, const QMenu& items)
+{
+    for (QAction* action : menu.actions()) {
+        if (!action->data().isValid() || action->data().toUInt() != id)
+            continue;
+        for (QAction* item : items.actions()) {
+            QAction* copy
+                = item->isSeparator() ? new QAction(&menu) : new QAction(item->text(), &menu);
+            copy->setSeparator(item->isSeparator());
+            copy->setData(item->data());
+            menu.insertAction(action, copy);
+        }
+        menu.removeAction(action);
+        return;
+    }
+}
+
+} // namespace
+
+bool LattixCore::LoadMenu(QMenu& menu, const DResourceHandle* module, unsigned id)
+{
+    if (!id)
+        return false;
+    if (module) {
+        const QByteArray text = module->LoadResource(QStringLiteral("MENU"), id);
+        if (!text.isEmpty()) {
+            LoadMenuText(menu, QString::fromUtf8(text));
+            return true;
+        }
+    }
+    // A menu that a library registered under its number.
+    const std::unique_ptr<QMenu> loaded(DMenu::LoadMenu(id));
+    if (!loaded)
+        return false;
+    for (QAction* item : loaded->actions()) {
+        if (item->isSeparator()) {
+            menu.addSeparator();
+        } else if (!item->menu()) {
+            menu.addAction(item->text())->setData(item->data());
+        }
+    }
+    return true;
+}
+
+// ---- Head buttons
+// ----------------------------------------------------------------------------------
+
+void LattixCore::HeadSetButtonMenu(const DResourceHandle* module, unsigned menu)
+{
+    m_hHeadButtonModule = module;
+    m_nHeadButtonMenu = menu;
+}
+
+int LattixCore::HeadHasButton()
+{
+    return OrderIsUsed() || m_nHeadButtonMenu != 0;
+}
+
+void LattixCore::OnHeadButtonPress()
+{
+    if (!HeadHasButton())
+        return;
+    QMenu menu(m_pWnd);
+    LoadMenu(menu, 32116);
+    QMenu module;
+    if (m_nHeadButtonMenu && LoadMenu(module, m_hHeadButtonModule, m_nHeadButtonMenu))
+        ReplaceItem(menu, 15074, module);
+    else
+        RemoveItems(menu, {15074});
+    if (!m_bOrderCanInsert)
+        RemoveItems(menu, {cmdOrderInsertAsc, cmdOrderInsertDesc});
+    if (!OrderIsUsed())
+        RemoveItems(menu, {cmdOrderView, cmdOrderReset, cmdOrderSaveInsert});
+    ApplyStates(
+        menu, [&](unsigned id, LattixCmdState& state) { return OnHeadCanCommand(id, state); });
+    LoseFocusEdit();
+    const QRect head = HeadGetPosition();
+    const unsigned id = ExecMenu(menu, m_pWnd, head.bottomLeft());
+    SetFocusEdit();
+    if (id)
+        HeadCommand(id);
+}
+
+void LattixCore::OnColLoadButtonHeadMenu(int col, QMenu& menu)
+{
+    LoadMenu(menu, 32115);
+    // The filter of a column is set in the filter pane, not here.
+    RemoveItems(menu, {49141, 49142});
+    const LattixColumn* column = m_columns[col];
+    QMenu module;
+    if (column->m_nButtonHeadMenu
+        && LoadMenu(module, column->m_hButtonHeadModule, column->m_nButtonHeadMenu))
+        ReplaceItem(menu, 15073, module);
+    else
+        RemoveItems(menu, {15073});
+    if (!column->IsSortable())
+        RemoveItems(menu, {cmdColSortAsc, cmdColSortDesc});
+    if (LattixDataColumn* data = column->GetData())
+        data->TrackMenuLoad(menu, ColGetId(col));
+}
+
+void LattixCore::OnColButtonHeadPress(int col)
+{
+    if (ColIsNull(col) || !ColHasButtonHead(col))
+        return;
+    QMenu menu(m_pWnd);
+    OnColLoadButtonHeadMenu(col, menu);
+    bool items = false;
+    for (const QAction* action : menu.actions())
+        items = items || !action->isSeparator();
+    if (!items)
+        return;
+    ApplyStates(
+        menu, [&](unsigned id, LattixCmdState& state) { return OnColCanCommand(id, col, state); });
+    LoseFocusEdit();
+    const unsigned id
+        = ExecMenu(menu, m_pWnd, ColGetPosition(col, colPositionButton, 0).bottomLeft());
+    SetFocusEdit();
+    if (id)
+        ColCommand(id, col);
+}
 
 // ---- Rows
 // ----------------------------------------------------------------------------------------
@@ -175,9 +318,11 @@ int LattixCore::OnRowCanCommand(unsigned id, int row, LattixCmdState& state)
         state.enabled = copy && RowHasAttrib(rowCut) && RowCanCommand(cmdDeleteRow, row);
         return 1;
     case cmdPaste: {
-        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-        state.enabled = valid && copy && !m_bReadOnly && mime
-            && (mime->hasFormat(ClipboardMime()) || mime->hasText()) && RowCanAdd(row, 4);
+        // Enabled when the grid takes something the clipboard holds at the row.
+        if (valid && copy && !m_bReadOnly) {
+            LattixDataObject object(this, row, NoIndex, nullptr, 0, Qt::CopyAction, Qt::CopyAction);
+            state.enabled = RowAskHasData(object) != 0;
+        }
         return 1;
     }
     case cmdSelectAll:
@@ -232,6 +377,36 @@ int LattixCore::RowCanCommand(unsigned id, int row)
 int LattixCore::RowCommand(unsigned id, int row)
 {
     return OnRowCommand(id, row);
+}
+
+int LattixCore::RowCmdMsg(unsigned id, int code, LattixCmdState* state, int row)
+{
+    int notification = code;
+    if (code != cmdMsgUpdate) {
+        const unsigned message = static_cast<unsigned>(code) >> 16;
+        if (message != 0 && message != 0x111)
+            return 0;
+        notification = static_cast<short>(code & 0xFFFF);
+    }
+    if (RowIsNull(row))
+        row = RowGetPosition();
+    LattixCmdState probe;
+    switch (notification) {
+    case cmdMsgUpdate:
+        if (!OnRowCanCommand(id, row, probe))
+            return 0;
+        if (state)
+            *state = probe;
+        return 1;
+    case cmdMsgCommand:
+        if (!OnRowCanCommand(id, row, probe))
+            return 0;
+        if (probe.enabled)
+            RowCommand(id, row);
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 int LattixCore::OnRowCommand(unsigned id, int row)
@@ -303,10 +478,11 @@ int LattixCore::OnRowCommand(unsigned id, int row)
     case cmdPaste: {
         if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))
             return 0;
-        const int pasted = RowDataLoad(QGuiApplication::clipboard()->mimeData(), row);
+        LattixDataObject object(this, row, NoIndex, nullptr, 0, Qt::CopyAction, Qt::CopyAction);
+        const int pasted = RowAskHasData(object) ? RowDataLoad(object) : 0;
         if (!RowIsNull(row))
             MoveFocus(row, col, 1, 1, 0);
-        return pasted > 0;
+        return pasted != 0;
     }
     case cmdSelectAll:
         if (!MoveFocus(NoIndex, NoIndex, 1, 1, 0))

@@ -421,10 +421,26 @@ int LattixCore::EventOnMouseWheel(int delta, int linesPerNotch)
 {
     const bool up = delta >= 0;
     if (linesPerNotch == -1) {
+        m_nWheelRest = 0;
         EventOnVScroll(up ? SB_PAGEUP : SB_PAGEDOWN, 0);
         return 1;
     }
-    const int lines = std::abs(delta) * linesPerNotch / 120;
+    // A touchpad or a fine wheel sends steps too small for a line each: they
+    // add up until they make one. A step worth a line or more scrolls as a
+    // notch does, its fraction dropped; turning back starts again.
+    const int units = std::abs(delta) * linesPerNotch;
+    if (units == 0)
+        return 1;
+    if ((m_nWheelRest > 0) != up)
+        m_nWheelRest = 0;
+    int lines = units / 120;
+    if (lines == 0) {
+        const int total = std::abs(m_nWheelRest) + units;
+        lines = total / 120;
+        m_nWheelRest = (up ? 1 : -1) * (total % 120);
+    } else {
+        m_nWheelRest = 0;
+    }
     for (int i = 0; i < lines; ++i)
         EventOnVScroll(up ? SB_LINEUP : SB_LINEDOWN, 0);
     return 1;
@@ -612,7 +628,7 @@ void LattixCore::EventOnDestroy()
         m_records.clear();
         m_nRecordCount = 0;
     }
-    m_edits.clear();
+    EditDestroyAll();
 }
 
 // ---- Keys and commands --------------------------------------------------------------------

@@ -58,36 +58,41 @@ public:
     }
     // Records of the other archives of the database are read through a tree
     // of their own.
-    TabexRecordset* OnItemCopyOpen(
-        TabexDatabase* database, int sameArchive, long archive, bool& owned) override
+    TabexRecordset* OnRowDataCopyOpen(
+        DArchive& list, TabexDatabase* database, int mode, long archive, long& copyData) override
     {
-        if (sameArchive)
-            return LattixDbTree<Voce>::OnItemCopyOpen(database, sameArchive, archive, owned);
-        auto* rs = new Tree;
-        rs->SetDatabase(database);
-        rs->SetOpenTable(QStringLiteral("Nodi"));
-        rs->SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"), QStringLiteral("InsOrder"),
-            QStringLiteral("IdArchivio"));
-        rs->Open(archive);
-        owned = true;
-        return rs;
+        if (mode != 0)
+            return LattixDbTree<Voce>::OnRowDataCopyOpen(list, database, mode, archive, copyData);
+        source = std::make_unique<Tree>();
+        source->SetDatabase(database);
+        source->SetOpenTable(QStringLiteral("Nodi"));
+        source->SetTree(QStringLiteral("Id"), QStringLiteral("IdParent"),
+            QStringLiteral("InsOrder"), QStringLiteral("IdArchivio"));
+        source->Open(archive);
+        // The copy data names the source archive.
+        copyData = archive;
+        return source.get();
     }
+    void OnRowDataCopyClose(long, int) override { source.reset(); }
     LattixCopyWizard* OnRowDataCopyWizardGetDialog(long context, TabexRecordset*) override
     {
         contexts << context;
         return new ScriptedWizard(this, choice);
     }
     // The copy of the n-th record (from 0) raises an error, or makes nothing.
-    long OnItemCopy(TabexRecordset* source, long afterId, long parentId) override
+    long OnRowDataCopy(long copyData, TabexBookmark record, long afterId, long parentId,
+        int asChild, int& flags) override
     {
         const int n = copies++;
         if (n == failAt)
             TabexThrowException(9);
         if (n == nothingAt)
             return 0;
-        return LattixDbTree<Voce>::OnItemCopy(source, afterId, parentId);
+        return LattixDbTree<Voce>::OnRowDataCopy(
+            copyData, record, afterId, parentId, asChild, flags);
     }
 
+    std::unique_ptr<Tree> source;
     Choice choice;
     QList<long> contexts;
     int copies = 0;

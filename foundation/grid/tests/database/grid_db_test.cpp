@@ -2,9 +2,13 @@
 // would (typing, Enter, insert, delete, moves, level changes) and checked in the
 // database afterwards, on SQLite and on PostgreSQL.
 
+#include "../LattixStoreCheck.h"
+#include "../LattixTestPaste.h"
 #include "RowsFixture.h"
 
 #include <lattix/DGCtrlCombo.h>
+#include <lattix/LattixDataObject.h>
+#include <lattix/LattixDb.h>
 #include <lattix/LattixDbList.h>
 
 #include <tabex/TabexSchema.h>
@@ -71,19 +75,38 @@ public:
 class CopyGrid : public VociGrid
 {
 public:
+    int opened = 0;
     int closed = 0;
     CopyGrid() { SetClipboardName(QStringLiteral("Voci")); }
-    TabexRecordset* OnItemCopyOpen(TabexDatabase* database, int, long archive, bool& owned) override
+    TabexRecordset* OnRowDataCopyOpen(
+        DArchive&, TabexDatabase* database, int, long archive, long& copyData) override
     {
         auto* rs = new VociRecordset;
         rs->SetDatabase(database);
         rs->SetOpenTable(QStringLiteral("Nodi"));
         rs->SetList(QStringLiteral("Id"), QStringLiteral("InsOrder"), QStringLiteral("IdArchivio"));
         rs->Open(archive);
-        owned = true;
+        copyData = reinterpret_cast<long>(rs);
+        ++opened;
         return rs;
     }
-    void OnItemCopyClose(TabexRecordset*) override { ++closed; }
+    void OnRowDataCopyClose(long copyData, int) override
+    {
+        delete reinterpret_cast<VociRecordset*>(copyData);
+        ++closed;
+    }
+    // A record list dropped before the row: moved when the grid drags it itself.
+    int DropRecords(const QByteArray& list, int row, bool own)
+    {
+        QMimeData mime;
+        mime.setData(GetRowFormat(), list);
+        LattixDataObject object(this, row, NoIndex, &mime, 0, Qt::CopyAction, Qt::CopyAction);
+        RowAskHasData(object);
+        SetDragSource(own);
+        const int effect = dbRowDataLoad(object);
+        SetDragSource(false);
+        return effect;
+    }
 };
 
 // A tree whose deleted records wait in the recycle bin with their names.
@@ -205,6 +228,16 @@ protected:
             names << q.value(0).toString();
         return names.join(u' ');
     }
+    // The names of the records the rows stand for ("-" for a row without one).
+    QString ShownById(LattixDbGridBase& grid)
+    {
+        QStringList names;
+        for (int row = grid.RowFirst(); row <= grid.RowLast(); ++row) {
+            const long id = grid.dbGetId(row);
+            names << (id ? Name(id) : QStringLiteral("-"));
+        }
+        return names.join(u' ');
+    }
     template <typename Grid> QString Shown(Grid& grid)
     {
         QStringList names;
@@ -272,6 +305,57 @@ TEST_P(GridDbTest, ListGridSavesTypedValuesAndNewRowsInTheDatabase)
     EXPECT_EQ(Shown(grid), "Uno Inserito Secondo Terzo");
 }
 
+// After an edit is saved, rows inserted by command get records of their own,
+// whatever grid shows the list.
+TEST_P(GridDbTest, RowsInsertedAfterAnEditGetNewRecordsAndLeaveTheEditedOneAlone)
+{
+    class DbGrid : public LattixDb
+    {
+    public:
+        DbGrid()
+        {
+            ColAddBound(
+                1, new LattixDbTextColumn(QStringLiteral("Nome")), QStringLiteral("Nome"), 300);
+        }
+        int OnRowRemoveConfirm() override { return 1; }
+    };
+    // Each grid made and loaded over the list as its module would.
+    const std::vector<std::function<std::unique_ptr<LattixDbGridBase>(TabexRecordset&)>> grids = {
+        [](TabexRecordset& rs) {
+            auto grid = std::make_unique<VociGrid>();
+            EXPECT_EQ(grid->dbLoad(&rs, kEditFlags), 1);
+            return std::unique_ptr<LattixDbGridBase>(std::move(grid));
+        },
+        [](TabexRecordset& rs) {
+            auto grid = std::make_unique<DbGrid>();
+            EXPECT_EQ(grid->dbLoad(&rs, nullptr, kEditFlags), 1);
+            return std::unique_ptr<LattixDbGridBase>(std::move(grid));
+        },
+    };
+    for (size_t g = 0; g < grids.size(); ++g) {
+        SCOPED_TRACE(g);
+        m_db.Execute(QStringLiteral("DELETE FROM [Nodi]"));
+        Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+        VociRecordset rs;
+        OpenList(rs);
+        std::unique_ptr<LattixDbGridBase> grid = grids[g](rs);
+        Show(*grid);
+        Type(*grid, 2, QStringLiteral("B2"));
+        grid->MoveFocus(3, 0, 1, 1, 0);
+        ASSERT_TRUE(grid->OnRowCommand(LattixCore::cmdAddRow, 3));
+        Type(*grid, 3, QStringLiteral("N"));
+        grid->MoveFocus(4, 0, 1, 1, 0);
+        ASSERT_TRUE(grid->OnRowCommand(LattixCore::cmdAddRow, 4));
+        Type(*grid, 4, QStringLiteral("M"));
+        EXPECT_EQ(Name(2), "B2");
+        EXPECT_EQ(Count(QStringLiteral("Nodi")), 5);
+        EXPECT_EQ(NamesByOrder(), "A B2 N M C");
+        EXPECT_EQ(ShownById(*grid), "A B2 N M C -");
+        grid.reset();
+        rs.Close();
+    }
+}
+
 TEST_P(GridDbTest, ListGridDeletesAndMovesRecords)
 {
     Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}, {4, 0, 151, "D"}});
@@ -324,6 +408,50 @@ TEST_P(GridDbTest, TreeGridKeepsSubtreesThroughMovesLevelsAndDeletes)
     EXPECT_EQ(grid.RowRemove(grid.dbGetRow(1), 1, 1), 2);
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
     EXPECT_EQ(NamesByOrder(0), "P2");
+}
+
+// Tree edits keep the rows shown, the row store and the database alike: a row
+// out of its parent and back in, a move past a row the filter hides, a delete
+// of a parent with part of its children selected.
+TEST_P(GridDbTest, TreeEditsKeepTheViewTheStoreAndTheDatabaseAlike)
+{
+    {
+        Fill({{1, 0, 1, "P"}, {2, 1, 1, "P1"}, {3, 0, 51, "Q"}});
+        TabexTreeRecordset<Voce> rs;
+        OpenTree(rs);
+        NodiGrid grid;
+        Show(grid);
+        grid.LoadRecordset(&rs, kEditFlags);
+        grid.RowExpandAll(1);
+        ASSERT_TRUE(grid.RowLeft(grid.dbGetRow(2)));
+        EXPECT_TRUE(IndexMatchesStore(grid));
+        EXPECT_EQ(Parent(2), 0);
+        ASSERT_TRUE(grid.RowRight(grid.dbGetRow(2)));
+        EXPECT_TRUE(IndexMatchesStore(grid));
+        EXPECT_EQ(Parent(2), 1);
+        EXPECT_EQ(Shown(grid), "P P1 Q");
+        EXPECT_EQ(NamesByOrder(0), "P Q");
+
+        grid.RowSelect(LattixCore::selectRows, 1, 2, 0);
+        grid.RowRemoveSelected();
+        EXPECT_TRUE(IndexMatchesStore(grid));
+        EXPECT_EQ(Shown(grid), "Q");
+        EXPECT_EQ(Count(QStringLiteral("Nodi")), 1);
+        rs.Close();
+    }
+    m_db.Execute(QStringLiteral("DELETE FROM [Nodi]"));
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "H"}, {3, 0, 101, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    grid.refused << QStringLiteral("2");
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "A B");
+    ASSERT_TRUE(grid.RowUp(2));
+    EXPECT_TRUE(IndexMatchesStore(grid));
+    EXPECT_EQ(Shown(grid), "B A");
+    EXPECT_EQ(NamesByOrder(), "B A H");
 }
 
 TEST_P(GridDbTest, TreeGridAddsAChildUnderItsParent)
@@ -446,12 +574,12 @@ TEST_P(GridDbTest, CopyDataFromElsewhereOrDamagedCopiesNothing)
         ar << other << qint32(1) << qint32(1) << qint32(0);
         ar.Flush();
     }
-    EXPECT_EQ(grid.RecordDataLoad(buffer.data(), 1, 1), 0);
+    EXPECT_EQ(grid.DropRecords(buffer.data(), 1, false), 0);
     EXPECT_FALSE(other.IsOpen());
     // Cut short, or with no end mark.
-    EXPECT_EQ(grid.RecordDataLoad(good.left(good.size() - 2), 1, 1), 0);
-    EXPECT_EQ(grid.RecordDataLoad(good.left(good.size() - 4), 1, 1), 0);
-    EXPECT_EQ(grid.RecordDataLoad(QByteArray(), 1, 1), 0);
+    EXPECT_EQ(grid.DropRecords(good.left(good.size() - 2), 1, false), 0);
+    EXPECT_EQ(grid.DropRecords(good.left(good.size() - 4), 1, false), 0);
+    EXPECT_EQ(grid.DropRecords(QByteArray(), 1, false), 0);
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 2);
     // A record that is no longer there is not copied, and nothing is reported.
     rs.Move(2);
@@ -464,8 +592,9 @@ TEST_P(GridDbTest, CopyDataFromElsewhereOrDamagedCopiesNothing)
         ar << m_db << qint32(1) << qint32(2) << qint32(0);
         ar.Flush();
     }
-    EXPECT_EQ(grid.RecordDataLoad(stale.data(), 1, 1), 0);
-    EXPECT_EQ(grid.closed, 1);
+    EXPECT_EQ(grid.DropRecords(stale.data(), 1, false), 0);
+    EXPECT_EQ(grid.closed, grid.opened);
+    EXPECT_GE(grid.closed, 1);
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 1);
 }
 
@@ -476,7 +605,7 @@ TEST_P(GridDbTest, ADropWithinTheArchiveMovesRecordsAndDeletesNothing)
     OpenList(rs);
     CopyGrid grid;
     grid.LoadRecordset(&rs, kEditFlags);
-    EXPECT_EQ(grid.RecordDataLoad(grid.RecordDataCreate(3, 3), 1, 2), 1);
+    EXPECT_EQ(grid.DropRecords(grid.RecordDataCreate(3, 3), 1, true), 1);
     EXPECT_EQ(NamesByOrder(), "C A B");
     EXPECT_EQ(Shown(grid), "C A B");
     EXPECT_EQ(Count(QStringLiteral("Nodi")), 3);
@@ -501,7 +630,7 @@ TEST_P(GridDbTest, RecordsDroppedFromTheRecycleBinComeBackWithTheirSubtree)
     QMimeData mime;
     mime.setData(rs.GetRecycledClipboardFormat(), rs.GetRecycled()->DragData({entry}));
     // Dropped on the append row: after Q.
-    EXPECT_EQ(grid.RowDataLoad(&mime, grid.RowLast()), 1);
+    EXPECT_EQ(LattixPasteRows(grid, &mime, grid.RowLast()), 1);
     EXPECT_EQ(NamesByOrder(), "Q P");
     EXPECT_EQ(Count(QStringLiteral("Nodi"), QStringLiteral("[Nome]='P1'")), 1);
     EXPECT_EQ(Shown(grid), "Q P");
@@ -570,6 +699,72 @@ TEST_P(GridDbTest, TheShownOrderIsSavedWholeOrNotAtAll)
     grid.LoadRecordset(&rs, kEditFlags);
     EXPECT_EQ(grid.dbOptimizeInsOrder(), 0);
     EXPECT_EQ(Orders({2, 3, 1}), (QList<long> {2, 52, 102}));
+}
+
+// Rows pasted into a database grid are written in one transaction: a paste that
+// breaks off, on a failed write or on data cut short, writes nothing and the
+// grid shows the records as they are; other views hear only of what was kept.
+TEST_P(GridDbTest, APasteIsWrittenWholeOrNotAtAll)
+{
+    // Three rows of the grid's own copy form, taken from a plain grid.
+    QByteArray rows;
+    {
+        Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}}, 2);
+        VociRecordset other;
+        OpenList(other, 2);
+        VociGrid source;
+        source.LoadRecordset(&other, kEditFlags);
+        std::unique_ptr<QMimeData> mime(source.RowDataCreate(1, 3, 0));
+        rows = mime->data(LattixCore::ClipboardMime());
+        ASSERT_FALSE(rows.isEmpty());
+    }
+    struct Case
+    {
+        const char* name;
+        int failingUpdate; // -1: none
+        int cut; // bytes taken off the end of the rows
+        int inserted;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"whole", -1, 0, 3, "X A B C Y"},
+        {"third write fails", 2, 0, 0, "X Y"},
+        {"last write fails", 5, 0, 0, "X Y"},
+        {"cut short", -1, 3, 0, "X Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.Execute(QStringLiteral("DELETE FROM [Nodi] WHERE [IdArchivio]=1"));
+        Fill({{11, 0, 1, "X"}, {12, 0, 51, "Y"}});
+        FailingUpdates rs;
+        OpenList(rs);
+        VociGrid grid;
+        DSinkServer server;
+        Listener listener;
+        server.SinkAddClient(&listener);
+        grid.SetSinkServer(&server);
+        Show(grid);
+        grid.LoadRecordset(&rs, kEditFlags);
+        rs.left = c.failingUpdate;
+        QMimeData mime;
+        mime.setData(LattixCore::ClipboardMime(), rows.left(rows.size() - c.cut));
+        EXPECT_EQ(LattixPasteRows(grid, &mime, 2), c.inserted);
+        EXPECT_EQ(NamesByOrder(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(Shown(grid), QString::fromLatin1(c.stored));
+        EXPECT_EQ(grid.RowLast(), c.inserted + 3);
+        if (c.inserted) {
+            EXPECT_EQ(grid.GetLastEditError(), QString());
+            EXPECT_EQ(listener.heard.size(), 2 * c.inserted)
+                << listener.heard.join(u' ').toStdString();
+        } else {
+            EXPECT_TRUE(grid.GetLastEditError().startsWith(
+                QStringLiteral("Incolla non riuscito: nessuna modifica è stata salvata.")))
+                << grid.GetLastEditError().toStdString();
+            EXPECT_TRUE(listener.heard.isEmpty()) << listener.heard.join(u' ').toStdString();
+        }
+        server.SinkRemoveClient(&listener);
+        rs.Close();
+    }
 }
 
 TEST_P(GridDbTest, TreeRowsArePastedWithTheirSubtreeEvenInsideThemselves)
@@ -1051,6 +1246,118 @@ TEST_P(GridDbTest, ABulkUpdateEmptiesTheGridAndReloadsTheRequeriedRecords)
     grid.RowSetSinkServer(nullptr);
 }
 
+// Tells what happens to the items of its rows as "add:id", "edit:id" and
+// "remove:id".
+template <typename Base> class Telling : public Base
+{
+public:
+    using Item_t = typename Base::Item_t;
+    QStringList told;
+    void OnItemAdd(Item_t* item) override { told << QStringLiteral("add:%1").arg(item->GetId()); }
+    void OnItemEdit(Item_t* item) override { told << QStringLiteral("edit:%1").arg(item->GetId()); }
+    void OnItemRemove(Item_t* item) override
+    {
+        told << QStringLiteral("remove:%1").arg(item->GetId());
+    }
+};
+
+TEST_P(GridDbTest, TheTemplatesTellWhatHappensToTheItemsOfTheirRows)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    VociRecordset rs;
+    OpenList(rs);
+    Telling<VociGrid> grid;
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    Type(grid, 2, QStringLiteral("B2"));
+    EXPECT_EQ(grid.told, QStringList {"edit:2"});
+    grid.told.clear();
+    ASSERT_EQ(grid.RowAdd(1, 1, 4), 1);
+    const long added = grid.dbGetId(1);
+    ASSERT_NE(added, 0);
+    EXPECT_EQ(grid.told, QStringList {QStringLiteral("add:%1").arg(added)});
+    grid.told.clear();
+    EXPECT_EQ(grid.RowRemove(2, 1, 1), 1);
+    EXPECT_EQ(grid.told, QStringList {"remove:1"}) << "told before the record goes";
+    EXPECT_EQ(Name(1), QString()) << "A is gone";
+
+    // A removal the recordset refuses keeps the row: no item is added.
+    RefusingDeletes refusing;
+    OpenList(refusing);
+    Telling<VociGrid> kept;
+    Show(kept);
+    kept.LoadRecordset(&refusing, kEditFlags);
+    kept.RowRemove(1, 1, 1);
+    EXPECT_EQ(kept.told.size(), 1);
+    EXPECT_TRUE(kept.told.value(0).startsWith(QStringLiteral("remove:")));
+}
+
+TEST_P(GridDbTest, TheTemplatesPlaceNewRecordsAsThePartsOfTheirTreeSay)
+{
+    // A, B, C on one level.
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}, {3, 0, 101, "C"}});
+    VociRecordset list;
+    OpenList(list);
+    VociGrid flat;
+    flat.LoadRecordset(&list, kEditFlags);
+    long id = -1;
+    const auto after = [&](int row) {
+        flat.GetInsertAfterId(row, &id);
+        return id;
+    };
+    EXPECT_EQ(after(1), 0) << "nothing before the first";
+    EXPECT_EQ(after(3), 2) << "the item above";
+    EXPECT_EQ(after(flat.RowLast()), 3) << "a new row: after the last item";
+}
+
+TEST_P(GridDbTest, DropsOnATreeGoAfterTheBranchesThatEndThere)
+{
+    FillTree();
+    TabexTreeRecordset<Voce> rs;
+    OpenTree(rs);
+    NodiGrid grid;
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(grid.RowExpand(1, 0), 1);
+    // Rows: 1 P (expanded), 2 Q, 3 S, 4 T, 5 the append row.
+    struct Case
+    {
+        int row;
+        long parent;
+        long after;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 2}, {4, 1, 3}, {5, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        long parent = -1;
+        long after = -1;
+        grid.GetInsertPosition(c.row, &parent, &after);
+        EXPECT_EQ(parent, c.parent);
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+TEST_P(GridDbTest, ARecordOnlyColumnIsReadWithTheRow)
+{
+    Fill({{1, 0, 1, "A"}, {2, 0, 51, "B"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    Show(grid);
+    // Added, as the other columns, before the rows are loaded.
+    auto* order = new LattixDbLongColumn(QStringLiteral("InsOrder"));
+    const int size = grid.RecordGetSize();
+    EXPECT_EQ(grid.ColRecordAdd(order), 1);
+    EXPECT_EQ(grid.ColRecordAdd(order), 0) << "added once";
+    EXPECT_TRUE(order->IsRecordable());
+    EXPECT_GT(grid.RecordGetSize(), size);
+    grid.LoadRecordset(&rs, kEditFlags);
+    EXPECT_TRUE(order->dbIsBind());
+    EXPECT_EQ(grid.ColCount(), 1) << "no grid column";
+    grid.MoveFocus(2, 0, 1, 1, 0);
+    ASSERT_NE(grid.GetEditRecord(), nullptr);
+    EXPECT_EQ(order->GetValue(grid.GetEditRecord()), 51);
+}
+
 TABEX_BACKENDS(GridDbTest);
 
 TEST_P(GridDbTest, ARowIsFoundByItsRecordOnlyAmongTheRowsItsRecordsAreHeldFor)
@@ -1141,6 +1448,41 @@ TEST_P(GridDbTest, SingleRecordsChangedElsewhereAreFollowedOneByOne)
     ASSERT_NE(text, nullptr);
     ASSERT_NE(grid.RecordGet(2), nullptr);
     EXPECT_EQ(text->GetValue(grid.RecordGet(2)), QStringLiteral("Secondo"));
+}
+
+// Notices find their rows through a map of the rows by id, which follows what
+// the grid itself does to its rows in between: rows it adds, removes or
+// reads again.
+TEST_P(GridDbTest, NoticesFindTheirRowsAfterTheGridChangedItsRows)
+{
+    Fill({{1, 0, 1, "Uno"}, {2, 0, 51, "Due"}, {3, 0, 101, "Tre"}, {4, 0, 151, "Quattro"}});
+    VociRecordset rs;
+    OpenList(rs);
+    VociGrid grid;
+    DSinkServer server;
+    grid.RowSetSinkServer(&server);
+    Show(grid);
+    grid.LoadRecordset(&rs, kEditFlags);
+    server.SinkAdviseItemRemove(2, &rs);
+    EXPECT_EQ(Shown(grid), "Uno Tre Quattro");
+    // A record typed in the grid is found by its new id.
+    Type(grid, 4, QStringLiteral("Cinque"));
+    const long added = grid.dbGetId(4);
+    ASSERT_NE(added, 0);
+    server.SinkAdviseItemRemove(added, &rs);
+    EXPECT_EQ(Shown(grid), "Uno Tre Quattro");
+    // A row the grid removed itself is no longer found; the others still are.
+    ASSERT_EQ(grid.RowRemove(1, 1, 1), 1);
+    server.SinkAdviseItemRemove(1, &rs);
+    server.SinkAdviseItemRemove(4, &rs);
+    EXPECT_EQ(Shown(grid), "Tre");
+    // After the rows are read again (the recordset still holds the records
+    // that only the notices took away).
+    grid.LoadRecordset(&rs, kEditFlags);
+    ASSERT_EQ(Shown(grid), "Due Tre Quattro Cinque");
+    server.SinkAdviseItemRemove(3, &rs);
+    EXPECT_EQ(Shown(grid), "Due Quattro Cinque");
+    grid.RowSetSinkServer(nullptr);
 }
 
 namespace {
