@@ -280,6 +280,11 @@ TEST(Exports, ProposedNamesPagesAndProtection)
         EXPECT_EQ(record.mid(220, 6), c.protect ? QByteArray("utente") : QByteArray(6, '\0'));
         EXPECT_EQ(record.mid(1284, 7), QByteArray("Titolo\0", 7));
     }
+    // Without the dialog the font option is 0.
+    EXPECT_EQ(
+        qFromLittleEndian<qint32>(
+            DPDFPagesIterator::InfoRecord(DPDFFileDialog::Options_t(), QString()).constData() + 20),
+        0);
     // A password longer than its field is refused, not cut.
     DPDFFileDialog::Options_t options;
     options.protect = true;
@@ -362,6 +367,8 @@ TEST(Exports, PdfReadByOtherPrograms)
         DPDFPagesIterator iterator(QStringLiteral("Elenco di prova"), 0);
         ASSERT_EQ(paginated.printer.PrintPages(&iterator), 1);
         EXPECT_EQ(iterator.GetOptions().protect, true);
+        // The dialog offers the fonts embedded as the symbols they use.
+        EXPECT_EQ(iterator.GetOptions().fontMode, 2);
     }
     const QString encryption = QString::fromUtf8(RunProgram(QStringLiteral("qpdf"),
         {QStringLiteral("--show-encryption"), QStringLiteral("--password=proprietario"), locked}));
@@ -615,4 +622,80 @@ TEST(Exports, ExportWaitsForThePagination)
     poll.stop();
     EXPECT_FALSE(shown);
     ended.printer.EndAvedeing();
+}
+
+// A workbook that the bridge cannot save fails the export with its message.
+TEST(Exports, WorkbookNotSavedFails)
+{
+    Paginated paginated;
+    ASSERT_EQ(paginated.printer.WaitEnd(), DAvedeer::stateEnded);
+    DPSpreadsheetBridge bridge(QStringLiteral(FOLION_TEST_RECORDING_BRIDGE));
+    paginated.printer.SetSpreadsheetBridge(&bridge);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("non-salvabile.xlsx"));
+    ModalDriver driver;
+    driver.files = QStringList {file};
+    EXPECT_EQ(paginated.printer.PrintExcel(), 0);
+    EXPECT_EQ(driver.messages,
+        QStringList {QStringLiteral("Salvataggio del file [%1] non riuscito").arg(file)});
+    paginated.printer.EndAvedeing();
+}
+
+// Keeps the program's end from the application, once the filters installed
+// after it (those of the print library) have seen it: the test goes on.
+class QuitEater : public QObject
+{
+public:
+    QuitEater() { qApp->installEventFilter(this); }
+    ~QuitEater() override { qApp->removeEventFilter(this); }
+    int eaten = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Quit && object == qApp) {
+            ++eaten;
+            return true;
+        }
+        return false;
+    }
+};
+
+// The program's end while an export waits for the pagination gives the export up.
+TEST(Exports, ProgramEndWhileWaitingGivesTheExportUp)
+{
+    QuitEater eater;
+    QMainWindow window;
+    window.show();
+    Paginated paginated([](TestReport& r) {
+        for (int i = 1; i <= 20000; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+    });
+    ModalDriver driver;
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* wait = qobject_cast<DPWaitPaginating*>(widget);
+            if (!wait || !wait->isVisible() || shown)
+                continue;
+            shown = true;
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+        }
+    });
+    poll.start(5);
+    const bool running = paginated.printer.GetState() == DAvedeer::stateRunning;
+    const int result = paginated.printer.PrintExcel();
+    poll.stop();
+    if (running) {
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(eater.eaten, 1);
+        EXPECT_EQ(result, 0);
+        // Given up before any file was asked for, without a message.
+        EXPECT_TRUE(driver.proposed.isEmpty());
+        EXPECT_TRUE(driver.messages.isEmpty());
+    }
+    EXPECT_TRUE(window.isEnabled());
+    paginated.printer.Cancel();
+    paginated.printer.EndAvedeing();
 }
