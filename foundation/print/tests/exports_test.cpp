@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -698,4 +699,47 @@ TEST(Exports, ProgramEndWhileWaitingGivesTheExportUp)
     EXPECT_TRUE(window.isEnabled());
     paginated.printer.Cancel();
     paginated.printer.EndAvedeing();
+}
+
+// Each page of a PDF file takes the size of its section: a portrait document
+// followed by a landscape one.
+TEST(Exports, PdfPagesTakeTheirSectionsSize)
+{
+    struct Landscape : TestReport
+    {
+        void Define() override
+        {
+            TestReport::Define();
+            m_section.SetOrientation(2);
+            m_section.SetNewPage(true);
+        }
+    };
+    TestReport portrait;
+    portrait.process = [](TestReport& r) { r.Item(QStringLiteral("Verticale"), 1, 1); };
+    Landscape landscape;
+    landscape.SetId(2, QStringLiteral("Orizzontale"));
+    landscape.process = [](TestReport& r) { r.Item(QStringLiteral("Orizzontale"), 1, 1); };
+    DAvedeer printer;
+    SetupTestPrinter(printer, 150);
+    printer.PrintAdd(&portrait);
+    printer.PrintAdd(&landscape);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_EQ(printer.GetTotalPage(), 2);
+    QTemporaryDir dir;
+    FolionOutput* output = printer.OutputGetPDF();
+    output->SetFile(dir.filePath(QStringLiteral("sezioni.pdf")));
+    ASSERT_EQ(output->Execute(&printer, QStringLiteral("Sezioni"), 1), 1);
+    const QString info = QString::fromUtf8(RunProgram(QStringLiteral("pdfinfo"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"),
+            output->GetFile()}));
+    // A4 at 150 pixels per inch: about 1240 by 1754 pixels, 595 by 841 points.
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Page +1 size: +595 x 84[12] pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Page +2 size: +84[12] x 595 pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title: +Sezioni"))));
+    printer.EndAvedeing();
 }
