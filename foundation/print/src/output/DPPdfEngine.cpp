@@ -240,7 +240,10 @@ long WPDF_EndDoc(long engine)
             QPDF pdf;
             pdf.processMemoryFile(
                 "documento", found->data.constData(), static_cast<size_t>(found->data.size()));
-            QPDFWriter writer(pdf, QFile::encodeName(temporary).constData());
+            // The writer keeps the name (for the document's identifier) until it
+            // has written: the name lives as long as the writer.
+            const QByteArray target = QFile::encodeName(temporary);
+            QPDFWriter writer(pdf, target.constData());
             const int flags = found->protection;
             const bool modify = !(flags & denyModify);
             writer.setR6EncryptionParameters(found->user.c_str(), found->owner.c_str(), true,
@@ -248,9 +251,7 @@ long WPDF_EndDoc(long engine)
                 (flags & denyPrint) ? qpdf_r3p_none : qpdf_r3p_full, true);
             writer.write();
             // One step that replaces an earlier file whole or leaves it as it was.
-            if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(found->file).constData())
-                != 0)
+            if (std::rename(target.constData(), QFile::encodeName(found->file).constData()) != 0)
                 failure = file;
         } catch (const std::exception& e) {
             // The file's own failure when its writing had begun.
