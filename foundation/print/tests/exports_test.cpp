@@ -743,3 +743,45 @@ TEST(Exports, PdfPagesTakeTheirSectionsSize)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title: +Sezioni"))));
     printer.EndAvedeing();
 }
+
+// The PDF dialog's options: the protection's fields follow "Proteggi", and a
+// PDF/A document cannot be protected.
+TEST(Exports, PdfDialogOptions)
+{
+    DPDFFileDialog dialog(nullptr, QStringLiteral("Stampa su Adobe PDF"),
+        QStringLiteral("report.pdf"), QStringLiteral("Adobe PDF (*.pdf)"), QStringLiteral("pdf"));
+    auto* fonts = dialog.findChild<QComboBox*>(QStringLiteral("fontMode"));
+    auto* kind = dialog.findChild<QComboBox*>(QStringLiteral("pdfKind"));
+    auto* protect = dialog.findChild<QCheckBox*>(QStringLiteral("protect"));
+    auto* user = dialog.findChild<QLineEdit*>(QStringLiteral("userPassword"));
+    auto* print = dialog.findChild<QCheckBox*>(QStringLiteral("allowPrint"));
+    ASSERT_TRUE(fonts && kind && protect && user && print);
+    EXPECT_EQ(fonts->currentText(), QStringLiteral("Incorpora simboli caratteri True Type"));
+    EXPECT_EQ(kind->currentText(), QStringLiteral("PDF"));
+    EXPECT_EQ(kind->itemText(1), QStringLiteral("PDFA 1/B"));
+    EXPECT_FALSE(protect->isChecked());
+    EXPECT_FALSE(user->isEnabled());
+    EXPECT_EQ(user->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(print->isChecked());
+    protect->setChecked(true);
+    EXPECT_TRUE(user->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+    kind->setCurrentIndex(1);
+    EXPECT_FALSE(protect->isChecked());
+    EXPECT_FALSE(protect->isEnabled());
+    EXPECT_FALSE(user->isEnabled());
+}
+
+// Escape in the waiting window gives up as "Annulla" does.
+TEST(Exports, WaitingWindowGivesUpOnEscape)
+{
+    DPWaitPaginating dialog;
+    int cancelled = 0;
+    dialog.SetCancel([&] { ++cancelled; });
+    dialog.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &escape);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Stampa"));
+}
