@@ -3,6 +3,8 @@
 
 #include <scriba/ScribaDocument.h>
 
+#include <kernix/DByteBuffer.h>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -223,3 +225,52 @@ TEST(DocumentParts, IndentJustifyAndStyleOverRanges)
 }
 
 } // namespace
+
+TEST(DocumentParts, SplitAttribGivesAStretchItsOwnRunAndGetAttribTextReadsTheRuns)
+{
+    ScribaDocument document = documentOf(QStringLiteral("Importo -12,50 euro"));
+    ScribaParagraph* paragraph = document.GetListParagraph().GetParagraph(0);
+    ASSERT_TRUE(paragraph);
+
+    ScribaCharAttrib attrib;
+    EXPECT_EQ(paragraph->GetAttribText(0, attrib), QStringLiteral("Importo -12,50 euro"));
+    EXPECT_EQ(attrib.nColor, ScribaAttrib::m_nAutomatic);
+    EXPECT_EQ(attrib.nStyle, 0);
+    const int font = attrib.nFont;
+    ASSERT_GE(font, 0);
+
+    ScribaCharAttrib red;
+    red.nColor = document.AddColor(QColor(255, 0, 0));
+    red.nStyle = ScribaAttrib::Bold;
+    paragraph->SplitAttrib(8, 14, red, ScribaCharAttrib::MaskColor | ScribaCharAttrib::MaskStyle);
+
+    // Three runs now: before, the stretch, after; each reads back its own.
+    EXPECT_EQ(paragraph->GetAttribText(0, attrib), QStringLiteral("Importo "));
+    EXPECT_EQ(attrib.nColor, ScribaAttrib::m_nAutomatic);
+    EXPECT_EQ(paragraph->GetAttribText(10, attrib), QStringLiteral("2,50"));
+    EXPECT_EQ(attrib.nColor, red.nColor);
+    EXPECT_EQ(attrib.nStyle, ScribaAttrib::Bold);
+    EXPECT_EQ(attrib.nFont, font);
+    EXPECT_EQ(paragraph->GetAttribText(14, attrib), QStringLiteral(" euro"));
+    EXPECT_EQ(attrib.nStyle, 0);
+    // At the end: nothing more, the last character's attributes.
+    EXPECT_TRUE(paragraph->GetAttribText(99, attrib).isEmpty());
+    EXPECT_EQ(attrib.nStyle, 0);
+    EXPECT_EQ(textOf(document), QStringLiteral("Importo -12,50 euro"));
+
+    // The automatic colour takes the colour away again, the style stays.
+    ScribaCharAttrib automatic;
+    paragraph->SplitAttrib(8, 11, automatic, ScribaCharAttrib::MaskColor);
+    EXPECT_EQ(paragraph->GetAttribText(8, attrib), QStringLiteral("-12"));
+    EXPECT_EQ(attrib.nColor, ScribaAttrib::m_nAutomatic);
+    EXPECT_EQ(attrib.nStyle, ScribaAttrib::Bold);
+
+    // The runs survive the stored form.
+    DByteBuffer stored;
+    document.Save(stored);
+    ScribaDocument loaded;
+    ASSERT_EQ(loaded.Load(stored), 1);
+    ScribaParagraph* again = loaded.GetListParagraph().GetParagraph(0);
+    EXPECT_EQ(again->GetAttribText(11, attrib), QStringLiteral(",50"));
+    EXPECT_EQ(loaded.GetColorTable().value(attrib.nColor).rgb(), QColor(255, 0, 0).rgb());
+}

@@ -17,6 +17,7 @@
 #include <QString>
 
 class QComboBox;
+class ScribaDocument;
 
 // "(vuoto)" and "(non applicato)".
 class ARCHIVI_EXPORT DFilterItemTexts
@@ -39,10 +40,64 @@ public:
     static constexpr int s_nComponent = 57;
 };
 
-// The column widths of the standard prints, in twips.
+// The standard print keys of the modules' columns with their captions, the
+// helpers that write a key in braces, and the column widths of the standard
+// prints, in twips.
 class ARCHIVI_EXPORT DStaticPrint
 {
 public:
+    virtual ~DStaticPrint();
+
+    static QString keyCodiceArticolo();
+    static QString keyNumeroArticolo();
+    static QString keyCodiceCategoria();
+    static QString keyUnitaMisura();
+    static QString keyCategoria();
+    static QString keyArticolo();
+    static QString keyQuantita();
+    static QString keyPrezzo();
+    static QString keyImporto();
+    static QString keyPartiUguali();
+    static QString keyLunghezza();
+    static QString keyLarghezza();
+    static QString keyAltezza();
+    static QString keyValore();
+    static QString keyNumeroLibretto();
+    static QString keyNumeroMisura();
+    static QString keyNumeroRegistrazione();
+    static QString keyCategoriaCodice();
+    static QString keyCategoriaDescrizione();
+    static QString keyPrezzarioRif();
+    static QString keyCodiceStdArticolo();
+    static QString desCodiceArticolo();
+    static QString desNumeroArticolo();
+    static QString desCodiceCategoria();
+    static QString desUnitaMisura();
+    static QString desCategoria();
+    static QString desArticolo();
+    static QString desQuantita();
+    static QString desPrezzo();
+    static QString desImporto();
+    static QString desPartiUguali();
+    static QString desLunghezza();
+    static QString desLarghezza();
+    static QString desAltezza();
+    static QString desNumeroLibretto();
+    static QString desNumeroMisura();
+    static QString desNumeroRegistrazione();
+    static QString desCategoriaCodice();
+    static QString desCategoriaDescrizione();
+    static QString desPrezzarioRif();
+    static QString desCodiceStdArticolo();
+
+    // Appends the key in braces to the text.
+    static void keyAdd(QString& text, const QString& key);
+    // Before, the key in braces, after (a null text counts as empty).
+    static QString keyAdd(const QString& before, const QString& key, const QString& after);
+    // The key in braces at the end of the document's last paragraph (one is
+    // added when the document has none).
+    static void keyAdd(ScribaDocument& document, const QString& key);
+
     static const DPSize& sizeCodice();
     static const DPSize& sizeNumero();
     static const DPSize& sizeUnitaMisura();

@@ -13,6 +13,8 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPHeadFoot.h>
 
+#include <scriba/Scriba.h>
+
 #include <kernix/DArchive.h>
 #include <kernix/DByteBuffer.h>
 #include <kernix/DExist.h>
@@ -201,10 +203,12 @@ void DArchivi::Print(const QString& key, DArchiviPrintProcess* process)
 {
     DArchivi* previous = process->m_pArchivio;
     process->m_pArchivio = this;
-    process->m_strKey = key;
-    QString rest = key;
-    process->m_strCommand = DPParseCommand(rest);
-    process->m_strWholeKey = key;
+    // The key as a template holds it: normalised, its first token the command
+    // name, the rest the remaining command.
+    const QString normal = KeyTextTransform(key);
+    process->m_strKey = normal;
+    process->m_strCommand = DPParseCommand(process->m_strKey);
+    process->m_strWholeKey = normal;
     process->Evaluate();
     process->m_pArchivio = previous;
 }

@@ -1,7 +1,15 @@
 // Test archive types, registered by static objects when the library is loaded:
-// a price list (0, "eln"), a bill of quantities (1, "cmp") and a job (250,
-// "lvr"). Each keeps rows of its own in "ProvaDati"; importing a model file
-// copies its text there, and a model whose text is "ERRORE" fails.
+// a price list (0, "eln", print key "Elenco"), a bill of quantities (1, "cmp",
+// "Computo") and a job (250, "lvr", "Lavoro"). Each keeps rows of its own in
+// "ProvaDati"; importing a model file copies its text there, and a model whose
+// text is "ERRORE" fails.
+//
+// For template printing the bill of quantities offers one key list and one
+// report: "Computo.Stampa" prints three rows of the report "Computo di prova"
+// into the print run, "Computo.Nome" the archive's path, "Computo.Importo" a
+// negative amount in red, "Computo.Spunta" a checked box. The open key of each
+// type, "<print key>.Apri(...)", opens an archive of its own type; "Elenco.Nome"
+// gives the name of the price list opened last.
 
 #include "testtype/ArchiviTestType.h"
 
@@ -10,8 +18,16 @@
 #include <archivi/DArchiviAperti.h>
 #include <archivi/DArchiviComponents.h>
 #include <archivi/DArchiviCreate.h>
+#include <archivi/DArchiviPrintProcess.h>
 #include <archivi/DArchiviTable.h>
 #include <archivi/DDockingPaneFrame.h>
+#include <archivi/FolionOption.h>
+
+#include <folion/DAvedeer.h>
+#include <folion/DPColumn.h>
+#include <folion/DPHeadFoot.h>
+#include <folion/DPSection.h>
+#include <folion/Folion.h>
 
 #include <kernix/DMenu.h>
 #include <kernix/DResourceLanguage.h>
@@ -24,9 +40,9 @@
 #include <tabex/TabexSchema.h>
 
 #include <QFile>
-#include <QSqlQuery>
 #include <QLabel>
 #include <QMenu>
+#include <QSqlQuery>
 
 namespace {
 
@@ -58,6 +74,46 @@ TabexArchiveDef& schema()
 {
     static ProvaDef def;
     return def;
+}
+
+// The report of the bill of quantities: three rows of a description and an
+// amount.
+class ReportProva : public Folion
+{
+public:
+    ReportProva()
+        : Folion(2001, QStringLiteral("Computo di prova"))
+    {
+    }
+    void Define() override
+    {
+        Folion::Define();
+        SectionAdd(m_section, 10, QStringLiteral("Corpo"));
+        m_section.RowAdd(m_row, 100, QStringLiteral("Voce"));
+        m_row.RemoveAll();
+        m_row.ColumnAdd(m_text, 1, DPSize(-1), QStringLiteral("Descrizione"));
+        m_row.ColumnAdd(m_amount, 2, DPSize(1800), QStringLiteral("Importo"));
+    }
+    void OnProcess() override
+    {
+        SectionUse(&m_section);
+        for (int i = 1; i <= 3; ++i) {
+            m_text.SetData(QStringLiteral("Voce di computo %1").arg(i));
+            m_amount.SetData(12.5 * i, QStringLiteral("#.##0,00"));
+            RowPrint();
+        }
+    }
+
+    DPSection m_section;
+    DPRow m_row;
+    DPColumnText m_text;
+    DPColumnDouble m_amount;
+};
+
+ReportProva& report()
+{
+    static ReportProva r;
+    return r;
 }
 
 // The windows of the test archives: two sections, "Voci" and "Capitoli", each
@@ -246,9 +302,11 @@ public:
 template <int Type> class DArchiviCreateProva : public DArchiviCreate
 {
 public:
-    DArchiviCreateProva(const char* name, const char* extension, QList<long> references)
+    DArchiviCreateProva(
+        const char* name, const char* extension, const char* print, QList<long> references)
         : m_strName(QString::fromUtf8(name))
         , m_strExtension(QString::fromLatin1(extension))
+        , m_strPrint(QString::fromLatin1(print))
         , m_references(std::move(references))
     {
     }
@@ -278,16 +336,71 @@ public:
                 {qlonglong(toId), t});
         return 1;
     }
-    void PrintAdd(DAvedeer&) override { }
+    void PrintAdd(DAvedeer& printer) override
+    {
+        if (Type == 1)
+            printer.PrintAdd(&report());
+    }
     void GetVersion(QString& version) override { version = QStringLiteral("1.0"); }
     void GetModuleVersion(int& a, int& b, int& c) override { a = 1, b = c = 0; }
-    void PrintProcess(DArchiviPrintProcess&) override { }
+    void PrintProcess(DArchiviPrintProcess& process) override
+    {
+        const QString command = DPParseCommand(process.m_strKey);
+        control().events << QStringLiteral("PrintProcess %1.%2").arg(Type).arg(command);
+        if (command == QLatin1String("apri")) {
+            if (DArchivi* opened = process.ParserOpenArchive(process.m_strKey, Type)) {
+                control().events << QStringLiteral("aperto %1").arg(opened->GetPath());
+                m_lastOpened = opened->GetPath();
+            }
+        } else if (Type == 0 && command == QLatin1String("nome")) {
+            process.CommandText(m_lastOpened);
+        } else if (Type != 1) {
+            process.CommandError(DArchiviPrintProcess::s_lpszErrorCommandUnknown());
+        } else if (command == QLatin1String("stampa")) {
+            if (process.CommandAvedeNew()) {
+                process.m_pPrinter->PrintUse(&report(), 1);
+                process.CommandAvedeRestore();
+            }
+        } else if (command == QLatin1String("nome")) {
+            process.CommandText(process.m_pArchivio->GetPath());
+        } else if (command == QLatin1String("importo")) {
+            process.CommandDouble(-1234.567, QStringLiteral("#.##0,00;[Rosso]-#.##0,00"));
+        } else if (command == QLatin1String("spunta")) {
+            process.CommandCheck(1);
+        } else {
+            process.CommandError(DArchiviPrintProcess::s_lpszErrorCommandUnknown());
+        }
+    }
+    void PrintCommand(
+        DArchivi* archive, DArchiviPrintCommands_t& commands, const QString& prefix) override
+    {
+        if (Type != 1)
+            return;
+        const int depth = DArchiviPrintCommands_t::Depth(prefix);
+        const QString key = DArchiviPrintCommands_t::Untabbed(prefix);
+        if (commands.CanInsertOpenArchive() && archive && archive->GetType() != Type)
+            commands.Add(0, key + QStringLiteral(".Apri()"), DArchiviPrintCommand_t::kindOpen);
+        commands.Add(depth, m_strName, DArchiviPrintCommand_t::kindGroup);
+        commands.Add(depth + 1, key + QStringLiteral(".Stampa"), DArchiviPrintCommand_t::kindPrint);
+        commands.Add(
+            depth + 1, key + QStringLiteral(".Opzioni"), DArchiviPrintCommand_t::kindOption);
+        commands.Add(depth + 1, key + QStringLiteral(".Nome"), DArchiviPrintCommand_t::kindValue);
+        commands.Add(
+            depth + 1, key + QStringLiteral(".Importo"), DArchiviPrintCommand_t::kindValue);
+    }
+    void PrintOption(DArchivi* archive, const QString& key, FolionOption* options) override
+    {
+        control().events << QStringLiteral("PrintOption %1 %2 %3")
+                                .arg(key)
+                                .arg(archive ? 1 : 0)
+                                .arg(options ? options->GetSize() : -1);
+    }
     DArchivi* Create() override { return new DArchiviProva<Type>; }
     QString GetName() override { return m_strName; }
     DDockingPaneFrameManagerInfo* GetFrameManagerInfo() override { return frameTable; }
     QString GetExtensionIO() override { return m_strExtension; }
     QString GetExtension() override { return m_strExtension; }
-    QString GetPrint() override { return m_strExtension; }
+    QString GetPrint() override { return m_strPrint; }
     QString GetHelpName() override { return m_strName; }
     QString GetXMLName() override { return m_strName; }
     int GetProgram() override { return 0; }
@@ -317,14 +430,16 @@ public:
 private:
     QString m_strName;
     QString m_strExtension;
+    QString m_strPrint;
     QList<long> m_references;
+    QString m_lastOpened;
 };
 
 // The price list and the estimate refer to each other, as no real type does,
 // so that the loading of all components meets a cycle.
-DArchiviCreateProva<0> elenco("Elenco di prova", "eln", {1});
-DArchiviCreateProva<1> computo("Computo di prova", "cmp", {1, 0});
-DArchiviCreateProva<250> lavoro("Lavoro di prova", "lvr", {0, 1});
+DArchiviCreateProva<0> elenco("Elenco di prova", "eln", "Elenco", {1});
+DArchiviCreateProva<1> computo("Computo di prova", "cmp", "Computo", {1, 0});
+DArchiviCreateProva<250> lavoro("Lavoro di prova", "lvr", "Lavoro", {0, 1});
 
 } // namespace
 

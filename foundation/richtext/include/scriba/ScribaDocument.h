@@ -93,6 +93,20 @@ struct ScribaAttrib
     static constexpr int m_nAutomatic = -1; // colour index: the text's default colour
 };
 
+// The character attributes of a run of text: a font and a colour by their index
+// in the document's tables (AddFont, AddColor; the colour m_nAutomatic for the
+// text's default), the size in points, the ScribaAttrib style bits. The mask bits
+// name the attributes a call gives.
+struct ScribaCharAttrib
+{
+    enum Mask { MaskFont = 1, MaskSize = 2, MaskStyle = 4, MaskColor = 8 };
+
+    int nFont = -1;
+    int nSize = 0;
+    int nStyle = 0;
+    int nColor = ScribaAttrib::m_nAutomatic;
+};
+
 class SCRIBA_EXPORT ScribaObject
 {
 public:
@@ -185,6 +199,18 @@ public:
     // The same with the arguments the other way round: the style bits, then the
     // mask.
     void SetAttrib(int attrib, int mask) { SetFontStyle(mask, attrib); }
+
+    // Attributed text: a text paragraph is a sequence of runs, each a stretch of
+    // characters of one format. GetAttribText gives the run that holds the
+    // offset: its text from the offset to the run's end, and its attributes (its
+    // font and colour are entered in the document's tables when missing). At the
+    // end of the paragraph, and for a row, the text is empty and the attributes
+    // are those of the last character (the defaults for an empty paragraph).
+    QString GetAttribText(int offset, ScribaCharAttrib& attrib) const;
+    // Gives the characters from..to (to -1: the end) the attributes that the mask
+    // names, as a run of their own: the runs are split at both ends, so the
+    // characters around keep what they had. Nothing for a row or an empty range.
+    void SplitAttrib(int from, int to, const ScribaCharAttrib& attrib, int mask);
 
 private:
     void merge(const QTextCharFormat& format, bool automaticColor = false);

@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <variant>
 
@@ -627,6 +628,102 @@ void ScribaParagraph::SetFontForeColor(int color)
 void ScribaParagraph::SetFontStyle(int mask, int style)
 {
     merge(styleFormat(mask, style));
+}
+
+QString ScribaParagraph::GetAttribText(int offset, ScribaCharAttrib& attrib) const
+{
+    attrib = ScribaCharAttrib();
+    QTextBlock block;
+    if (!blockOf(m_pDocument, m_nIndex, block))
+        return QString();
+    const int size = block.length() - 1;
+    offset = std::clamp(offset, 0, size);
+    QTextCharFormat format = block.charFormat();
+    QString text;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int first = fragment.position() - block.position();
+        const int end = first + fragment.length();
+        if (offset < end || end == size) {
+            format = fragment.charFormat();
+            if (offset < end) {
+                text = fragment.text().mid(offset - first);
+                break;
+            }
+        }
+    }
+    const QStringList families = format.fontFamilies().toStringList();
+    const QString family = families.isEmpty()
+        ? m_pDocument->GetTextDocument().defaultFont().family()
+        : families.first();
+    attrib.nFont = m_pDocument->AddFont(family);
+    const double points = format.fontPointSize() > 0
+        ? format.fontPointSize()
+        : m_pDocument->GetTextDocument().defaultFont().pointSizeF();
+    attrib.nSize = int(std::lround(points));
+    attrib.nStyle = (format.fontWeight() >= QFont::Bold ? ScribaAttrib::Bold : 0)
+        | (format.fontItalic() ? ScribaAttrib::Italic : 0)
+        | (format.fontUnderline() ? ScribaAttrib::Underline : 0)
+        | (format.fontStrikeOut() ? ScribaAttrib::StrikeOut : 0);
+    if (format.hasProperty(QTextFormat::ForegroundBrush)
+        && format.foreground().style() != Qt::NoBrush)
+        attrib.nColor = m_pDocument->AddColor(format.foreground().color());
+    return text;
+}
+
+void ScribaParagraph::SplitAttrib(int from, int to, const ScribaCharAttrib& attrib, int mask)
+{
+    QTextBlock block;
+    if (!blockOf(m_pDocument, m_nIndex, block))
+        return;
+    const int size = block.length() - 1;
+    from = std::clamp(from, 0, size);
+    to = to < 0 ? size : std::clamp(to, from, size);
+    if (from == to)
+        return;
+    QTextCharFormat format;
+    if (mask & ScribaCharAttrib::MaskFont) {
+        const QStringList& fonts = m_pDocument->GetFontTable();
+        if (attrib.nFont >= 0 && attrib.nFont < fonts.size())
+            format.setFontFamilies(QStringList {fonts[attrib.nFont]});
+    }
+    if ((mask & ScribaCharAttrib::MaskSize) && attrib.nSize > 0)
+        format.setFontPointSize(attrib.nSize);
+    if (mask & ScribaCharAttrib::MaskStyle)
+        format.merge(styleFormat(ScribaAttrib::Bold | ScribaAttrib::Italic | ScribaAttrib::Underline
+                | ScribaAttrib::StrikeOut,
+            attrib.nStyle));
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + from);
+    cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+    if (mask & ScribaCharAttrib::MaskColor) {
+        const QList<QColor>& colors = m_pDocument->GetColorTable();
+        if (attrib.nColor >= 0 && attrib.nColor < colors.size()) {
+            format.setForeground(colors[attrib.nColor]);
+        } else if (attrib.nColor == ScribaAttrib::m_nAutomatic) {
+            // Taking the colour away needs each fragment's own format: a merge
+            // only adds properties.
+            std::vector<std::pair<std::pair<int, int>, QTextCharFormat>> parts;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int a = std::max(block.position() + from, fragment.position());
+                const int z
+                    = std::min(block.position() + to, fragment.position() + fragment.length());
+                if (a < z)
+                    parts.push_back({{a, z}, fragment.charFormat()});
+            }
+            for (auto& [range, f] : parts) {
+                f.clearForeground();
+                f.merge(format);
+                QTextCursor part(block);
+                part.setPosition(range.first);
+                part.setPosition(range.second, QTextCursor::KeepAnchor);
+                part.setCharFormat(f);
+            }
+            return;
+        }
+    }
+    cursor.mergeCharFormat(format);
 }
 
 // --- ScribaListParagraph -------------------------------------------------------
