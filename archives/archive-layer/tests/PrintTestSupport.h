@@ -150,10 +150,10 @@ public:
         SectionAdd(m_section, 1, QStringLiteral("Documento"));
         m_section.RowAdd(m_row, 1, QStringLiteral("Testo"));
         m_row.RemoveAll();
-        m_row.ColumnAdd(m_column, 1, DPSize(-1), QStringLiteral("Testo"));
-        HeadFootAdd(m_header, 30000, DPSize(-1), QStringLiteral("Intestazione"));
+        m_row.ColumnAdd(m_column, 1, QStringLiteral("Testo"), DPSize(-1));
+        HeadFootAdd(m_header, 30000, QStringLiteral("Intestazione"), DPSize(-1));
         m_footer.SetFoot(true);
-        HeadFootAdd(m_footer, 30001, DPSize(-1), QStringLiteral("Piede"));
+        HeadFootAdd(m_footer, 30001, QStringLiteral("Piede"), DPSize(-1));
     }
     void OnProcess() override
     {

@@ -87,8 +87,8 @@ TEST(MultiTable, HeadsAndFeetStandInTheirLines)
     section.RowAdd(onlySignatures, QStringLiteral("Firme"));
     section.SetSignaturesData(&signatures);
     section.AddFoot(onlySignatures);
-    EXPECT_EQ(onlySignatures->GetFeet(), QList<DPHeadFoot*> {&signatures});
-    EXPECT_EQ(onlySignatures->HeadFootLineNumbers(true), QList<int> {0});
+    EXPECT_EQ(onlySignatures->GetFoot().GetHeadFoot(), QList<DPHeadFoot*> {&signatures});
+    EXPECT_EQ(onlySignatures->GetFoot().LineCount(), 1);
 
     section.SetSignaturesData(nullptr);
     section.SetFooterData(&footer);
@@ -97,12 +97,11 @@ TEST(MultiTable, HeadsAndFeetStandInTheirLines)
     section.RowAdd(onlyFooter, QStringLiteral("Piede"));
     section.AddHead(onlyFooter);
     section.AddFoot(onlyFooter);
-    EXPECT_EQ(onlyFooter->GetHeads(), QList<DPHeadFoot*> {&header});
-    EXPECT_EQ(onlyFooter->GetFeet(), QList<DPHeadFoot*> {&footer});
-    EXPECT_EQ(onlyFooter->HeadFootLineNumbers(true), (QList<int> {0, 1}));
-    ASSERT_TRUE(onlyFooter->FindHeadFootLine(true, 0));
-    EXPECT_NE(onlyFooter->FindHeadFootLine(true, 0)->GetFillPage(), 0);
-    EXPECT_EQ(onlyFooter->HeadFootLineOf(true, &footer), 1);
+    EXPECT_EQ(onlyFooter->GetHead().GetHeadFoot(), QList<DPHeadFoot*> {&header});
+    EXPECT_EQ(onlyFooter->GetFoot().GetHeadFoot(), QList<DPHeadFoot*> {&footer});
+    ASSERT_EQ(onlyFooter->GetFoot().LineCount(), 2);
+    EXPECT_NE(onlyFooter->GetFoot().IsFillPage(0), 0);
+    EXPECT_EQ(onlyFooter->GetFoot().FindLine(&footer), 1);
 
     // The three objects take the process's page texts.
     section.SetSignaturesData(&signatures);
@@ -142,14 +141,14 @@ TEST(MultiTable, TheProcessAddsHeadsAndFeetThroughItsSection)
     // Without a section nothing is added and the row stays the caller's.
     process.MultiAddHead(row);
     process.MultiAddFoot(row);
-    EXPECT_TRUE(row->GetHeads().isEmpty());
-    EXPECT_TRUE(row->GetFeet().isEmpty());
+    EXPECT_TRUE(row->GetHead().GetHeadFoot().isEmpty());
+    EXPECT_TRUE(row->GetFoot().GetHeadFoot().isEmpty());
     process.SetMultiTable(&section);
     section.RowAdd(row, QStringLiteral("Tabella"));
     process.MultiAddHead(row);
     process.MultiAddFoot(row);
-    EXPECT_EQ(row->GetHeads(), QList<DPHeadFoot*> {&header});
-    EXPECT_EQ(row->GetFeet(), QList<DPHeadFoot*> {&footer});
+    EXPECT_EQ(row->GetHead().GetHeadFoot(), QList<DPHeadFoot*> {&header});
+    EXPECT_EQ(row->GetFoot().GetHeadFoot(), QList<DPHeadFoot*> {&footer});
 }
 
 TEST(MultiTable, TheColumnKeepsItsAlignmentInTheSavedProperties)

@@ -6,6 +6,7 @@
 #include <kernix/DArchive.h>
 
 #include <folion/DAvedeer.h>
+#include <folion/DPHeadFootList.h>
 #include <folion/DPHeadFootRtf.h>
 #include <folion/DPPropertyExchange.h>
 
@@ -50,11 +51,8 @@ void DMultiTablePrintSection::RowAdd(DPRow* row, const QString& name)
 
 namespace {
 
-int nextLine(const DPRow* row, bool foot)
-{
-    const QList<int> lines = row->HeadFootLineNumbers(foot);
-    return lines.isEmpty() ? 0 : lines.last() + 1;
-}
+// The page heads and feet, also at the start and end of each table.
+constexpr unsigned char kTableKinds = DPHeadFootList::kindPage | DPHeadFootList::kindRowUse;
 
 } // namespace
 
@@ -62,22 +60,25 @@ void DMultiTablePrintSection::AddHead(DPRow* row)
 {
     if (!row || !m_pHeaderData)
         return;
-    row->HeadAdd(*m_pHeaderData, nextLine(row, false));
+    row->HeadLineAdd(kTableKinds);
+    row->HeadAdd(*m_pHeaderData);
 }
 
 void DMultiTablePrintSection::AddFoot(DPRow* row)
 {
     if (!row)
         return;
-    if (m_pSignaturesData)
-        row->FootAdd(*m_pSignaturesData, nextLine(row, true));
+    if (m_pSignaturesData) {
+        row->FootLineAdd(kTableKinds);
+        row->FootAdd(*m_pSignaturesData);
+    }
     if (m_pFooterData) {
         // The footer stands at the bottom of the page, the signatures right
         // after the table.
-        const int fill = nextLine(row, true);
         row->FootFillPageAdd(
-            fill, DPHeadFoot::kindPage | DPHeadFoot::kindRowUse | DPHeadFoot::kindUser);
-        row->FootAdd(*m_pFooterData, fill + 1);
+            DPHeadFootList::kindPage | DPHeadFootList::kindRowUse | DPHeadFootList::kindUser);
+        row->FootLineAdd(kTableKinds);
+        row->FootAdd(*m_pFooterData);
     }
 }
 

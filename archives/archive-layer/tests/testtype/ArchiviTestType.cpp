@@ -91,8 +91,8 @@ public:
         SectionAdd(m_section, 10, QStringLiteral("Corpo"));
         m_section.RowAdd(m_row, 100, QStringLiteral("Voce"));
         m_row.RemoveAll();
-        m_row.ColumnAdd(m_text, 1, DPSize(-1), QStringLiteral("Descrizione"));
-        m_row.ColumnAdd(m_amount, 2, DPSize(1800), QStringLiteral("Importo"));
+        m_row.ColumnAdd(m_text, 1, QStringLiteral("Descrizione"), DPSize(-1));
+        m_row.ColumnAdd(m_amount, 2, QStringLiteral("Importo"), DPSize(1800));
     }
     void OnProcess() override
     {
