@@ -109,6 +109,7 @@ void ArchiviBackendTest::SetUp()
     TestControl().refuseOpen = false;
     TestControl().refuseImport.clear();
     TestControl().links.clear();
+    TestControl().refuseCopy.clear();
     // The test's database is the current one: the library keeps the current
     // database while archives on others come and go.
     const QString connection = NewConnection();

@@ -158,8 +158,8 @@ TEST_P(ChooserTest, TheChooserCreatesAnArchiveOfTheOneTypeWithTheGivenName)
         auto* chooser = qobject_cast<COpenSaveArchivio*>(QApplication::activeModalWidget());
         ASSERT_TRUE(chooser);
         // Only the job's content shows; nothing chosen asks for a new archive.
-        EXPECT_EQ(chooser->m_pTree->topLevelItemCount(), 1);
-        chooser->m_pTree->setCurrentItem(nullptr);
+        EXPECT_EQ(chooser->m_pList->topLevelItemCount(), 1);
+        chooser->m_pList->clearSelection();
         QMetaObject::invokeMethod(chooser, "accept");
     });
     const long id = DArchiviSelectCreateInWork(m_db, job, 1, QStringLiteral("Nuova"));
@@ -169,7 +169,16 @@ TEST_P(ChooserTest, TheChooserCreatesAnArchiveOfTheOneTypeWithTheGivenName)
     QTimer::singleShot(0, [] {
         auto* chooser = qobject_cast<COpenSaveArchivio*>(QApplication::activeModalWidget());
         ASSERT_TRUE(chooser);
-        chooser->m_pTree->setCurrentItem(chooser->m_pTree->topLevelItem(0)->child(0));
+        // From the root: into the job, then its archive.
+        chooser->EnterFolder(0);
+        const auto named = [chooser](const QString& name) {
+            const auto found = chooser->m_pList->findItems(name, Qt::MatchExactly);
+            return found.isEmpty() ? nullptr : found.first();
+        };
+        ASSERT_TRUE(named(QStringLiteral("Scuola")));
+        chooser->OnItemActivated(named(QStringLiteral("Scuola")));
+        ASSERT_TRUE(named(QStringLiteral("Esistente")));
+        chooser->m_pList->setCurrentItem(named(QStringLiteral("Esistente")));
         QMetaObject::invokeMethod(chooser, "accept");
     });
     const long chosen = DArchiviSelect(m_db, 0, {1});

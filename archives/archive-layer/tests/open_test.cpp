@@ -13,10 +13,13 @@
 
 #include <quarvel_test/TestDatabase.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -257,10 +260,22 @@ TEST_P(OpenTest, OnTheServerASecondConnectionSeesWhoHasTheArchiveOpen)
     EXPECT_EQ(helper.readAllStandardOutput().trimmed(), QByteArray("aperto"));
     EXPECT_EQ(DArchiviAperti::GetUsers(m_db, id), QStringList {login});
 
-    m_messages->answers << DID::CANCEL;
+    // The warning lists who has the archive open; Annulla gives up, OK goes on.
+    QStringList shown;
+    const auto answer = [&shown](bool go) {
+        QTimer::singleShot(0, [&shown, go] {
+            auto* dialog = qobject_cast<DArchiviApertiDlg*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            for (int i = 0; i < dialog->m_pGrid->topLevelItemCount(); ++i)
+                shown << dialog->m_pGrid->topLevelItem(i)->text(1);
+            go ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(false);
     EXPECT_EQ(DArchiviOpen(m_db, id, 0), nullptr);
-    ASSERT_EQ(m_messages->texts.size(), 1);
-    EXPECT_TRUE(m_messages->texts[0].contains(login));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(login));
+    answer(true);
     std::unique_ptr<DArchivi> archive(DArchiviOpen(m_db, id, 0));
     EXPECT_TRUE(archive);
     archive.reset();

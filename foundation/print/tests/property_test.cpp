@@ -8,6 +8,8 @@
 #include <folion/DPSection.h>
 #include <folion/DPSize.h>
 
+#include <kernix/DNumber.h>
+#include <kernix/DUnit.h>
 #include <scriba/ScribaDocument.h>
 
 #include <gtest/gtest.h>
@@ -98,8 +100,11 @@ TEST(Property, SavingWritesOnlyWhatTheUserChanged)
         grid.FindItem(look, QStringLiteral("Orizzontale"))->text(1), QStringLiteral("A destra"));
     EXPECT_EQ(
         grid.FindItem(look, QStringLiteral("Verticale"))->text(1), QStringLiteral("In basso"));
-    EXPECT_EQ(grid.FindItem(look, QStringLiteral("Margine"))->text(1),
-        QLocale().toString(0.1, 'f', 2) + QStringLiteral(" cm"));
+    // In the user's unit: 57 twips are a tenth of a centimetre of 568.
+    EXPECT_EQ(grid.FindItem(look, QStringLiteral("Margine"))->text(1), DUnit::PrintTwips(57, 2));
+    if (DUnit::GetTPU() == 568)
+        EXPECT_EQ(grid.FindItem(look, QStringLiteral("Margine"))->text(1),
+            QStringLiteral("0") + DNumberDefaultDecimal() + QStringLiteral("1 cm"));
     EXPECT_FALSE(grid.IsChanged());
 
     // The values change under the grid; items the user left alone do not write back.

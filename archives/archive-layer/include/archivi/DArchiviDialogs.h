@@ -1,13 +1,13 @@
 #pragma once
 
-// The archive dialogs that opening and creating archives show, in the small form
-// they have until the archive dialogs are built in full: the catalogue chooser
-// (a tree of the catalogue's folders, jobs and archives of the allowed types) and
-// the new-archive sheet (type, name and an optional model file; on OK it adds the
-// catalogue row). The name typed for a new archive is checked before it reaches
-// the catalogue. Also the id maps of a copy and the list of import and export
-// types that the archive types fill.
+// The archive dialogs that opening and creating archives show: the catalogue
+// chooser (COpenSaveArchivio.h) and the new-archive sheet (type, name and an
+// optional model file; on OK it adds the catalogue row). The name typed for a new
+// archive is checked before it reaches the catalogue. Also the copy of catalogue
+// rows with its id maps, and the list of import and export types that the
+// archive types fill.
 
+#include <archivi/COpenSaveArchivio.h>
 #include <archivi/archivi_export.h>
 
 #include <tabex/TabexTableMaps.h>
@@ -35,14 +35,22 @@ public:
     DArchiviTable* m_pFrom;
 };
 
-// Copies a catalogue node under a parent of another (or the same) catalogue:
-// the row, its components and formats and, through its archive type, its data;
-// with `subtree` its descendants too. A node that the map of "Archivi" maps to
-// itself is left out with its descendants. In one transaction of the destination:
-// on any failure nothing stays and 0 is answered; otherwise the new id of the
-// node (also in `result`).
+// Copies a catalogue row with everything below it into a folder (0: the root) of
+// the same or another catalogue, with the archives' data; between databases the
+// archives it refers to come along. `map` (null: one of this call) keeps the new
+// ids across calls: a row it holds already is not copied again (its new id is
+// answered) and a row it holds under "ArchiviEsclusi" is left out with what it
+// holds. With
+// `ask`, a row of the same name in the destination is replaced after a
+// question (only once the copy is complete); otherwise the copy is named "Copia
+// di ...". In one transaction: the new id, or 0 with nothing left behind. The
+// result: 6 when the copy completed, 7 when not, 2 when the question was
+// cancelled.
 ARCHIVI_EXPORT long DArchiviCopy(DArchiviTable* from, long id, DArchiviTable* to, long parent,
-    DArchiviCopyMap& map, int subtree, long* result);
+    DArchiviCopyMap* map, int ask, long* result);
+// Records an estimate (1) or works accounting (2) in its job's data when the job
+// has none yet; failures are passed over.
+ARCHIVI_EXPORT void DArchiviSetLavoroDati(TabexDatabase* database, long id, int type, long job);
 
 class ARCHIVI_EXPORT DArchiviImportExport
 {
@@ -92,59 +100,4 @@ public:
 
 protected:
     void accept() override;
-};
-
-// The catalogue chooser: 0 open, 1 new, 2 select, 3 select or create.
-class ARCHIVI_EXPORT COpenSaveArchivio : public QDialog
-{
-    Q_OBJECT
-public:
-    enum Mode { modeOpen = 0, modeNew = 1, modeSelect = 2, modeSelectCreate = 3 };
-    enum ChangeDatabase { changeEnabled = 0, changeDisabled = 1, changeOwnDatabase = 2 };
-
-    COpenSaveArchivio(int mode, TabexDatabase* database, QWidget* parent = nullptr);
-    ~COpenSaveArchivio() override;
-
-    int DoModal();
-
-    QList<int> m_aTypes; // allowed types; empty: all
-    long m_lStart = 0; // starting job or folder
-    int m_bOnlyStart = 0; // show only its content
-    int m_nChangeDatabase = changeEnabled;
-    static int& s_nPresetType();
-    QString m_strPresetName;
-
-    TabexDatabase* m_pDatabase;
-    long m_lId = 0;
-    long m_lIdLavoro = 0;
-    int m_nType = 255;
-    QString m_strName;
-    QString m_strPath;
-
-    // The type, name and model of a new archive (modes 1 and 3); false when the
-    // user gave up. By default the new-archive sheet asks.
-    virtual bool OnNewArchive(int& type, QString& name, QString& model);
-
-    QTreeWidget* m_pTree;
-
-protected:
-    void accept() override;
-
-private:
-    void Fill();
-    bool Choose(QTreeWidgetItem* item);
-    int m_nMode;
-};
-
-// The chooser of DArchiviSelectCreateInWork: with a name and exactly one allowed
-// type, a new archive is that type with that name, without the sheet.
-class ARCHIVI_EXPORT DArchiviSelectCreateInWorkDialog : public COpenSaveArchivio
-{
-    Q_OBJECT
-public:
-    DArchiviSelectCreateInWorkDialog(TabexDatabase* database, const QString& name);
-    bool OnNewArchive(int& type, QString& name, QString& model) override;
-
-private:
-    QString m_strNewName;
 };

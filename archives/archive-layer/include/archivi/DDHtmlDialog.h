@@ -101,6 +101,9 @@ public:
     virtual long OnHtmlOnClick(const QString& id);
     virtual long OnHtmlOnFocusOut(const QString& id);
     virtual int OnHtmlCommand(DHTTPCommand& command, const QByteArray& post);
+    // A link of the "app" scheme chosen in the main frame of one of the
+    // program's own pages: the text after "app:", as written. Nothing here.
+    virtual void OnAppLink(const QString& command);
     virtual void OnDocumentComplete(const QUrl& url);
     // The program's data exchange with the page's fields; empty here.
     virtual void DoDataExchange(DHtmlDataExchange* dx);

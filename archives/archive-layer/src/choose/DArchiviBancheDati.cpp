@@ -354,9 +354,9 @@ int DArchiviBancheDatiModify::PasteObject(DDataObject& data, QTreeWidgetItem* it
             }
             for (DArchiviTable::Item* node : std::as_const(nodes))
                 if (!node->IsSelected())
-                    map.Set(QStringLiteral("Archivi"), node->GetId(), node->GetId());
+                    map.Set(QStringLiteral("ArchiviEsclusi"), node->GetId(), node->GetId());
         }
-        result = DArchiviCopy(sourceTable, id, &destination, parent, map, 1, nullptr) ? 1 : 0;
+        result = DArchiviCopy(sourceTable, id, &destination, parent, &map, 0, nullptr) ? 1 : 0;
     } catch (const DException& e) {
         archivi_internal::Report(e);
         result = 0;

@@ -354,6 +354,8 @@ long DArchiviCreateInWork(TabexDatabase* database, long parent, int type, const 
         } else {
             COpenSaveArchivio chooser(COpenSaveArchivio::modeNew, database);
             chooser.m_lStart = parent;
+            chooser.m_bOnlyStart = 1;
+            chooser.m_nChangeDatabase = COpenSaveArchivio::changeDisabled;
             COpenSaveArchivio::s_nPresetType() = type;
             if (type != DArchiviCreate::typeCartella)
                 chooser.m_aTypes << type;

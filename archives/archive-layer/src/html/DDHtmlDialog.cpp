@@ -442,6 +442,10 @@ void DDHtmlDialog::RunCommand(const QString& link, const QByteArray& post)
     }
 }
 
+void DDHtmlDialog::OnAppLink(const QString&)
+{
+}
+
 bool DDHtmlDialog::OnBeforeNavigate(const QUrl& url, bool isMainFrame, bool userAction)
 {
     const QString text = url.toString();
@@ -452,8 +456,12 @@ bool DDHtmlDialog::OnBeforeNavigate(const QUrl& url, bool isMainFrame, bool user
         return false;
     }
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("app"))
+    if (scheme == QLatin1String("app")) {
+        if (isMainFrame && IsOwnPage(GetUrl()))
+            OnAppLink(url.toString(QUrl::FullyEncoded).mid(4));
+        Q_EMIT commandDone();
         return false;
+    }
     if (OpenHelpLink(text))
         return false;
     if (scheme == QLatin1String("data") || IsOwnPage(url))

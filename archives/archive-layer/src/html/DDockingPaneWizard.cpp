@@ -18,6 +18,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
@@ -663,7 +664,9 @@ int DDockingPaneWizardSheet::Create(QWidget* view)
         for (QWidget* walk = view->parentWidget(); walk; walk = walk->parentWidget()) {
             if (auto* window = qobject_cast<QMainWindow*>(walk))
                 frame = window;
-            if (walk->isWindow())
+            // An archive window inside the main window's MDI area ends the
+            // climb: the wizard holds that window, not the main window.
+            if (walk->isWindow() || qobject_cast<QMdiSubWindow*>(walk))
                 break;
         }
         if (frame)

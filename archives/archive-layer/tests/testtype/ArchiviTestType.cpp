@@ -324,6 +324,8 @@ public:
     int Copy(TabexDatabase* from, long fromId, TabexDatabase* to, long toId, DByteBuffer&,
         DArchiviCopyMap&, DProgress&) override
     {
+        if (control().refuseCopy.contains(fromId))
+            return 0;
         QStringList texts;
         QSqlQuery q = from->Query(
             QStringLiteral("SELECT [Testo] FROM [ProvaDati] WHERE [IdArchivio]=? ORDER BY [Id]"),

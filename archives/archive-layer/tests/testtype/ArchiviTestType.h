@@ -15,6 +15,8 @@ struct ArchiviTestControl
     QStringList refuseImport;
     // The archives each archive refers to, by id.
     QMap<long, QList<long>> links;
+    // Archives whose data copy fails, by source id.
+    QList<long> refuseCopy;
 };
 
 using ArchiviTestControlFunction = ArchiviTestControl* (*)();

@@ -44,6 +44,7 @@ class DPRtfWriteArchive;
 class DPSpreadsheetBridge;
 class DPHeadFoot;
 class DPPaginateThread;
+class DPPreview;
 class DPPrinterDialog;
 struct DPDevMode;
 class QPrinter;
@@ -284,6 +285,18 @@ public:
     virtual void SaveProperty();
     virtual void LoadProperty();
     void SetPreview(int preview) { m_nPreview = preview; }
+    // The preview pane that shows the pages (it attaches and detaches itself);
+    // null none.
+    DPPreview* GetPreviewPane() const { return m_pPreviewPane; }
+    void SetPreviewPane(DPPreview* preview) { m_pPreviewPane = preview; }
+    // Opens the preview in the frame of the module's view: the frame is the
+    // outermost main window above the view below the program's main window (the
+    // main window itself when there is none, or when that one is minimised). The
+    // pane prepares printing; when that fails it closes at once. A pane that
+    // cannot be made says "Comando non riuscito" and ends printing.
+    void PrintPreview(QWidget* view, long idDocument, const QString& document);
+    // Closes the preview pane, if any, once the events already queued went through.
+    void ClosePreview();
     int IsPreview() const { return m_nPreview; }
     // Waits (running the event loop) until pagination has ended; returns the state.
     State WaitEnd();
@@ -610,6 +623,7 @@ private:
     std::mutex m_devModeLock;
     std::unique_ptr<DPDevMode> m_pDevMode;
     int m_nPreview = 0;
+    DPPreview* m_pPreviewPane = nullptr;
     QString m_strDocument;
     long m_nIdDocument = 0;
     int m_nBeginPage = 1;

@@ -17,9 +17,9 @@
 // the bound variable only when the item reports a change. An object's
 // PropertyExchange makes the same calls in the same order in both directions.
 //
-// Lengths in twips are shown in centimetres (1 cm = 567 twips) with two decimals;
-// the unit argument -1 means the user's unit, which the grid takes to be the
-// centimetre.
+// Lengths in twips are shown and typed in the user's unit (kernix's DUnit: a
+// centimetre is 568 twips) with two decimals; a typed text that is not a
+// measurement is refused and the value stays.
 
 #include <folion/DPHeadFootList.h>
 #include <folion/folion_export.h>
@@ -52,6 +52,9 @@ public:
         kindInteger,
         kindTwips,
         kindList,
+        // An item of its own kind (DPPropertyGridItem): it shows its own text and
+        // reads what the user types or picks.
+        kindCustom,
     };
 
     DPPropertyItem(Kind kind, const QString& caption);
@@ -79,14 +82,25 @@ public:
 
     int GetHits() const { return m_nHits; }
     void AddHit() { ++m_nHits; }
+    void RemoveHit() { --m_nHits; }
     void ResetHits() { m_nHits = 0; }
 
     // The value as the grid shows it.
-    QString GetValueText() const;
+    virtual QString GetValueText() const;
+    // A text typed or picked by the user (items of their own kind).
+    virtual void OnValueChanged(const QString& text);
+    // The "..." button of an item of its own kind.
+    virtual void OnInplaceButtonDown() { }
+    // Style of the in-place editing: 5 text and drop-down, 4 drop-down only, 2
+    // "..." only; 0 a plain text field.
+    int GetEditFlags() const { return m_nEditFlags; }
+    void SetEditFlags(int flags) { m_nEditFlags = flags; }
 
-private:
+protected:
+    void SetChanged(bool changed) { m_bChanged = changed; }
     void Refresh();
 
+private:
     Kind m_kind;
     QVariant m_value;
     QStringList m_entries;
@@ -95,6 +109,7 @@ private:
     int m_nHits = 0;
     bool m_bReadOnly = false;
     bool m_bChanged = false;
+    int m_nEditFlags = 0;
 };
 
 class FOLION_EXPORT DPPropertyGrid : public QTreeWidget
@@ -241,6 +256,36 @@ public:
     bool EX_Margins(DPPropertyItem* group, QRect& margins, int maximum);
     // A background ("#RRGGBB" or "Automatico"); true when an edit changed it.
     bool EX_BackColor(DPPropertyItem* group, unsigned& color);
+
+    // Items of their own kind (DPPropertyGridItem): in the filling direction an
+    // item met again shows that the objects disagree; saving writes the field
+    // only when the user changed the item.
+    // "Riporti".
+    DPPropertyItem* EX_CategoryCarry();
+    // A read-only text; nothing in the save direction.
+    DPPropertyItem* EX_StaticText(
+        DPPropertyItem* category, const QString& caption, const QString& text);
+    // Four lengths in twips (left and top in the rectangle's first corner, right
+    // and bottom in its second) in a unit, limited to lower..upper.
+    DPPropertyItem* EX_TwipsRect(DPPropertyItem* category, const QString& caption, QRect& rect,
+        int unit, long lower, long upper);
+    // A height: -1 automatic, 0 hidden, else twips.
+    DPPropertyItem* EX_VerticalDimension(
+        DPPropertyItem* category, const QString& caption, int& height);
+
+    // Counting of the items that several objects present: an item added with a
+    // count, found again (one more), or taken out of the count.
+    void AddChildItem(DPPropertyItem* parent, DPPropertyItem* item, int count);
+    DPPropertyItem* AddFindItem(DPPropertyItem* parent, const QString& caption);
+    void AddRemoveItem(DPPropertyItem* item);
+    // A column's left and right lines (as its row draws them), background and
+    // margins (0 to 620 twips); saving writes, to each object, only the parts the
+    // user changed, and marks the column changed.
+    DPPropertyItem* EX_ColumnBorderAndBackground(
+        DPPropertyItem* parent, const QString& caption, DPColumn* column);
+    // A head or foot element's four lines, background and margins (0 to 620).
+    DPPropertyItem* EX_HeadFootBorderAndBackground(
+        DPPropertyItem* parent, const QString& caption, DPHeadFoot* element);
 
 private:
     DPPropertyItem* Item(DPPropertyItem* category, const QString& caption,

@@ -12,6 +12,7 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
+#include <folion/DPPreview.h>
 #include <folion/DPPrinterDialog.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
@@ -82,6 +83,9 @@ DAvedeer::DAvedeer(QObject* parent)
 
 DAvedeer::~DAvedeer()
 {
+    // A preview still open shows nothing more of a printer that goes.
+    if (DPPreview* preview = std::exchange(m_pPreviewPane, nullptr))
+        preview->DetachPrinter();
     // Only the documents' own changes are offered for saving now.
     ResetProperty(3);
     m_nOutputBusy = 0;
@@ -1043,7 +1047,9 @@ void DAvedeer::ReleaseDevMode()
 
 void DAvedeer::Repaginate()
 {
-    if (IsPreview())
+    if (m_pPreviewPane)
+        m_pPreviewPane->RestartPaginate(1);
+    else if (IsPreview())
         PaginateExecute();
 }
 

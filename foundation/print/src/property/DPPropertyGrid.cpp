@@ -1,21 +1,17 @@
 #include <folion/DPPropertyExchange.h>
 
+#include <kernix/DUnit.h>
+
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 
 #include <cmath>
-
-namespace {
-
-constexpr double twipsPerCentimetre = 567.0;
-
-}
 
 DPPropertyItem::DPPropertyItem(Kind kind, const QString& caption)
     : m_kind(kind)
@@ -80,6 +76,11 @@ void DPPropertyItem::EditValue(const QVariant& value)
         Q_EMIT grid->itemValueChanged(this);
 }
 
+void DPPropertyItem::OnValueChanged(const QString& text)
+{
+    EditValue(text);
+}
+
 QString DPPropertyItem::GetValueText() const
 {
     switch (m_kind) {
@@ -87,8 +88,8 @@ QString DPPropertyItem::GetValueText() const
     case kindBool:
         return QString();
     case kindTwips:
-        return QLocale().toString(m_value.toInt() / twipsPerCentimetre, 'f', 2)
-            + QStringLiteral(" cm");
+        // In the user's unit (a centimetre is 568 twips).
+        return DUnit::PrintTwips(m_value.toInt(), 2);
     case kindList:
         return m_entries.value(m_value.toInt());
     case kindMultiLine:
@@ -126,6 +127,21 @@ public:
         if (!item || index.column() != 1 || item->IsReadOnly())
             return nullptr;
         switch (item->GetKind()) {
+        case DPPropertyItem::kindCustom: {
+            if (item->GetEditFlags() == 2) {
+                auto* button = new QPushButton(QStringLiteral("..."), parent);
+                connect(
+                    button, &QPushButton::clicked, button, [item] { item->OnInplaceButtonDown(); });
+                return button;
+            }
+            if (!item->GetEntries().isEmpty()) {
+                auto* combo = new QComboBox(parent);
+                combo->setEditable(item->GetEditFlags() == 5);
+                combo->addItems(item->GetEntries());
+                return combo;
+            }
+            return new QLineEdit(parent);
+        }
         case DPPropertyItem::kindText:
             return new QLineEdit(parent);
         case DPPropertyItem::kindMultiLine:
@@ -136,12 +152,10 @@ public:
             return spin;
         }
         case DPPropertyItem::kindTwips: {
-            auto* spin = new QDoubleSpinBox(parent);
-            spin->setDecimals(2);
-            spin->setSuffix(QStringLiteral(" cm"));
-            spin->setRange(
-                item->GetMinimum() / twipsPerCentimetre, item->GetMaximum() / twipsPerCentimetre);
-            return spin;
+            // A length typed in the user's unit, or with another unit's symbol.
+            auto* line = new QLineEdit(parent);
+            line->setProperty("twips", true);
+            return line;
         }
         case DPPropertyItem::kindList: {
             auto* combo = new QComboBox(parent);
@@ -158,15 +172,25 @@ public:
         DPPropertyItem* item = m_pGrid->ItemAt(index);
         if (!item)
             return;
+        if (item->GetKind() == DPPropertyItem::kindCustom) {
+            if (auto* line = qobject_cast<QLineEdit*>(editor))
+                line->setText(item->GetValueText());
+            else if (auto* combo = qobject_cast<QComboBox*>(editor))
+                combo->setCurrentText(item->GetValueText());
+            return;
+        }
         const QVariant value = item->GetValue();
+        if (item->GetKind() == DPPropertyItem::kindTwips) {
+            if (auto* line = qobject_cast<QLineEdit*>(editor))
+                line->setText(item->GetValueText());
+            return;
+        }
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->setText(value.toString());
         else if (auto* text = qobject_cast<QPlainTextEdit*>(editor))
             text->setPlainText(value.toString());
         else if (auto* spin = qobject_cast<QSpinBox*>(editor))
             spin->setValue(value.toInt());
-        else if (auto* twips = qobject_cast<QDoubleSpinBox*>(editor))
-            twips->setValue(value.toInt() / twipsPerCentimetre);
         else if (auto* combo = qobject_cast<QComboBox*>(editor))
             combo->setCurrentIndex(value.toInt());
     }
@@ -176,14 +200,31 @@ public:
         DPPropertyItem* item = m_pGrid->ItemAt(index);
         if (!item)
             return;
+        if (item->GetKind() == DPPropertyItem::kindCustom) {
+            if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+                if (line->text() != item->GetValueText())
+                    item->OnValueChanged(line->text());
+            } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+                if (combo->currentText() != item->GetValueText())
+                    item->OnValueChanged(combo->currentText());
+            }
+            return;
+        }
+        if (item->GetKind() == DPPropertyItem::kindTwips) {
+            long twips = 0;
+            auto* line = qobject_cast<QLineEdit*>(editor);
+            // A text that is not a measurement is refused: the value stays.
+            if (line && DUnit::ParseMeasurement(line->text(), twips))
+                item->EditValue(static_cast<int>(
+                    std::clamp(twips, long(item->GetMinimum()), long(item->GetMaximum()))));
+            return;
+        }
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             item->EditValue(line->text());
         else if (auto* text = qobject_cast<QPlainTextEdit*>(editor))
             item->EditValue(text->toPlainText());
         else if (auto* spin = qobject_cast<QSpinBox*>(editor))
             item->EditValue(spin->value());
-        else if (auto* twips = qobject_cast<QDoubleSpinBox*>(editor))
-            item->EditValue(static_cast<int>(std::lround(twips->value() * twipsPerCentimetre)));
         else if (auto* combo = qobject_cast<QComboBox*>(editor))
             item->EditValue(combo->currentIndex());
     }

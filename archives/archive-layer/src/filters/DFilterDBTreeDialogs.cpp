@@ -1,0 +1,594 @@
+// The dialog of a row's code and description, and the radio filters.
+
+#include <archivi/DFilterDBTree.h>
+
+#include <archivi/Archivi.h>
+#include <archivi/DFilterView.h>
+
+#include "FilterInternal.h"
+
+#include <kernix/DArchive.h>
+#include <kernix/DByteBuffer.h>
+#include <kernix/DException.h>
+#include <kernix/DResourceLanguage.h>
+#include <kernix/DRibbonControl.h>
+#include <kernix/DStringBuffer.h>
+
+#include <scriba/ScribaFrameEdit.h>
+
+#include <tabex/TabexColumn.h>
+#include <tabex/TabexDatabase.h>
+#include <tabex/TabexRecordset.h>
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace archivi_filters;
+
+// ---- property dialog ----
+
+DFilterDBTreePropertyDlg::DFilterDBTreePropertyDlg(
+    DFilterDBTree* filter, DFilterDBTree::CommandType type, long id)
+    : QDialog(filter ? filter->GetView() : nullptr)
+    , m_pRtf(new DByteBuffer)
+    , m_pFilter(filter)
+    , m_nType(type)
+    , m_lId(id)
+{
+    m_strCaption
+        = ArchiviLoadString(type == DFilterDBTree::cmdEdit ? strProprietaDi : strInserimentoDi)
+        + (filter ? filter->GetTitle() : QString());
+    if (filter && filter->GetRecordset() && !filter->GetRecordset()->CanUpdate())
+        m_bReadOnly = true;
+    Build();
+}
+
+DFilterDBTreePropertyDlg::DFilterDBTreePropertyDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_pRtf(new DByteBuffer)
+{
+    m_strCaption = ArchiviLoadString(strProprieta);
+    Build();
+}
+
+DFilterDBTreePropertyDlg::~DFilterDBTreePropertyDlg()
+{
+    delete m_pRtf;
+}
+
+void DFilterDBTreePropertyDlg::Build()
+{
+    m_pCode = new QLineEdit(this);
+    m_pCode->setObjectName(QStringLiteral("code"));
+    m_pDescription = new QLineEdit(this);
+    m_pDescription->setObjectName(QStringLiteral("description"));
+    m_pEdita = new QPushButton(QStringLiteral("Edita"), this);
+    m_pEdita->setObjectName(QStringLiteral("edita"));
+    connect(m_pEdita, &QPushButton::clicked, this, &DFilterDBTreePropertyDlg::OnEdita);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    DResourceLanguage::SetPropertySheetText(buttons);
+    m_pOk = buttons->button(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Codice:"), m_pCode);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_pDescription, 1);
+    row->addWidget(m_pEdita);
+    form->addRow(QStringLiteral("Descrizione:"), row);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void DFilterDBTreePropertyDlg::showEvent(QShowEvent* event)
+{
+    setWindowTitle(m_strCaption);
+    m_pCode->setText(m_strCodice);
+    m_pDescription->setText(m_strDescrizione);
+    m_pCode->setEnabled(!m_bReadOnly);
+    m_pOk->setEnabled(!m_bReadOnly);
+    m_pEdita->setEnabled(!m_bReadOnly);
+    if (m_bRtf) {
+        m_pEdita->show();
+        m_pDescription->setEnabled(false);
+    } else {
+        m_pEdita->hide();
+        m_pDescription->setEnabled(!m_bReadOnly);
+        m_pDescription->setMaxLength(m_nLimit > 0 ? m_nLimit : 32767);
+    }
+    QDialog::showEvent(event);
+}
+
+int DFilterDBTreePropertyDlg::DoModal()
+{
+    return exec();
+}
+
+void DFilterDBTreePropertyDlg::OnEdita()
+{
+    ScribaFrameInfo info;
+    info.SetReadText(m_nLimit > 0 ? unsigned(m_nLimit) : 0xFFFFFFFF, 0);
+    if (m_bReadOnly)
+        info.SetReadOnly();
+    if (ScribaFrameEdit(*m_pRtf, ArchiviLoadString(strDescrizione), &info, this)) {
+        m_strDescrizione = info.GetText();
+        m_pDescription->setText(m_strDescrizione);
+    }
+}
+
+void DFilterDBTreePropertyDlg::accept()
+{
+    m_strCodice = m_pCode->text();
+    m_strDescrizione = m_pDescription->text();
+    if (m_pFilter && !m_pFilter->CheckEditDialog(this, m_nType, m_lId))
+        return;
+    QDialog::accept();
+}
+
+int DEditCodeAndDescription(QWidget* parent, const QString& caption, QString& code,
+    DByteBuffer& rtf, QString* description, int limit)
+{
+    DFilterDBTreePropertyDlg dialog(parent);
+    dialog.m_strCaption = caption;
+    dialog.m_strCodice = code;
+    if (description)
+        dialog.m_strDescrizione = *description;
+    *dialog.m_pRtf = rtf;
+    dialog.m_bRtf = 1;
+    dialog.SetDescrizioneLimit(limit);
+    if (dialog.DoModal() == QDialog::Rejected)
+        return 0;
+    rtf = *dialog.m_pRtf;
+    code = dialog.m_strCodice;
+    if (description)
+        *description = dialog.m_strDescrizione;
+    return 1;
+}
+
+int DEditCodeAndDescription(
+    QWidget* parent, const QString& caption, QString& code, QString& description, int limit)
+{
+    DFilterDBTreePropertyDlg dialog(parent);
+    dialog.m_strCaption = caption;
+    dialog.m_strCodice = code;
+    dialog.m_strDescrizione = description;
+    dialog.m_bRtf = 0;
+    dialog.SetDescrizioneLimit(limit);
+    if (dialog.DoModal() == QDialog::Rejected)
+        return 0;
+    code = dialog.m_strCodice;
+    description = dialog.m_strDescrizione;
+    return 1;
+}
+
+// ---- radio filters ----
+
+int DFilterDBRadioData::Select(int& result, long id)
+{
+    if (!result || !IsApplied())
+        return 0;
+    result = id == m_lId ? 1 : 0;
+    return 1;
+}
+
+int DFilterDBRadioData::Select(int& result, TabexLongColumn& column)
+{
+    column.Load(1);
+    return Select(result, column.GetValue());
+}
+
+DArchive& operator<<(DArchive& ar, const DFilterDBRadioData& data)
+{
+    ar << quint8(10) << qint32(data.m_lId);
+    return ar;
+}
+
+DArchive& operator>>(DArchive& ar, DFilterDBRadioData& data)
+{
+    quint8 version = 0;
+    qint32 id = 0;
+    try {
+        ar >> version >> id;
+    } catch (...) {
+        data.Reset();
+        throw;
+    }
+    data.m_lId = id;
+    return ar;
+}
+
+DFilterDBRadio::DFilterDBRadio()
+{
+    RegisterMenus();
+}
+
+DFilterDBRadio::~DFilterDBRadio() = default;
+
+void DFilterDBRadio::SetFilterData(
+    DFilterDBRadioData* data, TabexRecordset* recordset, int editable)
+{
+    SetFilterDataInternal(data);
+    m_pRecordset = recordset;
+    m_nFlags = editable ? (m_nFlags | 1) : (m_nFlags & ~1);
+}
+
+void DFilterDBRadio::SetRecordsetColumns(
+    const QString& code, const QString& description, const QString&)
+{
+    if (!code.isEmpty() && !description.isEmpty())
+        m_strTextItem = QStringLiteral("#%1# - #%2#").arg(code, description);
+    else if (!code.isEmpty() || !description.isEmpty())
+        m_strTextItem = QStringLiteral("#%1#").arg(code.isEmpty() ? description : code);
+}
+
+void DFilterDBRadio::SinkSetServer(DSinkServer* server)
+{
+    if (m_pSinkServer)
+        m_pSinkServer->SinkRemoveClient(this);
+    m_pSinkServer = server;
+    if (server)
+        server->SinkAddClient(this);
+}
+
+void DFilterDBRadio::SetClipFormat(const QString& format)
+{
+    m_strClipFormat = format;
+}
+
+int DFilterDBRadio::IsReadOnly()
+{
+    return !m_pRecordset || !m_pRecordset->GetDatabase()
+            || m_pRecordset->GetDatabase()->IsReadOnly()
+        ? 1
+        : 0;
+}
+
+unsigned DFilterDBRadio::CommandItem(long)
+{
+    return IsEditable() ? unsigned(menuItem) : 0u;
+}
+
+QString DFilterDBRadio::TextItem(TabexRecordset* recordset, const TabexBookmark& bookmark)
+{
+    if (m_strTextItem.isEmpty() || !recordset)
+        return QString();
+    recordset->MoveBookmark(bookmark);
+    QString text = m_strTextItem;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(QLatin1Char('#'), from);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(QLatin1Char('#'), open + 1);
+        if (close < 0)
+            break;
+        const QVariant value = recordset->GetFieldValue(text.mid(open + 1, close - open - 1));
+        const QString shown = value.isNull() ? QString() : value.toString();
+        text.replace(open, close - open + 1, shown);
+        from = open + shown.size();
+    }
+    return text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\r'), 0, 0);
+}
+
+void DFilterDBRadio::OnCreate()
+{
+    if (const unsigned menu = CommandItem(0))
+        GetView()->SetItemCommand(GetRootItem(), menu);
+}
+
+void DFilterDBRadio::GetTooltip(DStringBuffer& text)
+{
+    if (!GetFilterData()->IsApplied() || !GetView())
+        return;
+    DFilterItem::GetTooltip(text);
+    int index = 0;
+    QTreeWidgetItem* chosen = nullptr;
+    if (GetView()->GetRadioButton(GetRootItem(), index, chosen) && chosen)
+        text += chosen->text(0);
+}
+
+void DFilterDBRadio::Load()
+{
+    DeleteAllItems();
+    m_mapItems.clear();
+    if (!GetView() || !m_pRecordset)
+        return;
+    try {
+        AddTreeItem(0);
+        LoadData();
+    } catch (const DException& e) {
+        Report(e);
+    }
+}
+
+void DFilterDBRadio::AddTreeItem(long id)
+{
+    if (!GetView() || !m_pRecordset)
+        return;
+    TabexRecordset* rs = m_pRecordset;
+    auto insert = [&](const TabexBookmark& b, QTreeWidgetItem* after) {
+        QString text;
+        try {
+            text = TextItem(rs, b);
+        } catch (const DException&) {
+        }
+        const long rowId = rs->GetId(b);
+        QTreeWidgetItem* item = GetView()->InsertItemRadioButton(
+            text, GetRootItem(), 0, rowId, GetImageLeaf(rowId), after);
+        m_mapItems.insert(rowId, item);
+        if (const unsigned menu = CommandItem(rowId))
+            GetView()->SetItemCommand(item, menu);
+        return item;
+    };
+    const TabexBookmark one = id ? rs->GetBookmark(id) : TabexBookmark();
+    if (!one.IsNull()) {
+        const TabexBookmark prev = rs->GetPrev(one);
+        QTreeWidgetItem* after = prev.IsNull()
+            ? DFilterView::ItemFirst
+            : m_mapItems.value(rs->GetId(prev), DFilterView::ItemFirst);
+        insert(one, after);
+        return;
+    }
+    QTreeWidgetItem* after = DFilterView::ItemFirst;
+    for (TabexBookmark b = rs->GetFirst(); !b.IsNull(); b = rs->GetNext(b))
+        after = insert(b, after);
+}
+
+void DFilterDBRadio::DeleteTreeItem(long id)
+{
+    QTreeWidgetItem* item = m_mapItems.take(id);
+    if (item && GetView())
+        GetView()->DeleteItem(item);
+}
+
+void DFilterDBRadio::LoadData()
+{
+    DFilterView* view = GetView();
+    if (!view || !GetRootItem())
+        return;
+    DFilterDBRadioData* data = GetFilterData();
+    QTreeWidgetItem* item = data->m_lId ? m_mapItems.value(data->m_lId) : nullptr;
+    if (!item)
+        item = GetRootItem()->childCount() ? GetRootItem()->child(0) : nullptr;
+    if (!item)
+        return;
+    view->SetRadioButton(item, nullptr);
+    if (GetIdItem(item) != data->m_lId) {
+        data->m_lId = GetIdItem(item);
+        OnFilterChange();
+    }
+}
+
+int DFilterDBRadio::OnButtonChanged(QTreeWidgetItem* item)
+{
+    if (!item || item == GetRootItem())
+        return 0;
+    GetFilterData()->m_lId = GetIdItem(item);
+    OnFilterChange();
+    return 1;
+}
+
+long DFilterDBRadio::OnDataItem(CommandType type, QTreeWidgetItem* item)
+{
+    const long id = item && item != GetRootItem() ? GetIdItem(item) : 0;
+    if (type == cmdInsertAt)
+        m_pRecordset->AddNewAt(id);
+    else if (id == 0)
+        m_pRecordset->AddNewFirst(0);
+    else
+        m_pRecordset->AddNewAfter(id);
+    m_pRecordset->Update();
+    return m_pRecordset->GetIdValue();
+}
+
+int DFilterDBRadio::AddItem(QTreeWidgetItem* item, CommandType type, int run)
+{
+    if (!IsEditable() || IsReadOnly() || !item)
+        return 0;
+    const bool root = item == GetRootItem();
+    if (type == cmdInsertAt && root && GetRootItem()->childCount() > 0)
+        return 0;
+    if (type == cmdInsertAfter && root)
+        return 0;
+    if (type == cmdEdit)
+        return 0;
+    if (!run)
+        return 1;
+    try {
+        const long id = OnDataItem(type, item);
+        if (!id)
+            return 0;
+        AddTreeItem(id);
+        OnDataChange();
+        LoadData();
+        if (m_pSinkServer)
+            m_pSinkServer->SinkAdvise(DSinkServer::SinkItemAdd, id, m_pRecordset, this);
+        return 1;
+    } catch (const DException& e) {
+        Report(e);
+        return 0;
+    }
+}
+
+int DFilterDBRadio::DeleteItem(QTreeWidgetItem* item, int run)
+{
+    if (!IsEditable() || IsReadOnly() || !item || item == GetRootItem())
+        return 0;
+    if (!run)
+        return 1;
+    if (DResourceLanguage::MessageBoxA(
+            ArchiviLoadString(strElimino), DMB::OKCANCEL | DMB::ICONQUESTION)
+        != DID::OK)
+        return 0;
+    const long id = GetIdItem(item);
+    try {
+        if (m_pSinkServer)
+            m_pSinkServer->SinkAdvise(DSinkServer::SinkItemRemove, id, m_pRecordset, this);
+        m_pRecordset->Move(id);
+        m_pRecordset->Delete();
+    } catch (const DException& e) {
+        Report(e);
+        if (m_pSinkServer)
+            m_pSinkServer->SinkAdvise(DSinkServer::SinkItemAdd, id, m_pRecordset, this);
+        return 0;
+    }
+    DeleteTreeItem(id);
+    if (m_pSinkServer)
+        m_pSinkServer->SinkAdvise(DSinkServer::SinkItemRemoveEnd, 0, m_pRecordset, this);
+    OnDataChange();
+    LoadData();
+    return 1;
+}
+
+int DFilterDBRadio::MoveItem(QTreeWidgetItem* item, MoveType type, int run)
+{
+    if (!IsEditable() || IsReadOnly() || !item || item == GetRootItem() || !GetIdItem(item))
+        return 0;
+    DFilterView* view = GetView();
+    QTreeWidgetItem* prev = view->GetPrevSiblingItem(item);
+    QTreeWidgetItem* next = view->GetNextSiblingItem(item);
+    if (type == moveUp ? !prev : !(next && GetIdItem(next)))
+        return 0;
+    if (!run)
+        return 1;
+    const long id = GetIdItem(item);
+    long after = 0;
+    if (type == moveUp) {
+        QTreeWidgetItem* two = view->GetPrevSiblingItem(prev);
+        after = two ? GetIdItem(two) : 0;
+    } else {
+        after = GetIdItem(next);
+    }
+    try {
+        if (!m_pRecordset->ReParent(id, after, 0))
+            return 0;
+    } catch (const DException& e) {
+        Report(e);
+        return 0;
+    }
+    DeleteTreeItem(id);
+    AddTreeItem(id);
+    if (QTreeWidgetItem* moved = m_mapItems.value(id))
+        view->SelectItem(moved);
+    OnDataChange();
+    if (m_pSinkServer)
+        m_pSinkServer->SinkAdvise(DSinkServer::SinkItemReparent, id, m_pRecordset, this);
+    LoadData();
+    return 1;
+}
+
+long DFilterDBRadio::OnCopy(
+    TabexRecordset* source, const TabexBookmark& bookmark, TabexRecordset* target, long after)
+{
+    source->MoveBookmark(bookmark);
+    const QStringList skip {source->GetIdName(), source->GetInsOrderName(),
+        source->GetIdParentName(), source->GetArchiveName()};
+    QList<QPair<QString, QVariant>> values;
+    for (long i = 0; i < source->CountField(); ++i) {
+        TabexFieldInfo info;
+        source->GetFieldInfo(i, info, 0xFFFFFFFF);
+        bool special = false;
+        for (const QString& s : skip)
+            if (!s.isEmpty() && s.compare(info.name, Qt::CaseInsensitive) == 0)
+                special = true;
+        if (!special)
+            values.append({info.name, source->GetFieldValue(i)});
+    }
+    if (after == 0)
+        target->AddNewFirst(0);
+    else
+        target->AddNewAfter(after);
+    for (const auto& [name, value] : values)
+        if (target->GetFieldIndex(name) >= 0)
+            target->SetFieldValue(name, value);
+    target->Update();
+    return target->GetIdValue();
+}
+
+int DFilterDBRadio::OnItemCommand(QTreeWidgetItem* item, unsigned id)
+{
+    switch (id) {
+    case DFilterDBTree::idInsert:
+        AddItem(item, cmdInsertAt, 1);
+        return 1;
+    case DFilterDBTree::idInsertAfter:
+        AddItem(item, cmdInsertAfter, 1);
+        return 1;
+    case DFilterDBTree::idDelete:
+        DeleteItem(item, 1);
+        return 1;
+    case DFilterDBTree::idMoveUp:
+        MoveItem(item, moveUp, 1);
+        return 1;
+    case DFilterDBTree::idMoveDown:
+        MoveItem(item, moveDown, 1);
+        return 1;
+    default:
+        return DFilterItem::OnItemCommand(item, id);
+    }
+}
+
+int DFilterDBRadio::OnItemCommandUpdate(
+    QTreeWidgetItem* item, unsigned id, DCommandUpdateEvent* update)
+{
+    int enable = -1;
+    switch (id) {
+    case DFilterDBTree::idInsert:
+        enable = AddItem(item, cmdInsertAt, 0);
+        break;
+    case DFilterDBTree::idInsertAfter:
+        enable = AddItem(item, cmdInsertAfter, 0);
+        break;
+    case DFilterDBTree::idDelete:
+        enable = DeleteItem(item, 0);
+        break;
+    case DFilterDBTree::idMoveUp:
+        enable = MoveItem(item, moveUp, 0);
+        break;
+    case DFilterDBTree::idMoveDown:
+        enable = MoveItem(item, moveDown, 0);
+        break;
+    default:
+        return DFilterItem::OnItemCommandUpdate(item, id, update);
+    }
+    if (update)
+        update->Enable(enable != 0);
+    return 1;
+}
+
+void DFilterDBRadio::OnSinkUpdate(DSinkServer* server, long hint)
+{
+    if (!GetView())
+        return;
+    const DSinkServer::SinkItemData_t* item = server ? server->SinkGetItemData() : nullptr;
+    if (!item) {
+        if (hint == 0)
+            Load();
+        return;
+    }
+    switch (item->event) {
+    case DSinkServer::SinkItemRemove:
+        DeleteTreeItem(item->id);
+        LoadData();
+        break;
+    case DSinkServer::SinkItemAdd:
+        AddTreeItem(item->id);
+        break;
+    case DSinkServer::SinkItemEdit:
+        if (QTreeWidgetItem* i = m_mapItems.value(item->id))
+            GetView()->SetItemText(i, TextItem(m_pRecordset, m_pRecordset->GetBookmark(item->id)));
+        break;
+    case DSinkServer::SinkItemReparent:
+        DeleteTreeItem(item->id);
+        AddTreeItem(item->id);
+        LoadData();
+        break;
+    default:
+        break;
+    }
+}
