@@ -99,9 +99,10 @@ TEST(MultiTable, HeadsAndFeetStandInTheirLines)
     section.AddFoot(onlyFooter);
     EXPECT_EQ(onlyFooter->GetHead().GetHeadFoot(), QList<DPHeadFoot*> {&header});
     EXPECT_EQ(onlyFooter->GetFoot().GetHeadFoot(), QList<DPHeadFoot*> {&footer});
-    ASSERT_EQ(onlyFooter->GetFoot().LineCount(), 2);
+    EXPECT_EQ(onlyFooter->GetFoot().LineCount(), 2);
     EXPECT_NE(onlyFooter->GetFoot().IsFillPage(0), 0);
     EXPECT_EQ(onlyFooter->GetFoot().FindLine(&footer), 1);
+    EXPECT_EQ(onlyFooter->GetFoot().GetKinds(&footer), DPHeadFoot::kindPage);
 
     // The three objects take the process's page texts.
     section.SetSignaturesData(&signatures);

@@ -6,7 +6,6 @@
 #include <kernix/DArchive.h>
 
 #include <folion/DAvedeer.h>
-#include <folion/DPHeadFootList.h>
 #include <folion/DPHeadFootRtf.h>
 #include <folion/DPPropertyExchange.h>
 
@@ -49,18 +48,13 @@ void DMultiTablePrintSection::RowAdd(DPRow* row, const QString& name)
     ++m_nNextRowId;
 }
 
-namespace {
-
-// The page heads and feet, also at the start and end of each table.
-constexpr unsigned char kTableKinds = DPHeadFootList::kindPage | DPHeadFootList::kindRowUse;
-
-} // namespace
-
+// The section's common heads and feet print with each new page: each goes on a
+// line of its own, after the row's own lines.
 void DMultiTablePrintSection::AddHead(DPRow* row)
 {
     if (!row || !m_pHeaderData)
         return;
-    row->HeadLineAdd(kTableKinds);
+    row->HeadLinePageAdd();
     row->HeadAdd(*m_pHeaderData);
 }
 
@@ -69,15 +63,14 @@ void DMultiTablePrintSection::AddFoot(DPRow* row)
     if (!row)
         return;
     if (m_pSignaturesData) {
-        row->FootLineAdd(kTableKinds);
+        row->FootLinePageAdd();
         row->FootAdd(*m_pSignaturesData);
     }
     if (m_pFooterData) {
         // The footer stands at the bottom of the page, the signatures right
         // after the table.
-        row->FootFillPageAdd(
-            DPHeadFootList::kindPage | DPHeadFootList::kindRowUse | DPHeadFootList::kindUser);
-        row->FootLineAdd(kTableKinds);
+        row->FootFillPagePageAdd();
+        row->FootLinePageAdd();
         row->FootAdd(*m_pFooterData);
     }
 }
