@@ -1,6 +1,7 @@
 // Pagination of a long report (40,000 rows with running totals carried over
 // about 1,000 pages) against drawing the same texts directly with QPainter into
-// page pictures, and the time until the first page can be previewed.
+// page pictures, the time until the first page can be previewed, and the
+// report's pages written as a PDF file against their pagination.
 //   build/bin/folion_bench --benchmark_min_time=1
 
 #include <folion/DAvedeer.h>
@@ -8,14 +9,19 @@
 #include <folion/DPHeadFoot.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
+#include <folion/FolionOutput.h>
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPicture>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -27,14 +33,14 @@ QString Family()
 {
     // The application lives to the end of the process: destroying it among the
     // static destructors would outlive Qt's own thread storage.
-    static QGuiApplication* app = nullptr;
+    static QApplication* app = nullptr;
     static QString family;
     if (!app) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "folion_bench";
         static char* argv[] = {name, nullptr};
-        app = new QGuiApplication(argc, argv);
+        app = new QApplication(argc, argv);
         const int id = QFontDatabase::addApplicationFont(
             QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
         family = QFontDatabase::applicationFontFamilies(id).value(0, QStringLiteral("DejaVu Sans"));
@@ -96,20 +102,25 @@ public:
     bool m_bFootInRow = false;
 };
 
-void PaginateReport(benchmark::State& state, bool footInRow)
+void Setup(DAvedeer& printer, Report& report)
 {
     const QString family = Family();
+    printer.SetResolution(kPpi);
+    // 14.5 points: about 40 rows on an A4 page.
+    printer.SetDefaultFont(DPFont(145, family));
+    printer.SetHeadFont(DPFont(145, family, DPFont::styleBold));
+    printer.PrintAdd(&report);
+}
+
+void PaginateReport(benchmark::State& state, bool footInRow)
+{
     int pages = 0;
     double firstPage = 0;
     for (auto _ : state) {
         Report report;
         report.m_bFootInRow = footInRow;
         DAvedeer printer;
-        printer.SetResolution(kPpi);
-        // 14.5 points: about 40 rows on an A4 page.
-        printer.SetDefaultFont(DPFont(145, family));
-        printer.SetHeadFont(DPFont(145, family, DPFont::styleBold));
-        printer.PrintAdd(&report);
+        Setup(printer, report);
         printer.PreparePrinting();
         printer.WaitEnd();
         pages = printer.GetTotalPage();
@@ -128,6 +139,48 @@ void Paginate(benchmark::State& state)
 void PaginateFootInRow(benchmark::State& state)
 {
     PaginateReport(state, true);
+}
+
+// The paginated report written silently as a PDF file (timed) against its
+// pagination (untimed, given as paginate_ms); pdf_ratio is the first over the
+// second.
+void ExportPdf(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prova.pdf"));
+    int pages = 0;
+    double paginate = 0;
+    double exported = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Report report;
+        DAvedeer printer;
+        Setup(printer, report);
+        QElapsedTimer timer;
+        timer.start();
+        printer.PreparePrinting();
+        printer.WaitEnd();
+        paginate += double(timer.nsecsElapsed()) / 1e6;
+        pages = printer.GetTotalPage();
+        FolionOutput* pdf = printer.OutputGetPDF();
+        pdf->SetFile(path);
+        state.ResumeTiming();
+        timer.restart();
+        if (pdf->Execute(&printer, QStringLiteral("Prova"), 1) != 1)
+            state.SkipWithError("the PDF file was not written");
+        exported += double(timer.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        bytes = QFile(pdf->GetFile()).size();
+        QFile::remove(pdf->GetFile());
+        printer.EndAvedeing();
+        state.ResumeTiming();
+    }
+    const double iterations = std::max<double>(1, double(state.iterations()));
+    state.counters["pages"] = pages;
+    state.counters["paginate_ms"] = paginate / iterations;
+    state.counters["pdf_ratio"] = exported / std::max(1.0, paginate);
+    state.counters["pdf_bytes"] = double(bytes);
 }
 
 // The same texts at the same places, drawn straight into one picture per page.
@@ -177,3 +230,4 @@ void DrawDirect(benchmark::State& state)
 BENCHMARK(Paginate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PaginateFootInRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DrawDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);

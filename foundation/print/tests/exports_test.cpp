@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -280,6 +281,11 @@ TEST(Exports, ProposedNamesPagesAndProtection)
         EXPECT_EQ(record.mid(220, 6), c.protect ? QByteArray("utente") : QByteArray(6, '\0'));
         EXPECT_EQ(record.mid(1284, 7), QByteArray("Titolo\0", 7));
     }
+    // Without the dialog the font option is 0.
+    EXPECT_EQ(
+        qFromLittleEndian<qint32>(
+            DPDFPagesIterator::InfoRecord(DPDFFileDialog::Options_t(), QString()).constData() + 20),
+        0);
     // A password longer than its field is refused, not cut.
     DPDFFileDialog::Options_t options;
     options.protect = true;
@@ -362,6 +368,8 @@ TEST(Exports, PdfReadByOtherPrograms)
         DPDFPagesIterator iterator(QStringLiteral("Elenco di prova"), 0);
         ASSERT_EQ(paginated.printer.PrintPages(&iterator), 1);
         EXPECT_EQ(iterator.GetOptions().protect, true);
+        // The dialog offers the fonts embedded as the symbols they use.
+        EXPECT_EQ(iterator.GetOptions().fontMode, 2);
     }
     const QString encryption = QString::fromUtf8(RunProgram(QStringLiteral("qpdf"),
         {QStringLiteral("--show-encryption"), QStringLiteral("--password=proprietario"), locked}));
@@ -615,4 +623,165 @@ TEST(Exports, ExportWaitsForThePagination)
     poll.stop();
     EXPECT_FALSE(shown);
     ended.printer.EndAvedeing();
+}
+
+// A workbook that the bridge cannot save fails the export with its message.
+TEST(Exports, WorkbookNotSavedFails)
+{
+    Paginated paginated;
+    ASSERT_EQ(paginated.printer.WaitEnd(), DAvedeer::stateEnded);
+    DPSpreadsheetBridge bridge(QStringLiteral(FOLION_TEST_RECORDING_BRIDGE));
+    paginated.printer.SetSpreadsheetBridge(&bridge);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("non-salvabile.xlsx"));
+    ModalDriver driver;
+    driver.files = QStringList {file};
+    EXPECT_EQ(paginated.printer.PrintExcel(), 0);
+    EXPECT_EQ(driver.messages,
+        QStringList {QStringLiteral("Salvataggio del file [%1] non riuscito").arg(file)});
+    paginated.printer.EndAvedeing();
+}
+
+// Keeps the program's end from the application, once the filters installed
+// after it (those of the print library) have seen it: the test goes on.
+class QuitEater : public QObject
+{
+public:
+    QuitEater() { qApp->installEventFilter(this); }
+    ~QuitEater() override { qApp->removeEventFilter(this); }
+    int eaten = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Quit && object == qApp) {
+            ++eaten;
+            return true;
+        }
+        return false;
+    }
+};
+
+// The program's end while an export waits for the pagination gives the export up.
+TEST(Exports, ProgramEndWhileWaitingGivesTheExportUp)
+{
+    QuitEater eater;
+    QMainWindow window;
+    window.show();
+    Paginated paginated([](TestReport& r) {
+        for (int i = 1; i <= 20000; ++i)
+            r.Item(QStringLiteral("Voce %1").arg(i), i, 1);
+    });
+    ModalDriver driver;
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* wait = qobject_cast<DPWaitPaginating*>(widget);
+            if (!wait || !wait->isVisible() || shown)
+                continue;
+            shown = true;
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+        }
+    });
+    poll.start(5);
+    const bool running = paginated.printer.GetState() == DAvedeer::stateRunning;
+    const int result = paginated.printer.PrintExcel();
+    poll.stop();
+    if (running) {
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(eater.eaten, 1);
+        EXPECT_EQ(result, 0);
+        // Given up before any file was asked for, without a message.
+        EXPECT_TRUE(driver.proposed.isEmpty());
+        EXPECT_TRUE(driver.messages.isEmpty());
+    }
+    EXPECT_TRUE(window.isEnabled());
+    paginated.printer.Cancel();
+    paginated.printer.EndAvedeing();
+}
+
+// Each page of a PDF file takes the size of its section: a portrait document
+// followed by a landscape one.
+TEST(Exports, PdfPagesTakeTheirSectionsSize)
+{
+    struct Landscape : TestReport
+    {
+        void Define() override
+        {
+            TestReport::Define();
+            m_section.SetOrientation(2);
+            m_section.SetNewPage(true);
+        }
+    };
+    TestReport portrait;
+    portrait.process = [](TestReport& r) { r.Item(QStringLiteral("Verticale"), 1, 1); };
+    Landscape landscape;
+    landscape.SetId(2, QStringLiteral("Orizzontale"));
+    landscape.process = [](TestReport& r) { r.Item(QStringLiteral("Orizzontale"), 1, 1); };
+    DAvedeer printer;
+    SetupTestPrinter(printer, 150);
+    printer.PrintAdd(&portrait);
+    printer.PrintAdd(&landscape);
+    printer.PreparePrinting();
+    ASSERT_EQ(printer.WaitEnd(), DAvedeer::stateEnded);
+    ASSERT_EQ(printer.GetTotalPage(), 2);
+    QTemporaryDir dir;
+    FolionOutput* output = printer.OutputGetPDF();
+    output->SetFile(dir.filePath(QStringLiteral("sezioni.pdf")));
+    ASSERT_EQ(output->Execute(&printer, QStringLiteral("Sezioni"), 1), 1);
+    const QString info = QString::fromUtf8(RunProgram(QStringLiteral("pdfinfo"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"),
+            output->GetFile()}));
+    // A4 at 150 pixels per inch: about 1240 by 1754 pixels, 595 by 841 points.
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Page +1 size: +595 x 84[12] pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Page +2 size: +84[12] x 595 pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title: +Sezioni"))));
+    printer.EndAvedeing();
+}
+
+// The PDF dialog's options: the protection's fields follow "Proteggi", and a
+// PDF/A document cannot be protected.
+TEST(Exports, PdfDialogOptions)
+{
+    DPDFFileDialog dialog(nullptr, QStringLiteral("Stampa su Adobe PDF"),
+        QStringLiteral("report.pdf"), QStringLiteral("Adobe PDF (*.pdf)"), QStringLiteral("pdf"));
+    auto* fonts = dialog.findChild<QComboBox*>(QStringLiteral("fontMode"));
+    auto* kind = dialog.findChild<QComboBox*>(QStringLiteral("pdfKind"));
+    auto* protect = dialog.findChild<QCheckBox*>(QStringLiteral("protect"));
+    auto* user = dialog.findChild<QLineEdit*>(QStringLiteral("userPassword"));
+    auto* print = dialog.findChild<QCheckBox*>(QStringLiteral("allowPrint"));
+    ASSERT_TRUE(fonts && kind && protect && user && print);
+    EXPECT_EQ(fonts->currentText(), QStringLiteral("Incorpora simboli caratteri True Type"));
+    EXPECT_EQ(kind->currentText(), QStringLiteral("PDF"));
+    EXPECT_EQ(kind->itemText(1), QStringLiteral("PDFA 1/B"));
+    EXPECT_FALSE(protect->isChecked());
+    EXPECT_FALSE(user->isEnabled());
+    EXPECT_EQ(user->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(print->isChecked());
+    protect->setChecked(true);
+    EXPECT_TRUE(user->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+    kind->setCurrentIndex(1);
+    EXPECT_FALSE(protect->isChecked());
+    EXPECT_FALSE(protect->isEnabled());
+    EXPECT_FALSE(user->isEnabled());
+}
+
+// Escape in the waiting window gives up as "Annulla" does.
+TEST(Exports, WaitingWindowGivesUpOnEscape)
+{
+    DPWaitPaginating dialog;
+    int cancelled = 0;
+    dialog.SetCancel([&] { ++cancelled; });
+    dialog.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &escape);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Stampa"));
 }

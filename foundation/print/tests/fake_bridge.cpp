@@ -38,9 +38,10 @@ FAKE_EXPORT int XLSCreateNewWorkbook(int)
 {
     return 1;
 }
-FAKE_EXPORT int XLSSave(const char*)
+// A workbook whose name says so cannot be saved.
+FAKE_EXPORT int XLSSave(const char* path)
 {
-    return 1;
+    return QByteArray(path).contains("non-salvabile") ? 0 : 1;
 }
 FAKE_EXPORT int XLSSetValue22(int, const char* range, const QVariant* value, int width,
     int horizontal, int vertical, int bold, int italic, int colour, bool merge)

@@ -151,7 +151,7 @@ TEST(Output, BuiltInOutputsInDialogOrder)
         QStringLiteral("File di ViewFolion (*.VFL)"),
         QStringLiteral("Disegni SVG per pagina (*.SVG)"),
         QStringLiteral("Disegni SVG avanzati per pagina (*.SVG)"),
-        QStringLiteral("Rich Text Format (*.RTF)"), QStringLiteral("Microsoft Excel (*.XLS)"),
+        QStringLiteral("Rich Text Format (*.RTF)"), QStringLiteral("Microsoft Excel (*.XLSX)"),
         QStringLiteral("Adobe PDF (*.PDF)")};
     const QList<int> onlyData {0, 0, 0, 0, 1, 1, 0};
     for (int i = 0; i < 7; ++i) {

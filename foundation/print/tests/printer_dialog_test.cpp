@@ -55,6 +55,8 @@ TEST(PrinterDialog, PageRanges)
         {"1-3, x", {{1, 3}}, false},
         {"", {}, false},
         {"99999999999", {}, false},
+        // Blanks only around numbers, dashes and commas.
+        {"1,\t2", {{1, 1}}, false},
     };
     for (const Case& c : cases) {
         DPPrinterDialog dialog;
@@ -88,6 +90,7 @@ TEST(PrinterDialog, DataOutputTakesAllPagesOnce)
     dialog.SetRange(DPPrinterDialog::rangeList, QStringLiteral("2-3"));
     dialog.SetCopies(3, 1);
     QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Stampa"));
         auto* output = dialog.findChild<QComboBox*>(QStringLiteral("output"));
         ASSERT_EQ(output->count(), 3);
         EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("list"))->isChecked());
@@ -344,6 +347,7 @@ TEST(PrinterDialog, PrintSetupKeepsTheApplicationSettings)
         return DAvedeer::PrintSetup();
     };
     EXPECT_EQ(answer([](DPPrinterDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Imposta stampante"));
         dialog.GetPrinter().setPageOrientation(QPageLayout::Landscape);
         dialog.GetPrinter().setPageSize(QPageSize(QPageSize::A3));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();

@@ -23,8 +23,9 @@ public:
     // The options a PDF is written with; without the dialog, the first values.
     struct Options_t
     {
-        // Font option (strings 15098 to 15101); 2: the symbols embedded.
-        int fontMode = 2;
+        // Font option (strings 15098 to 15101): 0 without the dialog, which
+        // offers 2 (the symbols embedded).
+        int fontMode = 0;
         // PDF kind (strings 6017 to 6020): 0 PDF, 2 PDF/A-1b.
         int pdfKind = 0;
         bool protect = false;

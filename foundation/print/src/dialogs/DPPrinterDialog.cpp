@@ -110,9 +110,10 @@ bool DPPrinterDialog::CanPrintPage(int page) const
 
 namespace {
 
+// Blanks only: a tab or a line break in the list is a mistake the user sees.
 void SkipBlanks(const QString& text, int& i)
 {
-    while (i < text.size() && text[i].isSpace())
+    while (i < text.size() && text[i] == QLatin1Char(' '))
         ++i;
 }
 
@@ -346,6 +347,8 @@ void DPPrinterDialog::OnSetup()
 
 int DPPrinterDialog::exec()
 {
+    // The printer set-up alone is captioned as such.
+    setWindowTitle(FolionLoadString(m_nPrintMode ? 15330 : 15403));
     Build();
     return QDialog::exec();
 }

@@ -71,6 +71,8 @@ bool DAvedeer::WaitPaginated()
         return true;
     DPWaitPaginating dialog;
     dialog.SetCancel([this] { m_bPrintCancel = true; });
+    // Escape, Ctrl+Break and the program's end give up as "Annulla" does.
+    DPCancelKeys keys([this] { m_bPrintCancel = true; });
     dialog.show();
     while (m_state.load() == stateRunning) {
         if (m_bPrintCancel.load() || m_bCancel.load())

@@ -372,7 +372,7 @@ int FolionOutputPDF::Execute(DAvedeer* printer, const QString& title, int flags)
 }
 
 FolionOutputExcel::FolionOutputExcel()
-    : FolionOutput(QStringLiteral("Microsoft Excel (*.XLS)"))
+    : FolionOutput(QStringLiteral("Microsoft Excel (*.XLSX)"))
 {
 }
 

@@ -14,7 +14,8 @@
 #include <utility>
 
 // While it lives, Escape and Ctrl+Break pressed anywhere in the program call the
-// given cancel instead of reaching their widget.
+// given cancel instead of reaching their widget; the program's end calls it too
+// (and goes on), so that an output or a wait gives up rather than outlive it.
 class DPCancelKeys : public QObject
 {
 public:
@@ -33,6 +34,10 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        if (event->type() == QEvent::Quit && object == QCoreApplication::instance()) {
+            m_cancel();
+            return false;
+        }
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool control = key->modifiers() & Qt::ControlModifier;
