@@ -14,6 +14,7 @@
 #include <kernix/DDataSource.h>
 #include <kernix/Kernix.h>
 
+#include <tabex/TabexException.h>
 #include <tabex/TabexRecordset.h>
 #include <tabex/TabexRecordsetDeleteCheck.h>
 #include <tabex/TabexRecycled.h>
@@ -398,6 +399,89 @@ TEST_P(FilterTreeTest, RadioCopiesAndMovesItsOwnRows)
         (QStringList {
             QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
     EXPECT_EQ(Count(QStringLiteral("ArchiviTipologie")), 4);
+}
+
+namespace {
+
+// Fails on the row of one code, by answering 0 or by an error of the database.
+class FailingWizard : public TabexCopyWizard
+{
+public:
+    QString OnTextItem(TabexRecordset* source, const TabexBookmark& bookmark) override
+    {
+        source->MoveBookmark(bookmark);
+        return source->GetFieldValue(QStringLiteral("Codice")).toString();
+    }
+    long OnCopy(const TabexBookmark& source, TabexRecordset* destination, long after, long parent,
+        int top) override
+    {
+        if (OnTextItem(GetSource(), source) == failing) {
+            if (throwing)
+                TabexThrowText(QStringLiteral("Disco pieno"));
+            return 0;
+        }
+        return TabexCopyWizard::OnCopy(source, destination, after, parent, top);
+    }
+    QString failing;
+    bool throwing = false;
+};
+
+} // namespace
+
+TEST_P(FilterTreeTest, CopyWizardUndoesTheWholeCopyAndNamesTheRow)
+{
+    const long a = AddTypology(0, QStringLiteral("A"));
+    AddTypology(a, QStringLiteral("A1"));
+    const long a2 = AddTypology(a, QStringLiteral("A2"));
+    AddTypology(a2, QStringLiteral("A2x"));
+    const long b = AddTypology(0, QStringLiteral("B"));
+    struct Case
+    {
+        const char* failing;
+        bool throwing;
+        int copied;
+    };
+    // A row half-way (after A and A1 are written) by a refusal and by an error;
+    // then none failing.
+    for (const Case& c : {Case {"A2", false, 0}, Case {"A2", true, 0}, Case {"", false, 4}}) {
+        SCOPED_TRACE(std::string(c.failing) + (c.throwing ? " error" : ""));
+        const long before = Count(QStringLiteral("ArchiviTipologie"));
+        DArchiviTipologieTable source(m_db);
+        source.Open();
+        DArchiviTipologieTable destination(m_db);
+        destination.Open();
+        source.ResetSelect();
+        source.SetSelected(source.GetBookmark(a));
+        source.AnalizeSelect(TabexRecordset::analizeBranch);
+        FailingWizard wizard;
+        wizard.failing = QString::fromLatin1(c.failing);
+        wizard.throwing = c.throwing;
+        ASSERT_EQ(wizard.LoadData(&source), 1);
+        m_messages->texts.clear();
+        const int result = wizard.Copy(&destination, b, 0, nullptr);
+        if (!c.copied) {
+            EXPECT_LE(result, 0);
+            EXPECT_EQ(wizard.GetFailedItem(), QStringLiteral("A2"));
+            EXPECT_EQ(Count(QStringLiteral("ArchiviTipologie")), before);
+            ASSERT_EQ(m_messages->texts.size(), 1);
+            EXPECT_TRUE(m_messages->texts.first().contains(QStringLiteral("\"A2\"")))
+                << m_messages->texts.first().toStdString();
+            EXPECT_EQ(
+                m_messages->texts.first().contains(QStringLiteral("Disco pieno")), c.throwing);
+            // Nothing of the undone rows stays in memory either.
+            EXPECT_EQ(destination.GetCount(), before);
+            EXPECT_TRUE(destination.GetNext(destination.GetBookmark(b)).IsNull());
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(wizard.GetFailedItem().isEmpty());
+            EXPECT_TRUE(m_messages->texts.isEmpty());
+            EXPECT_EQ(Count(QStringLiteral("ArchiviTipologie")), before + c.copied);
+            const long first = wizard.GetIdFirstItemCopyed();
+            ASSERT_NE(first, 0);
+            EXPECT_EQ(destination.GetId(destination.GetNext(destination.GetBookmark(b))), first);
+            EXPECT_EQ(destination.CountAllChildren(destination.GetBookmark(first)), 3);
+        }
+    }
 }
 
 ARCHIVI_BACKENDS(FilterTreeTest);
