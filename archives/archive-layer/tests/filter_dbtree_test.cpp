@@ -1,6 +1,7 @@
 // Database tree filters on both back ends: loading, inserting, moving,
-// deleting (also refused), copying and pasting, and rows taken from another
-// archive through the copy wizard.
+// deleting (also refused), copying and pasting, rows taken from another
+// archive through the copy wizard, and rebuilding on notifications; radio
+// filters restoring recycle-bin drops and copying or moving their rows.
 
 #include "ArchiviTestFixture.h"
 
@@ -8,16 +9,20 @@
 #include <archivi/DFilter.h>
 #include <archivi/DFilterView.h>
 
+#include <kernix/DArchive.h>
 #include <kernix/DClipboard.h>
 #include <kernix/DDataSource.h>
 #include <kernix/Kernix.h>
 
+#include <tabex/TabexException.h>
 #include <tabex/TabexRecordset.h>
 #include <tabex/TabexRecordsetDeleteCheck.h>
+#include <tabex/TabexRecycled.h>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QMimeData>
 
@@ -257,6 +262,226 @@ TEST_P(FilterTreeTest, RowsOfAnotherArchiveComeThroughTheWizard)
     EXPECT_EQ(to.CopyData(object, to.GetItemOfId(green), 0, moved), 0);
     EXPECT_EQ(Count(QStringLiteral("Evidenziatori")), 3);
     delete mime;
+}
+
+TEST_P(FilterTreeTest, NotificationsRebuildTheTree)
+{
+    const long a = AddTypology(0, QStringLiteral("A"));
+    DArchiviTipologieTable table(m_db);
+    table.Open();
+    DFilterView pane;
+    CodeFilter filter;
+    DFilterTreeData data;
+    DSinkServer server;
+    filter.SetFilterData(&data, &table, 1);
+    filter.SinkSetServer(&server);
+    pane.Add(&filter, QStringLiteral("Tipologie"));
+    filter.Load();
+    ASSERT_EQ(texts(filter.GetRootItem()), QStringList {QStringLiteral("A")});
+
+    // A row written elsewhere: begin empties, the update reads the table again
+    // and the end rebuilds the tree.
+    {
+        DArchiviTipologieTable other(m_db);
+        other.Open();
+        other.AddNewLast(a);
+        other.SetFieldValue(QStringLiteral("Codice"), QStringLiteral("A1"));
+        other.Update();
+    }
+    EXPECT_TRUE(table.GetFirstChildren(table.GetBookmark(a)).IsNull());
+    server.SinkAdviseUpdate();
+    ASSERT_TRUE(filter.GetItemOfId(a));
+    EXPECT_EQ(texts(filter.GetItemOfId(a)), QStringList {QStringLiteral("A1")});
+
+    // A plain notice rebuilds from the recordset at once.
+    table.AddNewLast(0);
+    table.SetFieldValue(QStringLiteral("Codice"), QStringLiteral("B"));
+    table.Update();
+    EXPECT_EQ(texts(filter.GetRootItem()), QStringList {QStringLiteral("A")});
+    server.SinkAdvise(long(0));
+    EXPECT_EQ(
+        texts(filter.GetRootItem()), (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
+}
+
+TEST_P(FilterTreeTest, RadioRestoresADropFromItsRecycleBin)
+{
+    const long a = AddTypology(0, QStringLiteral("A"));
+    const long b = AddTypology(0, QStringLiteral("B"));
+    const long c = AddTypology(0, QStringLiteral("C"));
+    DArchiviTipologieTable table(m_db);
+    table.Open();
+    DFilterView pane;
+    DFilterDBRadio filter;
+    DFilterDBRadioData data;
+    DSinkServer server;
+    Listener other;
+    server.SinkAddClient(&other);
+    filter.SetRecordsetColumns(QStringLiteral("Codice"));
+    filter.SetFilterData(&data, &table, 1);
+    filter.SinkSetServer(&server);
+    pane.Add(&filter, QStringLiteral("Tipologie"));
+    filter.Load();
+    ASSERT_TRUE(filter.IsRecycledSupported());
+    EXPECT_EQ(data.m_lId, a);
+    table.Delete(b);
+    filter.Load();
+    ASSERT_EQ(
+        texts(filter.GetRootItem()), (QStringList {QStringLiteral("A"), QStringLiteral("C")}));
+    TabexRecycled* bin = table.GetRecycled();
+    bin->ForceOpen();
+    const QList<long> entries = bin->GetIds();
+    ASSERT_EQ(entries.size(), 1);
+
+    QMimeData mime;
+    mime.setData(filter.GetRecycledFormat(), bin->DragData(entries));
+    EXPECT_EQ(filter.OnDragOver(&mime, filter.GetItemOfId(c)), int(Qt::CopyAction));
+    // Dropped on C: back after C's preceding row, told to the other views.
+    EXPECT_EQ(
+        filter.OnDropEx(&mime, 0, int(Qt::CopyAction), filter.GetItemOfId(c)), int(Qt::CopyAction));
+    EXPECT_EQ(texts(filter.GetRootItem()),
+        (QStringList {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(Count(QStringLiteral("ArchiviTipologie")), 3);
+    EXPECT_EQ(other.events, QList<int> {DSinkServer::SinkItemAdd});
+    EXPECT_EQ(data.m_lId, a);
+
+    // The bin of another archive is refused with its message.
+    QMimeData foreign;
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        DArchive ar(&buffer, DArchive::store);
+        ar << *m_db << qint32(77) << qint32(entries.first()) << qint32(0);
+        ar.Flush();
+        foreign.setData(filter.GetRecycledFormat(), buffer.data());
+    }
+    m_messages->texts.clear();
+    EXPECT_EQ(filter.OnDropEx(&foreign, 0, int(Qt::CopyAction), filter.GetRootItem()), 0);
+    EXPECT_EQ(m_messages->texts.size(), 1);
+    EXPECT_EQ(Count(QStringLiteral("ArchiviTipologie")), 3);
+}
+
+TEST_P(FilterTreeTest, RadioCopiesAndMovesItsOwnRows)
+{
+    const long a = AddTypology(0, QStringLiteral("A"));
+    AddTypology(0, QStringLiteral("B"));
+    const long c = AddTypology(0, QStringLiteral("C"));
+    DArchiviTipologieTable table(m_db);
+    table.Open();
+    DFilterView pane;
+    DFilterDBRadio filter;
+    DFilterDBRadioData data;
+    filter.SetRecordsetColumns(QStringLiteral("Codice"));
+    filter.SetClipFormat(QStringLiteral("application/x-quarvel-TestRadio"));
+    filter.SetFilterData(&data, &table, 1);
+    pane.Add(&filter, QStringLiteral("Tipologie"));
+    filter.Load();
+    auto reference = [&](long id) {
+        auto* mime = new QMimeData;
+        DDataSource writer;
+        writer.Attach(mime);
+        filter.SerializeItem(writer, id);
+        writer.CloseData(filter.GetClipFormat());
+        return mime;
+    };
+    // A copy of C lands after the root's last row; a move of C goes before A.
+    std::unique_ptr<QMimeData> copy(reference(c));
+    EXPECT_EQ(filter.OnDropEx(copy.get(), 0, int(Qt::CopyAction), filter.GetRootItem()),
+        int(Qt::CopyAction));
+    EXPECT_EQ(texts(filter.GetRootItem()),
+        (QStringList {
+            QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("C")}));
+    std::unique_ptr<QMimeData> move(reference(c));
+    DDataObject object(move.get());
+    int moved = 0;
+    EXPECT_EQ(filter.CopyData(object, filter.GetItemOfId(a), 1, moved), c);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(texts(filter.GetRootItem()),
+        (QStringList {
+            QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(Count(QStringLiteral("ArchiviTipologie")), 4);
+}
+
+namespace {
+
+// Fails on the row of one code, by answering 0 or by an error of the database.
+class FailingWizard : public TabexCopyWizard
+{
+public:
+    QString OnTextItem(TabexRecordset* source, const TabexBookmark& bookmark) override
+    {
+        source->MoveBookmark(bookmark);
+        return source->GetFieldValue(QStringLiteral("Codice")).toString();
+    }
+    long OnCopy(const TabexBookmark& source, TabexRecordset* destination, long after, long parent,
+        int top) override
+    {
+        if (OnTextItem(GetSource(), source) == failing) {
+            if (throwing)
+                TabexThrowText(QStringLiteral("Disco pieno"));
+            return 0;
+        }
+        return TabexCopyWizard::OnCopy(source, destination, after, parent, top);
+    }
+    QString failing;
+    bool throwing = false;
+};
+
+} // namespace
+
+TEST_P(FilterTreeTest, CopyWizardUndoesTheWholeCopyAndNamesTheRow)
+{
+    const long a = AddTypology(0, QStringLiteral("A"));
+    AddTypology(a, QStringLiteral("A1"));
+    const long a2 = AddTypology(a, QStringLiteral("A2"));
+    AddTypology(a2, QStringLiteral("A2x"));
+    const long b = AddTypology(0, QStringLiteral("B"));
+    struct Case
+    {
+        const char* failing;
+        bool throwing;
+        int copied;
+    };
+    // A row half-way (after A and A1 are written) by a refusal and by an error;
+    // then none failing.
+    for (const Case& c : {Case {"A2", false, 0}, Case {"A2", true, 0}, Case {"", false, 4}}) {
+        SCOPED_TRACE(std::string(c.failing) + (c.throwing ? " error" : ""));
+        const long before = Count(QStringLiteral("ArchiviTipologie"));
+        DArchiviTipologieTable source(m_db);
+        source.Open();
+        DArchiviTipologieTable destination(m_db);
+        destination.Open();
+        source.ResetSelect();
+        source.SetSelected(source.GetBookmark(a));
+        source.AnalizeSelect(TabexRecordset::analizeBranch);
+        FailingWizard wizard;
+        wizard.failing = QString::fromLatin1(c.failing);
+        wizard.throwing = c.throwing;
+        ASSERT_EQ(wizard.LoadData(&source), 1);
+        m_messages->texts.clear();
+        const int result = wizard.Copy(&destination, b, 0, nullptr);
+        if (!c.copied) {
+            EXPECT_LE(result, 0);
+            EXPECT_EQ(wizard.GetFailedItem(), QStringLiteral("A2"));
+            EXPECT_EQ(Count(QStringLiteral("ArchiviTipologie")), before);
+            ASSERT_EQ(m_messages->texts.size(), 1);
+            EXPECT_TRUE(m_messages->texts.first().contains(QStringLiteral("\"A2\"")))
+                << m_messages->texts.first().toStdString();
+            EXPECT_EQ(
+                m_messages->texts.first().contains(QStringLiteral("Disco pieno")), c.throwing);
+            // Nothing of the undone rows stays in memory either.
+            EXPECT_EQ(destination.GetCount(), before);
+            EXPECT_TRUE(destination.GetNext(destination.GetBookmark(b)).IsNull());
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(wizard.GetFailedItem().isEmpty());
+            EXPECT_TRUE(m_messages->texts.isEmpty());
+            EXPECT_EQ(Count(QStringLiteral("ArchiviTipologie")), before + c.copied);
+            const long first = wizard.GetIdFirstItemCopyed();
+            ASSERT_NE(first, 0);
+            EXPECT_EQ(destination.GetId(destination.GetNext(destination.GetBookmark(b))), first);
+            EXPECT_EQ(destination.CountAllChildren(destination.GetBookmark(first)), 3);
+        }
+    }
 }
 
 ARCHIVI_BACKENDS(FilterTreeTest);

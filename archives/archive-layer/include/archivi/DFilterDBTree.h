@@ -336,6 +336,10 @@ public:
     int IsLabelProperty() const { return (m_nFlags & 2) != 0; }
     void SetClipFormat(const QString& format);
     QString GetClipFormat() const { return m_strClipFormat; }
+    // The recycle bin's drag format; taken from the recordset when it has a bin.
+    void SetRecycled(const QString& format) { m_strRecycledFormat = format; }
+    int IsRecycledSupported() const { return !m_strRecycledFormat.isEmpty(); }
+    QString GetRecycledFormat() const { return m_strRecycledFormat; }
     int Select(int& result, long id) { return GetFilterData()->Select(result, id); }
 
     void GetTooltip(DStringBuffer& text) override;
@@ -346,6 +350,13 @@ public:
         QTreeWidgetItem* item, unsigned id, DCommandUpdateEvent* update) override;
     void LoadData() override;
     void OnSinkUpdate(DSinkServer* server, long hint) override;
+    // Drags offer copying only; drops of the filter's own rows copy or move
+    // them, drops from the recycle bin restore rows at the top level.
+    int OnDragOver(const QMimeData* data, QTreeWidgetItem* item) override;
+    using DFilterItem::OnDropEx;
+    int OnDropEx(
+        const QMimeData* data, int defaultEffect, int allowed, QTreeWidgetItem* item) override;
+    void OnBeginDrag(QTreeWidgetItem* item) override;
 
     virtual void Load();
     virtual QString TextItem(TabexRecordset* recordset, const TabexBookmark& bookmark);
@@ -354,7 +365,21 @@ public:
     virtual int MoveItem(QTreeWidgetItem* item, MoveType type, int run);
     virtual long OnDataItem(CommandType type, QTreeWidgetItem* item);
     virtual unsigned CommandItem(long id);
+    virtual int CopyItem(QTreeWidgetItem* item, int run);
+    virtual int PasteItem(QTreeWidgetItem* item, int run);
+    virtual int RecycledItem(QTreeWidgetItem* item, int run);
     virtual int IsReadOnly();
+    // The row reference of the tree filters: the database's identity, the
+    // archive, 1 and the row id.
+    virtual void SerializeItem(DDataSource& source, long id);
+    virtual int DeserializeItem(
+        DDataObject& data, TabexDatabase& database, long& archive, long& id);
+    // Only a database the program already has open.
+    virtual TabexDatabase* OnFindOpenDatabase(const TabexDatabase& identity);
+    // Copies or moves the referenced row after the target's preceding row (after
+    // the last for the root); the row's id, 0 when nothing was done. `moved`
+    // when the row moved inside this recordset.
+    virtual long CopyData(DDataObject& data, QTreeWidgetItem* target, int move, int& moved);
     virtual void OnDataChange() { }
     // Copies one row of another recordset after `after` at the top level; the
     // new id.
@@ -367,6 +392,10 @@ public:
 
 protected:
     DFilterItemData* NewFilterData() override { return new DFilterDBRadioData; }
+    // The row to insert after for a drop or paste on the target; false (after
+    // telling the user) where nothing may be inserted.
+    bool Destination(QTreeWidgetItem* target, long& after);
+    int RecycledDrop(const QMimeData* data, int allowed, QTreeWidgetItem* target);
 
 private:
     QHash<long, QTreeWidgetItem*> m_mapItems;
@@ -374,5 +403,6 @@ private:
     DSinkServer* m_pSinkServer = nullptr;
     QString m_strTextItem;
     QString m_strClipFormat;
+    QString m_strRecycledFormat;
     unsigned char m_nFlags = 0;
 };

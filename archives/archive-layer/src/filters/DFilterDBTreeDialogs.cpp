@@ -20,11 +20,19 @@
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexRecordset.h>
 
+#include <archivi/DArchiviDatabase.h>
+
+#include <kernix/DClipboard.h>
+#include <kernix/DDataSource.h>
+#include <kernix/DMenu.h>
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace archivi_filters;
@@ -299,6 +307,8 @@ void DFilterDBRadio::Load()
     if (!GetView() || !m_pRecordset)
         return;
     try {
+        if (m_pRecordset->IsRecycledSupported())
+            m_strRecycledFormat = m_pRecordset->GetRecycledClipboardFormat();
         AddTreeItem(0);
         LoadData();
     } catch (const DException& e) {
@@ -528,6 +538,15 @@ int DFilterDBRadio::OnItemCommand(QTreeWidgetItem* item, unsigned id)
     case DFilterDBTree::idMoveDown:
         MoveItem(item, moveDown, 1);
         return 1;
+    case DFilterDBTree::idCopy:
+        CopyItem(item, 1);
+        return 1;
+    case DFilterDBTree::idPaste:
+        PasteItem(item, 1);
+        return 1;
+    case DFilterDBTree::idRecycled:
+        RecycledItem(item, 1);
+        return 1;
     default:
         return DFilterItem::OnItemCommand(item, id);
     }
@@ -552,6 +571,15 @@ int DFilterDBRadio::OnItemCommandUpdate(
         break;
     case DFilterDBTree::idMoveDown:
         enable = MoveItem(item, moveDown, 0);
+        break;
+    case DFilterDBTree::idCopy:
+        enable = CopyItem(item, 0);
+        break;
+    case DFilterDBTree::idPaste:
+        enable = PasteItem(item, 0);
+        break;
+    case DFilterDBTree::idRecycled:
+        enable = RecycledItem(item, 0);
         break;
     default:
         return DFilterItem::OnItemCommandUpdate(item, id, update);
@@ -591,4 +619,291 @@ void DFilterDBRadio::OnSinkUpdate(DSinkServer* server, long hint)
     default:
         break;
     }
+}
+
+// ---- clipboard, drag and drop, recycle bin ----
+
+void DFilterDBRadio::SerializeItem(DDataSource& source, long id)
+{
+    TabexDatabase* database = m_pRecordset ? m_pRecordset->GetDatabase() : nullptr;
+    if (database)
+        source << *database;
+    else
+        source << TabexDatabase();
+    source << qint32(m_pRecordset ? m_pRecordset->GetArchiveDefault() : 0) << qint32(1)
+           << qint32(id);
+}
+
+int DFilterDBRadio::DeserializeItem(
+    DDataObject& data, TabexDatabase& database, long& archive, long& id)
+{
+    qint32 value = 0;
+    qint32 kind = 0;
+    data >> database >> value;
+    archive = value;
+    data >> kind >> value;
+    id = value;
+    return 1;
+}
+
+TabexDatabase* DFilterDBRadio::OnFindOpenDatabase(const TabexDatabase& identity)
+{
+    for (TabexDatabase* database : DArchiviGetDatabaseList())
+        if (database && database->IsOpen() && database->IsSame(identity))
+            return database;
+    return nullptr;
+}
+
+int DFilterDBRadio::CopyItem(QTreeWidgetItem* item, int run)
+{
+    if (!item || item == GetRootItem() || !GetIdItem(item) || m_strClipFormat.isEmpty()
+        || !m_pRecordset)
+        return 0;
+    if (!run)
+        return 1;
+    DDataSource source(1, GetRootItem()->text(0) + QStringLiteral(": ") + item->text(0));
+    SerializeItem(source, GetIdItem(item));
+    source.CloseData(m_strClipFormat);
+    return 1;
+}
+
+int DFilterDBRadio::PasteItem(QTreeWidgetItem* item, int run)
+{
+    if (m_strClipFormat.isEmpty() || !item || !IsEditable() || IsReadOnly()
+        || !DClipboard::IsFormatAvailable(m_strClipFormat))
+        return 0;
+    if (!run)
+        return 1;
+    DDataObject data;
+    data.AttachClipboard();
+    int moved = 0;
+    long id = 0;
+    try {
+        id = CopyData(data, item, 0, moved);
+    } catch (const DException& e) {
+        Report(e);
+        return 0;
+    }
+    if (QTreeWidgetItem* pasted = id ? m_mapItems.value(id) : nullptr)
+        GetView()->SelectItem(pasted);
+    return id ? 1 : 0;
+}
+
+int DFilterDBRadio::RecycledItem(QTreeWidgetItem*, int run)
+{
+    if (!IsEditable() || IsReadOnly() || !IsRecycledSupported() || !m_pRecordset)
+        return 0;
+    if (!run)
+        return 1;
+    try {
+        return m_pRecordset->ShowRecycledDialog(GetView());
+    } catch (const DException&) {
+        return 0;
+    }
+}
+
+void DFilterDBRadio::OnBeginDrag(QTreeWidgetItem* item)
+{
+    if (m_strClipFormat.isEmpty() || !item || item == GetRootItem() || !GetView() || !m_pRecordset)
+        return;
+    const long id = GetIdItem(item);
+    if (!id)
+        return;
+    DDataSource source;
+    SerializeItem(source, id);
+    source.CloseData(m_strClipFormat);
+    source.DoDragDrop(GetView(), Qt::CopyAction);
+}
+
+int DFilterDBRadio::OnDragOver(const QMimeData* data, QTreeWidgetItem* item)
+{
+    if (!data || !item || !IsEditable() || IsReadOnly())
+        return 0;
+    const bool own = !m_strClipFormat.isEmpty() && data->hasFormat(m_strClipFormat);
+    const bool bin = !m_strRecycledFormat.isEmpty() && data->hasFormat(m_strRecycledFormat);
+    if (own || bin)
+        return int(Qt::CopyAction);
+    return DFilterItem::OnDragOver(data, item);
+}
+
+int DFilterDBRadio::OnDropEx(const QMimeData* data, int, int allowed, QTreeWidgetItem* item)
+{
+    if (!data || !item || !IsEditable() || IsReadOnly())
+        return 0;
+    if (!m_strClipFormat.isEmpty() && data->hasFormat(m_strClipFormat)) {
+        const Qt::DropAction effect = DAskDropEffect(Qt::DropActions(allowed));
+        if (effect == Qt::IgnoreAction)
+            return 0;
+        DDataObject object(data);
+        int moved = 0;
+        long id = 0;
+        try {
+            id = CopyData(object, item, effect == Qt::MoveAction ? 1 : 0, moved);
+        } catch (const DException& e) {
+            Report(e);
+            return 0;
+        }
+        if (!id)
+            return 0;
+        if (QTreeWidgetItem* dropped = m_mapItems.value(id)) {
+            GetView()->scrollToItem(dropped);
+            GetView()->SelectItem(dropped);
+        }
+        return moved ? 0 : int(effect);
+    }
+    if (!m_strRecycledFormat.isEmpty() && data->hasFormat(m_strRecycledFormat))
+        return RecycledDrop(data, allowed, item);
+    return DFilterItem::OnDropEx(data, 0, allowed, item);
+}
+
+bool DFilterDBRadio::Destination(QTreeWidgetItem* target, long& after)
+{
+    after = 0;
+    if (target == GetRootItem()) {
+        const TabexBookmark last = m_pRecordset->GetLast();
+        after = last.IsNull() ? 0 : m_pRecordset->GetId(last);
+        return true;
+    }
+    if (AddItem(target, cmdInsertAt, 0)) {
+        const TabexBookmark prev
+            = m_pRecordset->GetPrev(m_pRecordset->GetBookmark(GetIdItem(target)));
+        after = prev.IsNull() ? 0 : m_pRecordset->GetId(prev);
+        return true;
+    }
+    DResourceLanguage::MessageBoxA(
+        ArchiviLoadString(strNonConsentita), DMB::OK | DMB::ICONEXCLAMATION);
+    return false;
+}
+
+int DFilterDBRadio::RecycledDrop(const QMimeData* data, int allowed, QTreeWidgetItem* target)
+{
+    if (!m_pRecordset || !target)
+        return 0;
+    const Qt::DropAction effect = DAskDropEffect(Qt::DropActions(allowed));
+    if (effect == Qt::IgnoreAction)
+        return 0;
+    DDataObject object(data);
+    if (!object.OpenData(m_strRecycledFormat))
+        return 0;
+    try {
+        long after = 0;
+        if (!Destination(target, after))
+            return 0;
+        TabexDatabase identity;
+        qint32 archive = 0;
+        object >> identity >> archive;
+        // Only this recordset's own bin: the drop names rows, not where to
+        // take them from.
+        if (!m_pRecordset->GetDatabase() || !m_pRecordset->GetDatabase()->IsSame(identity)
+            || archive != m_pRecordset->GetArchiveDefault()) {
+            DResourceLanguage::MessageBoxA(
+                ArchiviLoadString(strAltroCestino), DMB::OK | DMB::ICONEXCLAMATION);
+            return 0;
+        }
+        for (;;) {
+            qint32 id = 0;
+            object >> id;
+            if (id == 0)
+                break;
+            const long restored = m_pRecordset->RecycledRestore(id, 0, after, 0);
+            if (!restored)
+                continue;
+            after = restored;
+            AddTreeItem(restored);
+            if (m_pSinkServer)
+                m_pSinkServer->SinkAdvise(DSinkServer::SinkItemAdd, restored, m_pRecordset, this);
+        }
+    } catch (const DException& e) {
+        Report(e);
+        OnDataChange();
+        LoadData();
+        return 0;
+    }
+    OnDataChange();
+    LoadData();
+    return int(effect);
+}
+
+long DFilterDBRadio::CopyData(DDataObject& data, QTreeWidgetItem* target, int move, int& moved)
+{
+    moved = 0;
+    if (m_strClipFormat.isEmpty() || !IsEditable() || IsReadOnly() || !m_pRecordset
+        || !data.OpenData(m_strClipFormat))
+        return 0;
+    TabexDatabase identity;
+    long archive = 0;
+    long sourceId = 0;
+    try {
+        if (!DeserializeItem(data, identity, archive, sourceId))
+            return 0;
+    } catch (const DException&) {
+        return 0;
+    }
+    TabexDatabase* own = m_pRecordset->GetDatabase();
+    TabexDatabase* database = own && own->IsSame(identity) ? own : OnFindOpenDatabase(identity);
+    // The data names a database; it does not get to open one.
+    if (!database || !database->IsOpen())
+        return 0;
+    long after = 0;
+    if (database == own && archive == m_pRecordset->GetArchiveDefault()) {
+        if (m_pRecordset->GetBookmark(sourceId).IsNull() || !Destination(target, after))
+            return 0;
+        if (move) {
+            if (after == sourceId)
+                return 0;
+            if (!m_pRecordset->ReParent(sourceId, after, 0))
+                return 0;
+            DeleteTreeItem(sourceId);
+            AddTreeItem(sourceId);
+            if (m_pSinkServer)
+                m_pSinkServer->SinkAdvise(
+                    DSinkServer::SinkItemReparent, sourceId, m_pRecordset, this);
+            OnDataChange();
+            LoadData();
+            moved = 1;
+            return sourceId;
+        }
+        const long id
+            = OnCopy(m_pRecordset, m_pRecordset->GetBookmark(sourceId), m_pRecordset, after);
+        AddTreeItem(id);
+        if (m_pSinkServer)
+            m_pSinkServer->SinkAdvise(DSinkServer::SinkItemAdd, id, m_pRecordset, this);
+        OnDataChange();
+        LoadData();
+        return id;
+    }
+    // A row of another archive or database: read through a recordset of the
+    // same table there.
+    TabexRecordset source(database);
+    if (!m_pRecordset->GetOpenQuery().isEmpty())
+        source.SetOpenQuery(m_pRecordset->GetOpenQuery());
+    else
+        source.SetOpenTable(m_pRecordset->GetTableName());
+    QVariantList parameters = m_pRecordset->GetOpenParameters();
+    if (!m_pRecordset->GetArchiveName().isEmpty() && m_pRecordset->GetArchiveDefault()
+        && !parameters.isEmpty())
+        parameters.removeFirst();
+    source.SetOpenFilter(m_pRecordset->GetOpenFilter(), parameters);
+    source.SetOpenOrder(m_pRecordset->GetOpenOrder());
+    source.SetTree(m_pRecordset->GetIdName(), m_pRecordset->GetIdParentName(),
+        m_pRecordset->GetInsOrderName(), m_pRecordset->GetArchiveName());
+    if (archive != 0)
+        source.SetArchiveDefault(archive);
+    source.Open();
+    auto close = qScopeGuard([&] {
+        try {
+            source.Close();
+        } catch (const DException&) {
+        }
+    });
+    const TabexBookmark bookmark = source.GetBookmark(sourceId);
+    if (bookmark.IsNull() || !Destination(target, after))
+        return 0;
+    const long id = OnCopy(&source, bookmark, m_pRecordset, after);
+    AddTreeItem(id);
+    if (m_pSinkServer)
+        m_pSinkServer->SinkAdvise(DSinkServer::SinkItemAdd, id, m_pRecordset, this);
+    OnDataChange();
+    LoadData();
+    return id;
 }
