@@ -150,7 +150,11 @@ TEST_P(SourceTest, NoJobNoSwitchAndTheRulesOfTheCommand)
     EXPECT_EQ(DPraedia::IsDatiDaLavoro(m_db, m_job), 0);
     DArchiviPrintCommands_t commands;
     p->OnPrintCommandPraedia(commands);
-    EXPECT_EQ(commands.commands.size(), 4);
+    ASSERT_EQ(commands.size(), 4);
+    EXPECT_EQ(commands[0].strText, QStringLiteral("Altro"));
+    EXPECT_EQ(commands[0].nKind, DArchiviPrintCommand_t::kindGroup);
+    EXPECT_EQ(commands[1].nKind, DArchiviPrintCommand_t::kindValue);
+    EXPECT_EQ(commands[3].nKind, DArchiviPrintCommand_t::kindInstruction);
     m_archive.reset();
     EXPECT_EQ(DPraediaGetInstance(m_db, alone), nullptr);
 }

@@ -221,15 +221,18 @@ void DPraedia::OperationSink(int kind)
 
 void DPraedia::OnPrintCommandPraedia(DArchiviPrintCommands_t& commands)
 {
+    using C = DArchiviPrintCommand_t;
     if (HasOpera()) {
-        commands.commands << QStringLiteral("Opera");
+        commands << C(QStringLiteral("Opera"), C::kindGroup);
         for (const char* field :
             {"Nome", "Oggetto Lavori", "Indirizzo", "Comune", "Provincia", "Regione"})
-            commands.commands << QStringLiteral("\tDati Generali.Opera.") + QLatin1String(field);
+            commands << C(QStringLiteral("\tDati Generali.Opera.") + QLatin1String(field),
+                C::kindValue);
     }
-    commands.commands << QStringLiteral("Altro") << QStringLiteral("\tDati Generali.Contenuto()")
-                      << QStringLiteral("\tDati Generali.Ripeti()")
-                      << QStringLiteral("\tDati Generali.Fine Ripeti");
+    commands << C(QStringLiteral("Altro"), C::kindGroup)
+             << C(QStringLiteral("\tDati Generali.Contenuto()"), C::kindValue)
+             << C(QStringLiteral("\tDati Generali.Ripeti()"), C::kindInstruction)
+             << C(QStringLiteral("\tDati Generali.Fine Ripeti"), C::kindInstruction);
 }
 
 // ---- tree helpers ----
