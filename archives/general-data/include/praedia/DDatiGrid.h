@@ -118,9 +118,9 @@ public:
     void NotifySave();
 
     // Engine hooks.
+    using Lattix::RecordDestroy;
     using Lattix::RecordLoad;
     using Lattix::RecordSave;
-    using Lattix::RecordDestroy;
     void* RecordLoad(int row) override;
     int RecordSave(int row, void* record) override;
     void RecordDestroy(int row, void* record) override;

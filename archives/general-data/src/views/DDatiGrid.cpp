@@ -327,8 +327,8 @@ bool DDatiGrid::WriteCell(long rowId, const Column_t& column, const Cell_t& cell
             written = m_pTable->WriteValue(DDatiTable::DataEditNum {cell.value, column.Format});
             break;
         case DDatiTable::typeDate:
-            written
-                = m_pTable->WriteValue(DDatiTable::DataEditDate {cell.date.ToQDateTime(), column.Format});
+            written = m_pTable->WriteValue(
+                DDatiTable::DataEditDate {cell.date.ToQDateTime(), column.Format});
             break;
         case DDatiTable::typeCheck:
             written = m_pTable->WriteValue(DDatiTable::DataEditCheck {cell.check});
@@ -803,8 +803,8 @@ int DDatiGrid::RowRemove(int first, int count, int redraw)
             return;
         const int index = start - 1;
         if (index >= 0 && index < int(m_rows.size()))
-            m_rows.erase(m_rows.begin() + index,
-                m_rows.begin() + std::min(index + n, int(m_rows.size())));
+            m_rows.erase(
+                m_rows.begin() + index, m_rows.begin() + std::min(index + n, int(m_rows.size())));
         RowRemoveInternal(start, n, redraw);
         removed += n;
     };
@@ -868,8 +868,8 @@ void DDatiGrid::WrapLanguage(QWidget* editor, const QString& language)
         cursor.setPosition(start);
         cursor.insertText(open);
         cursor.setPosition(start);
-        cursor.setPosition(end + int(open.size()) + int(kCloseLanguage.size()),
-            QTextCursor::KeepAnchor);
+        cursor.setPosition(
+            end + int(open.size()) + int(kCloseLanguage.size()), QTextCursor::KeepAnchor);
         plain->setTextCursor(cursor);
         plain->ensureCursorVisible();
     } else if (auto* rich = qobject_cast<QTextEdit*>(editor)) {
@@ -881,8 +881,8 @@ void DDatiGrid::WrapLanguage(QWidget* editor, const QString& language)
         cursor.setPosition(start);
         cursor.insertText(open);
         cursor.setPosition(start);
-        cursor.setPosition(end + int(open.size()) + int(kCloseLanguage.size()),
-            QTextCursor::KeepAnchor);
+        cursor.setPosition(
+            end + int(open.size()) + int(kCloseLanguage.size()), QTextCursor::KeepAnchor);
         rich->setTextCursor(cursor);
         rich->ensureCursorVisible();
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
