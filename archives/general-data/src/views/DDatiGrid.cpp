@@ -96,7 +96,7 @@ bool DDatiGrid::CanModifyStructure() const
 
 void DDatiGrid::ApplyEditBits()
 {
-    if (m_bDamaged || IsArchiveReadOnly()) {
+    if (IsWriteLocked()) {
         RowResetAttrib(rowEditBits);
         RowResetDefaultAttrib(rowEditBits);
     } else {
