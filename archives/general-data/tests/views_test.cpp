@@ -20,7 +20,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 
 class ViewsTest : public PraediaBackendTest
 {
@@ -280,6 +283,22 @@ TEST_P(ViewsTest, TextEditorTakesDropsAndLanguageMarkers)
     edit.SetText(QString());
     edit.WrapLanguage(QStringLiteral("Tedesco"));
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("{lingua: Tedesco}{fine lingua}"));
+
+    // Dropped text replaces the whole text and marks the component modified.
+    DDatiEditTxtDropTarget target;
+    target.Register(&edit);
+    m_praedia->SetModify(0);
+    QMimeData mime;
+    mime.setText(QStringLiteral("trascinato"));
+    edit.show();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("trascinato"));
+    EXPECT_TRUE(m_praedia->IsModify());
 }
 
 TEST_P(ViewsTest, UsageAndPrint)
