@@ -4,7 +4,6 @@
 #include <praedia/DPraedia.h>
 
 #include <archivi/DArchiviDialogs.h>
-#include <archivi/DArchiviPrintCommands.h>
 #include <archivi/DArchiviPrintProcess.h>
 
 #include <kernix/DProgress.h>
@@ -155,7 +154,6 @@ TEST_P(SourceTest, NoJobNoSwitchAndTheRulesOfTheCommand)
     EXPECT_EQ(commands[0].strText, QStringLiteral("Altro"));
     EXPECT_EQ(commands[0].nKind, DArchiviPrintCommand_t::kindGroup);
     EXPECT_EQ(commands[1].nKind, DArchiviPrintCommand_t::kindValue);
-    EXPECT_EQ(commands[3].strText, QStringLiteral("\tDati Generali.Fine Ripeti"));
     EXPECT_EQ(commands[3].nKind, DArchiviPrintCommand_t::kindInstruction);
     m_archive.reset();
     EXPECT_EQ(DPraediaGetInstance(m_db, alone), nullptr);

@@ -38,6 +38,7 @@ class DArchivi;
 class DArchiviCopyMap;
 class DExist;
 class DArchiviComponents;
+class DCreateControlEvent;
 class DProgress;
 class TabexDatabase;
 struct DArchiviPrintCommands_t;
@@ -120,6 +121,8 @@ public:
     // Command 1 align, 2 data source: whether enabled.
     int OnUpdateOperation(int command);
     void OnOperation(int command, long value);
+    // The data-source combo box ("Archivio", "Lavoro") that a command bar asks for.
+    void CreateControlOrigineDati(DCreateControlEvent* create);
 
     // ---- exchange ----
     int Export(DArchive& ar, IEData_t& ie, DProgress* progress, int check = -1);

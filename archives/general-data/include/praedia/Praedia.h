@@ -68,5 +68,17 @@ enum : unsigned {
     Prescrizioni = 15041,
     ValoreDanneggiato = 15042,
     PassaggioFallito = 15043,
+    CelleNonScritte = 15044,
+    TabellaSolaLettura = 15045,
+    InserimentoColonna = 15050,
+    EtichettaNome = 15051,
+    EtichettaTipo = 15052,
+    EtichettaFormato = 15053,
+    PulsanteFormato = 15054,
+    Annulla = 15055,
+    TipoColonna = 15056, // five names, in the order of the type list
+    TipoContenuto = 15061,
+    DatoGenerale = 15062,
+    FormatoBreve = 15063,
 };
 }

@@ -8,7 +8,6 @@
 #include <archivi/DArchivi.h>
 #include <archivi/DArchiviCreate.h>
 #include <archivi/DArchiviOpen.h>
-#include <archivi/DArchiviPrintCommands.h>
 #include <archivi/DArchiviPrintProcess.h>
 #include <archivi/DDockingPaneFrameManager.h>
 
@@ -222,21 +221,18 @@ void DPraedia::OperationSink(int kind)
 
 void DPraedia::OnPrintCommandPraedia(DArchiviPrintCommands_t& commands)
 {
-    const auto add = [&commands](const QString& text, unsigned char kind) {
-        DArchiviPrintCommand_t entry(text, kind);
-        commands.Add(entry);
-    };
+    using C = DArchiviPrintCommand_t;
     if (HasOpera()) {
-        add(QStringLiteral("Opera"), DArchiviPrintCommand_t::kindGroup);
+        commands << C(QStringLiteral("Opera"), C::kindGroup);
         for (const char* field :
             {"Nome", "Oggetto Lavori", "Indirizzo", "Comune", "Provincia", "Regione"})
-            add(QStringLiteral("\tDati Generali.Opera.") + QLatin1String(field),
-                DArchiviPrintCommand_t::kindValue);
+            commands << C(QStringLiteral("\tDati Generali.Opera.") + QLatin1String(field),
+                C::kindValue);
     }
-    add(QStringLiteral("Altro"), DArchiviPrintCommand_t::kindGroup);
-    add(QStringLiteral("\tDati Generali.Contenuto()"), DArchiviPrintCommand_t::kindValue);
-    add(QStringLiteral("\tDati Generali.Ripeti()"), DArchiviPrintCommand_t::kindInstruction);
-    add(QStringLiteral("\tDati Generali.Fine Ripeti"), DArchiviPrintCommand_t::kindInstruction);
+    commands << C(QStringLiteral("Altro"), C::kindGroup)
+             << C(QStringLiteral("\tDati Generali.Contenuto()"), C::kindValue)
+             << C(QStringLiteral("\tDati Generali.Ripeti()"), C::kindInstruction)
+             << C(QStringLiteral("\tDati Generali.Fine Ripeti"), C::kindInstruction);
 }
 
 // ---- tree helpers ----
