@@ -37,8 +37,8 @@ public:
             Table();
             ~Table() override;
 
-            DPHeadFoot m_HeadNome;
-            DPHeadFoot m_HeadPrescrizione;
+            DPHeadFootText m_HeadNome;
+            DPHeadFootText m_HeadPrescrizione;
             DPColumnText m_Nome;
             DPColumnRtf m_Prescrizione;
             DPHeadFoot m_Chiusura;

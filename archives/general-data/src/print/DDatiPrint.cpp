@@ -7,6 +7,7 @@
 #include <archivi/DArchivi.h>
 
 #include <folion/DAvedeer.h>
+#include <folion/DPHeadFootList.h>
 
 #include <kernix/DException.h>
 #include <kernix/DProgress.h>
@@ -50,11 +51,11 @@ void CDatiPrint::Define()
     Dati::Table& row = m_Dati.m_Table;
     m_Dati.RowAdd(row, 1, QStringLiteral("Tabella"));
     row.RemoveAll();
-    row.ColumnAdd(row.m_Nome, 1, DPSize(4544), QStringLiteral("Nome"));
+    row.ColumnAdd(row.m_Nome, 1, QStringLiteral("Nome"), DPSize(4544));
     row.m_Nome.SetLeftBorder(kLine);
     row.m_Nome.SetRightBorder(kLine);
     row.m_Nome.SetAlign(0);
-    row.ColumnAdd(row.m_Prescrizione, 2, DPSize(-1), QStringLiteral("Prescrizione"));
+    row.ColumnAdd(row.m_Prescrizione, 2, QStringLiteral("Prescrizione"), DPSize(-1));
     row.m_Prescrizione.SetLeftBorder(kLine);
     row.m_Prescrizione.SetRightBorder(kLine);
     for (DPHeadFoot* head : {&row.m_HeadNome, &row.m_HeadPrescrizione}) {
@@ -63,12 +64,14 @@ void CDatiPrint::Define()
         head->SetTopBorder(kLine);
         head->SetBottomBorder(kLine);
     }
-    row.HeadAdd(row.m_HeadNome, 1, DPSize(1, 1, 1, 1), QStringLiteral("Nome"));
+    row.HeadLineAdd(DPHeadFootList::kindPage | DPHeadFootList::kindRowUse);
+    row.HeadAdd(row.m_HeadNome, 1, QStringLiteral("Nome"), DPSize(1, 1, 1, 1));
     row.m_HeadNome.SetText(QStringLiteral("NOME"));
-    row.HeadAdd(row.m_HeadPrescrizione, 2, DPSize(1, 1, 2, 2), QStringLiteral("Prescrizione"));
+    row.HeadAdd(row.m_HeadPrescrizione, 2, QStringLiteral("Prescrizione"), DPSize(1, 1, 2, 2));
     row.m_HeadPrescrizione.SetText(QStringLiteral("DESCRIZIONE"));
     row.m_Chiusura.SetTopBorder(kLine);
-    row.FootAdd(row.m_Chiusura, 6, DPSize(-1), QStringLiteral("Chiusura"));
+    row.FootLineAdd(DPHeadFootList::kindPage | DPHeadFootList::kindRowUse);
+    row.FootAdd(row.m_Chiusura, 6, QStringLiteral("Chiusura"), DPSize(-1));
     row.SetLeftBorder(kLine);
     row.SetRightBorder(kLine);
 }
