@@ -1,12 +1,11 @@
 #pragma once
 
 // The archive dialogs that opening and creating archives show: the catalogue
-// chooser (COpenSaveArchivio.h) and the new-archive sheet (type, name and an
-// optional model file; on OK it adds the catalogue row). The name typed for a new
-// archive is checked before it reaches the catalogue. Also the copy of catalogue
-// rows with its id maps, and the list of import and export types that the
-// archive types fill.
+// chooser (COpenSaveArchivio.h) and the new-archive sheet (CArchivioNew.h). Also
+// the copy of catalogue rows with its id maps, and the list of import and export
+// types that the archive types fill.
 
+#include <archivi/CArchivioNew.h>
 #include <archivi/COpenSaveArchivio.h>
 #include <archivi/archivi_export.h>
 
@@ -70,34 +69,4 @@ public:
     // when no entry of the list is chosen.
     int GetType() const;
     QString GetFileNameType() const;
-};
-
-// The new-archive sheet.
-class ARCHIVI_EXPORT CArchivioNewSheet : public QDialog
-{
-    Q_OBJECT
-public:
-    CArchivioNewSheet(TabexDatabase* database, long parent, const QList<int>& types = {},
-        QWidget* owner = nullptr);
-    ~CArchivioNewSheet() override;
-
-    int DoModal();
-    // Deletes the row the sheet added.
-    void Delete();
-
-    TabexDatabase* m_pDatabase;
-    long m_lParent;
-    long m_lId = 0;
-    long m_lIdLavoro = 0;
-    int m_nType = 255;
-    QString m_strPath; // folder path, ending with "\" unless empty
-    QString m_strName;
-    QString m_strModel;
-
-    QComboBox* m_pType;
-    QLineEdit* m_pName;
-    QLineEdit* m_pModel;
-
-protected:
-    void accept() override;
 };
