@@ -135,6 +135,8 @@ public:
     bool OnDropRecycled(const QMimeData* data);
     void OnCestino();
     void SetView(int details, int store);
+    // "Proprietà" of the selected row; true when the sheet was closed with OK.
+    bool OnProperties();
 
     COpenSaveListControl* m_pList;
     QComboBox* m_pCercaIn;

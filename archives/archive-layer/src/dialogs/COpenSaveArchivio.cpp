@@ -11,6 +11,7 @@
 #include <archivi/DArchiviDatabase.h>
 #include <archivi/DArchiviDialogs.h>
 #include <archivi/DArchiviOpen.h>
+#include <archivi/DArchiviProperty.h>
 #include <archivi/DRecycledArc.h>
 
 #include <kernix/DArchive.h>
@@ -209,11 +210,15 @@ void COpenSaveListControl::contextMenuEvent(QContextMenuEvent* event)
     QAction* rename = menu.addAction(Txt(15758, "Rinomina"));
     for (QAction* a : {cut, copy, remove, rename})
         a->setEnabled(writable);
+    menu.addSeparator();
+    QAction* properties = menu.addAction(Txt(15863, "Proprietà"));
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == cut || chosen == copy)
         m_pOwner->OnCopy(chosen == cut);
     else if (chosen == remove)
         m_pOwner->OnDelete();
+    else if (chosen == properties)
+        m_pOwner->OnProperties();
     else if (chosen == rename && !selectedItems().isEmpty()) {
         QTreeWidgetItem* item = selectedItems().first();
         item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -763,6 +768,19 @@ bool COpenSaveArchivio::Create(const QString& name, int chosen, long replace)
     m_lId = id;
     m_nType = type;
     m_lIdLavoro = job;
+    return true;
+}
+
+bool COpenSaveArchivio::OnProperties()
+{
+    const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
+    if (selected.isEmpty())
+        return false;
+    const long id = long(selected.first()->data(0, Qt::UserRole).toLongLong());
+    if (!DArchiviProperty(this, m_pDatabase, id))
+        return false;
+    BuildHistory();
+    FillList();
     return true;
 }
 
