@@ -9,6 +9,7 @@
 #include <archivi/CConfSostArchivi.h>
 #include <archivi/DArchivi.h>
 #include <archivi/DArchiviDatabase.h>
+#include <archivi/DArchiviDialogs.h>
 #include <archivi/DArchiviExchange.h>
 #include <archivi/DArchiviOpen.h>
 #include <archivi/DArchiviTable.h>
@@ -474,4 +475,68 @@ TEST_F(DownloadTest, TheListAndTheDownloadRunOnTheStubbedNetwork)
     EXPECT_FALSE(network.asked.contains(QStringLiteral("https://altro.example/a.eln")));
     EXPECT_FALSE(network.asked.contains(base + QStringLiteral("s.sh")));
     EXPECT_EQ(page.m_nSelected, 2);
+}
+
+TEST(ImportExportList, EntriesAreSortedAndTheFirstArchiveEntryIsPreselected)
+{
+    DArchiviImportExport list(1);
+    list.AddType(1, QStringLiteral("Microsoft Excel (*.xls;*.xlsx)"),
+        QStringLiteral("*.xls;*.xlsx"), QStringLiteral("xls"));
+    list.AddTypeXML(2);
+    list.AddTypeArchive(3, 1);
+    list.AddTypeArchive(4, 0);
+    list.AddTypeArchive(5, 99); // not registered: left out
+    list.Prepare();
+    QStringList descriptions;
+    for (const auto& item : std::as_const(list.m_aList))
+        descriptions << item.strDescription;
+    EXPECT_EQ(descriptions,
+        (QStringList {QStringLiteral("Computo di prova Quarvel (*.cmp)"),
+            QStringLiteral("Documento XML Quarvel (*.xml)"),
+            QStringLiteral("Elenco di prova Quarvel (*.eln)"),
+            QStringLiteral("Microsoft Excel (*.xls;*.xlsx)")}));
+    EXPECT_EQ(list.GetType(), 3);
+    EXPECT_EQ(list.m_aList.at(3).strFilter, QStringLiteral("Microsoft Excel (*.xls *.xlsx)"));
+    // A choice without a file closes the dialog with that choice.
+    list.AddType(9, QStringLiteral("Appunti"), QString(), QString());
+    EXPECT_TRUE(list.OnTypeChanged(4));
+    EXPECT_EQ(list.GetType(), 9);
+    EXPECT_FALSE(list.OnTypeChanged(7));
+    EXPECT_EQ(DArchiviImportExport(0).DoModal(), int(QDialog::Rejected));
+}
+
+TEST(ImportExportList, StyleSheetsGiveTheirTitlesAndExtensions)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* file;
+        const char* filter;
+        const char* extension;
+    } cases[] = {
+        {"Tabella (csv).xsl", "Tabella  (*.csv)", "csv"},
+        {"Pagina (HTM).xsl", "Pagina  (*.htm)", "htm"},
+        {"(solo).xsl", "(solo) (*.xml)", "xml"},
+        {"Semplice.xsl", "Semplice (*.xml)", "xml"},
+    };
+    for (const auto& c : cases) {
+        QFile f(dir.filePath(QString::fromUtf8(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DArchiviImportExport list(1);
+    EXPECT_EQ(list.AddTypeXSLTFrom(10, dir.path()), 4);
+    EXPECT_EQ(list.AddTypeXSLTFrom(20, dir.filePath(QStringLiteral("manca"))), 0);
+    for (const auto& c : cases) {
+        const auto found
+            = std::find_if(list.m_aList.begin(), list.m_aList.end(), [&c](const auto& item) {
+                  return item.strStyleSheet.endsWith(QString::fromUtf8(c.file));
+              });
+        ASSERT_NE(found, list.m_aList.end()) << c.file;
+        EXPECT_EQ(found->strFilter, QString::fromUtf8(c.filter)) << c.file;
+        EXPECT_EQ(found->strExtension, QString::fromUtf8(c.extension)) << c.file;
+    }
+    EXPECT_TRUE(DArchiviImportExport::GetXSLTPath(QStringLiteral("Elenco"), 1)
+                    .endsWith(QStringLiteral("FogliStile/Elenco-i/")));
+    EXPECT_TRUE(DArchiviImportExport::GetXSLTPath(QStringLiteral("Elenco"), 0)
+                    .endsWith(QStringLiteral("FogliStile/Elenco-e/")));
 }
