@@ -1,4 +1,5 @@
 #include "ArchiviTestFixture.h"
+#include "DialogTestSupport.h"
 
 #include <archivi/DArchivi.h>
 #include <archivi/DArchiviBancheDati.h>
@@ -245,13 +246,12 @@ TEST_P(BankTest, ArchivesAreDraggedWithinABankAndDeletedAfterTheirCheck)
 
 TEST_P(BankTest, ANewArchiveOfABankIsABankArchive)
 {
-    QTimer::singleShot(0, [] {
-        auto* sheet = qobject_cast<CArchivioNewSheet*>(QApplication::activeModalWidget());
-        if (!sheet)
+    OnModal<CArchivioNewSheet>([](CArchivioNewSheet* sheet) {
+        sheet->m_pNew->SelectType(0);
+        if (!sheet->OnNext())
             return;
-        sheet->m_pType->setCurrentIndex(sheet->m_pType->findData(0));
-        sheet->m_pName->setText(QStringLiteral("Nuovo prezzario"));
-        static_cast<QDialog*>(sheet)->accept();
+        sheet->m_pDest->m_pName->setText(QStringLiteral("Nuovo prezzario"));
+        sheet->OnFinish();
     });
     DArchiviBancheDatiModify create;
     create.SetInsertPos(1, m_tree.get(), m_root);

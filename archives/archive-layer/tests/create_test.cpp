@@ -1,4 +1,5 @@
 #include "ArchiviTestFixture.h"
+#include "DialogTestSupport.h"
 
 #include <archivi/DArchivi.h>
 #include <archivi/DArchiviAperti.h>
@@ -20,16 +21,17 @@
 class CreateTest : public ArchiviBackendTest
 {
 protected:
-    // Fills the new-archive sheet when it shows and confirms it.
+    // Fills the new-archive sheet when it shows and finishes it: the type and a
+    // model file (as the browse button gives it), then the name.
     void AnswerNewSheet(int type, const QString& name, const QString& model)
     {
-        QTimer::singleShot(0, [=] {
-            auto* sheet = qobject_cast<CArchivioNewSheet*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(sheet);
-            sheet->m_pType->setCurrentIndex(sheet->m_pType->findData(type));
-            sheet->m_pName->setText(name);
-            sheet->m_pModel->setText(model);
-            QMetaObject::invokeMethod(sheet, "accept");
+        OnModal<CArchivioNewSheet>([=](CArchivioNewSheet* sheet) {
+            sheet->m_pNew->SelectType(type);
+            sheet->m_pNew->m_strModelPath = model;
+            ASSERT_TRUE(sheet->OnNext());
+            sheet->m_pDest->m_pName->setText(name);
+            if (!sheet->OnFinish())
+                sheet->reject();
         });
     }
     QString Model(const QString& text)
@@ -109,15 +111,19 @@ TEST_P(CreateTest, ANewArchiveWhoseModelFailsLeavesNoCatalogueRow)
 
 TEST_P(CreateTest, TheNewArchiveSheetRefusesNamesThatAreNoPathPart)
 {
+    CArchivioNewSheet sheet(m_db);
+    sheet.m_pNew->Init();
+    sheet.m_pNew->SelectType(1);
+    sheet.m_pNew->m_strModelPath = Model(QStringLiteral("dati"));
+    ASSERT_TRUE(sheet.OnNext());
+    const qsizetype before = m_messages->texts.size();
     for (const QString& bad :
         {QStringLiteral(".."), QStringLiteral("a\\b"), QStringLiteral("Stima. ")}) {
-        CArchivioNewSheet sheet(m_db, 0);
-        sheet.m_pType->setCurrentIndex(sheet.m_pType->findData(1));
-        sheet.m_pName->setText(bad);
-        QMetaObject::invokeMethod(&sheet, "accept");
+        sheet.m_pDest->m_pName->setText(bad);
+        EXPECT_FALSE(sheet.OnFinish());
         EXPECT_EQ(sheet.m_lId, 0) << bad.toStdString();
     }
-    EXPECT_EQ(m_messages->texts.size(), 3);
+    EXPECT_EQ(m_messages->texts.size() - before, 3);
     EXPECT_EQ(Count(QStringLiteral("Archivi")), 0);
 }
 

@@ -27,6 +27,7 @@
 
 #include <memory>
 
+class CArchivioNewSheet;
 class COpenSaveArchivio;
 class DRecycledArcDialog;
 class QComboBox;
@@ -84,6 +85,10 @@ public:
     int m_nChangeDatabase = changeEnabled;
     int m_bCreateFolder = 1;
     QString m_strPresetName;
+    // The model file a new archive imports (mode 1), and the new-archive sheet
+    // that shows the chooser as its destination page (null when alone).
+    QString m_strModel;
+    CArchivioNewSheet* m_pSheet = nullptr;
     // ---- out ----
     TabexDatabase* m_pDatabase;
     long m_lId = 0;
@@ -97,7 +102,8 @@ public:
     static long& s_lCurrent();
 
     // The type and model of a new archive in mode 3; false when the user gave
-    // up. By default the new-archive sheet asks.
+    // up. By default the model page of the new-archive sheet asks (and asks
+    // whether to go on without a model).
     virtual bool ChooseNewArchive(int& type, QString& model);
 
     // The commit of a typed name: true when the dialog may close.
@@ -129,6 +135,8 @@ public:
     bool OnDropRecycled(const QMimeData* data);
     void OnCestino();
     void SetView(int details, int store);
+    // "Proprietà" of the selected row; true when the sheet was closed with OK.
+    bool OnProperties();
 
     COpenSaveListControl* m_pList;
     QComboBox* m_pCercaIn;
@@ -161,6 +169,7 @@ private:
     int m_nMode;
     bool m_bUsable = false;
     bool m_bInit = false;
+    bool m_bModelAsked = false;
 };
 
 // The chooser of DArchiviSelectCreateInWork: with exactly one allowed type a new

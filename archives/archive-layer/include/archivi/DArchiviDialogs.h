@@ -1,12 +1,11 @@
 #pragma once
 
 // The archive dialogs that opening and creating archives show: the catalogue
-// chooser (COpenSaveArchivio.h) and the new-archive sheet (type, name and an
-// optional model file; on OK it adds the catalogue row). The name typed for a new
-// archive is checked before it reaches the catalogue. Also the copy of catalogue
-// rows with its id maps, and the list of import and export types that the
-// archive types fill.
+// chooser (COpenSaveArchivio.h) and the new-archive sheet (CArchivioNew.h). Also
+// the copy of catalogue rows with its id maps, and the list of import and export
+// types that the archive types fill.
 
+#include <archivi/CArchivioNew.h>
 #include <archivi/COpenSaveArchivio.h>
 #include <archivi/archivi_export.h>
 
@@ -52,52 +51,65 @@ ARCHIVI_EXPORT long DArchiviCopy(DArchiviTable* from, long id, DArchiviTable* to
 // has none yet; failures are passed over.
 ARCHIVI_EXPORT void DArchiviSetLavoroDati(TabexDatabase* database, long id, int type, long job);
 
+class DArchivi;
+class QFileDialog;
+
+// The file dialog of a module's import (open) or export (save): the caller adds
+// typed entries (its own archive file, XML, foreign formats, XSLT style sheets
+// of a module folder), runs it, and branches on the chosen entry's number. An
+// entry without a file pattern closes the dialog when chosen, with no file.
 class ARCHIVI_EXPORT DArchiviImportExport
 {
 public:
     struct Item_t
     {
         int nType;
-        QString strFilter;
+        QString strFilter; // the line of the type list, as the file dialog takes it
+        QString strDescription;
+        QString strPattern;
+        QString strExtension;
+        QString strStyleSheet;
     };
+
+    explicit DArchiviImportExport(int import = 0, QWidget* parent = nullptr);
+    ~DArchiviImportExport();
+
     QList<Item_t> m_aList;
     int m_nIndex = -1;
     int m_bImport = 0;
+    int m_nPreferred = -1;
+    QWidget* m_pParent = nullptr;
+    QString m_strPathName;
+
+    void AddType(
+        int type, const QString& description, const QString& pattern, const QString& extension);
+    void AddTypeXML(int type);
+    void AddTypeArchive(int type, int archiveType);
+    void AddTypeArchive(int type, DArchivi* archive);
+    // One entry per style sheet of the module's folder (numbered from first);
+    // the number added.
+    int AddTypeXSLT(int first, const QString& name);
+    int AddTypeXSLTFrom(int first, const QString& folder);
+    // "FogliStile/<name>-i/" (import) or "-e/" beside the program.
+    static QString GetXSLTPath(const QString& name, int import);
+
+    // Sorts the entries by description and preselects the first archive entry
+    // added; then the system dialog. QDialog::Accepted or Rejected.
+    int DoModal();
+    // The sorted entries and the index DoModal starts on (for its own use).
+    void Prepare();
+    // The type list moved to an entry: an entry without a pattern closes.
+    bool OnTypeChanged(int index);
 
     int IsImport() const { return m_bImport; }
     int IsExport() const { return !m_bImport; }
-    // The type and the file-name filter of the chosen entry; std::out_of_range
-    // when no entry of the list is chosen.
+    // The type and the style sheet (the filter for other entries) of the chosen
+    // entry; std::out_of_range when no entry of the list is chosen.
     int GetType() const;
     QString GetFileNameType() const;
-};
+    QString GetPathName() const { return m_strPathName; }
 
-// The new-archive sheet.
-class ARCHIVI_EXPORT CArchivioNewSheet : public QDialog
-{
-    Q_OBJECT
-public:
-    CArchivioNewSheet(TabexDatabase* database, long parent, const QList<int>& types = {},
-        QWidget* owner = nullptr);
-    ~CArchivioNewSheet() override;
-
-    int DoModal();
-    // Deletes the row the sheet added.
-    void Delete();
-
-    TabexDatabase* m_pDatabase;
-    long m_lParent;
-    long m_lId = 0;
-    long m_lIdLavoro = 0;
-    int m_nType = 255;
-    QString m_strPath; // folder path, ending with "\" unless empty
-    QString m_strName;
-    QString m_strModel;
-
-    QComboBox* m_pType;
-    QLineEdit* m_pName;
-    QLineEdit* m_pModel;
-
-protected:
-    void accept() override;
+private:
+    QFileDialog* m_pDialog = nullptr;
+    bool m_bClosedByChoice = false;
 };

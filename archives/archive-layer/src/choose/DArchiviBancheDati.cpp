@@ -131,7 +131,9 @@ int DArchiviBancheDatiModify::Create()
     if (!OpenRecsetDest())
         return 0;
     int result = 0;
-    CArchivioNewSheet sheet(m_pDatabase, TargetId(), {}, m_pTree);
+    CArchivioNewSheet sheet(m_pDatabase, 0, 0, m_pTree);
+    sheet.SetStart(TargetId());
+    sheet.m_pDest->m_nChangeDatabase = COpenSaveArchivio::changeDisabled;
     try {
         if (sheet.DoModal() != QDialog::Accepted) {
             CloseRecsetDest();
@@ -153,11 +155,6 @@ int DArchiviBancheDatiModify::Create()
         try {
             result = archive->SetOpen(
                 sheet.m_pDatabase, sheet.m_lId, sheet.m_lIdLavoro, sheet.m_nType, path, 1);
-            if (result && !sheet.m_strModel.isEmpty()) {
-                result = archive->Import(sheet.m_strModel, nullptr, 0, nullptr);
-                if (result)
-                    DArchiviSetModello(sheet.m_pDatabase, sheet.m_lId, sheet.m_strModel);
-            }
             if (result) {
                 archive->OnNew();
                 sheet.m_pDatabase->Execute(

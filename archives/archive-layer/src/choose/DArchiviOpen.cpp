@@ -242,7 +242,9 @@ DArchivi* DArchiviNew(TabexDatabase* database, long parent, int asReference)
     database = openDatabase(database);
     if (!database)
         return nullptr;
-    CArchivioNewSheet sheet(database, parent);
+    // The sheet's destination page makes the archive complete, from the model.
+    CArchivioNewSheet sheet(database);
+    sheet.SetStart(parent);
     try {
         if (sheet.DoModal() != QDialog::Accepted)
             return nullptr;
@@ -252,19 +254,13 @@ DArchivi* DArchiviNew(TabexDatabase* database, long parent, int asReference)
     }
     std::unique_ptr<DArchivi> archive = createOf(sheet.m_nType, sheet.m_pDatabase);
     int result = 0;
-    if (archive) {
-        result = archive->SetOpen(sheet.m_pDatabase, sheet.m_lId, sheet.m_lIdLavoro, sheet.m_nType,
-            pathOf(sheet.m_strPath, sheet.m_strName, sheet.m_nType), asReference);
-        if (result && !sheet.m_strModel.isEmpty()) {
-            try {
-                result = archive->Import(sheet.m_strModel, nullptr, 0, nullptr);
-            } catch (const DException& e) {
-                report(e);
-                result = 0;
-            }
-            if (result)
-                DArchiviSetModello(sheet.m_pDatabase, sheet.m_lId, sheet.m_strModel);
-        }
+    try {
+        result = archive
+            && archive->SetOpen(sheet.m_pDatabase, sheet.m_lId, sheet.m_lIdLavoro, sheet.m_nType,
+                pathOf(sheet.m_strPath, sheet.m_strName, sheet.m_nType), asReference);
+    } catch (const DException& e) {
+        report(e);
+        result = 0;
     }
     if (result) {
         archive->OnNew();
@@ -280,27 +276,27 @@ long DArchiviCreateNew(TabexDatabase* database, const QList<int>& types)
     database = openDatabase(database);
     if (!database)
         return 0;
-    CArchivioNewSheet sheet(database, 0, types);
+    CArchivioNewSheet sheet(database);
+    sheet.SetTypes(types);
     if (sheet.DoModal() != QDialog::Accepted)
         return 0;
     std::unique_ptr<DArchivi> archive = createOf(sheet.m_nType, sheet.m_pDatabase);
-    if (!archive)
-        return 0;
-    int result = archive->SetOpen(sheet.m_pDatabase, sheet.m_lId, sheet.m_lIdLavoro, sheet.m_nType,
-        pathOf(sheet.m_strPath, sheet.m_strName, sheet.m_nType), 0);
-    if (result && !sheet.m_strModel.isEmpty()) {
-        try {
-            result = archive->Import(sheet.m_strModel, nullptr, 0, nullptr);
-        } catch (const DException& e) {
-            report(e);
-            result = 0;
-        }
-        if (result)
-            DArchiviSetModello(sheet.m_pDatabase, sheet.m_lId, sheet.m_strModel);
+    int result = 0;
+    try {
+        result = archive
+            && archive->SetOpen(sheet.m_pDatabase, sheet.m_lId, sheet.m_lIdLavoro, sheet.m_nType,
+                pathOf(sheet.m_strPath, sheet.m_strName, sheet.m_nType), 0);
+    } catch (const DException& e) {
+        report(e);
+        result = 0;
     }
-    if (result)
+    if (result) {
         archive->OnNew();
-    return result ? sheet.m_lId : 0;
+        return sheet.m_lId;
+    }
+    archive.reset();
+    deleteRow(sheet.m_pDatabase, sheet.m_lId, sheet.m_nType);
+    return 0;
 }
 
 long DArchiviCreateInWork(TabexDatabase* database, long parent, int type, const QString& model,
@@ -342,15 +338,16 @@ long DArchiviCreateInWork(TabexDatabase* database, long parent, int type, const 
             QList<int> types;
             if (type != DArchiviCreate::typeCartella)
                 types << type;
-            CArchivioNewSheet sheet(database, parent, types);
+            // The sheet made the archive from its model already.
+            CArchivioNewSheet sheet(database, 0, parent);
+            sheet.SetTypes(types);
+            sheet.m_pDest->m_nChangeDatabase = COpenSaveArchivio::changeDisabled;
             if (sheet.DoModal() != QDialog::Accepted)
                 return 0;
             id = sheet.m_lId;
             idLavoro = sheet.m_lIdLavoro;
             chosenType = sheet.m_nType;
             path = pathOf(sheet.m_strPath, sheet.m_strName, chosenType);
-            if (!sheet.m_strModel.isEmpty())
-                modelFile = sheet.m_strModel;
         } else {
             COpenSaveArchivio chooser(COpenSaveArchivio::modeNew, database);
             chooser.m_lStart = parent;

@@ -4,12 +4,14 @@
 #include "DialogsInternal.h"
 
 #include <archivi/Archivi.h>
+#include <archivi/CArchivioNew.h>
 #include <archivi/DArchivi.h>
 #include <archivi/DArchiviAperti.h>
 #include <archivi/DArchiviCreate.h>
 #include <archivi/DArchiviDatabase.h>
 #include <archivi/DArchiviDialogs.h>
 #include <archivi/DArchiviOpen.h>
+#include <archivi/DArchiviProperty.h>
 #include <archivi/DRecycledArc.h>
 
 #include <kernix/DArchive.h>
@@ -208,11 +210,15 @@ void COpenSaveListControl::contextMenuEvent(QContextMenuEvent* event)
     QAction* rename = menu.addAction(Txt(15758, "Rinomina"));
     for (QAction* a : {cut, copy, remove, rename})
         a->setEnabled(writable);
+    menu.addSeparator();
+    QAction* properties = menu.addAction(Txt(15863, "Proprietà"));
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == cut || chosen == copy)
         m_pOwner->OnCopy(chosen == cut);
     else if (chosen == remove)
         m_pOwner->OnDelete();
+    else if (chosen == properties)
+        m_pOwner->OnProperties();
     else if (chosen == rename && !selectedItems().isEmpty()) {
         QTreeWidgetItem* item = selectedItems().first();
         item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -291,6 +297,7 @@ COpenSaveArchivio::COpenSaveArchivio(int mode, TabexDatabase* database, QWidget*
     m_pOk->setDefault(true);
     m_pOk->setEnabled(false);
     auto* cancel = new QPushButton(Txt(15764, "Annulla"), this);
+    cancel->setObjectName(QStringLiteral("Cancel"));
     grid->addWidget(m_pOk, 2, 2);
     grid->addWidget(cancel, 3, 2);
     grid->setRowStretch(1, 1);
@@ -372,6 +379,11 @@ void COpenSaveArchivio::Init()
     if (m_bInit)
         return;
     m_bInit = true;
+    if (m_pSheet) {
+        m_pOk->hide();
+        if (auto* cancel = findChild<QPushButton*>(QStringLiteral("Cancel")))
+            cancel->hide();
+    }
     if (m_lStart || m_bOnlyStart)
         s_lCurrent() = m_lStart;
     int view = int(DRegistry().GetProfileIntA(
@@ -563,19 +575,23 @@ void COpenSaveArchivio::OnItemActivated(QTreeWidgetItem* item)
         return;
     }
     const QString extension = extensionOf(type);
-    if (Commit(item->text(0) + (extension.isEmpty() ? QString() : u'.' + extension)))
+    if (!Commit(item->text(0) + (extension.isEmpty() ? QString() : u'.' + extension)))
+        return;
+    if (m_pSheet)
+        m_pSheet->OnDestinationDone(true);
+    else
         QDialog::accept();
 }
 
 bool COpenSaveArchivio::ChooseNewArchive(int& type, QString& model)
 {
-    CArchivioNewSheet sheet(m_pDatabase, 0, m_aTypes, this);
+    CArchivioNewSheet sheet(m_pDatabase, 1, 0, this);
+    sheet.SetTypes(m_aTypes);
     if (sheet.DoModal() != QDialog::Accepted)
         return false;
-    // The sheet adds its own row; the chooser makes the archive where asked.
-    sheet.Delete();
     type = sheet.m_nType;
     model = sheet.m_strModel;
+    m_bModelAsked = true;
     return true;
 }
 
@@ -659,7 +675,8 @@ bool COpenSaveArchivio::Commit(const QString& typed)
 bool COpenSaveArchivio::Create(const QString& name, int chosen, long replace)
 {
     int type = chosen;
-    QString model;
+    QString model = m_nMode == modeNew ? m_strModel : QString();
+    m_bModelAsked = false;
     if (m_nMode == modeSelectCreate && !ChooseNewArchive(type, model))
         return false;
     if (type == 255) {
@@ -670,7 +687,7 @@ bool COpenSaveArchivio::Create(const QString& name, int chosen, long replace)
         warn(Txt(15499, "Non si hanno sufficienti permessi per creare l'archivio!"));
         return false;
     }
-    if (m_nMode == modeSelectCreate && model.isEmpty()
+    if (m_nMode == modeSelectCreate && model.isEmpty() && !m_bModelAsked
         && DResourceLanguage::MessageBoxA(
                Txt(15473,
                    "Non è stato scelto il modello da utilizzare per la creazione\r\ndell'archivio: "
@@ -754,6 +771,19 @@ bool COpenSaveArchivio::Create(const QString& name, int chosen, long replace)
     return true;
 }
 
+bool COpenSaveArchivio::OnProperties()
+{
+    const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
+    if (selected.isEmpty())
+        return false;
+    const long id = long(selected.first()->data(0, Qt::UserRole).toLongLong());
+    if (!DArchiviProperty(this, m_pDatabase, id))
+        return false;
+    BuildHistory();
+    FillList();
+    return true;
+}
+
 void COpenSaveArchivio::accept()
 {
     const QString text = m_pName->text().trimmed();
@@ -770,14 +800,20 @@ void COpenSaveArchivio::accept()
     }
     if (m_pRecycled)
         m_pRecycled->close();
-    QDialog::accept();
+    if (m_pSheet)
+        m_pSheet->OnDestinationDone(true);
+    else
+        QDialog::accept();
 }
 
 void COpenSaveArchivio::reject()
 {
     if (m_pRecycled)
         m_pRecycled->close();
-    QDialog::reject();
+    if (m_pSheet)
+        m_pSheet->OnDestinationDone(false);
+    else
+        QDialog::reject();
 }
 
 void COpenSaveArchivio::OnUltimoArchivio()

@@ -2,7 +2,8 @@
 // a price list (0, "eln", print key "Elenco"), a bill of quantities (1, "cmp",
 // "Computo") and a job (250, "lvr", "Lavoro"). Each keeps rows of its own in
 // "ProvaDati"; importing a model file copies its text there, and a model whose
-// text is "ERRORE" fails.
+// text is "ERRORE" fails. The file form (export and import) is the texts, one
+// a line.
 //
 // For template printing the bill of quantities offers one key list and one
 // report: "Computo.Stampa" prints three rows of the report "Computo di prova"
@@ -286,16 +287,35 @@ public:
         }
         return 1;
     }
+    // The file form: the texts, one a line; a line "ERRORE" fails the import
+    // after the rows are written.
     int Import(const QString& file, DArchiviImportExport*, int, QWidget*) override
     {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             return 0;
-        const QString text = QString::fromUtf8(f.readAll()).trimmed();
-        GetDatabase()->Execute(
-            QStringLiteral("INSERT INTO [ProvaDati] ([IdArchivio], [Testo]) VALUES (?, ?)"),
-            {qlonglong(GetId()), text});
-        return text == QLatin1String("ERRORE") ? 0 : 1;
+        const QStringList texts = QString::fromUtf8(f.readAll()).trimmed().split(u'\n');
+        for (const QString& text : texts)
+            GetDatabase()->Execute(
+                QStringLiteral("INSERT INTO [ProvaDati] ([IdArchivio], [Testo]) VALUES (?, ?)"),
+                {qlonglong(GetId()), text});
+        return texts.contains(QLatin1String("ERRORE")) ? 0 : 1;
+    }
+    int Export(const QString& file, DArchiviImportExport*, int, QWidget*) override
+    {
+        QStringList texts;
+        QSqlQuery q = GetDatabase()->Query(
+            QStringLiteral("SELECT [Testo] FROM [ProvaDati] WHERE [IdArchivio]=? ORDER BY [Id]"),
+            {qlonglong(GetId())});
+        while (q.next())
+            texts << q.value(0).toString();
+        if (texts.contains(QLatin1String("ERRORE")))
+            return 0;
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(texts.join(u'\n').toUtf8());
+        return 1;
     }
 };
 
