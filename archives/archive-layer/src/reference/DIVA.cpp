@@ -115,7 +115,7 @@ QString DIVATable::GetMessageDetail(TabexDatabase* database, long value, AddDele
         if (table.compare(QString::fromUtf8(k.name), Qt::CaseInsensitive) != 0)
             continue;
         long archive = 0;
-        database->Lookup(archive, QStringLiteral("[IdArchivio]"), table,
+        database->Lookup(archive, QStringLiteral("IdArchivio"), Unbracket(table),
             reference.strListed + QStringLiteral("=?"), {qlonglong(value)});
         return ArchiviLoadString(k.text) + ArchiveSuffix(database, archive, 1);
     }

@@ -112,7 +112,7 @@ QString DPagamentiTable::GetMessageDetail(
     else
         return QString();
     long archive = 0;
-    database->Lookup(archive, QStringLiteral("[IdArchivio]"), table,
+    database->Lookup(archive, QStringLiteral("IdArchivio"), Unbracket(table),
         reference.strListed + QStringLiteral("=?"), {qlonglong(value)});
     return ArchiviLoadString(text) + ArchiveSuffix(database, archive, 1);
 }

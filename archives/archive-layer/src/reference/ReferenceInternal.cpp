@@ -205,6 +205,14 @@ QString ArchiveSuffix(TabexDatabase* database, long archiveId, int fullPath)
     }
 }
 
+QString Unbracket(const QString& name)
+{
+    QString plain = name.trimmed();
+    if (plain.startsWith(u'[') && plain.endsWith(u']'))
+        plain = plain.mid(1, plain.size() - 2);
+    return plain;
+}
+
 void Report(const DException& e)
 {
     archivi_internal::Report(e);

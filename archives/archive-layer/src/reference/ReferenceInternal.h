@@ -110,6 +110,9 @@ QString DescriptionView(const DByteBuffer& description, unsigned length);
 // The text " dell'archivio "<path>"" of an archive id, empty for 0.
 QString ArchiveSuffix(TabexDatabase* database, long archiveId, int fullPath);
 
+// A name without its square brackets.
+QString Unbracket(const QString& name);
+
 // Reports a failure with its own message.
 void Report(const DException& e);
 // Shows a message box of the library.
