@@ -19,9 +19,8 @@ protected:
     }
     QByteArray Export()
     {
-        return reftest::store([&](DArchive& ar) {
-            EXPECT_EQ(DArchiviEventiCategoria(m_db).Export(ar, nullptr), 1);
-        });
+        return reftest::store(
+            [&](DArchive& ar) { EXPECT_EQ(DArchiviEventiCategoria(m_db).Export(ar, nullptr), 1); });
     }
 };
 
@@ -29,8 +28,8 @@ TEST_P(ReferenceCategories, FilesAreWrittenInInsertionOrderAndImportsAdd)
 {
     const QByteArray banner = text(DArchiviEventiCategoria::GetBanner().toLatin1());
     EXPECT_EQ(Export(), banner + int32(100) + int32(0));
-    const QByteArray file
-        = banner + int32(100) + int32(1) + text("Sopralluogo") + int32(1) + text("Collaudo") + int32(0);
+    const QByteArray file = banner + int32(100) + int32(1) + text("Sopralluogo") + int32(1)
+        + text("Collaudo") + int32(0);
     ASSERT_EQ(Import(file), 1);
     EXPECT_EQ(Export(), file);
     ASSERT_EQ(Import(text(DArchiviEventiCategoria::GetBanner().toLower().toLatin1()) + int32(101)
@@ -44,8 +43,9 @@ TEST_P(ReferenceCategories, FilesAreWrittenInInsertionOrderAndImportsAdd)
     QStringList names;
     for (table.MoveFirst(); !table.IsEOF(); table.MoveNext())
         names << table.m_Nome.GetValue();
-    EXPECT_EQ(names, QStringList({QStringLiteral("Collaudo"), QStringLiteral("Collaudo"),
-                         QStringLiteral("Sopralluogo")}));
+    EXPECT_EQ(names,
+        QStringList({QStringLiteral("Collaudo"), QStringLiteral("Collaudo"),
+            QStringLiteral("Sopralluogo")}));
 
     EXPECT_EQ(Import(text("Eventi") + int32(100) + int32(0)), 0);
     EXPECT_EQ(Import(banner + int32(99) + int32(0)), 0);
@@ -56,7 +56,8 @@ TEST_P(ReferenceCategories, FilesAreWrittenInInsertionOrderAndImportsAdd)
 
 TEST_P(ReferenceCategories, DeletingACategoryClearsTheAppointmentsInOneTransaction)
 {
-    m_db->Execute(QStringLiteral("CREATE TABLE [LavoroAgenda] ([Id] INTEGER, [Categoria] INTEGER)"));
+    m_db->Execute(
+        QStringLiteral("CREATE TABLE [LavoroAgenda] ([Id] INTEGER, [Categoria] INTEGER)"));
     DArchiviEventiCategoriaTable table(m_db);
     table.Open();
     table.AddNewLast(0);

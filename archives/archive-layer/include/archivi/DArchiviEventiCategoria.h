@@ -75,7 +75,8 @@ private:
     TabexDatabase* m_pDatabase;
 };
 
-class ARCHIVI_EXPORT DArchiviEventiCategoriaGrid : public LattixDbList<DArchiviEventiCategoriaItem_t>
+class ARCHIVI_EXPORT DArchiviEventiCategoriaGrid
+    : public LattixDbList<DArchiviEventiCategoriaItem_t>
 {
     Q_OBJECT
 
