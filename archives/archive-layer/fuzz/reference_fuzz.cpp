@@ -58,7 +58,9 @@ template <typename F> void read(const QByteArray& bytes, F importer)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
+    // Kept to the end of the process: the database layer's own statics go first.
+    static auto* application = new QApplication(*argc, *argv);
+    (void)application;
     static QTemporaryDir folder;
     DArchiviDatabaseInit();
     TabexConnectionString connection;
