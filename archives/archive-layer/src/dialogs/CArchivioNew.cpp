@@ -156,11 +156,11 @@ void CNewListControl::contextMenuEvent(QContextMenuEvent* event)
         return;
     const bool selected = m_pOwner->m_nSelected >= 0;
     QMenu menu(this);
-    QAction* cut = menu.addAction(Txt(15756, "Taglia"));
-    QAction* copy = menu.addAction(Txt(15757, "Copia"));
-    QAction* paste = menu.addAction(Txt(15754, "Incolla"));
-    QAction* remove = menu.addAction(Txt(15750, "Elimina"));
-    QAction* rename = menu.addAction(Txt(15758, "Rinomina"));
+    QAction* cut = menu.addAction(Txt(15956, "Taglia"));
+    QAction* copy = menu.addAction(Txt(15957, "Copia"));
+    QAction* paste = menu.addAction(Txt(15954, "Incolla"));
+    QAction* remove = menu.addAction(Txt(15950, "Elimina"));
+    QAction* rename = menu.addAction(Txt(15958, "Rinomina"));
     for (QAction* a : {cut, copy, remove, rename})
         a->setEnabled(selected);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -200,7 +200,7 @@ CNew::CNew(QWidget* parent)
     top->addWidget(m_pUp);
     top->addWidget(m_pBrowse);
     const char* views[] = {"Icone grandi", "Elenco", "Dettagli"};
-    const unsigned viewIds[] = {15850, 15752, 15753};
+    const unsigned viewIds[] = {15850, 15952, 15953};
     for (int k = 0; k < 3; ++k) {
         m_pViews[k] = new QRadioButton(Txt(viewIds[k], views[k]), this);
         top->addWidget(m_pViews[k]);
@@ -215,7 +215,7 @@ CNew::CNew(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_pOk = new QPushButton(Txt(15851, "Ok"), this);
-    m_pCancel = new QPushButton(Txt(15764, "Annulla"), this);
+    m_pCancel = new QPushButton(Txt(15964, "Annulla"), this);
     m_pOk->setDefault(true);
     buttons->addWidget(m_pOk);
     buttons->addWidget(m_pCancel);
@@ -728,7 +728,7 @@ CArchivioNewSheet::CArchivioNewSheet(
     m_pBack = new QPushButton(Txt(15852, "< Indietro"), this);
     m_pNext = new QPushButton(Txt(15853, "Avanti >"), this);
     m_pFinish = new QPushButton(modelOnly ? Txt(15851, "Ok") : Txt(15854, "Fine"), this);
-    auto* cancel = new QPushButton(Txt(15764, "Annulla"), this);
+    auto* cancel = new QPushButton(Txt(15964, "Annulla"), this);
     for (QPushButton* b : {m_pBack, m_pNext, m_pFinish, cancel})
         buttons->addWidget(b);
     layout->addLayout(buttons);

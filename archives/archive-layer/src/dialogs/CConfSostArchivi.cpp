@@ -12,13 +12,13 @@ using archivi_dialogs::Txt;
 CConfSostArchivi::CConfSostArchivi(QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(Txt(15742, "Conferma sostituzione archivi"));
+    setWindowTitle(Txt(15942, "Conferma sostituzione archivi"));
     auto* grid = new QGridLayout(this);
     m_pIcon = new QLabel(this);
     m_pIcon->setFixedSize(40, 40);
     grid->addWidget(m_pIcon, 0, 0, 3, 1, Qt::AlignTop);
     grid->addWidget(
-        new QLabel(Txt(15743, "La cartella lavoro contiene già un archivio di nome "), this), 0, 1);
+        new QLabel(Txt(15943, "La cartella lavoro contiene già un archivio di nome "), this), 0, 1);
     m_pName = new QLabel(this);
     m_pName->setObjectName(QStringLiteral("8156"));
     grid->addWidget(m_pName, 0, 2);
@@ -26,7 +26,7 @@ CConfSostArchivi::CConfSostArchivi(QWidget* parent)
     m_pDetail->setObjectName(QStringLiteral("8154"));
     grid->addWidget(m_pDetail, 1, 1, 1, 2);
     grid->addWidget(
-        new QLabel(Txt(15744, "Vuoi creare un nuovo archivio con un altro nome ?"), this), 2, 1, 1,
+        new QLabel(Txt(15944, "Vuoi creare un nuovo archivio con un altro nome ?"), this), 2, 1, 1,
         2);
     auto* row = new QHBoxLayout;
     const struct

@@ -180,17 +180,17 @@ void COpenSaveListControl::contextMenuEvent(QContextMenuEvent* event)
     const bool writable = !m_pOwner->m_pDatabase->IsReadOnly();
     QMenu menu(this);
     if (selectedItems().isEmpty()) {
-        QMenu* view = menu.addMenu(Txt(15751, "Visualizza"));
-        QAction* list = view->addAction(Txt(15752, "Elenco"));
-        QAction* details = view->addAction(Txt(15753, "Dettagli"));
+        QMenu* view = menu.addMenu(Txt(15951, "Visualizza"));
+        QAction* list = view->addAction(Txt(15952, "Elenco"));
+        QAction* details = view->addAction(Txt(15953, "Dettagli"));
         list->setCheckable(true);
         details->setCheckable(true);
         details->setChecked(!isHeaderHidden());
         list->setChecked(isHeaderHidden());
-        QAction* paste = menu.addAction(Txt(15754, "Incolla"));
+        QAction* paste = menu.addAction(Txt(15954, "Incolla"));
         paste->setEnabled(m_pOwner->CanPaste());
         QAction* refresh = menu.addAction(Txt(8002, "Aggiorna"));
-        QAction* job = menu.addAction(Txt(15755, "Nuovo lavoro"));
+        QAction* job = menu.addAction(Txt(15955, "Nuovo lavoro"));
         job->setEnabled(writable);
         QAction* chosen = menu.exec(event->globalPos());
         if (chosen == list || chosen == details)
@@ -204,10 +204,10 @@ void COpenSaveListControl::contextMenuEvent(QContextMenuEvent* event)
             m_pOwner->OnNewJob();
         return;
     }
-    QAction* cut = menu.addAction(Txt(15756, "Taglia"));
-    QAction* copy = menu.addAction(Txt(15757, "Copia"));
-    QAction* remove = menu.addAction(Txt(15750, "Elimina"));
-    QAction* rename = menu.addAction(Txt(15758, "Rinomina"));
+    QAction* cut = menu.addAction(Txt(15956, "Taglia"));
+    QAction* copy = menu.addAction(Txt(15957, "Copia"));
+    QAction* remove = menu.addAction(Txt(15950, "Elimina"));
+    QAction* rename = menu.addAction(Txt(15958, "Rinomina"));
     for (QAction* a : {cut, copy, remove, rename})
         a->setEnabled(writable);
     menu.addSeparator();
@@ -252,7 +252,7 @@ COpenSaveArchivio::COpenSaveArchivio(int mode, TabexDatabase* database, QWidget*
     setSizeGripEnabled(true);
     auto* grid = new QGridLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(Txt(15759, "Cerca in:"), this));
+    top->addWidget(new QLabel(Txt(15959, "Cerca in:"), this));
     m_pCercaIn = new QComboBox(this);
     m_pCercaIn->setToolTip(Txt(8027, "Lavoro corrente"));
     top->addWidget(m_pCercaIn, 1);
@@ -267,14 +267,14 @@ COpenSaveArchivio::COpenSaveArchivio(int mode, TabexDatabase* database, QWidget*
     m_pChangeDb = button(8030, "Cambia database");
     m_pNewFolder = button(8025, "Crea cartella/lavoro");
     m_pCestino = button(8117, "Cestino");
-    m_pElenco = new QRadioButton(Txt(15752, "Elenco"), this);
-    m_pDettagli = new QRadioButton(Txt(15753, "Dettagli"), this);
+    m_pElenco = new QRadioButton(Txt(15952, "Elenco"), this);
+    m_pDettagli = new QRadioButton(Txt(15953, "Dettagli"), this);
     top->addWidget(m_pElenco);
     top->addWidget(m_pDettagli);
     grid->addLayout(top, 0, 0, 1, 3);
     m_pList = new COpenSaveListControl(this);
     grid->addWidget(m_pList, 1, 0, 1, 3);
-    grid->addWidget(new QLabel(Txt(15760, "Nome Archivio:"), this), 2, 0);
+    grid->addWidget(new QLabel(Txt(15960, "Nome Archivio:"), this), 2, 0);
     auto* nameRow = new QHBoxLayout;
     m_pName = new QLineEdit(this);
     nameRow->addWidget(m_pName, 1);
@@ -282,21 +282,21 @@ COpenSaveArchivio::COpenSaveArchivio(int mode, TabexDatabase* database, QWidget*
     m_pNameMenu->setText(QStringLiteral("..."));
     m_pNameMenu->setPopupMode(QToolButton::InstantPopup);
     auto* nameMenu = new QMenu(m_pNameMenu);
-    connect(nameMenu->addAction(Txt(15761, "Ultimo archivio creato")), &QAction::triggered, this,
+    connect(nameMenu->addAction(Txt(15961, "Ultimo archivio creato")), &QAction::triggered, this,
         &COpenSaveArchivio::OnUltimoArchivio);
-    connect(nameMenu->addAction(Txt(15762, "Genera numero progressivo")), &QAction::triggered, this,
+    connect(nameMenu->addAction(Txt(15962, "Genera numero progressivo")), &QAction::triggered, this,
         &COpenSaveArchivio::OnNumeroProgressivo);
     m_pNameMenu->setMenu(nameMenu);
     m_pNameMenu->setVisible(m_nMode == modeNew || m_nMode == modeSelectCreate);
     nameRow->addWidget(m_pNameMenu);
     grid->addLayout(nameRow, 2, 1);
-    grid->addWidget(new QLabel(Txt(15763, "Tipo archivio:"), this), 3, 0);
+    grid->addWidget(new QLabel(Txt(15963, "Tipo archivio:"), this), 3, 0);
     m_pType = new QComboBox(this);
     grid->addWidget(m_pType, 3, 1);
     m_pOk = new QPushButton(Txt(15481 + m_nMode, words[m_nMode]), this);
     m_pOk->setDefault(true);
     m_pOk->setEnabled(false);
-    auto* cancel = new QPushButton(Txt(15764, "Annulla"), this);
+    auto* cancel = new QPushButton(Txt(15964, "Annulla"), this);
     cancel->setObjectName(QStringLiteral("Cancel"));
     grid->addWidget(m_pOk, 2, 2);
     grid->addWidget(cancel, 3, 2);
@@ -311,8 +311,8 @@ COpenSaveArchivio::COpenSaveArchivio(int mode, TabexDatabase* database, QWidget*
     connect(m_pCestino, &QPushButton::clicked, this, &COpenSaveArchivio::OnCestino);
     connect(m_pNewFolder, &QPushButton::clicked, this, [this] {
         QMenu menu(this);
-        QAction* folder = menu.addAction(Txt(15765, "Nuova cartella"));
-        QAction* job = menu.addAction(Txt(15755, "Nuovo lavoro"));
+        QAction* folder = menu.addAction(Txt(15965, "Nuova cartella"));
+        QAction* job = menu.addAction(Txt(15955, "Nuovo lavoro"));
         QAction* chosen = menu.exec(QCursor::pos());
         if (chosen == folder)
             OnNewFolder();

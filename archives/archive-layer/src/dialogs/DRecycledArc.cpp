@@ -56,7 +56,7 @@ DRecycledArcDialog::DRecycledArcDialog(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("DRecycledArcDialog"));
-    setWindowTitle(Txt(15745, "Cestino"));
+    setWindowTitle(Txt(15945, "Cestino"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     m_pList = new RecycledList(this);
@@ -67,8 +67,8 @@ DRecycledArcDialog::DRecycledArcDialog(QWidget* parent)
     m_pList->setColumnWidth(2, 120);
     layout->addWidget(m_pList);
     auto* row = new QHBoxLayout;
-    m_pSvuota = new QPushButton(Txt(15746, "Svuota"), this);
-    auto* close = new QPushButton(Txt(15747, "Chiudi"), this);
+    m_pSvuota = new QPushButton(Txt(15946, "Svuota"), this);
+    auto* close = new QPushButton(Txt(15947, "Chiudi"), this);
     close->setDefault(true);
     row->addWidget(m_pSvuota);
     row->addStretch();
@@ -160,9 +160,9 @@ void DRecycledArcDialog::OnDelete()
     const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
     if (!database || database->IsReadOnly() || selected.isEmpty())
         return;
-    const QString question = selected.size() == 1 ? Txt(15748, "Elimino l'elemento ") + u'"'
+    const QString question = selected.size() == 1 ? Txt(15948, "Elimino l'elemento ") + u'"'
             + selected.first()->text(0) + QStringLiteral("\"?")
-                                                  : Txt(15749, "Elimino gli elementi selezionati?");
+                                                  : Txt(15949, "Elimino gli elementi selezionati?");
     if (DResourceLanguage::MessageBoxA(question, DMB::OKCANCEL | DMB::ICONQUESTION) != DID::OK)
         return;
     // List order is the order of selection in the view: walk the list instead.
@@ -275,7 +275,7 @@ void DRecycledArcDialog::contextMenuEvent(QContextMenuEvent* event)
     if (m_pList->selectedItems().isEmpty())
         return;
     QMenu menu(this);
-    QAction* remove = menu.addAction(Txt(15750, "Elimina"));
+    QAction* remove = menu.addAction(Txt(15950, "Elimina"));
     remove->setEnabled(GetDatabase() && !GetDatabase()->IsReadOnly());
     if (menu.exec(event->globalPos()) == remove)
         OnDelete();

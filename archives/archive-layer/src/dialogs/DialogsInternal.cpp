@@ -75,9 +75,9 @@ QString CopyName(DArchiviTable& table, long parent, int type, const QString& nam
 {
     if (!table.Find(name, parent, type))
         return name;
-    QString candidate = Txt(15740, "Copia di %1").arg(name);
+    QString candidate = Txt(15940, "Copia di %1").arg(name);
     for (int n = 1; table.Find(candidate, parent, type); ++n)
-        candidate = Txt(15741, "Copia (%1) di %2").arg(n).arg(name);
+        candidate = Txt(15941, "Copia (%1) di %2").arg(n).arg(name);
     return candidate;
 }
 

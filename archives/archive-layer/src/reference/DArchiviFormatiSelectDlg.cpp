@@ -127,7 +127,7 @@ DArchiviFormatiSelectDlg::DArchiviFormatiSelectDlg(const DExist& types, QWidget*
     for (int type = 0; type < DArchiviFormat::formatTypes; ++type)
         if (types.Get(type))
             m_types << type;
-    setWindowTitle(ArchiviLoadString(15115));
+    setWindowTitle(ArchiviLoadString(15905));
     setSizeGripEnabled(true);
     m_pGrid = new DArchiviFormatiSelectGrid(this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
