@@ -49,6 +49,10 @@ protected:
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_database = home.filePath(QStringLiteral(".local/share/Brontel/Quarvel0/Quarvel.qvl"));
         m_settings = home.filePath(QStringLiteral(".config/Brontel/Quarvel0.conf"));
+        // The user has turned the update check off: on a first start it would ask
+        // the update server, and a machine without network answers with a message.
+        QSettings(m_settings, QSettings::IniFormat)
+            .setValue(QStringLiteral("Program/AutoUpdateCheck"), 0);
     }
 
     // Starts the program, waits for `ready`, asks it to end and checks the end.
