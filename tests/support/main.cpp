@@ -2,16 +2,22 @@
 // Europe/Rome time zone, with Italian number and date settings — with a widget
 // application on Qt's offscreen platform, and with its settings and data folders
 // in a temporary place of its own, so that tests never see or change the user's
-// settings.
+// settings. The configuration file of the program folder is copied for each test
+// process.
 //
 // A modal window that no test answers would wait for ever: a watchdog fails the
 // running test as soon as one has stood unanswered for a few seconds, and closes it.
 
 #include <gtest/gtest.h>
 
+#include <kernix/DRegistry.h>
+
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -104,6 +110,14 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Brontel"));
     QApplication::setApplicationName(QStringLiteral("QuarvelTest"));
     ModalWatchdog watchdog(&app);
+
+    // The configuration file of the program's folder is shared by every test
+    // process that ctest runs at once: each works on a copy of its own.
+    const QString shared = DConfigRegistry::GetConfigFileName();
+    const QString own = QDir(home.path()).filePath(QFileInfo(shared).fileName());
+    if (QFileInfo::exists(shared))
+        QFile::copy(shared, own);
+    DConfigRegistry::SetConfigFileName(own);
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
