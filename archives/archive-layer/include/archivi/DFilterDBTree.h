@@ -22,6 +22,7 @@
 
 #include <archivi/archivi_export.h>
 
+#include <archivi/DBreve.h>
 #include <archivi/DFilterItem.h>
 #include <archivi/DFilterValue.h>
 #include <archivi/TabexCopyWizard.h>
@@ -37,7 +38,9 @@
 
 class DByteBuffer;
 class DDataObject;
+class DProgress;
 class QLineEdit;
+class ScribaChange;
 class ScribaView;
 class TabexDatabase;
 class TabexRecordset;
@@ -149,6 +152,12 @@ public:
     virtual int PasteItem(QTreeWidgetItem* item, int run);
     virtual int RecycledItem(QTreeWidgetItem* item, int run);
     virtual int RtfFormatAllFont(QTreeWidgetItem* item, int run);
+    // Asks what to change (the selected row `id` is offered when not 0) and
+    // changes the rich texts; 1 when it ran to the end.
+    virtual int OnRtfFormatAllFont(long id);
+    // Applies an answered change to row `id` (IsSelect) or to every row, with
+    // the description rebuilt from the new text; 0 when cancelled half-way.
+    int ApplyRtfFormatAllFont(ScribaChange& change, long id);
     virtual int Recode(QTreeWidgetItem* item, int run);
     virtual int Breve(QTreeWidgetItem* item, int run);
     virtual int OnRecode(long id, int run);
@@ -289,6 +298,27 @@ private:
     QPushButton* m_pOk = nullptr;
 };
 
+// The short-description sheet over a tree filter's rows: all of them, or the
+// checked ones. A row that fails is left as it was and the run goes on.
+class ARCHIVI_EXPORT DFilterDBTreeBreve : public DBreve
+{
+    Q_OBJECT
+public:
+    DFilterDBTreeBreve(DFilterDBTree* filter, QWidget* parent, unsigned flags = 0);
+    int IsElementSelected() override;
+    void LoopSelected(DProgress& progress) override;
+    void LoopAll(DProgress& progress) override;
+
+private:
+    void Loop(DProgress& progress, bool selected);
+    void DoRow(long id);
+    DFilterDBTree* m_pFilter;
+    int m_nRtf = -1;
+    int m_nDescription = -1;
+    unsigned m_nLimit = 0xFFFFFFFF;
+    bool m_bIndexes = false;
+};
+
 ARCHIVI_EXPORT int DEditCodeAndDescription(QWidget* parent, const QString& caption, QString& code,
     DByteBuffer& rtf, QString* description, int limit);
 ARCHIVI_EXPORT int DEditCodeAndDescription(
@@ -328,6 +358,9 @@ public:
     void SetFilterData(DFilterDBRadioData* data, TabexRecordset* recordset, int editable);
     void SetRecordsetColumns(const QString& code, const QString& description = QString(),
         const QString& rtf = QString());
+    QString GetCodeColumn() const { return m_strCodeColumn; }
+    QString GetDescriptionColumn() const { return m_strDescriptionColumn; }
+    QString GetRtfColumn() const { return m_strRtfColumn; }
     void SetTextItem(const QString& text) { m_strTextItem = text; }
     void SetLabelProperty(int on) { m_nFlags = on ? (m_nFlags | 2) : (m_nFlags & ~2); }
     void SinkSetServer(DSinkServer* server);
@@ -345,7 +378,10 @@ public:
     void GetTooltip(DStringBuffer& text) override;
     void OnCreate() override;
     int OnButtonChanged(QTreeWidgetItem* item = nullptr) override;
+    int OnBeginLabelEdit(QTreeWidgetItem* item) override;
+    int OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) override;
     int OnItemCommand(QTreeWidgetItem* item, unsigned id) override;
+    int OnItemCommandMenu(QTreeWidgetItem* item, DMenu& menu, QPoint& point) override;
     int OnItemCommandUpdate(
         QTreeWidgetItem* item, unsigned id, DCommandUpdateEvent* update) override;
     void LoadData() override;
@@ -363,7 +399,23 @@ public:
     virtual int AddItem(QTreeWidgetItem* item, CommandType type, int run);
     virtual int DeleteItem(QTreeWidgetItem* item, int run);
     virtual int MoveItem(QTreeWidgetItem* item, MoveType type, int run);
+    virtual int PropertyItem(QTreeWidgetItem* item, int run);
+    virtual int RtfFormatAllFont(QTreeWidgetItem* item, int run);
+    virtual int OnRtfFormatAllFont(long id);
+    int ApplyRtfFormatAllFont(ScribaChange& change, long id);
+    // Inserts (no dialog) or, for cmdEdit, edits the row through GetEditDialog;
+    // the row's id, 0 when nothing was done.
     virtual long OnDataItem(CommandType type, QTreeWidgetItem* item);
+    // The dialog of cmdEdit: the property dialog over the code, description and
+    // rich-text columns, none when no column is set.
+    virtual QDialog* GetEditDialog(CommandType type, long id);
+    virtual void WriteEditDialog(QDialog* dialog);
+    // Stores a label typed in place into the current row; 0 here (nothing
+    // stored), so a subclass that turns label-property mode on overrides it.
+    virtual int WriteTextItem(const QString& text);
+    virtual void OnItemSetAttrib(QTreeWidgetItem*) { }
+    virtual int OpenRecordset() { return m_pRecordset ? 1 : 0; }
+    virtual void CloseRecordset() { }
     virtual unsigned CommandItem(long id);
     virtual int CopyItem(QTreeWidgetItem* item, int run);
     virtual int PasteItem(QTreeWidgetItem* item, int run);
@@ -398,10 +450,14 @@ protected:
     int RecycledDrop(const QMimeData* data, int allowed, QTreeWidgetItem* target);
 
 private:
+    void SetItemTextOf(QTreeWidgetItem* item, long id);
     QHash<long, QTreeWidgetItem*> m_mapItems;
     TabexRecordset* m_pRecordset = nullptr;
     DSinkServer* m_pSinkServer = nullptr;
     QString m_strTextItem;
+    QString m_strCodeColumn;
+    QString m_strDescriptionColumn;
+    QString m_strRtfColumn;
     QString m_strClipFormat;
     QString m_strRecycledFormat;
     unsigned char m_nFlags = 0;

@@ -28,7 +28,14 @@
 #include <kernix/DState.h>
 #include <kernix/Kernix.h>
 
+#include <archivi/ScribaChange.h>
+
+#include <kernix/DLanguage.h>
+#include <kernix/DTextUtil.h>
+
+#include <scriba/Scriba.h>
 #include <scriba/ScribaCore.h>
+#include <scriba/ScribaDocument.h>
 #include <scriba/ScribaFrameEdit.h>
 #include <scriba/ScribaView.h>
 
@@ -36,6 +43,8 @@
 #include <tabex/TabexDatabase.h>
 #include <tabex/TabexException.h>
 #include <tabex/TabexRecordset.h>
+#include <tabex/TabexRecordsetForEach.h>
+#include <tabex/TabexSchema.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -75,6 +84,58 @@ public:
 };
 
 } // namespace
+
+// ---- rich texts of the rows ----
+
+namespace archivi_filters {
+
+unsigned DescriptionLimit(TabexRecordset& rs, const QString& column)
+{
+    TabexFieldInfo info;
+    rs.GetFieldInfo(column, info, 0xFFFFFFFF);
+    return info.type == TabexFieldDef::typeMemo || info.size <= 0 ? 0xFFFFFFFFu
+                                                                  : unsigned(info.size);
+}
+
+QString PlainDescription(const DByteBuffer& rich, unsigned limit)
+{
+    ScribaDocument document;
+    document.Load(rich);
+    RtfAnalizeText(document, QStringList {QString::fromLatin1(DLanguage::s_lpszStandard)}, 1, 1, 1);
+    QString text;
+    document.WriteText(text, 0xFFFFFFFF, 1);
+    DLimitString(text, limit, 0);
+    return text;
+}
+
+void ChangeRichRow(TabexRecordset& rs, long id, const QString& rtfColumn,
+    const QString& descriptionColumn, ScribaChange& change)
+{
+    rs.Move(id);
+    rs.Edit();
+    try {
+        const QByteArray bytes = rs.GetFieldValue(rtfColumn).toByteArray();
+        DByteBuffer rich;
+        rich.SetData(bytes.constData(), unsigned(bytes.size()));
+        if (descriptionColumn.isEmpty()) {
+            change.Change(rich);
+        } else {
+            // Cut to what the column holds, so that a compacted text still fits.
+            const unsigned limit = DescriptionLimit(rs, descriptionColumn);
+            QString text = rs.GetFieldValue(descriptionColumn).toString();
+            change.Change(rich, text, limit == 0xFFFFFFFFu ? 0 : long(limit), 1);
+            rs.SetFieldValue(descriptionColumn, rich.IsEmpty() ? QVariant() : QVariant(text));
+        }
+        rs.SetFieldValue(rtfColumn, rich.IsEmpty() ? QVariant() : QVariant(rich.ToByteArray()));
+        rs.Update();
+    } catch (...) {
+        if (rs.IsUpdate())
+            rs.CancelUpdate();
+        throw;
+    }
+}
+
+} // namespace archivi_filters
 
 // ---- the copy wizard of the filters ----
 
@@ -943,18 +1004,148 @@ int DFilterDBTree::RecycledItem(QTreeWidgetItem*, int run)
     }
 }
 
-int DFilterDBTree::RtfFormatAllFont(QTreeWidgetItem*, int)
+int DFilterDBTree::RtfFormatAllFont(QTreeWidgetItem* item, int run)
 {
-    // The rich-text change tools of the archives are not part of the suite
-    // yet: the command is not offered.
-    return 0;
+    if (!IsEditable() || IsReadOnly() || m_strRtfColumn.isEmpty())
+        return 0;
+    if (!run)
+        return 1;
+    try {
+        // Opened for good, like the recycle bin: the pane keeps working on it.
+        if (!m_pRecordset && !OpenRecordset())
+            return 0;
+        const long id = item && item != GetRootItem() && item != m_hNullItem ? GetIdItem(item) : 0;
+        return OnRtfFormatAllFont(id);
+    } catch (const DException&) {
+        return 0;
+    }
 }
 
-int DFilterDBTree::Breve(QTreeWidgetItem*, int)
+int DFilterDBTree::OnRtfFormatAllFont(long id)
 {
-    // Short descriptions need the short-description sheet, not part of the
-    // suite yet: the command is not offered.
-    return 0;
+    ScribaChange change(GetView());
+    if (id)
+        change.SetSelect(1, 0);
+    change.AddElement(1, GetTitle());
+    if (!change.Ask())
+        return 0;
+    return ApplyRtfFormatAllFont(change, id);
+}
+
+int DFilterDBTree::ApplyRtfFormatAllFont(ScribaChange& change, long id)
+{
+    if (!m_pRecordset || m_strRtfColumn.isEmpty())
+        return 0;
+    if (change.IsSelect()) {
+        if (!id || !change.BeginChange(1))
+            return 0;
+        ChangeRichRow(*m_pRecordset, id, m_strRtfColumn, m_strDescriptionColumn, change);
+        change.EndChange();
+        return 1;
+    }
+    if (!change.BeginChange(int(m_pRecordset->GetCount())))
+        return 0;
+    QList<long> ids;
+    for (TabexRecordsetForEach walk(m_pRecordset, false); walk.next();)
+        ids << walk.id();
+    for (long row : ids) {
+        ChangeRichRow(*m_pRecordset, row, m_strRtfColumn, m_strDescriptionColumn, change);
+        if (!change.StepIt())
+            return 0;
+    }
+    change.EndChange();
+    return 1;
+}
+
+int DFilterDBTree::Breve(QTreeWidgetItem*, int run)
+{
+    if (!IsEditable() || IsReadOnly() || m_strRtfColumn.isEmpty() || !IsBreveSupported())
+        return 0;
+    if (!run)
+        return 1;
+    try {
+        if (!m_pRecordset && !OpenRecordset())
+            return 0;
+        DFilterDBTreeBreve sheet(this, GetView(), 0);
+        return sheet.exec() == QDialog::Accepted ? 1 : 0;
+    } catch (const DException&) {
+        return 0;
+    }
+}
+
+// ---- short descriptions ----
+
+DFilterDBTreeBreve::DFilterDBTreeBreve(DFilterDBTree* filter, QWidget* parent, unsigned flags)
+    : DBreve(parent, flags)
+    , m_pFilter(filter)
+{
+}
+
+int DFilterDBTreeBreve::IsElementSelected()
+{
+    return m_pFilter->GetFilterData()->IsApplied();
+}
+
+void DFilterDBTreeBreve::LoopSelected(DProgress& progress)
+{
+    Loop(progress, true);
+}
+
+void DFilterDBTreeBreve::LoopAll(DProgress& progress)
+{
+    Loop(progress, false);
+}
+
+void DFilterDBTreeBreve::Loop(DProgress& progress, bool selected)
+{
+    TabexRecordset* rs = m_pFilter->GetRecordset();
+    if (!rs)
+        return;
+    // The ids first: writing a row must not disturb the walk.
+    QList<long> ids;
+    for (TabexRecordsetForEach walk(rs, false); walk.next();)
+        if (!selected || m_pFilter->GetFilterData()->Get(walk.id()))
+            ids << walk.id();
+    progress.SetRange(0, int(ids.size()));
+    for (long id : ids) {
+        if (progress.CheckCancel())
+            break;
+        try {
+            DoRow(id);
+        } catch (const DException&) {
+            // The row stays as it was; the others still get their markers.
+            if (rs->IsUpdate())
+                rs->CancelUpdate();
+        }
+        progress.StepIt();
+    }
+}
+
+void DFilterDBTreeBreve::DoRow(long id)
+{
+    TabexRecordset* rs = m_pFilter->GetRecordset();
+    if (!m_bIndexes) {
+        m_bIndexes = true;
+        m_nRtf = rs->GetFieldIndex(m_pFilter->GetRtfColumn());
+        const QString description = m_pFilter->GetDescriptionColumn();
+        if (!description.isEmpty()) {
+            m_nDescription = rs->GetFieldIndex(description);
+            m_nLimit = DescriptionLimit(*rs, description);
+        }
+    }
+    if (m_nRtf < 0)
+        return;
+    rs->Move(id);
+    const QByteArray bytes = rs->GetFieldValue(m_nRtf).toByteArray();
+    DByteBuffer rich;
+    rich.SetData(bytes.constData(), unsigned(bytes.size()));
+    if (!DoBreve(rich))
+        return;
+    rs->Edit();
+    rs->SetFieldValue(m_nRtf, rich.ToByteArray());
+    if (m_nDescription >= 0)
+        rs->SetFieldValue(m_nDescription, PlainDescription(rich, m_nLimit));
+    rs->Update();
 }
 
 int DFilterDBTree::Recode(QTreeWidgetItem* item, int run)

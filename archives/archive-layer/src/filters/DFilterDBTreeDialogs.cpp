@@ -4,6 +4,7 @@
 
 #include <archivi/Archivi.h>
 #include <archivi/DFilterView.h>
+#include <archivi/ScribaChange.h>
 
 #include "FilterInternal.h"
 
@@ -34,6 +35,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace archivi_filters;
 
@@ -226,8 +229,11 @@ void DFilterDBRadio::SetFilterData(
 }
 
 void DFilterDBRadio::SetRecordsetColumns(
-    const QString& code, const QString& description, const QString&)
+    const QString& code, const QString& description, const QString& rtf)
 {
+    m_strCodeColumn = code;
+    m_strDescriptionColumn = description;
+    m_strRtfColumn = rtf;
     if (!code.isEmpty() && !description.isEmpty())
         m_strTextItem = QStringLiteral("#%1# - #%2#").arg(code, description);
     else if (!code.isEmpty() || !description.isEmpty())
@@ -385,15 +391,191 @@ int DFilterDBRadio::OnButtonChanged(QTreeWidgetItem* item)
 
 long DFilterDBRadio::OnDataItem(CommandType type, QTreeWidgetItem* item)
 {
+    if (!m_pRecordset)
+        return 0;
     const long id = item && item != GetRootItem() ? GetIdItem(item) : 0;
-    if (type == cmdInsertAt)
+    std::unique_ptr<QDialog> dialog(GetEditDialog(type, id));
+    if (dialog && dialog->exec() != QDialog::Accepted)
+        return 0;
+    if (type == cmdEdit) {
+        m_pRecordset->Move(id);
+        m_pRecordset->Edit();
+    } else if (type == cmdInsertAt) {
         m_pRecordset->AddNewAt(id);
-    else if (id == 0)
+    } else if (id == 0) {
         m_pRecordset->AddNewFirst(0);
-    else
+    } else {
         m_pRecordset->AddNewAfter(id);
-    m_pRecordset->Update();
+    }
+    try {
+        if (dialog)
+            WriteEditDialog(dialog.get());
+        m_pRecordset->Update();
+    } catch (...) {
+        if (m_pRecordset->IsUpdate())
+            m_pRecordset->CancelUpdate();
+        throw;
+    }
     return m_pRecordset->GetIdValue();
+}
+
+QDialog* DFilterDBRadio::GetEditDialog(CommandType type, long id)
+{
+    if (type != cmdEdit || !m_pRecordset
+        || (m_strCodeColumn.isEmpty() && m_strDescriptionColumn.isEmpty()
+            && m_strRtfColumn.isEmpty()))
+        return nullptr;
+    auto* dialog = new DFilterDBTreePropertyDlg(GetView());
+    dialog->m_strCaption = ArchiviLoadString(strProprietaDi) + GetTitle();
+    dialog->SetReadOnly(!m_pRecordset->CanUpdate());
+    dialog->m_bRtf = m_strRtfColumn.isEmpty() ? 0 : 1;
+    m_pRecordset->Move(id);
+    if (!m_strCodeColumn.isEmpty())
+        dialog->m_strCodice = m_pRecordset->GetFieldValue(m_strCodeColumn).toString();
+    if (!m_strDescriptionColumn.isEmpty()) {
+        dialog->m_strDescrizione = m_pRecordset->GetFieldValue(m_strDescriptionColumn).toString();
+        const unsigned limit = DescriptionLimit(*m_pRecordset, m_strDescriptionColumn);
+        dialog->SetDescrizioneLimit(limit == 0xFFFFFFFFu ? -1 : int(limit));
+    }
+    if (!m_strRtfColumn.isEmpty()) {
+        const QByteArray bytes = m_pRecordset->GetFieldValue(m_strRtfColumn).toByteArray();
+        dialog->m_pRtf->SetData(bytes.constData(), unsigned(bytes.size()));
+    }
+    return dialog;
+}
+
+void DFilterDBRadio::WriteEditDialog(QDialog* dialog)
+{
+    auto* property = dynamic_cast<DFilterDBTreePropertyDlg*>(dialog);
+    if (!property || !m_pRecordset)
+        return;
+    if (!m_strCodeColumn.isEmpty())
+        m_pRecordset->SetFieldValue(m_strCodeColumn, property->m_strCodice);
+    if (!m_strDescriptionColumn.isEmpty())
+        m_pRecordset->SetFieldValue(m_strDescriptionColumn, property->m_strDescrizione);
+    if (!m_strRtfColumn.isEmpty())
+        m_pRecordset->SetFieldValue(m_strRtfColumn, property->m_pRtf->ToByteArray());
+}
+
+int DFilterDBRadio::WriteTextItem(const QString&)
+{
+    return 0;
+}
+
+int DFilterDBRadio::PropertyItem(QTreeWidgetItem* item, int run)
+{
+    if (!IsEditable() || IsReadOnly() || !item || item == GetRootItem() || IsLabelProperty())
+        return 0;
+    if (!run)
+        return 1;
+    long id = 0;
+    try {
+        id = OnDataItem(cmdEdit, item);
+    } catch (const DException& e) {
+        Report(e);
+        return 0;
+    }
+    if (!id)
+        return 0;
+    SetItemTextOf(item, id);
+    OnDataChange();
+    OnItemSetAttrib(item);
+    if (m_pSinkServer)
+        m_pSinkServer->SinkAdvise(DSinkServer::SinkItemEdit, id, m_pRecordset, this);
+    return 1;
+}
+
+void DFilterDBRadio::SetItemTextOf(QTreeWidgetItem* item, long id)
+{
+    QString text;
+    try {
+        text = TextItem(m_pRecordset, m_pRecordset->GetBookmark(id));
+    } catch (const DException&) {
+    }
+    GetView()->SetItemText(item, text);
+}
+
+int DFilterDBRadio::OnBeginLabelEdit(QTreeWidgetItem* item)
+{
+    return IsLabelProperty() && IsEditable() && !IsReadOnly() && item && item != GetRootItem() ? 1
+                                                                                               : 0;
+}
+
+int DFilterDBRadio::OnEndLabelEdit(QTreeWidgetItem* item, const QString& text)
+{
+    if (!OnBeginLabelEdit(item))
+        return 0;
+    const long id = GetIdItem(item);
+    try {
+        m_pRecordset->Move(id);
+        m_pRecordset->Edit();
+        if (!WriteTextItem(text)) {
+            m_pRecordset->CancelUpdate();
+            return 0;
+        }
+        m_pRecordset->Update();
+        SetItemTextOf(item, id);
+    } catch (const DException& e) {
+        if (m_pRecordset->IsUpdate())
+            m_pRecordset->CancelUpdate();
+        Report(e);
+        return 0;
+    }
+    OnDataChange();
+    if (m_pSinkServer)
+        m_pSinkServer->SinkAdvise(DSinkServer::SinkItemEdit, id, m_pRecordset, this);
+    // The tree already holds the text the row gives.
+    return 0;
+}
+
+int DFilterDBRadio::RtfFormatAllFont(QTreeWidgetItem* item, int run)
+{
+    if (!IsEditable() || IsReadOnly() || m_strRtfColumn.isEmpty())
+        return 0;
+    if (!run)
+        return 1;
+    try {
+        if (!m_pRecordset && !OpenRecordset())
+            return 0;
+        return OnRtfFormatAllFont(item && item != GetRootItem() ? GetIdItem(item) : 0);
+    } catch (const DException&) {
+        return 0;
+    }
+}
+
+int DFilterDBRadio::OnRtfFormatAllFont(long id)
+{
+    // One kind of row only: no element to choose.
+    ScribaChange change(GetView());
+    if (id)
+        change.SetSelect(1, 0);
+    if (!change.Ask())
+        return 0;
+    return ApplyRtfFormatAllFont(change, id);
+}
+
+int DFilterDBRadio::ApplyRtfFormatAllFont(ScribaChange& change, long id)
+{
+    if (!m_pRecordset || m_strRtfColumn.isEmpty())
+        return 0;
+    QList<long> ids;
+    if (change.IsSelect()) {
+        if (!id)
+            return 0;
+        ids << id;
+    } else {
+        for (TabexBookmark b = m_pRecordset->GetFirst(); !b.IsNull(); b = m_pRecordset->GetNext(b))
+            ids << m_pRecordset->GetId(b);
+    }
+    if (!change.BeginChange(int(ids.size())))
+        return 0;
+    for (long row : ids) {
+        ChangeRichRow(*m_pRecordset, row, m_strRtfColumn, m_strDescriptionColumn, change);
+        if (ids.size() > 1 && !change.StepIt())
+            return 0;
+    }
+    change.EndChange();
+    return 1;
 }
 
 int DFilterDBRadio::AddItem(QTreeWidgetItem* item, CommandType type, int run)
@@ -418,6 +600,9 @@ int DFilterDBRadio::AddItem(QTreeWidgetItem* item, CommandType type, int run)
         LoadData();
         if (m_pSinkServer)
             m_pSinkServer->SinkAdvise(DSinkServer::SinkItemAdd, id, m_pRecordset, this);
+        if (IsLabelProperty())
+            if (QTreeWidgetItem* added = m_mapItems.value(id))
+                GetView()->EditLabel(added);
         return 1;
     } catch (const DException& e) {
         Report(e);
@@ -547,9 +732,26 @@ int DFilterDBRadio::OnItemCommand(QTreeWidgetItem* item, unsigned id)
     case DFilterDBTree::idRecycled:
         RecycledItem(item, 1);
         return 1;
+    case DFilterDBTree::idRtfFormat:
+        RtfFormatAllFont(item, 1);
+        return 1;
+    case DFilterDBTree::idProperty:
+        PropertyItem(item, 1);
+        return 1;
     default:
         return DFilterItem::OnItemCommand(item, id);
     }
+}
+
+int DFilterDBRadio::OnItemCommandMenu(QTreeWidgetItem* item, DMenu& menu, QPoint&)
+{
+    if (!RecycledItem(item, 0))
+        menu.DeleteItem(DFilterDBTree::idRecycled);
+    if (!RtfFormatAllFont(item, 0))
+        menu.DeleteItem(DFilterDBTree::idRtfFormat);
+    if (IsLabelProperty())
+        menu.DeleteItem(DFilterDBTree::idProperty);
+    return 1;
 }
 
 int DFilterDBRadio::OnItemCommandUpdate(
@@ -580,6 +782,14 @@ int DFilterDBRadio::OnItemCommandUpdate(
         break;
     case DFilterDBTree::idRecycled:
         enable = RecycledItem(item, 0);
+        if (update && enable && m_pRecordset)
+            update->SetCheck(m_pRecordset->IsRecycledDialogShow());
+        break;
+    case DFilterDBTree::idRtfFormat:
+        enable = RtfFormatAllFont(item, 0);
+        break;
+    case DFilterDBTree::idProperty:
+        enable = PropertyItem(item, 0);
         break;
     default:
         return DFilterItem::OnItemCommandUpdate(item, id, update);

@@ -4,7 +4,10 @@
 // registration of their menus.
 
 class QString;
+class DByteBuffer;
 class DException;
+class ScribaChange;
+class TabexRecordset;
 
 namespace archivi_filters {
 
@@ -64,5 +67,14 @@ void RegisterMenus();
 
 // Shows a failure with its own message (nothing for a silent one).
 void Report(const DException& e);
+
+// The length a description column takes (all ones: no limit).
+unsigned DescriptionLimit(TabexRecordset& rs, const QString& column);
+// The plain description of a rich text: standard language, first line, cut.
+QString PlainDescription(const DByteBuffer& rich, unsigned limit);
+// Changes row `id`'s rich text (and its description, when the column is set)
+// as the answered change says, in one edit of the row.
+void ChangeRichRow(TabexRecordset& rs, long id, const QString& rtfColumn,
+    const QString& descriptionColumn, ScribaChange& change);
 
 } // namespace archivi_filters
