@@ -386,8 +386,8 @@ TEST_P(ExchangeTest, TheImportWizardTakesRowsOnlyFromADatabaseTheProgramHolds)
     const auto row = [other](long parent, int type, const QString& name, bool bank) {
         other->Execute(QStringLiteral("INSERT INTO [Archivi] ([IdParent], [Type], [Name], "
                                       "[Lavoro], [BancaDati], [IsUnico], [Delete]) "
-                                      "VALUES (?, ?, ?, 0, ?, 0, 0)"),
-            {parent ? QVariant(qlonglong(parent)) : QVariant(), type, name, bank});
+                                      "VALUES (?, ?, ?, ?, ?, 0, 0)"),
+            {parent ? QVariant(qlonglong(parent)) : QVariant(), type, name, false, bank});
         long id = 0;
         other->Lookup(id, QStringLiteral("MAX([Id])"), QStringLiteral("Archivi"));
         return id;
@@ -432,15 +432,15 @@ TEST_P(ExchangeTest, TheImportWizardTakesRowsOnlyFromADatabaseTheProgramHolds)
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(banksOnly, (QStringList {QStringLiteral("Prezzari"), QStringLiteral("Regionale")}));
     EXPECT_EQ(all,
-        (QStringList {QStringLiteral("Prezzari"), QStringLiteral("Regionale"),
-            QStringLiteral("Privato"), QStringLiteral("Sparso")}));
+        (QStringList {QStringLiteral("Prezzari"), QStringLiteral("Privato"),
+            QStringLiteral("Regionale"), QStringLiteral("Sparso")}));
     const QMap<QString, QStringList> copied = Catalogue(m_db);
     EXPECT_EQ(copied.value(QStringLiteral("Prezzari\\Regionale.eln")),
         QStringList {QStringLiteral("prezzo regionale")});
     EXPECT_TRUE(copied.contains(QStringLiteral("Prezzari\\Privato.eln")));
     EXPECT_TRUE(copied.contains(QStringLiteral("Sparso.eln")));
-    // The origin is left as it was.
-    EXPECT_EQ(Catalogue(other).size(), 3);
+    // The destination holds what was chosen, as the origin has it.
+    EXPECT_EQ(copied, Catalogue(other));
     DArchiviRemoveDatabase(other);
 }
 
@@ -481,7 +481,7 @@ TEST_P(ExchangeTest, JobsModeOfTheExportWizardWritesWholeJobs)
     // Jobs and the folders that lead to them; a job's contents go inside it.
     EXPECT_EQ(shown,
         (QStringList {
-            QStringLiteral("Scuola"), QStringLiteral("Cantieri"), QStringLiteral("Ponte")}));
+            QStringLiteral("Cantieri"), QStringLiteral("Ponte"), QStringLiteral("Scuola")}));
     QFile written(m_dest + QStringLiteral("/Scuola.lvr"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("lavoro"));
