@@ -18,13 +18,18 @@
 
 #include <tabex/TabexDatabase.h>
 
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrlQuery>
 
 #include <cstring>
@@ -68,6 +73,15 @@ public:
     int GetType() override { return 8; }
     int IsMultiArchive() override { return 0; }
     void GetSupportedFormat(DExist&, DArchiviComponents*) override { }
+};
+
+// The office type, which with the job type lets whole jobs be exported.
+class UfficioCreate : public AnagraficaCreate
+{
+public:
+    QString GetName() override { return QStringLiteral("Ufficio di prova"); }
+    QString GetExtension() override { return QStringLiteral("uff"); }
+    int GetType() override { return 10; }
 };
 
 class StubReply : public QNetworkReply
@@ -363,6 +377,117 @@ TEST_P(ExchangeTest, WithStructureFilesLandInTheSameFoldersAndTheRegisterIsNeede
     DArchiviImporter without(m_db, 0);
     EXPECT_EQ(without.ImportFiles({file}), 0);
     EXPECT_TRUE(m_messages->texts.last().contains(QStringLiteral("tipo 8")));
+}
+
+TEST_P(ExchangeTest, TheImportWizardTakesRowsOnlyFromADatabaseTheProgramHolds)
+{
+    TabexDatabase* other = Other();
+    ASSERT_TRUE(other);
+    const auto row = [other](long parent, int type, const QString& name, bool bank) {
+        other->Execute(QStringLiteral("INSERT INTO [Archivi] ([IdParent], [Type], [Name], "
+                                      "[Lavoro], [BancaDati], [IsUnico], [Delete]) "
+                                      "VALUES (?, ?, ?, ?, ?, 0, 0)"),
+            {parent ? QVariant(qlonglong(parent)) : QVariant(), type, name, false, bank});
+        long id = 0;
+        other->Lookup(id, QStringLiteral("MAX([Id])"), QStringLiteral("Archivi"));
+        return id;
+    };
+    const long folder = row(0, 250, QStringLiteral("Prezzari"), false);
+    const long bank = row(folder, 0, QStringLiteral("Regionale"), true);
+    row(folder, 0, QStringLiteral("Privato"), false);
+    row(0, 0, QStringLiteral("Sparso"), false);
+    Data(other, bank, QStringLiteral("prezzo regionale"));
+
+    // Data banks alone for the first database source, every archive for the
+    // second; the databases offered are the ones the program holds.
+    QStringList banksOnly, all;
+    int offered = -1;
+    OnModal<QDialog>([&](QDialog* wizard) {
+        auto* box = wizard->findChild<QComboBox*>(QStringLiteral("databaseOrigine"));
+        auto* tree = wizard->findChild<QTreeWidget*>(QStringLiteral("bancheOrigine"));
+        auto* banks = wizard->findChild<QRadioButton*>(QStringLiteral("fonte3"));
+        auto* archives = wizard->findChild<QRadioButton*>(QStringLiteral("fonte4"));
+        if (!box || !tree || !banks || !archives)
+            return wizard->reject();
+        offered = box->count();
+        const auto names = [tree] {
+            QStringList list;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->parent())
+                    list << (*it)->text(0);
+            return list;
+        };
+        banks->setChecked(true);
+        banksOnly = names();
+        archives->setChecked(true);
+        all = names();
+        // The folder, checked, goes whole; the loose archive too.
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == QLatin1String("Prezzari")
+                || (*it)->text(0) == QLatin1String("Sparso"))
+                (*it)->setCheckState(0, Qt::Checked);
+        wizard->accept();
+    });
+    DArchiviImportWizard(m_db);
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(banksOnly, (QStringList {QStringLiteral("Prezzari"), QStringLiteral("Regionale")}));
+    EXPECT_EQ(all,
+        (QStringList {QStringLiteral("Prezzari"), QStringLiteral("Privato"),
+            QStringLiteral("Regionale"), QStringLiteral("Sparso")}));
+    const QMap<QString, QStringList> copied = Catalogue(m_db);
+    EXPECT_EQ(copied.value(QStringLiteral("Prezzari\\Regionale.eln")),
+        QStringList {QStringLiteral("prezzo regionale")});
+    EXPECT_TRUE(copied.contains(QStringLiteral("Prezzari\\Privato.eln")));
+    EXPECT_TRUE(copied.contains(QStringLiteral("Sparso.eln")));
+    // The destination holds what was chosen, as the origin has it.
+    EXPECT_EQ(copied, Catalogue(other));
+    DArchiviRemoveDatabase(other);
+}
+
+TEST_P(ExchangeTest, JobsModeOfTheExportWizardWritesWholeJobs)
+{
+    const long job = AddRow(0, 250, QStringLiteral("Scuola"), true);
+    AddRow(job, 1, QStringLiteral("Stima"));
+    const long folder = AddRow(0, 250, QStringLiteral("Cantieri"));
+    const long bridge = AddRow(folder, 250, QStringLiteral("Ponte"), true);
+    AddRow(0, 0, QStringLiteral("Prezzi"));
+    Data(m_db, job, QStringLiteral("lavoro"));
+    Data(m_db, bridge, QStringLiteral("ponte"));
+
+    // Without the office type there is no jobs mode.
+    bool offered = true;
+    OnModal<QDialog>([&](QDialog* wizard) {
+        offered = wizard->findChild<QRadioButton*>(QStringLiteral("modoLavori")) != nullptr;
+        wizard->reject();
+    });
+    DArchiviExportWizard(m_db);
+    EXPECT_FALSE(offered);
+
+    UfficioCreate office;
+    QStringList shown;
+    OnModal<QDialog>([&](QDialog* wizard) {
+        auto* jobs = wizard->findChild<QRadioButton*>(QStringLiteral("modoLavori"));
+        auto* tree = wizard->findChild<QTreeWidget*>(QStringLiteral("selezione"));
+        auto* edit = wizard->findChild<QLineEdit*>(QStringLiteral("destinazione"));
+        if (!jobs || !tree || !edit)
+            return wizard->reject();
+        jobs->setChecked(true);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            shown << (*it)->text(0);
+        edit->setText(m_dest);
+        wizard->accept();
+    });
+    DArchiviExportWizard(m_db);
+    // Jobs and the folders that lead to them; a job's contents go inside it.
+    EXPECT_EQ(shown,
+        (QStringList {
+            QStringLiteral("Cantieri"), QStringLiteral("Ponte"), QStringLiteral("Scuola")}));
+    QFile written(m_dest + QStringLiteral("/Scuola.lvr"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("lavoro"));
+    EXPECT_TRUE(QFile::exists(m_dest + QStringLiteral("/Cantieri/Ponte.lvr")));
+    EXPECT_FALSE(QFile::exists(m_dest + QStringLiteral("/Prezzi.eln")));
+    EXPECT_FALSE(QDir(m_dest + QStringLiteral("/Scuola")).exists());
 }
 
 ARCHIVI_BACKENDS(ExchangeTest);

@@ -20,6 +20,7 @@
 #include <archivi/DArchiviAperti.h>
 #include <archivi/DArchiviCreate.h>
 #include <archivi/DArchiviDatabase.h>
+#include <archivi/DArchiviExchange.h>
 #include <archivi/DArchiviImages.h>
 #include <archivi/DArchiviLookup.h>
 #include <archivi/DArchiviOpen.h>
@@ -645,7 +646,7 @@ void CSuiteApp::OnOptions()
 
 void CSuiteApp::OnImportArchives()
 {
-    // The import wizard of archives comes with the archive dialogs.
+    DArchiviImportWizard(currentDatabase());
 }
 
 void CSuiteApp::EmptyAllRecycleBins()
@@ -818,11 +819,17 @@ bool CSuiteApp::OnCmdMsg(unsigned id, DCommandUpdateEvent* update)
             ShowStartPage(true, false);
         return enableIf(update, true);
     case SuiteCmd::ImportArchives:
+        if (!update)
+            OnImportArchives();
+        return enableIf(update, usable && !readOnly);
     case SuiteCmd::ExportArchives:
+        if (!update)
+            DArchiviExportWizard(currentDatabase());
+        return enableIf(update, usable);
     case SuiteCmd::Laws:
     case SuiteCmd::Tags:
-        // The import and export wizards and the summaries of laws and tags
-        // belong to dialogs that the program does not have yet.
+        // The summaries of laws and tags belong to dialogs that the program
+        // does not have yet.
         return enableIf(update, false);
     case SuiteCmd::OpenSpesario:
         if (!update)
