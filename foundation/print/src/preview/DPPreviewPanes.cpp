@@ -4,6 +4,7 @@
 // the printer the pane shows.
 
 #include <folion/DAvedeer.h>
+#include <folion/DPPStruct.h>
 #include <folion/DPPreview.h>
 #include <folion/DPPreviewMaps.h>
 #include <folion/DPPreviewProperty.h>
@@ -288,6 +289,13 @@ bool DPPreview::OnOutputCommand(int id)
 
 void DPPreview::OnStruct()
 {
+    DUseResourceLanguage use(FolionResource());
+    DPPStruct dialog(this);
+    dialog.SetPrinter(m_pPrinter);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.IsModified())
+        DResourceLanguage::MessageBoxA(FolionLoadString(15041), DMB::OK | DMB::ICONINFORMATION);
     RestartPaginate(1);
 }
 
