@@ -56,7 +56,15 @@ class FOLION_EXPORT DPPSelObject : public DPPropertyPage
 
 public:
     // Object kinds of the tree items.
-    enum Kind { kindGroup = 0, kindPrint, kindSection, kindRow, kindColumn, kindLine, kindHeadFoot };
+    enum Kind {
+        kindGroup = 0,
+        kindPrint,
+        kindSection,
+        kindRow,
+        kindColumn,
+        kindLine,
+        kindHeadFoot
+    };
     DPPSelObject();
     ~DPPSelObject() override;
 
@@ -225,7 +233,10 @@ private:
 class FOLION_EXPORT DPPLoadFixedTextObject : public DPPLoad
 {
 public:
-    explicit DPPLoadFixedTextObject(DPPFont* font) : m_pFont(font) { }
+    explicit DPPLoadFixedTextObject(DPPFont* font)
+        : m_pFont(font)
+    {
+    }
     int OnLoadModel(const DXMLNodePtr& root) override;
     DPPFont* m_pFont;
 };
@@ -233,14 +244,21 @@ public:
 class FOLION_EXPORT DPPSaveFixedTextObject : public DPPSave
 {
 public:
-    explicit DPPSaveFixedTextObject(DPPLoadFixedTextObject* load) : DPPSave(load) { }
+    explicit DPPSaveFixedTextObject(DPPLoadFixedTextObject* load)
+        : DPPSave(load)
+    {
+    }
     int OnSaveModel(const DXMLNodePtr& root, int isNew) override;
 };
 
 class FOLION_EXPORT DPPLoadFont : public DPPLoad
 {
 public:
-    DPPLoadFont(DPPMultiFont* fonts, DPPFontRtf* rtf) : m_pFonts(fonts), m_pRtf(rtf) { }
+    DPPLoadFont(DPPMultiFont* fonts, DPPFontRtf* rtf)
+        : m_pFonts(fonts)
+        , m_pRtf(rtf)
+    {
+    }
     int OnLoadModel(const DXMLNodePtr& root) override;
     DPPMultiFont* m_pFonts;
     DPPFontRtf* m_pRtf;
@@ -249,7 +267,10 @@ public:
 class FOLION_EXPORT DPPSaveFont : public DPPSave
 {
 public:
-    explicit DPPSaveFont(DPPLoadFont* load) : DPPSave(load) { }
+    explicit DPPSaveFont(DPPLoadFont* load)
+        : DPPSave(load)
+    {
+    }
     int OnSaveModel(const DXMLNodePtr& root, int isNew) override;
 };
 
@@ -265,7 +286,10 @@ public:
 class FOLION_EXPORT DPPSaveTableFormat : public DPPSave
 {
 public:
-    explicit DPPSaveTableFormat(DPPLoadTableFormat* load) : DPPSave(load) { }
+    explicit DPPSaveTableFormat(DPPLoadTableFormat* load)
+        : DPPSave(load)
+    {
+    }
     int OnSaveModel(const DXMLNodePtr& root, int isNew) override;
 };
 
@@ -287,6 +311,9 @@ public:
 class FOLION_EXPORT DPPSavePage : public DPPSave
 {
 public:
-    explicit DPPSavePage(DPPLoadPage* load) : DPPSave(load) { }
+    explicit DPPSavePage(DPPLoadPage* load)
+        : DPPSave(load)
+    {
+    }
     int OnSaveModel(const DXMLNodePtr& root, int isNew) override;
 };

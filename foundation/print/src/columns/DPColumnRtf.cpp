@@ -298,8 +298,7 @@ void DPColumnRtf::FTSet(int index, const QString& text, const QStringList* langu
         m_carry.FTSet(index, text, languages);
 }
 
-int DPColumnRtf::FTGetDocument(
-    int index, ScribaDocument& document, const QStringList* languages)
+int DPColumnRtf::FTGetDocument(int index, ScribaDocument& document, const QStringList* languages)
 {
     if (index < 2 || index - 2 >= GetFixedTextCount())
         return 0;

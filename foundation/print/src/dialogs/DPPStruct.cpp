@@ -229,7 +229,8 @@ void DPPStruct::UpdateButtons()
 
 DPObject* DPPStruct::ItemObject(const QTreeWidgetItem* item)
 {
-    return item ? reinterpret_cast<DPObject*>(item->data(0, roleObject).value<quintptr>()) : nullptr;
+    return item ? reinterpret_cast<DPObject*>(item->data(0, roleObject).value<quintptr>())
+                : nullptr;
 }
 
 QTreeWidgetItem* DPPStruct::FindItem(const DPObject* object) const
@@ -252,8 +253,8 @@ void DPPStruct::BuildStructure()
     m_bBuilding = true;
     for (int p = 0; m_pPrinter && p < m_pPrinter->PrintCount(); ++p) {
         Folion* print = m_pPrinter->PrintGet(p);
-        QTreeWidgetItem* printItem = NewItem(
-            m_pTree, nullptr, FolionLoadString(15057) + print->GetName(), print, true, Custom(print));
+        QTreeWidgetItem* printItem = NewItem(m_pTree, nullptr,
+            FolionLoadString(15057) + print->GetName(), print, true, Custom(print));
         MarkUsed(printItem, print);
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
@@ -296,8 +297,8 @@ void DPPStruct::BuildStructure()
                         bool any = false;
                         for (int c = 0; c < row->ColumnCount(); ++c)
                             any = any || Custom(row->ColumnGet(c));
-                        QTreeWidgetItem* body = NewItem(
-                            m_pTree, rowItem, FolionLoadString(15199), row, true, any);
+                        QTreeWidgetItem* body
+                            = NewItem(m_pTree, rowItem, FolionLoadString(15199), row, true, any);
                         for (int c = 0; c < row->ColumnCount(); ++c) {
                             DPColumn* column = row->ColumnGet(c);
                             NewItem(m_pTree, body, FolionLoadString(15200) + column->GetName(),
@@ -445,8 +446,8 @@ void DPPStruct::ShowTextMenu()
         {cmdStandard, [this] { SetTextsAsStandard(); }},
         {cmdExport,
             [this] {
-                const QString path = QFileDialog::getSaveFileName(
-                    this, FolionLoadString(15210), FolionLoadString(15019), FolionLoadString(15020));
+                const QString path = QFileDialog::getSaveFileName(this, FolionLoadString(15210),
+                    FolionLoadString(15019), FolionLoadString(15020));
                 if (!path.isEmpty())
                     ExportWorkbook(path);
             }},
@@ -564,8 +565,7 @@ int DPPStruct::ExportWorkbook(const QString& path)
         }
     }
     if (!bridge.XLSSave(path)) {
-        DResourceLanguage::MessageBoxA(
-            FolionLoadString(15017).arg(path), DMB::OK | DMB::ICONERROR);
+        DResourceLanguage::MessageBoxA(FolionLoadString(15017).arg(path), DMB::OK | DMB::ICONERROR);
         return 0;
     }
     return 1;

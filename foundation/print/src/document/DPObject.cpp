@@ -58,7 +58,9 @@ int DPObject::FTGetDocument(int, ScribaDocument&, const QStringList*)
     return 0;
 }
 
-void DPObject::FTSetDocument(int, const ScribaDocument&, const QStringList*) { }
+void DPObject::FTSetDocument(int, const ScribaDocument&, const QStringList*)
+{
+}
 
 int DPObject::FTType(int)
 {

@@ -253,8 +253,9 @@ int DPFixedTextGrid::FindRow(int document, int index) const
         const RowInfo_t* info = GetRowInfo(row);
         if (!info)
             continue;
-        if (document < 0 ? (info->isDocument && info->index == index)
-                         : (!info->isDocument && info->document == document && info->index == index))
+        if (document < 0
+                ? (info->isDocument && info->index == index)
+                : (!info->isDocument && info->document == document && info->index == index))
             return row;
     }
     return -1;

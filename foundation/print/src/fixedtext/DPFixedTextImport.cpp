@@ -48,9 +48,10 @@ DPFixedTextGridColumnsDlg::DPFixedTextGridColumnsDlg(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Lingue"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Specificare le lingue che si vogliono definire. "
-                                                "Separare con ';' la concatenazione di più lingue."),
-        this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Specificare le lingue che si vogliono definire. "
+                                  "Separare con ';' la concatenazione di più lingue."),
+            this));
     layout->addWidget(new QLabel(FolionLoadString(15059), this));
     layout->addWidget(m_pList);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -212,8 +213,7 @@ void DPFixedTextImport::ImportInto(DPFixedTextGrid& grid)
             if (!module.isEmpty()) {
                 document = -1;
                 for (int d = 0; grid.m_pPrinter && d < grid.m_pPrinter->PrintCount(); ++d)
-                    if (grid.m_pPrinter->PrintGet(d)->GetName().compare(
-                            module, Qt::CaseInsensitive)
+                    if (grid.m_pPrinter->PrintGet(d)->GetName().compare(module, Qt::CaseInsensitive)
                         == 0) {
                         document = d;
                         break;

@@ -631,7 +631,8 @@ void DPPMultiFont::OnInitDialog()
     for (const Element_t& element : m_elements)
         m_pList->addItem(element.caption);
     m_pStyle = new QComboBox(this);
-    m_pStyle->addItems({FolionLoadString(15062), FolionLoadString(15061), QStringLiteral("Personalizza...")});
+    m_pStyle->addItems(
+        {FolionLoadString(15062), FolionLoadString(15061), QStringLiteral("Personalizza...")});
     m_pText = new QLabel(this);
     layout->addWidget(m_pList);
     layout->addWidget(m_pStyle);

@@ -1,8 +1,8 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPPFont.h>
 
-#include <kernix/DXMLDocument.h>
 #include <folion/Folion.h>
+#include <kernix/DXMLDocument.h>
 
 #include <QComboBox>
 #include <QFontDialog>

@@ -12,8 +12,8 @@
 #include <folion/DPPFont.h>
 #include <folion/DPPLayoutPages.h>
 #include <folion/DPPStruct.h>
-#include <folion/DPPreview.h>
 #include <folion/DPPTools.h>
+#include <folion/DPPreview.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 
@@ -168,8 +168,8 @@ int DAvedeer::ToolFont(QWidget* parent, const QString& model)
     fonts.SetPrint(PrintGet(0));
     fonts.AddElement(FolionLoadString(15045), DPFont(DPFont::sizeDefault), nullptr,
         QStringLiteral("ColumnFont"));
-    fonts.AddElement(FolionLoadString(15046), DPFont(DPFont::sizeHead), nullptr,
-        QStringLiteral("HeadFootFont"));
+    fonts.AddElement(
+        FolionLoadString(15046), DPFont(DPFont::sizeHead), nullptr, QStringLiteral("HeadFootFont"));
     DPPFontRtf rtf;
     DPPLoadFont load(&fonts, &rtf);
     DPPSaveFont save(&load);
@@ -208,7 +208,8 @@ int DAvedeer::ToolTableFormat(QWidget* parent, const QString& model)
     OfferLines(tableHead, 63, true);
     OfferLines(table, B::lineLeft | B::lineRight | B::lineVCenter | B::lineHCenter, true);
     OfferLines(tableFoot, 63, true);
-    OfferLines(foot, B::lineLeft | B::lineTop | B::lineRight | B::lineBottom | B::lineHCenter, true);
+    OfferLines(
+        foot, B::lineLeft | B::lineTop | B::lineRight | B::lineBottom | B::lineHCenter, true);
     DPPInterlinea spacing;
     spacing.m_nValue = 80;
     DPPBorder* const borders[5] = {&head, &tableHead, &table, &tableFoot, &foot};

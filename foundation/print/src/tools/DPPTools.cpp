@@ -224,8 +224,8 @@ void DPPSelObject::BuildTree()
         Folion* print = m_pPrinter->PrintGet(p);
         const bool printTick = print->IsProperty(DPObject::propertyUsed) != 0;
         print->SetSelected(printTick ? 1 : 0);
-        QTreeWidgetItem* printItem
-            = AddItem(nullptr, FolionLoadString(15057) + print->GetName(), 0, print, kindPrint, printTick);
+        QTreeWidgetItem* printItem = AddItem(
+            nullptr, FolionLoadString(15057) + print->GetName(), 0, print, kindPrint, printTick);
         for (int s = 0; s < print->SectionCount(); ++s) {
             DPSection* section = print->SectionGet(s);
             const bool sectionTick = (section->GetPropertyByte() & DPObject::propertyUsed) != 0;
@@ -248,8 +248,7 @@ void DPPSelObject::BuildTree()
                 row->SetSelected(tick ? 1 : 0);
                 for (bool foot : {false, true}) {
                     DPHeadFootList& list = foot ? row->GetFoot() : row->GetHead();
-                    if (!foot && row->ColumnCount() > 0 && list.LineCount() == 0) {
-                    }
+                    if (!foot && row->ColumnCount() > 0 && list.LineCount() == 0) { }
                     QTreeWidgetItem* groups[2] = {};
                     if (list.LineCount() > 0) {
                         groups[0] = AddItem(rowItem, FolionLoadString(foot ? 15069 : 15195),
@@ -278,8 +277,8 @@ void DPPSelObject::BuildTree()
                         }
                     }
                     if (!foot && row->ColumnCount() > 0) {
-                        QTreeWidgetItem* body = AddItem(
-                            rowItem, FolionLoadString(15199), 6, row, kindGroup, tick);
+                        QTreeWidgetItem* body
+                            = AddItem(rowItem, FolionLoadString(15199), 6, row, kindGroup, tick);
                         for (int c = 0; c < row->ColumnCount(); ++c) {
                             DPColumn* column = row->ColumnGet(c);
                             AddItem(body, FolionLoadString(15200) + column->GetName(), 5, column,
