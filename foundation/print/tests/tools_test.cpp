@@ -377,3 +377,13 @@ TEST(ToolsModels, PageSetupModelTableOfCases)
         EXPECT_TRUE(top.IsNull());
     }
 }
+
+// Without a document the tools have nothing to work on: they show nothing and
+// change nothing.
+TEST(ToolsSelection, FontToolsWithoutDocumentsDoNothing)
+{
+    DAvedeer printer;
+    EXPECT_EQ(printer.ToolFont(nullptr), 0);
+    EXPECT_EQ(printer.ToolFontFixedText(nullptr), 0);
+    EXPECT_EQ(printer.ToolFont(nullptr, QStringLiteral("/non/esiste.flm")), 0);
+}
