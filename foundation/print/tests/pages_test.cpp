@@ -1,5 +1,6 @@
 #include "FolionTestReport.h"
 
+#include <folion/DPFixedTextGrid.h>
 #include <folion/DPPLayoutPages.h>
 #include <folion/DPPSheetPages.h>
 
@@ -8,9 +9,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <scriba/ScribaDocument.h>
 
 #include <gtest/gtest.h>
 
@@ -179,4 +183,37 @@ TEST(LayoutPages, BorderPageChangesAndXml)
     EXPECT_EQ(margins, QRect(QPoint(40, 40), QPoint(40, 40)));
     again.GetBackColor(back);
     EXPECT_EQ(back, 0xFFFFFFFFul);
+}
+
+// The fixed-text page edits a copy: a cancelled edit changes nothing, a
+// confirmed one reaches the owner only through GetData.
+TEST(LayoutPages, FixedTextPageEditsACopy)
+{
+    DPFixedText owner;
+    owner.DefineFixedText(1, QStringLiteral("Firma"), QStringLiteral("Il direttore dei lavori"));
+    DPPFixedText page;
+    page.SetData(&owner, nullptr);
+    page.Initialise();
+    ASSERT_EQ(page.GetList()->count(), 1);
+    EXPECT_TRUE(
+        page.GetList()->item(0)->text().contains(QStringLiteral("Il direttore dei lavori")));
+    const auto keep = DPFixedTextGrid::RichTextEditor();
+    DPFixedTextGrid::RichTextEditor() = [](ScribaDocument& document, const QString&, QWidget*) {
+        document.Load(QStringLiteral("Il collaudatore"));
+        return 0;
+    };
+    page.Change(0);
+    EXPECT_TRUE(
+        page.GetList()->item(0)->text().contains(QStringLiteral("Il direttore dei lavori")));
+    DPFixedTextGrid::RichTextEditor() = [](ScribaDocument& document, const QString&, QWidget*) {
+        document.Load(QStringLiteral("Il collaudatore"));
+        return 1;
+    };
+    page.Change(0);
+    page.Change(5);
+    DPFixedTextGrid::RichTextEditor() = keep;
+    EXPECT_TRUE(page.GetList()->item(0)->text().contains(QStringLiteral("Il collaudatore")));
+    EXPECT_EQ(owner.GetFixedTextDocument(0, nullptr), QStringLiteral("Il direttore dei lavori"));
+    page.GetData(&owner);
+    EXPECT_EQ(owner.GetFixedTextDocument(0, nullptr), QStringLiteral("Il collaudatore"));
 }
