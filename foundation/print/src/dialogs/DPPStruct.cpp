@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -597,7 +598,12 @@ int DPPStruct::exec()
 {
     if (!m_bShown)
         ShowMode();
-    return QDialog::exec();
+    // The dialog comes back where the user left it.
+    QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("PrintStruct/Geometry")).toByteArray());
+    const int result = QDialog::exec();
+    settings.setValue(QStringLiteral("PrintStruct/Geometry"), saveGeometry());
+    return result;
 }
 
 void DPPStruct::accept()
