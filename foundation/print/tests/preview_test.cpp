@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
@@ -51,6 +52,9 @@ class PreviewFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Every test starts from the default panes, not from the layout an
+        // earlier one left.
+        QSettings().remove(QStringLiteral("Printer"));
         report = std::make_unique<TestReport>();
         report->process = [](TestReport& r) {
             for (int i = 1; i <= 150; ++i)

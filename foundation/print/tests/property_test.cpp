@@ -3,13 +3,17 @@
 #include <folion/DPHeadFoot.h>
 #include <folion/DPObject.h>
 #include <folion/DPObjectProperty.h>
+#include <folion/DPPLayoutPages.h>
+#include <folion/DPPSheetPages.h>
 #include <folion/DPPage.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPSection.h>
 #include <folion/DPSize.h>
+#include <folion/Folion.h>
 
 #include <kernix/DNumber.h>
 #include <kernix/DUnit.h>
+#include <kernix/DUnitControls.h>
 #include <scriba/ScribaDocument.h>
 
 #include <gtest/gtest.h>
@@ -18,7 +22,9 @@
 #include <QLocale>
 #include <QTextDocument>
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <functional>
 
@@ -450,53 +456,79 @@ TEST(PrinterProperty, StyleFontsAndTheirForcingBits)
 // was (answer 0).
 TEST(PropertySheet, SectionRowAndColumnSheets)
 {
+    const int unit = DUnit::GetUnits();
+    DUnit::SetUnits(dunitPoint);
+    DAvedeer printer;
+    Folion print(1, QStringLiteral("Elenco"));
+    printer.PrintAdd(&print);
     DPSection section;
-    section.SetId(10, QStringLiteral("Corpo"));
+    print.SectionAdd(section, 10, QStringLiteral("Corpo"));
     DPRow row(100, QStringLiteral("Voce"));
     section.RowAdd(&row);
     DPColumnText column;
     row.ColumnAdd(column, 1, QStringLiteral("Descrizione"), DPSize(-1));
-    const auto answer = [](DPObject& object, bool ok, const QString& category, const QString& item,
-                            const QVariant& value, QString& title) {
+    // Runs the sheet the object opens, doing the edit on its page of that type.
+    const auto answer = [](DPObject& object, bool ok,
+                            const std::function<void(DPPropertySheet*)>& edit, QString& title) {
         QTimer::singleShot(0, [&, ok] {
-            auto* dialog = qobject_cast<DPObjectProperty*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            title = dialog->windowTitle();
-            dialog->GetGrid()->FindItem(category, item)->EditValue(value);
-            dialog->findChild<QPushButton*>(ok ? QStringLiteral("ok") : QStringLiteral("cancel"))
+            auto* sheet = qobject_cast<DPPropertySheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            title = sheet->windowTitle();
+            edit(sheet);
+            sheet->findChild<QPushButton*>(ok ? QStringLiteral("ok") : QStringLiteral("cancel"))
                 ->click();
         });
         return object.Property(nullptr);
     };
-    const QString look = QStringLiteral("Aspetto");
+    const auto spacing = [](DPPropertySheet* sheet) {
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (auto* page = qobject_cast<DPPInterlinea*>(sheet->GetPage(i))) {
+                ASSERT_TRUE(sheet->SetActivePage(i));
+                DUnitSetTwips(page->GetEdit(), 500);
+            }
+    };
     QString title;
 
-    EXPECT_EQ(answer(row, false, look, QStringLiteral("Interlinea"), 500, title), 0);
+    EXPECT_EQ(answer(row, false, spacing, title), 0);
     EXPECT_EQ(title, QStringLiteral("Proprietà riga: Voce"));
     EXPECT_EQ(row.GetLineSpacing(), 80);
     EXPECT_EQ(row.GetPropertyByte() & 3, 0);
-    EXPECT_EQ(answer(row, true, look, QStringLiteral("Interlinea"), 500, title), 1);
+    EXPECT_EQ(answer(row, true, spacing, title), 1);
     EXPECT_EQ(row.GetLineSpacing(), 500);
     EXPECT_EQ(row.GetPropertyByte() & 3, 3);
 
-    EXPECT_EQ(answer(section, true, look, QStringLiteral("Orientamento"), 1, title), 1);
+    const auto landscape = [](DPPropertySheet* sheet) {
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (auto* page = qobject_cast<DPPSize*>(sheet->GetPage(i))) {
+                ASSERT_TRUE(sheet->SetActivePage(i));
+                EXPECT_TRUE(page->IsOrientationAllowed());
+                page->findChild<QRadioButton*>(QStringLiteral("landscape"))->click();
+            }
+    };
+    EXPECT_EQ(answer(section, true, landscape, title), 1);
     EXPECT_EQ(title, QStringLiteral("Proprietà sessione: Corpo"));
     EXPECT_EQ(section.GetOrientation(), 2);
     EXPECT_EQ(section.GetPropertyByte() & 3, 3);
 
-    // The column's first item of its own, whatever the kind shows.
-    DPPropertyGrid grid;
-    {
-        DPPropertyExchange exchange(nullptr, &grid, 0, 1);
-        column.PropertyExchange(exchange);
-    }
-    ASSERT_GT(grid.topLevelItemCount(), 1);
-    const QString category = grid.topLevelItem(1)->text(0);
-    ASSERT_GT(grid.topLevelItem(1)->childCount(), 0);
-    const QString caption = grid.topLevelItem(1)->child(0)->text(0);
-    EXPECT_EQ(answer(column, false, category, caption, grid.FindItem(category, caption)->GetValue(),
-                  title),
-        0);
+    // The column's sheet: the size page opens on "Autodimensione"; a cancel
+    // leaves the column alone.
+    const auto size = [](DPPropertySheet* sheet) {
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (auto* page = qobject_cast<DPPColSize*>(sheet->GetPage(i))) {
+                ASSERT_TRUE(sheet->SetActivePage(i));
+                EXPECT_EQ(page->GetTypeList()->currentText(), QStringLiteral("Autodimensione"));
+                page->GetTypeList()->setCurrentIndex(2);
+            }
+    };
+    // The row's sheet marked its columns; the column starts clean.
+    EXPECT_EQ(column.GetPropertyByte() & 3, 3);
+    column.ResetProperty(3);
+    EXPECT_EQ(answer(column, false, size, title), 0);
     EXPECT_EQ(title, QStringLiteral("Proprietà colonna: Descrizione"));
     EXPECT_EQ(column.GetPropertyByte() & 3, 0);
+    EXPECT_TRUE(column.GetSize().IsAutomatic());
+    EXPECT_EQ(answer(column, true, size, title), 1);
+    EXPECT_EQ(column.GetSize(), DPSize(0));
+    EXPECT_EQ(column.GetPropertyByte() & 3, 3);
+    DUnit::SetUnits(unit);
 }

@@ -502,6 +502,22 @@ public:
     // Milliseconds from the start of the preparation to the first stored page.
     qint64 GetFirstPageTime() const { return m_nFirstPageTime; }
 
+    // Layout tools: wizards that change fonts, table formats or page setups of
+    // every object in scope (0 used by the print, 1 all, 2 selected on the
+    // wizard's first page) and load or save format models; a model path applies
+    // a model to every object without the wizard. Nonzero: something changed
+    // and the pages must be laid out again (DAvedeerTools.cpp).
+    enum toolApplyEnum { toolApplyUsed = 0, toolApplyAll = 1, toolApplySelected = 2 };
+    static int ToolIsApply(int scope, const DPObject* object);
+    int ToolFontFixedText(QWidget* parent);
+    int ToolFontFixedTextObject(DPObject* object, const DPFont& font);
+    int ToolFontDefault(QWidget* parent);
+    int ToolFont(QWidget* parent, const QString& model = QString());
+    int ToolTableFormat(QWidget* parent, const QString& model = QString());
+    int ToolPageSetup(QWidget* parent);
+    // The print-properties dialog on its list of tools.
+    void Tools(QWidget* parent);
+
     int IsProperty(int mask) const override;
     // The two style fonts in the property grid, each in a category named after its
     // style with the font ("Carattere") and its rich-text forcing bits; the

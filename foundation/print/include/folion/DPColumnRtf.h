@@ -64,6 +64,9 @@ public:
     int FTType(int index) override;
     int FTGet(int index, QString& text, const QStringList* languages) override;
     void FTSet(int index, const QString& text, const QStringList* languages) override;
+    int FTGetDocument(int index, ScribaDocument& document, const QStringList* languages) override;
+    void FTSetDocument(
+        int index, const ScribaDocument& document, const QStringList* languages) override;
 
     void LoadFromXML(const DXMLNodePtr& node) override;
     void SaveToXML(const DXMLNodePtr& node) override;

@@ -47,6 +47,8 @@ public:
     QString GetName() const override;
     QString GetType() const override;
     DPObject* GetParentObject() const override;
+    // The element's sheet: general, size and border pages.
+    int Property(QWidget* parent) override;
     void SetPrint(Folion* print) { m_pPrint = print; }
     Folion* GetPrint() const;
     // The document's printer, through the document or the row; null outside one.

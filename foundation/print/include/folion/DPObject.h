@@ -14,6 +14,7 @@
 class DPFont;
 class DPPropertyExchange;
 class QWidget;
+class ScribaDocument;
 class DXMLNodePtr;
 
 class FOLION_EXPORT DPObject
@@ -54,6 +55,11 @@ public:
     virtual int FTType(int index);
     virtual int FTGet(int index, QString& text, const QStringList* languages);
     virtual void FTSet(int index, const QString& text, const QStringList* languages);
+    // The rich-text fixed texts (kind 0) as documents: 1 when the text is that of
+    // exactly the languages asked; the base has none.
+    virtual int FTGetDocument(int index, ScribaDocument& document, const QStringList* languages);
+    virtual void FTSetDocument(
+        int index, const ScribaDocument& document, const QStringList* languages);
 
     // 1 when any bit of the mask is set; containers also ask their children.
     virtual int IsProperty(int mask) const;

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class DXMLNodePtr;
 class Folion;
 class QComboBox;
 class QLabel;
@@ -37,6 +38,10 @@ public:
     // whether the choice is not "Automatico", which gives the standard style.
     void GetFont(DPFont& font, int* automatic) const;
     void SetName(const QString& name) { setWindowTitle(name); }
+    // The font of a format model: read from the child of that name when there
+    // is one (the page's font then counts as changed), written into a new child.
+    void XMLLoad(const DXMLNodePtr& node, const char* name);
+    void XMLWrite(const DXMLNodePtr& node, const char* name) const;
 
     // The user's choice in the type list (what the list's change does).
     void Choose(int choice);

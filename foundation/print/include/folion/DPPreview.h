@@ -28,9 +28,12 @@
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
+
 class DAvedeer;
 class DPHRulerBar;
 class DPObject;
+class DPPreviewMaps;
 #include <folion/DPPreviewProperty.h>
 class DPRow;
 class DPSection;
@@ -75,7 +78,19 @@ public:
         cmdSave = 49108,
         cmdLevelUp = 40003,
         cmdPaneProperty = 32772,
+        cmdPrint = 6059,
+        cmdPrintApp = 57607,
+        cmdPrintSetup = 57606,
+        cmdArchive = 40020,
+        cmdPdf = 40021,
+        cmdRtf = 40024,
+        cmdStruct = 6172,
+        cmdPaneElementMap = 6205,
+        cmdPaneDocumentMap = 6207,
+        cmdRestorePanes = 6209,
     };
+    // The docking panes: element map, document map, properties.
+    enum Pane { paneElementMap = 200, paneDocumentMap = 201, paneProperty = 202 };
     enum ZoomState { zoomFitted = 0, zoomZoomed = 2 };
     enum { zoomOnePage = -100, zoomTwoPages = -200, zoomPageWidth = -300 };
 
@@ -171,6 +186,32 @@ public:
     // Runs one of the pane's commands; false when it is disabled.
     bool OnCommand(int id);
     bool IsCommandEnabled(int id) const;
+    // The check mark of a command: 1 checked, 0 not, -1 none.
+    int IsCommandChecked(int id) const;
+
+    // Maps and docking panes. The panes stand in the frame's docking-pane host
+    // (GetPaneManager) as one tabbed group; their layout is kept under
+    // "Printer".
+    DPPreviewMaps* GetMaps() const { return m_pMaps; }
+    void CreateDefaultPanes();
+    // Creates the pane when there is none (docked on the side, beside the
+    // neighbour when there is one), closes it when it is open, shows it when it
+    // is closed.
+    void TogglePane(int id, const QRect& rect, Qt::DockWidgetArea area, int neighbour);
+    QDockWidget* GetPane(int id) const;
+    bool IsPaneOpen(int id) const;
+    void SyncMaps(unsigned page, int syncElementMap, int syncDocumentMap);
+    // The title a print takes: one of 32 characters or more is cut to 31.
+    static QString PrintTitle(const QString& title);
+    // What the print command calls (the printer's PrintPages); tests put
+    // another in its place.
+    using PrintPagesFunction = std::function<void(
+        DAvedeer* printer, const QString& title, long id, const QString& document, int page)>;
+    static PrintPagesFunction& PrintPagesHandler();
+    // The frame's own commands the ribbon's owner passes on (DMenuCommandEvent,
+    // DCommandUpdateEvent), and the create-control request of the command bars
+    // that makes 6200 a radio button.
+    bool event(QEvent* event) override;
     QAction* GetAction(int id) const { return m_actions.value(id); }
 
     // Hit testing and selection (property-editing mode).
@@ -229,6 +270,13 @@ protected:
 private:
     void CreateActions();
     void CreatePanes();
+    QDockWidget* CreatePane(int id, Qt::DockWidgetArea area);
+    void DeletePanes();
+    void RunOutput(int id);
+    void OnStruct();
+    void FillMaps(bool ended);
+    bool OnOutputCommand(int id);
+    bool IsOutputCommandEnabled(int id) const;
     QSize AvailableSize(QSize* client = nullptr) const;
     void UpdatePageScrollBar();
     void UpdateZoomScrollBars(const QSize& size);
@@ -252,6 +300,8 @@ private:
     FolionMouseTrack* m_pTracker = nullptr;
     QPointer<DPPreviewProperty> m_pProperty;
     QPointer<QDockWidget> m_pPropertyDock;
+    QPointer<QDockWidget> m_panes[3];
+    DPPreviewMaps* m_pMaps = nullptr;
     unsigned m_nPages = 1;
     int m_nZoomState = zoomFitted;
     int m_nZoom = zoomOnePage;
@@ -313,3 +363,13 @@ private:
     QLineEdit* m_pEdit = nullptr;
     QSpinBox* m_pSpin = nullptr;
 };
+
+class DRibbonBar;
+class DRibbonTab;
+
+// Adds the preview's tab to a host's ribbon: the tab with that number, captioned
+// from the caller's resources, with the groups "Stampa", "Proprietà", "Zoom" and
+// "Anteprima" and the icons of their commands. The ribbon's owner receives the
+// commands and the update requests; a host passes them on to its preview pane
+// (QCoreApplication::sendEvent to the DPPreview), which answers both.
+FOLION_EXPORT DRibbonTab* FolionPreviewCreateRibbon(DRibbonBar* ribbon, long tabId);

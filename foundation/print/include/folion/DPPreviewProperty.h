@@ -15,6 +15,7 @@
 class DPObject;
 class DPPreview;
 class DPPropertyGrid;
+class QLabel;
 class QTabBar;
 class QToolButton;
 
@@ -45,6 +46,12 @@ public:
     DPPropertyGrid* GetGrid() const { return m_pGrid; }
     // The element tab i shows for one selected element.
     DPObject* ChainAt(int index) const;
+    // The links under the grid: 4 "Formattazione tabella", 5 "Imposta pagina",
+    // 3 "Cambia carattere", 2 "Cambia carattere ai testi fissi", 1 "Strumenti".
+    // A tool that changed something has the preview paginate again; the
+    // tool's answer is returned.
+    int RunVerb(int verb);
+    QLabel* GetVerbs() const { return m_pVerbs; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -59,6 +66,7 @@ private:
     QTabBar* m_pTabs;
     QToolButton* m_pSave;
     QToolButton* m_pUp;
+    QLabel* m_pVerbs;
     QList<DPObject*> m_selection;
     int m_nCurrentTab = -1;
     bool m_bDirty = false;

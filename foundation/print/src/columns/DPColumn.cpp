@@ -77,12 +77,6 @@ Folion* DPColumn::GetPrint() const
     return m_pRow ? m_pRow->GetPrint() : nullptr;
 }
 
-int DPColumn::Property(QWidget* parent)
-{
-    return DPObjectProperty::RunSheet(
-        *this, GetPrinter(), parent, FolionLoadString(15095) + GetName());
-}
-
 DAvedeer* DPColumn::GetPrinter() const
 {
     Folion* print = GetPrint();

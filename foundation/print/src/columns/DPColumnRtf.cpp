@@ -298,6 +298,20 @@ void DPColumnRtf::FTSet(int index, const QString& text, const QStringList* langu
         m_carry.FTSet(index, text, languages);
 }
 
+int DPColumnRtf::FTGetDocument(int index, ScribaDocument& document, const QStringList* languages)
+{
+    if (index < 2 || index - 2 >= GetFixedTextCount())
+        return 0;
+    return GetFixedTextDocument(index - 2, document, languages);
+}
+
+void DPColumnRtf::FTSetDocument(
+    int index, const ScribaDocument& document, const QStringList* languages)
+{
+    if (index >= 2 && index - 2 < GetFixedTextCount())
+        SetFixedTextDocument(index - 2, document, languages);
+}
+
 void DPColumnRtf::LoadFromXML(const DXMLNodePtr& node)
 {
     DPColumn::LoadFromXML(node);

@@ -53,6 +53,15 @@ int DPObject::FTCount()
     return 0;
 }
 
+int DPObject::FTGetDocument(int, ScribaDocument&, const QStringList*)
+{
+    return 0;
+}
+
+void DPObject::FTSetDocument(int, const ScribaDocument&, const QStringList*)
+{
+}
+
 int DPObject::FTType(int)
 {
     return 0;

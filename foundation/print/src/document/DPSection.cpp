@@ -4,6 +4,7 @@
 #include <folion/DPHeadFoot.h>
 #include <folion/DPHeadFootCommon.h>
 #include <folion/DPObjectProperty.h>
+#include <folion/DPPSheetPages.h>
 #include <folion/DPPropertyExchange.h>
 #include <folion/DPRtfWriteArchive.h>
 #include <folion/DPSection.h>
@@ -1127,14 +1128,12 @@ void DPRow::PropertyExchange(DPPropertyExchange& exchange)
 
 int DPRow::Property(QWidget* parent)
 {
-    DAvedeer* printer = GetPrint() ? GetPrint()->GetPrinter() : nullptr;
-    return DPObjectProperty::RunSheet(*this, printer, parent, FolionLoadString(15217) + GetName());
+    return DPRowPropertySheet(*this, parent);
 }
 
 int DPSection::Property(QWidget* parent)
 {
-    DAvedeer* printer = GetPrint() ? GetPrint()->GetPrinter() : nullptr;
-    return DPObjectProperty::RunSheet(*this, printer, parent, FolionLoadString(15381) + GetName());
+    return DPSectionPropertySheet(*this, parent);
 }
 
 void DPSection::PropertyExchange(DPPropertyExchange& exchange)

@@ -1,6 +1,8 @@
 #include <folion/DAvedeer.h>
 #include <folion/DPPFont.h>
+
 #include <folion/Folion.h>
+#include <kernix/DXMLDocument.h>
 
 #include <QComboBox>
 #include <QFontDialog>
@@ -138,4 +140,20 @@ int DPPOrientation::GetAngle() const
 {
     static const int angles[] = {0, 900, 1800, 2700};
     return m_nChoice >= 1 && m_nChoice <= 3 ? angles[m_nChoice] : 0;
+}
+
+void DPPFont::XMLLoad(const DXMLNodePtr& node, const char* name)
+{
+    if (!DXMLSelectSingle(node, name))
+        return;
+    m_font.XMLLoad(node, name);
+    m_bModified = true;
+    m_nChoice = m_font.IsHead() ? 1 : (m_font.IsDefault() ? 0 : 2);
+    Describe();
+    Show();
+}
+
+void DPPFont::XMLWrite(const DXMLNodePtr& node, const char* name) const
+{
+    m_font.XMLWrite(node, name);
 }

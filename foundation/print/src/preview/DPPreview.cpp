@@ -2,13 +2,16 @@
 #include <folion/DPColumn.h>
 #include <folion/DPHeadFoot.h>
 #include <folion/DPHeadFootList.h>
+#include <folion/DPPContent.h>
 #include <folion/DPPreview.h>
+#include <folion/DPPreviewMaps.h>
 #include <folion/DPPreviewProperty.h>
 #include <folion/DPRulerBar.h>
 #include <folion/DPSection.h>
 #include <folion/Folion.h>
 #include <folion/FolionMouseTrack.h>
 
+#include <kernix/DDockingPaneManagerLayout.h>
 #include <kernix/DRegistry.h>
 #include <kernix/DResourceLanguage.h>
 
@@ -110,6 +113,23 @@ DPPreview::DPPreview(DAvedeer* printer, QMainWindow* frame)
     m_pHRuler = new DPHRulerBar(this, this);
     m_pVRuler = new DPVRulerBar(this, this);
     m_pProperty = new DPPreviewProperty(this);
+    m_pMaps = new DPPreviewMaps(this);
+    connect(m_pMaps, &DPPreviewMaps::pageRequested, this,
+        [this](
+            unsigned page, int element, int document) { SetCurrentPage(page, element, document); });
+    connect(m_pMaps, &DPPreviewMaps::magnifierRequested, this, [this] { OnCommand(cmdMagnifier); });
+    connect(m_pMaps, &DPPreviewMaps::contentRequested, this, [this](int entry) {
+        if (!m_pPrinter)
+            return;
+        DPBookmarkData& data = m_pPrinter->GetBookmarkData();
+        DPNumeraIndiceElement_t element;
+        if (!data.GetIndex(entry, element))
+            return;
+        DPPContent dialog(this);
+        dialog.SetContent(element.text, data.GetNumeraName(data.GetNumera(element.numbering)),
+            static_cast<int>(data.GetIndexPage(entry)));
+        dialog.exec();
+    });
     CreateActions();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -137,9 +157,8 @@ DPPreview::~DPPreview()
     CancelTracker();
     if (m_pPrinter && m_pPrinter->GetPreviewPane() == this)
         m_pPrinter->SetPreviewPane(nullptr);
-    if (m_pPropertyDock)
-        delete m_pPropertyDock.data();
-    else if (m_pProperty && !m_pProperty->parent())
+    DeletePanes();
+    if (m_pProperty && !m_pProperty->parent())
         delete m_pProperty.data();
 }
 
@@ -164,19 +183,6 @@ QMainWindow* DPPreview::GetPaneManager() const
     if (auto* host = dynamic_cast<DPPaneManagerHost*>(m_pFrame.data()))
         return host->GetPaneManager();
     return nullptr;
-}
-
-void DPPreview::CreatePanes()
-{
-    QMainWindow* manager = GetPaneManager();
-    if (!manager || !m_pProperty)
-        return;
-    auto* dock = new QDockWidget(FolionLoadString(15129), manager);
-    dock->setObjectName(QStringLiteral("FolionPreviewProperty"));
-    dock->setWidget(m_pProperty);
-    manager->addDockWidget(Qt::LeftDockWidgetArea, dock);
-    manager->resizeDocks({dock}, {260}, Qt::Horizontal);
-    m_pPropertyDock = dock;
 }
 
 bool DPPreview::Open(bool prepare)
@@ -234,9 +240,9 @@ void DPPreview::Close()
     m_pPrinter = nullptr;
     for (PageInfo_t& info : m_pageInfo)
         info.memPage.Clear();
-    if (m_pPropertyDock) {
-        delete m_pPropertyDock.data();
-    }
+    if (QMainWindow* manager = GetPaneManager())
+        DDockingPaneManagerLayout::Save(manager, QStringLiteral("Printer"), 0);
+    DeletePanes();
     if (m_pFrame && m_pFrame->centralWidget() == this) {
         m_pFrame->takeCentralWidget();
         if (m_pView) {
@@ -593,8 +599,6 @@ void DPPreview::UpdatePageScrollBar()
 
 void DPPreview::SetCurrentPage(unsigned page, int syncElementMap, int syncDocumentMap)
 {
-    Q_UNUSED(syncElementMap);
-    Q_UNUSED(syncDocumentMap);
     m_nCurrentPage = page;
     if (!m_bPaginating && m_nCurrentPage > m_nPagesReady)
         m_nCurrentPage = m_nPagesReady;
@@ -605,6 +609,7 @@ void DPPreview::SetCurrentPage(unsigned page, int syncElementMap, int syncDocume
     m_pHRuler->update();
     m_pVRuler->update();
     UpdatePageScrollBar();
+    SyncMaps(m_nCurrentPage, syncElementMap, syncDocumentMap);
 }
 
 void DPPreview::SetZoom(int zoom)
@@ -807,6 +812,10 @@ void DPPreview::OnPaginateStateChange(int state, int pages)
     if (m_pProperty)
         m_pProperty->PruneSelection();
     m_nPagesReady = static_cast<unsigned>(std::max(0, pages));
+    if (state == DAvedeer::eventPassBegins)
+        m_pMaps->Reset();
+    else
+        FillMaps(state == DAvedeer::eventPassEnded);
     if (state == DAvedeer::eventPassBegins) {
         for (int slot = 0; slot < static_cast<int>(m_nPages); ++slot) {
             m_pageInfo[slot].scale = 0;
@@ -850,7 +859,7 @@ bool DPPreview::IsCommandEnabled(int id) const
     case cmdLevelUp:
         return m_pProperty && m_pProperty->CanLevelUp();
     default:
-        return true;
+        return IsOutputCommandEnabled(id);
     }
 }
 
@@ -903,7 +912,9 @@ bool DPPreview::OnCommand(int id)
         Close();
         return true;
     default:
-        return false;
+        if (!OnOutputCommand(id))
+            return false;
+        break;
     }
     m_actions[cmdMagnifier]->setChecked(m_nEditMode == 0);
     m_actions[cmdEditMode]->setChecked(m_nEditMode == 1);

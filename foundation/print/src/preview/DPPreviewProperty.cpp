@@ -7,6 +7,7 @@
 #include <kernix/DResourceLanguage.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QTabBar>
 #include <QToolButton>
@@ -18,7 +19,18 @@ DPPreviewProperty::DPPreviewProperty(DPPreview* preview, QWidget* parent)
     , m_pTabs(new QTabBar(this))
     , m_pSave(new QToolButton(this))
     , m_pUp(new QToolButton(this))
+    , m_pVerbs(new QLabel(this))
 {
+    QStringList links;
+    for (const auto& [verb, text] :
+        {std::pair {4, 6012u}, {5, 6015u}, {3, 6007u}, {2, 6004u}, {1, 15130u}})
+        links << QStringLiteral("<a href=\"%1\">%2</a>")
+                     .arg(verb)
+                     .arg(FolionLoadString(text).toHtmlEscaped());
+    m_pVerbs->setText(links.join(QStringLiteral("<br>")));
+    m_pVerbs->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(m_pVerbs, &QLabel::linkActivated, this,
+        [this](const QString& link) { RunVerb(link.toInt()); });
     m_pGrid->SetDividerPosition(0.65);
     m_pTabs->setShape(QTabBar::RoundedWest);
     m_pTabs->hide();
@@ -217,7 +229,9 @@ void DPPreviewProperty::Layout()
     m_pSave->setGeometry(area.left(), area.top(), m_pSave->sizeHint().width(), buttons);
     m_pUp->setGeometry(
         m_pSave->geometry().right() + 1, area.top(), m_pUp->sizeHint().width(), buttons);
-    const QRect below = area.adjusted(0, buttons, 0, 0);
+    const int verbs = m_pVerbs->sizeHint().height();
+    m_pVerbs->setGeometry(area.left() + 2, area.bottom() - verbs, area.width() - 4, verbs);
+    const QRect below = area.adjusted(0, buttons, 0, -verbs - 2);
     if (!m_pTabs->count()) {
         m_pTabs->hide();
         m_pGrid->setGeometry(below);
@@ -228,6 +242,36 @@ void DPPreviewProperty::Layout()
         m_pGrid->setGeometry(below.adjusted(width, 0, 0, 0));
     }
     m_pGrid->viewport()->update();
+}
+
+int DPPreviewProperty::RunVerb(int verb)
+{
+    DAvedeer* printer = m_pPreview ? m_pPreview->GetPrinter() : nullptr;
+    if (!printer)
+        return 0;
+    int result = 0;
+    switch (verb) {
+    case 1:
+        printer->Tools(this);
+        return 0;
+    case 2:
+        result = printer->ToolFontFixedText(this);
+        break;
+    case 3:
+        result = printer->ToolFont(this);
+        break;
+    case 4:
+        result = printer->ToolTableFormat(this);
+        break;
+    case 5:
+        result = printer->ToolPageSetup(this);
+        break;
+    default:
+        return 0;
+    }
+    if (result)
+        m_pPreview->RestartPaginate(1);
+    return result;
 }
 
 void DPPreviewProperty::resizeEvent(QResizeEvent* event)
