@@ -91,6 +91,13 @@ TEST_P(ReferenceColumns, ChaptersAreListedByTypeWithTheirTreeLevels)
     EXPECT_EQ(column.GetText(0), QStringLiteral("Non appartenente"));
     EXPECT_EQ(column.GetNullTextColor(), QColor(255, 0, 0));
 
+    // The grid library's bound column lists the same choices.
+    DCapitoliStandardDBColumn bound;
+    bound.SetType(1);
+    bound.LoadCapitoli(m_db);
+    ASSERT_EQ(bound.GetItems().size(), 3);
+    EXPECT_EQ(bound.GetItems()[2].level, 2);
+
     // A notice carrying the table that changed reloads from that table.
     DCapitoliStandardTable table(m_db);
     table.Open(1);

@@ -59,6 +59,24 @@ private:
     unsigned char m_nType = 0;
 };
 
+// The same choices on the grid library's database-bound reference column.
+class ARCHIVI_EXPORT DCapitoliStandardDBColumn : public LattixDBReferenceColumn
+{
+public:
+    explicit DCapitoliStandardDBColumn(const QString& field = QString(), int dataSet = 0);
+    ~DCapitoliStandardDBColumn() override;
+
+    void SetType(unsigned char type) { m_nType = type; }
+    unsigned char GetType() const { return m_nType; }
+    void LoadCapitoli() { LoadEvent(0); }
+    void LoadCapitoli(TabexDatabase* database);
+    void LoadCapitoli(DCapitoliStandardTable* table);
+    void OnLoad(TabexDatabase* database, long hint) override;
+
+private:
+    unsigned char m_nType = 0;
+};
+
 // The payment terms in list order.
 class ARCHIVI_EXPORT DPagamentiDBColumn : public LattixDBReferenceColumn
 {

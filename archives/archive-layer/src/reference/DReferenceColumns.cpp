@@ -48,22 +48,25 @@ DCapitoliStandardDbColumn::~DCapitoliStandardDbColumn()
     SinkRemoveServer(&DCapitoliStandardTable::s_Sink);
 }
 
-void DCapitoliStandardDbColumn::LoadCapitoli(DCapitoliStandardTable* table)
+namespace {
+
+// Depth first, so that a filtered type keeps the levels of the whole tree.
+void loadChapters(
+    LattixDbReferenceColumn& column, DCapitoliStandardTable* table, unsigned char type)
 {
-    Reset();
+    column.Reset();
     if (!table)
         return;
     try {
-        // Depth first, so that a filtered type keeps the levels of the whole tree.
         QList<DCapitoliStandardTable::Item*> pending;
         for (auto* item = table->GetLast(); item; item = item->GetPrev())
             pending << item;
         while (!pending.isEmpty()) {
             auto* item = pending.takeLast();
-            if (m_nType && item->m_nTipo != m_nType)
+            if (type && item->m_nTipo != type)
                 continue;
             table->MoveItem(item);
-            Add(item->GetId(), item->m_strCodice, table->m_ViewText.GetValue(),
+            column.Add(item->GetId(), item->m_strCodice, table->m_ViewText.GetValue(),
                 static_cast<unsigned char>(item->GetLevel()));
             for (auto* child = item->GetLastChild(); child; child = child->GetPrev())
                 pending << child;
@@ -73,23 +76,64 @@ void DCapitoliStandardDbColumn::LoadCapitoli(DCapitoliStandardTable* table)
     }
 }
 
-void DCapitoliStandardDbColumn::LoadCapitoli(TabexDatabase* database)
+void loadChapters(LattixDbReferenceColumn& column, TabexDatabase* database, unsigned char type)
 {
     if (!database || !database->IsOpen()) {
-        Reset();
+        column.Reset();
         return;
     }
     try {
         DCapitoliStandardTable table(database);
         table.Open(1);
-        LoadCapitoli(&table);
+        loadChapters(column, &table, type);
         table.Close();
     } catch (const DException& e) {
         Report(e);
     }
 }
 
+} // namespace
+
+void DCapitoliStandardDbColumn::LoadCapitoli(DCapitoliStandardTable* table)
+{
+    loadChapters(*this, table, m_nType);
+}
+
+void DCapitoliStandardDbColumn::LoadCapitoli(TabexDatabase* database)
+{
+    loadChapters(*this, database, m_nType);
+}
+
 void DCapitoliStandardDbColumn::OnLoad(TabexDatabase* database, long hint)
+{
+    if (hint)
+        LoadCapitoli(reinterpret_cast<DCapitoliStandardTable*>(hint));
+    else
+        LoadCapitoli(database);
+}
+
+DCapitoliStandardDBColumn::DCapitoliStandardDBColumn(const QString& field, int dataSet)
+    : LattixDBReferenceColumn(field, dataSet)
+{
+    SinkAddServer(&DCapitoliStandardTable::s_Sink);
+}
+
+DCapitoliStandardDBColumn::~DCapitoliStandardDBColumn()
+{
+    SinkRemoveServer(&DCapitoliStandardTable::s_Sink);
+}
+
+void DCapitoliStandardDBColumn::LoadCapitoli(DCapitoliStandardTable* table)
+{
+    loadChapters(*this, table, m_nType);
+}
+
+void DCapitoliStandardDBColumn::LoadCapitoli(TabexDatabase* database)
+{
+    loadChapters(*this, database, m_nType);
+}
+
+void DCapitoliStandardDBColumn::OnLoad(TabexDatabase* database, long hint)
 {
     if (hint)
         LoadCapitoli(reinterpret_cast<DCapitoliStandardTable*>(hint));
