@@ -85,6 +85,8 @@ public:
     // the id itself when either is closed or both are on one database.
     long Lookup(DCapitoliStandardTable* other, long id);
     QString ToString() override;
+    // The bin entry belongs to the whole database, not to one archive.
+    void RecycledBackup() override;
     static QString AnalizeDescrizione(ScribaDocument& document);
     static QString AnalizeDescrizione(const DByteBuffer& text);
 

@@ -7,6 +7,10 @@
 
 #include <archivi/DCapitoliStandardTable.h>
 
+#include <tabex/TabexRecycled.h>
+
+#include <QBuffer>
+
 #include "reference/ReferenceInternal.h"
 
 #include <archivi/Archivi.h>
@@ -105,6 +109,8 @@ DCapitoliStandardTable::~DCapitoliStandardTable() = default;
 int DCapitoliStandardTable::Open(long, DProgress*)
 {
     TabexTreeRecordset<DCapitoliStandardItem_t>::Open(0, nullptr);
+    // Deleted chapters can be restored from the database's recycle bin.
+    DefineRecycled(QStringLiteral("RecycledCapitoliStd"), exportVersion);
     return 1;
 }
 
@@ -235,6 +241,32 @@ QString DCapitoliStandardTable::GetBufferedCodice(const TabexBookmark& bookmark)
 {
     const Item* item = Get(bookmark);
     return item ? item->m_strCodice : QString();
+}
+
+void DCapitoliStandardTable::RecycledBackup()
+{
+    TabexRecycled* bin = GetRecycled();
+    if (!bin)
+        return;
+    QByteArray bytes;
+    {
+        QBuffer file(&bytes);
+        file.open(QIODevice::WriteOnly);
+        DArchive ar(&file, DArchive::store);
+        ar << qint32(exportVersion);
+        if (!OnRecycledExport(ar, 0))
+            return;
+        ar.Flush();
+    }
+    bin->SetDatabase(GetDatabase());
+    bin->ForceOpen();
+    bin->AddNew();
+    bin->m_IdArchive = 0;
+    DByteBuffer value;
+    value.SetData(bytes.constData(), unsigned(bytes.size()));
+    bin->m_Value.SetValue(value);
+    bin->m_Name = ToString();
+    bin->Update();
 }
 
 TabexBookmark DCapitoliStandardTable::FindCodice(const QString& code) const

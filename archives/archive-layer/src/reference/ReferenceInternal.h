@@ -71,6 +71,7 @@ enum : unsigned {
     strPagamenti = 15902,
     strCategorieCommand = 15903,
     strAltro = 15904,
+    strNonAppartenente = 15910,
 };
 
 // "<title> File Export - " and the maker's notice.
