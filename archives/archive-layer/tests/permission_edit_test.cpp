@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -373,6 +374,22 @@ TEST_P(PermissionEditTest, APermissionFileIsWrittenAndReadBackOnTheServersRoles)
     DArchiviPermissionSaveXML(*m_db, groups, users, groupsNode, 1);
     QString text;
     DXMLSave(document, text);
+    // The server's roles are shared by the test programs that run at once: only
+    // this test's own role goes back to the server.
+    static const QRegularExpression otherGroups(
+        QStringLiteral("<group name=\"([^\"]*)\"(/>|>.*?</group>)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (qsizetype at = 0;;) {
+        const QRegularExpressionMatch m = otherGroups.match(text, at);
+        if (!m.hasMatch())
+            break;
+        if (m.captured(1) == m_role) {
+            at = m.capturedEnd();
+            continue;
+        }
+        text.remove(m.capturedStart(), m.capturedLength());
+        at = m.capturedStart();
+    }
     EXPECT_TRUE(text.contains(QStringLiteral("<user name=\"%1\"><grant type=\"5\" archive=\"1\"/>"
                                              "<deny type=\"3\" archive=\"1\"/></user>")
                                   .arg(m_login)))
