@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <kernix/DRegistry.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,10 +51,40 @@ protected:
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_database = home.filePath(QStringLiteral(".local/share/Brontel/Quarvel0/Quarvel.qvl"));
         m_settings = home.filePath(QStringLiteral(".config/Brontel/Quarvel0.conf"));
-        // The user has turned the update check off: on a first start it would ask
-        // the update server, and a machine without network answers with a message.
-        QSettings(m_settings, QSettings::IniFormat)
-            .setValue(QStringLiteral("Program/AutoUpdateCheck"), 0);
+        // The update check is turned off in the program's configuration file for
+        // the test: on a first start it would ask the update server, and a machine
+        // without network answers with a message. The file is put back afterwards.
+        m_config = QDir(QFileInfo(QStringLiteral(QUARVEL_PROGRAM)).absolutePath())
+                       .filePath(QStringLiteral("Quarvel.ini"));
+        QFile saved(m_config);
+        m_hadConfig = saved.open(QIODevice::ReadOnly);
+        if (m_hadConfig)
+            m_savedConfig = saved.readAll();
+        WithProgramConfig([](DConfigRegistry& config) {
+            config.WriteProfileInt(QStringLiteral("Program"), QStringLiteral("AutoUpdateCheck"), 0);
+        });
+    }
+
+    void TearDown() override
+    {
+        if (!m_hadConfig) {
+            QFile::remove(m_config);
+            return;
+        }
+        QFile restored(m_config);
+        if (restored.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            restored.write(m_savedConfig);
+    }
+
+    void WithProgramConfig(const std::function<void(DConfigRegistry&)>& change)
+    {
+        const QString own = DConfigRegistry::GetConfigFileName();
+        DConfigRegistry::SetConfigFileName(m_config);
+        {
+            DConfigRegistry config;
+            change(config);
+        }
+        DConfigRegistry::SetConfigFileName(own);
     }
 
     // Starts the program, waits for `ready`, asks it to end and checks the end.
@@ -115,6 +147,9 @@ protected:
     }
 
     QTemporaryDir m_home;
+    QString m_config;
+    bool m_hadConfig = false;
+    QByteArray m_savedConfig;
     QString m_modules;
     QString m_database;
     QString m_settings;

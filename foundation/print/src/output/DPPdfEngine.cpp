@@ -17,8 +17,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
+#include <qpdf/qpdf-c.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -236,29 +235,42 @@ long WPDF_EndDoc(long engine)
     } else if (failure == none) {
         // Encrypted beside the file, which it replaces only when it is whole.
         const QString temporary = found->file + QStringLiteral(".part");
-        try {
-            QPDF pdf;
-            pdf.processMemoryFile(
-                "documento", found->data.constData(), static_cast<size_t>(found->data.size()));
+        // The library's C interface: its C++ headers do not build under every
+        // compiler the project uses.
+        qpdf_data pdf = qpdf_init();
+        const auto errorText = [&pdf] {
+            const qpdf_error error = qpdf_get_error(pdf);
+            return QString::fromUtf8(error ? qpdf_get_error_full_text(pdf, error) : "");
+        };
+        if (qpdf_read_memory(pdf, "documento", found->data.constData(),
+                static_cast<unsigned long long>(found->data.size()), nullptr)
+            & QPDF_ERRORS) {
+            failure = document;
+            found->Error(errorText().toStdString().c_str());
+        } else {
             // The writer keeps the name (for the document's identifier) until it
-            // has written: the name lives as long as the writer.
+            // has written: the name lives as long as the writing.
             const QByteArray target = QFile::encodeName(temporary);
-            QPDFWriter writer(pdf, target.constData());
             const int flags = found->protection;
-            const bool modify = !(flags & denyModify);
-            writer.setR6EncryptionParameters(found->user.c_str(), found->owner.c_str(), true,
-                !(flags & denyCopy), modify, modify, modify, modify,
-                (flags & denyPrint) ? qpdf_r3p_none : qpdf_r3p_full, true);
-            writer.write();
-            // One step that replaces an earlier file whole or leaves it as it was.
-            if (std::rename(target.constData(), QFile::encodeName(found->file).constData()) != 0)
+            const QPDF_BOOL modify = (flags & denyModify) ? QPDF_FALSE : QPDF_TRUE;
+            const bool written = !(qpdf_init_write(pdf, target.constData()) & QPDF_ERRORS) && [&] {
+                qpdf_set_r6_encryption_parameters2(pdf, found->user.c_str(), found->owner.c_str(),
+                    QPDF_TRUE, (flags & denyCopy) ? QPDF_FALSE : QPDF_TRUE, modify, modify, modify,
+                    modify, (flags & denyPrint) ? qpdf_r3p_none : qpdf_r3p_full, QPDF_TRUE);
+                return !(qpdf_write(pdf) & QPDF_ERRORS);
+            }();
+            if (!written) {
+                // The file's own failure when its writing had begun.
+                failure = QFileInfo::exists(temporary) ? file : document;
+                if (failure == document)
+                    found->Error(errorText().toStdString().c_str());
+            } else if (std::rename(target.constData(), QFile::encodeName(found->file).constData())
+                != 0) {
+                // One step that replaces an earlier file whole or leaves it as it was.
                 failure = file;
-        } catch (const std::exception& e) {
-            // The file's own failure when its writing had begun.
-            failure = QFileInfo::exists(temporary) ? file : document;
-            if (failure == document)
-                found->Error(e.what());
+            }
         }
+        qpdf_cleanup(&pdf);
         if (failure != none)
             QFile::remove(temporary);
     }
