@@ -32,7 +32,6 @@ public:
     int Export(DArchive& ar, long unused, DProgress* progress);
     int Import(DArchive& ar, long unused, DProgress* progress);
     using TabexRecordset::Copy;
-    using TabexRecordset::Export;
     using TabexRecordset::Import;
 
     TabexLongColumn m_IdArchivio;
@@ -60,7 +59,6 @@ public:
     int Export(DArchive& ar, long unused, DProgress* progress);
     int Import(DArchive& ar, long unused, DProgress* progress);
     using TabexRecordset::Copy;
-    using TabexRecordset::Export;
     using TabexRecordset::Import;
 
     TabexLongColumn m_IdArchivio;
